@@ -1,0 +1,568 @@
+// The database access layer: the one connection, result sets, statements, and the
+// column/value buffer from which generated INSERT and UPDATE statements are built.
+#include "ModPelk.h"
+#include "Config.h"
+#include "Dialeto.h"
+#include "Erro.h"
+#include "Esquema.h"
+#include "Mensagens.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace ModPelk {
+
+using pelk::Botoes;
+using pelk::Icone;
+using pelk::MsgBox;
+
+Conexao cnnBanco;
+QString VetColuna[LimiteColunas + 1];
+QString VetValor[LimiteColunas + 1];
+qint16 intQtdColunas = 0;
+QString strRegime;
+QString strEstado;
+bool bolApurado = false;
+QString strIEArquivo, strPeriodoArquivo, strTipoArquivo;
+bool Dec0003_bolMudouRegime = false;
+
+namespace {
+
+// Slots whose value cannot enter a statement as built (a bare value that is not a plain
+// number, an unknown value code); a statement that reads one of them must fail.
+bool g_valorInvalido[LimiteColunas + 1] = {};
+// The buffer overflowed since its builder started (a 201st column).
+bool g_estouro = false;
+// The statement text last built from an invalid buffer; ExecutarQuery refuses it.
+QString g_comandoInvalido;
+
+const char *ErroGenerico = "Operação não completada, verifique os dados informados e tente novamente";
+
+sqlite3 *handleSqlite(const QSqlDatabase &db)
+{
+    const QVariant v = db.driver()->handle();
+    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3 *const *>(v.data());
+    return nullptr;
+}
+
+sqlite3_stmt *handleComando(const QSqlQuery &q)
+{
+    const QVariant v = q.result() ? q.result()->handle() : QVariant();
+    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3_stmt*") == 0)
+        return *static_cast<sqlite3_stmt *const *>(v.data());
+    return nullptr;
+}
+
+// The engine's constraint refusals (duplicate key, missing parent, NOT NULL) are what the
+// program treats as the provider's generic failure.
+bool falhaGenerica(const QSqlError &e)
+{
+    bool ok = false;
+    const int codigo = e.nativeErrorCode().toInt(&ok);
+    return ok && (codigo & 0xff) == SQLITE_CONSTRAINT;
+}
+
+QString descricaoErro(const QSqlError &e)
+{
+    QString d = e.databaseText();
+    if (d.isEmpty())
+        d = e.text();
+    return d;
+}
+
+// Statements written in the older dialect that SQLite reads otherwise: "Delete * from", and
+// IsNull(x), whose name SQLite reserves for its ISNULL operator. Quoted texts and bracketed
+// names are left as they are.
+QString normalizar(const QString &sql)
+{
+    static const QRegularExpression deleteEstrela(QStringLiteral("^(\\s*delete)\\s+\\*\\s+(from\\b)"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+    QString s = sql;
+    s.replace(deleteEstrela, QStringLiteral("\\1 \\2"));
+    if (!s.contains(QLatin1String("isnull"), Qt::CaseInsensitive))
+        return s;
+    QString out;
+    out.reserve(s.size() + 8);
+    for (int i = 0; i < s.size();) {
+        const QChar c = s[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('[') || c == QLatin1Char('"')) {
+            const QChar fim = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            int j = i + 1;
+            while (j < s.size() && s[j] != fim)
+                ++j;
+            out += s.mid(i, j - i + 1);
+            i = j + 1;
+            continue;
+        }
+        const bool inicioPalavra = i == 0 || !(s[i - 1].isLetterOrNumber() || s[i - 1] == QLatin1Char('_'));
+        if (inicioPalavra && s.mid(i, 6).compare(QLatin1String("IsNull"), Qt::CaseInsensitive) == 0) {
+            int j = i + 6;
+            while (j < s.size() && s[j].isSpace())
+                ++j;
+            if (j < s.size() && s[j] == QLatin1Char('(')) {
+                out += QStringLiteral("JetIsNull");
+                i += 6;
+                continue;
+            }
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+bool prepararExecutar(QSqlQuery &q, const QString &sql, const QVariantList &parametros)
+{
+    if (parametros.isEmpty())
+        return q.exec(sql);
+    if (!q.prepare(sql))
+        return false;
+    for (const QVariant &p : parametros)
+        q.addBindValue(p);
+    return q.exec();
+}
+
+bool buscarLinhas(const QString &sql, const QVariantList &parametros, Recordset &rs, QString &erro)
+{
+    QSqlQuery q(cnnBanco.db());
+    q.setForwardOnly(true);
+    if (!cnnBanco.aberta()) {
+        erro = QStringLiteral("Operação não permitida quando o objeto está fechado.");
+        return false;
+    }
+    if (!prepararExecutar(q, normalizar(sql), parametros)) {
+        erro = descricaoErro(q.lastError());
+        return false;
+    }
+    const QSqlRecord r = q.record();
+    QStringList nomes, tipos;
+    sqlite3_stmt *st = handleComando(q);
+    for (int i = 0; i < r.count(); ++i) {
+        nomes << r.fieldName(i);
+        const char *dt = st ? sqlite3_column_decltype(st, i) : nullptr;
+        tipos << (dt ? QString::fromUtf8(dt) : QString());
+    }
+    QVector<QVariantList> linhas;
+    while (q.next()) {
+        QVariantList l;
+        l.reserve(r.count());
+        for (int i = 0; i < r.count(); ++i)
+            l << q.value(i);
+        linhas << l;
+    }
+    if (q.lastError().isValid()) {
+        erro = descricaoErro(q.lastError());
+        return false;
+    }
+    rs.definir(nomes, tipos, linhas);
+    return true;
+}
+
+}  // namespace
+
+// ---- Conexao --------------------------------------------------------------------------------
+
+bool Conexao::aberta() const
+{
+    return QSqlDatabase::contains(nomeConexao()) && QSqlDatabase::database(nomeConexao(), false).isOpen();
+}
+
+QSqlDatabase Conexao::db() const
+{
+    return QSqlDatabase::database(nomeConexao(), false);
+}
+
+void Conexao::Close()
+{
+    m_transacao = false;
+    if (!QSqlDatabase::contains(nomeConexao()))
+        return;
+    {
+        QSqlDatabase d = QSqlDatabase::database(nomeConexao(), false);
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(nomeConexao());
+}
+
+bool Conexao::BeginTrans()
+{
+    if (!aberta() || m_transacao)
+        return false;
+    m_transacao = db().transaction();
+    return m_transacao;
+}
+
+bool Conexao::CommitTrans()
+{
+    if (!m_transacao)
+        return false;
+    const bool ok = db().commit();
+    if (ok)
+        m_transacao = false;
+    return ok;
+}
+
+bool Conexao::RollbackTrans()
+{
+    if (!m_transacao)
+        return false;
+    m_transacao = false;
+    return db().rollback();
+}
+
+void Conexao::Execute(const QString &sql, const QVariantList &parametros)
+{
+    if (!aberta())
+        PELK_RAISE(3704u, QStringLiteral("Connection"),
+                   QStringLiteral("Operação não permitida quando o objeto está fechado."));
+    QSqlQuery q(db());
+    if (!prepararExecutar(q, normalizar(sql), parametros))
+        PELK_RAISE(falhaGenerica(q.lastError()) ? 0x80004005u : 0x80040E14u, QStringLiteral("Connection"),
+                   descricaoErro(q.lastError()));
+}
+
+// ---- opening ---------------------------------------------------------------------------------
+
+bool AbreBd()
+{
+    const QString caminho = pelk::caminhoBanco();
+    bool ok = false;
+    try {
+        cnnBanco.Close();
+        const bool novo = !QFile::exists(caminho);
+        if (novo) {
+            // The file is the taxpayers' books: readable by its owner only.
+            QFile f(caminho);
+            if (f.open(QIODevice::WriteOnly))
+                f.close();
+            QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+        {
+            QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Conexao::nomeConexao());
+            d.setDatabaseName(caminho);
+            ok = d.open();
+            sqlite3 *h = ok ? handleSqlite(d) : nullptr;
+            ok = ok && h && pelk::dialeto::registrarFuncoes(h);
+            if (ok) {
+                QSqlQuery q(d);
+                ok = q.exec(QStringLiteral("PRAGMA foreign_keys = ON"))
+                     && q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            }
+        }
+        if (ok && novo) {
+            ok = pelk::esquema::criarBanco();
+            if (!ok) {
+                cnnBanco.Close();
+                QFile::remove(caminho);
+            }
+        }
+        if (ok)
+            Buscar_Maquina();
+    } catch (const pelk::ProgramaEncerrado &) {
+        throw;
+    } catch (...) {
+        ok = false;
+    }
+    if (!ok) {
+        cnnBanco.Close();
+        MsgBox(QStringLiteral("Não foi possivel estabelecer conexão com Banco de Dados"), Botoes::Ok, Icone::Critico,
+               QStringLiteral("Aviso do Sistema"));
+        pelk::EncerrarPrograma(1);
+    }
+    return true;
+}
+
+// ---- result sets -----------------------------------------------------------------------------
+
+bool AbreTabela(const QString &sql, Recordset &rs)
+{
+    return AbreTabela(sql, rs, {});
+}
+
+bool AbreTabela(const QString &sql, Recordset &rs, const QVariantList &parametros)
+{
+    FechaRS(rs);
+    QString erro;
+    if (!buscarLinhas(sql, parametros, rs, erro)) {
+        rs.fechar();
+        MsgBox(erro);
+        return false;
+    }
+    return !rs.eof();
+}
+
+void FechaRS(Recordset &rs)
+{
+    rs.fechar();
+}
+
+bool ExisteTabela(const QString &nome)
+{
+    if (!cnnBanco.aberta())
+        return false;
+    QSqlQuery q(cnnBanco.db());
+    return q.exec(QStringLiteral("SELECT 1 FROM ") + nome);
+}
+
+// ---- statements ------------------------------------------------------------------------------
+
+bool ExecutarQuery(const QString &sql)
+{
+    return ExecutarQuery(sql, {});
+}
+
+bool ExecutarQuery(const QString &sql, const QVariantList &parametros)
+{
+    bool generica = false;
+    bool ok = false;
+    if (!g_comandoInvalido.isNull() && sql == g_comandoInvalido) {
+        g_comandoInvalido.clear();
+    } else if (cnnBanco.aberta()) {
+        QSqlQuery q(cnnBanco.db());
+        ok = prepararExecutar(q, normalizar(sql), parametros);
+        if (!ok)
+            generica = falhaGenerica(q.lastError());
+    }
+    if (ok)
+        return true;
+    MsgBox(QString::fromUtf8(ErroGenerico), Botoes::Ok, Icone::Exclamacao, QStringLiteral("PELK"));
+    if (generica) {
+        const int pos = sql.indexOf(QLatin1String("Values"));
+        QString valores = sql.mid(pos >= 0 ? pos + 8 : 7);
+        valores.chop(1);
+        MsgBox(QStringLiteral("Registro duplicado para chave primária. Altere os dados no campo ou campos que contêm "
+                              "os dados duplicados.")
+                   + QLatin1Char('\r') + QStringLiteral("Dados rejeitados: ") + valores,
+               Botoes::Ok, Icone::Exclamacao, QStringLiteral("PELK"));
+    }
+    pelk::cursorPadrao();
+    return false;
+}
+
+// ---- the column/value buffer -----------------------------------------------------------------
+
+QString SqlTexto(const QString &valor)
+{
+    return QLatin1Char('\'') + QString(valor).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+}
+
+bool NumeroSimples(const QString &valor)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*[+-]?\\s*(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
+    return re.match(valor).hasMatch();
+}
+
+QString Str(double valor)
+{
+    QString s;
+    if (std::floor(valor) == valor && std::fabs(valor) < 1e15)
+        s = QString::number(qint64(valor));
+    else
+        s = QString::number(valor, 'g', 15);
+    return valor < 0 ? s : QLatin1Char(' ') + s;
+}
+
+QString Str(qint64 valor)
+{
+    return valor < 0 ? QString::number(valor) : QLatin1Char(' ') + QString::number(valor);
+}
+
+double Val(const QString &texto)
+{
+    QString t;
+    t.reserve(texto.size());
+    for (QChar c : texto)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            t += c;
+    int i = 0;
+    QString num;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
+        num += t[i++];
+    bool digitos = false, ponto = false;
+    while (i < t.size()) {
+        const QChar c = t[i];
+        if (c.isDigit() && c.unicode() <= '9') {
+            num += c;
+            digitos = true;
+        } else if (c == QLatin1Char('.') && !ponto) {
+            num += c;
+            ponto = true;
+        } else {
+            break;
+        }
+        ++i;
+    }
+    if (!digitos)
+        return 0;
+    if (i < t.size() && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E') || t[i] == QLatin1Char('d')
+                         || t[i] == QLatin1Char('D'))) {
+        int j = i + 1;
+        QString exp = QStringLiteral("e");
+        if (j < t.size() && (t[j] == QLatin1Char('-') || t[j] == QLatin1Char('+')))
+            exp += t[j++];
+        bool temExp = false;
+        while (j < t.size() && t[j].isDigit() && t[j].unicode() <= '9') {
+            exp += t[j++];
+            temExp = true;
+        }
+        if (temExp)
+            num += exp;
+    }
+    return num.toDouble();
+}
+
+qint16 CriaColuna(const QString &coluna, const QString &valor, qint16 &contador, qint16 codigo)
+{
+    if (contador <= 0) {
+        // A builder starts its own statement.
+        g_estouro = false;
+        contador = 0;
+    }
+    ++contador;
+    if (contador > LimiteColunas) {
+        // The statement cannot be built: it fails when run, and the program goes on.
+        g_estouro = true;
+        MsgBox(QStringLiteral("Erro de Sistema - limite de VetValor atingido"));
+        return contador;
+    }
+    VetColuna[contador] = coluna;
+    bool invalido = false;
+    QString literal;
+    switch (codigo) {
+    case 0:
+    case 4:
+    case 5:
+        literal = valor;
+        invalido = !NumeroSimples(valor);
+        break;
+    case 1:
+        literal = SqlTexto(valor);
+        break;
+    case 2:
+        if (valor.isEmpty())
+            literal = QStringLiteral("NULL");
+        else
+            literal = QStringLiteral("To_Date(") + SqlTexto(valor.mid(6, 2) + QLatin1Char('-') + valor.mid(4, 2)
+                                                          + QLatin1Char('-') + valor.mid(0, 4))
+                      + QStringLiteral(",'dd-mm-yyyy')");
+        break;
+    case 3:
+        if (valor.isEmpty() || Val(valor) == 0)
+            literal = QStringLiteral("NULL");
+        else
+            literal = QStringLiteral("To_Date(") + SqlTexto(valor.mid(0, 2) + QLatin1Char('-') + valor.mid(2, 2)
+                                                          + QLatin1Char('-') + valor.mid(4, 4))
+                      + QStringLiteral(",'dd-mm-yyyy')");
+        break;
+    case 6:
+        literal = Str(Val(valor));
+        break;
+    case 7:
+        literal = QStringLiteral("CDate(") + SqlTexto(valor) + QLatin1Char(')');
+        break;
+    default:
+        MsgBox(QStringLiteral("CriaColuna - Tipo de conversão de dados inválido=") + QString::number(codigo));
+        invalido = true;
+        literal.clear();
+        break;
+    }
+    VetValor[contador] = literal;
+    g_valorInvalido[contador] = invalido;
+    return contador;
+}
+
+namespace {
+
+// Marks the statement as one that must fail when the buffer it came from was invalid.
+QString registrar(const QString &comando, int n)
+{
+    bool invalido = g_estouro || n > LimiteColunas || n < 1;
+    for (int i = 1; i <= qMin(n, LimiteColunas) && !invalido; ++i)
+        invalido = g_valorInvalido[i];
+    if (invalido)
+        g_comandoInvalido = comando;
+    else
+        g_comandoInvalido = QString();
+    return comando;
+}
+
+}  // namespace
+
+QString PreparaInsert(const QString &tabela)
+{
+    const int n = qMin<int>(intQtdColunas, LimiteColunas);
+    QString colunas, valores;
+    for (int i = 1; i <= n; ++i) {
+        colunas += VetColuna[i] + QLatin1Char(',');
+        valores += VetValor[i] + QLatin1Char(',');
+    }
+    if (colunas.endsWith(QLatin1Char(',')))
+        colunas.chop(1);
+    if (valores.endsWith(QLatin1Char(',')))
+        valores.chop(1);
+    return registrar(QStringLiteral("Insert into ") + tabela + QStringLiteral(" (") + colunas
+                         + QStringLiteral(") Values (") + valores + QLatin1Char(')'),
+                     intQtdColunas);
+}
+
+QString PreparaUpdate(const QString &tabela, const QString &condicao)
+{
+    const int n = qMin<int>(intQtdColunas, LimiteColunas);
+    QString sets;
+    for (int i = 1; i <= n; ++i)
+        sets += VetColuna[i] + QStringLiteral(" = ") + VetValor[i] + QStringLiteral(", ");
+    if (sets.endsWith(QLatin1String(", ")))
+        sets[sets.size() - 2] = QLatin1Char(' ');
+    return registrar(QStringLiteral("Update ") + tabela + QStringLiteral(" Set ") + sets + QStringLiteral(" Where ")
+                         + condicao,
+                     intQtdColunas);
+}
+
+// ---- one-value lookups -----------------------------------------------------------------------
+
+QString Busca_Nome_Geral(const QString &coluna, const QString &tabela, const QString &condicao,
+                         const QVariantList &parametros)
+{
+    QString resultado;
+    Recordset rs;
+    try {
+        QString sql = QStringLiteral("Select ") + coluna + QStringLiteral(" from ") + tabela;
+        if (!condicao.isEmpty())
+            sql += QStringLiteral(" Where ") + condicao;
+        AbreTabela(sql, rs, parametros);
+        if (!rs.aberto())
+            PELK_RAISE(3704u, QStringLiteral("Recordset"), QStringLiteral("Operação não permitida quando o objeto está fechado."));
+        if (!rs.eof())
+            resultado = rs.texto(0);
+    }
+    PELK_TRAP("ModPelk", "Busca_Nome_Geral")
+    FechaRS(rs);
+    return resultado;
+}
+
+QString NoNull(const Recordset &rs, int campo)
+{
+    const QVariant v = rs.valor(campo);
+    if (v.isNull())
+        return rs.tipoCampo(campo) == Recordset::Tipo::Duplo ? QStringLiteral("0") : QString();
+    return pelk::textoDeValor(v);
+}
+
+QString NoNull(const Recordset &rs, const QString &campo)
+{
+    const int i = rs.indiceCampo(campo);
+    if (i < 0)
+        return pelk::textoDeValor(rs.valor(campo));   // raises the missing-field error
+    return NoNull(rs, i);
+}
+
+}  // namespace ModPelk

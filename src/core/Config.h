@@ -1,0 +1,37 @@
+#pragma once
+// Where the installation keeps its files and settings: one data folder per user
+// (the database, the settings file, default folders), resolved once.
+#include <QString>
+#include <QVariant>
+#include <QDate>
+
+class QSettings;
+
+namespace pelk {
+
+// The data folder (created when missing). QStandardPaths' application-data location,
+// so tests that enable QStandardPaths' test mode get a folder of their own.
+QString pastaDados();
+// Path of the database file in the data folder.
+QString caminhoBanco();
+// The installation's settings (an INI file in the data folder).
+QSettings &configuracoes();
+QVariant configuracao(const QString &chave, const QVariant &padrao = QVariant());
+void gravarConfiguracao(const QString &chave, const QVariant &valor);
+// Forget the resolved folder and settings (tests that switch folders).
+void reiniciarConfiguracao();
+
+// Names of the settings.
+namespace chaves {
+inline const QString MunicipioAdicionalCodigo = QStringLiteral("MunicipioAdicional/Codigo");
+inline const QString MunicipioAdicionalNome = QStringLiteral("MunicipioAdicional/Nome");
+inline const QString CodigoOrgaoArrecadacao = QStringLiteral("Arrecadacao/CodigoOrgao");
+inline const QString PastaClienteTransmissao = QStringLiteral("Transmissao/Diretorio");
+inline const QString Calculadora = QStringLiteral("Programas/Calculadora");
+}  // namespace chaves
+
+// Today's date, as the program sees it; tests may fix it.
+QDate hoje();
+void fixarHoje(const QDate &data);   // an invalid date returns to the system clock
+
+}  // namespace pelk

@@ -1,0 +1,221 @@
+#include "Dialeto.h"
+#include "ModPelk.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace pelk::dialeto {
+
+QDate lerData(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    static const QRegularExpression br(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
+    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:[ T].*)?$"));
+    auto m = br.match(t);
+    if (m.hasMatch())
+        return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    m = iso.match(t);
+    if (m.hasMatch())
+        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    return QDate();
+}
+
+QString dataArmazenada(const QDate &d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+QString dataExibida(const QString &armazenada)
+{
+    const QDate d = lerData(armazenada);
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+namespace {
+
+QString textoArg(sqlite3_value *v)
+{
+    const unsigned char *t = sqlite3_value_text(v);
+    return t ? QString::fromUtf8(reinterpret_cast<const char *>(t)) : QString();
+}
+
+void resultadoTexto(sqlite3_context *ctx, const QString &s)
+{
+    const QByteArray b = s.toUtf8();
+    sqlite3_result_text(ctx, b.constData(), b.size(), SQLITE_TRANSIENT);
+}
+
+void resultadoNumero(sqlite3_context *ctx, double d)
+{
+    if (std::floor(d) == d && std::fabs(d) < 9.0e15)
+        sqlite3_result_int64(ctx, sqlite3_int64(d));
+    else
+        sqlite3_result_double(ctx, d);
+}
+
+void erroTipo(sqlite3_context *ctx)
+{
+    sqlite3_result_error(ctx, "Tipo de dados imcompatível na expressão de critério.", -1);
+}
+
+// A numeric argument: numbers as they are, texts when they hold a plain number
+// (a comma is taken as the decimal separator when there is no point).
+bool numeroDe(sqlite3_value *v, double &out)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: out = double(sqlite3_value_int64(v)); return true;
+    case SQLITE_FLOAT: out = sqlite3_value_double(v); return true;
+    case SQLITE_TEXT: {
+        QString t = textoArg(v).trimmed();
+        if (!t.contains(QLatin1Char('.')) && t.count(QLatin1Char(',')) == 1)
+            t.replace(QLatin1Char(','), QLatin1Char('.'));
+        if (!ModPelk::NumeroSimples(t))
+            return false;
+        bool ok = false;
+        out = t.remove(QLatin1Char(' ')).toDouble(&ok);
+        return ok;
+    }
+    default: return false;
+    }
+}
+
+// Round half to even, as the conversions of the engine we replace.
+double arredondarPar(double d)
+{
+    const double r = std::nearbyint(d);   // default rounding mode: to nearest, ties to even
+    return r;
+}
+
+void fnCDate(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    const QDate d = lerData(textoArg(argv[0]));
+    if (!d.isValid()) { erroTipo(ctx); return; }
+    resultadoTexto(ctx, dataArmazenada(d));
+}
+
+// To_Date('31-07-2015','dd-mm-yyyy'): the date read with the given day/month/year pattern.
+void fnToDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    const QString t = textoArg(argv[0]).trimmed();
+    const QString f = argc > 1 ? textoArg(argv[1]).trimmed().toLower() : QStringLiteral("dd-mm-yyyy");
+    int pd = f.indexOf(QLatin1String("dd")), pm = f.indexOf(QLatin1String("mm")), py = f.indexOf(QLatin1String("yyyy"));
+    if (pd < 0 || pm < 0 || py < 0 || t.size() != f.size()) { erroTipo(ctx); return; }
+    bool ok1, ok2, ok3;
+    const QDate d(t.mid(py, 4).toInt(&ok1), t.mid(pm, 2).toInt(&ok2), t.mid(pd, 2).toInt(&ok3));
+    if (!ok1 || !ok2 || !ok3 || !d.isValid()) { erroTipo(ctx); return; }
+    resultadoTexto(ctx, dataArmazenada(d));
+}
+
+// Format(value, pattern): dates with yyyy/yy/mm/m/dd/d; numbers with a pattern of zeros
+// ("00000", "0.00").
+void fnFormat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    const QString padrao = argc > 1 ? textoArg(argv[1]) : QString();
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        const QDate d = lerData(textoArg(argv[0]));
+        if (d.isValid()) {
+            QString f = padrao;
+            QString out;
+            for (int i = 0; i < f.size();) {
+                const QString resto = f.mid(i).toLower();
+                if (resto.startsWith(QLatin1String("yyyy"))) { out += QString::number(d.year()).rightJustified(4, QLatin1Char('0')); i += 4; }
+                else if (resto.startsWith(QLatin1String("yy"))) { out += QString::number(d.year() % 100).rightJustified(2, QLatin1Char('0')); i += 2; }
+                else if (resto.startsWith(QLatin1String("mm"))) { out += QString::number(d.month()).rightJustified(2, QLatin1Char('0')); i += 2; }
+                else if (resto.startsWith(QLatin1String("dd"))) { out += QString::number(d.day()).rightJustified(2, QLatin1Char('0')); i += 2; }
+                else if (resto.startsWith(QLatin1String("m"))) { out += QString::number(d.month()); i += 1; }
+                else if (resto.startsWith(QLatin1String("d"))) { out += QString::number(d.day()); i += 1; }
+                else { out += f[i]; ++i; }
+            }
+            resultadoTexto(ctx, out);
+            return;
+        }
+    }
+    double n;
+    if (!numeroDe(argv[0], n)) {
+        resultadoTexto(ctx, textoArg(argv[0]));
+        return;
+    }
+    const int ponto = padrao.indexOf(QLatin1Char('.'));
+    const int casas = ponto >= 0 ? int(padrao.size()) - ponto - 1 : 0;
+    const int inteiros = ponto >= 0 ? ponto : int(padrao.size());
+    QString s = QString::number(std::fabs(n), 'f', casas);
+    const int pi = s.indexOf(QLatin1Char('.'));
+    QString parteInteira = pi >= 0 ? s.left(pi) : s;
+    parteInteira = parteInteira.rightJustified(inteiros, QLatin1Char('0'));
+    s = parteInteira + (pi >= 0 ? s.mid(pi) : QString());
+    resultadoTexto(ctx, (n < 0 ? QStringLiteral("-") : QString()) + s);
+}
+
+void fnVal(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL: sqlite3_result_null(ctx); return;
+    case SQLITE_INTEGER: sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0])); return;
+    case SQLITE_FLOAT: sqlite3_result_double(ctx, sqlite3_value_double(argv[0])); return;
+    default: resultadoNumero(ctx, ModPelk::Val(textoArg(argv[0])));
+    }
+}
+
+void fnCInt(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    double d;
+    if (!numeroDe(argv[0], d)) { erroTipo(ctx); return; }
+    const double r = arredondarPar(d);
+    if (r < -32768 || r > 32767) { sqlite3_result_error(ctx, "Estouro", -1); return; }
+    sqlite3_result_int64(ctx, sqlite3_int64(r));
+}
+
+void fnCLng(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    double d;
+    if (!numeroDe(argv[0], d)) { erroTipo(ctx); return; }
+    const double r = arredondarPar(d);
+    if (r < -2147483648.0 || r > 2147483647.0) { sqlite3_result_error(ctx, "Estouro", -1); return; }
+    sqlite3_result_int64(ctx, sqlite3_int64(r));
+}
+
+void fnCDbl(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    double d;
+    if (!numeroDe(argv[0], d)) { erroTipo(ctx); return; }
+    sqlite3_result_double(ctx, d);
+}
+
+void fnCCur(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    double d;
+    if (!numeroDe(argv[0], d)) { erroTipo(ctx); return; }
+    resultadoNumero(ctx, arredondarPar(d * 10000.0) / 10000.0);
+}
+
+void fnIsNull(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_result_int(ctx, sqlite3_value_type(argv[0]) == SQLITE_NULL ? 1 : 0);
+}
+
+}  // namespace
+
+bool registrarFuncoes(sqlite3 *db)
+{
+    struct F { const char *nome; int args; void (*fn)(sqlite3_context *, int, sqlite3_value **); };
+    const F funcoes[] = {
+        {"CDate", 1, fnCDate}, {"To_Date", 2, fnToDate}, {"To_Date", 1, fnToDate},
+        {"Format", 2, fnFormat}, {"Val", 1, fnVal}, {"CInt", 1, fnCInt}, {"CLng", 1, fnCLng},
+        {"CDbl", 1, fnCDbl}, {"CCur", 1, fnCCur}, {"JetIsNull", 1, fnIsNull},
+    };
+    for (const F &f : funcoes)
+        if (sqlite3_create_function_v2(db, f.nome, f.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f.fn,
+                                       nullptr, nullptr, nullptr) != SQLITE_OK)
+            return false;
+    return true;
+}
+
+}  // namespace pelk::dialeto

@@ -1,0 +1,160 @@
+#include "Mensagens.h"
+#include "Erro.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QGuiApplication>
+#include <cstdlib>
+
+namespace pelk {
+
+namespace {
+
+class ServicoPadrao : public ServicoMensagens {
+public:
+    Resposta mostrar(const Mensagem &m) override
+    {
+        QMessageBox caixa(QApplication::activeWindow());
+        caixa.setWindowTitle(m.titulo.isEmpty() ? tituloPadrao() : m.titulo);
+        caixa.setText(QString(m.texto).replace(QLatin1String("\r\n"), QLatin1String("\n"))
+                          .replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        switch (m.icone) {
+        case Icone::Nenhum: caixa.setIcon(QMessageBox::NoIcon); break;
+        case Icone::Critico: caixa.setIcon(QMessageBox::Critical); break;
+        case Icone::Pergunta: caixa.setIcon(QMessageBox::Question); break;
+        case Icone::Exclamacao: caixa.setIcon(QMessageBox::Warning); break;
+        case Icone::Informacao: caixa.setIcon(QMessageBox::Information); break;
+        }
+        struct B { QMessageBox::StandardButton b; Resposta r; const char *texto; };
+        QList<B> botoes;
+        switch (m.botoes) {
+        case Botoes::Ok: botoes = {{QMessageBox::Ok, Resposta::Ok, "OK"}}; break;
+        case Botoes::OkCancelar:
+            botoes = {{QMessageBox::Ok, Resposta::Ok, "OK"}, {QMessageBox::Cancel, Resposta::Cancelar, "Cancelar"}};
+            break;
+        case Botoes::AbortarRepetirIgnorar:
+            botoes = {{QMessageBox::Abort, Resposta::Abortar, "Anular"}, {QMessageBox::Retry, Resposta::Repetir, "Repetir"},
+                      {QMessageBox::Ignore, Resposta::Ignorar, "Ignorar"}};
+            break;
+        case Botoes::SimNaoCancelar:
+            botoes = {{QMessageBox::Yes, Resposta::Sim, "Sim"}, {QMessageBox::No, Resposta::Nao, "Não"},
+                      {QMessageBox::Cancel, Resposta::Cancelar, "Cancelar"}};
+            break;
+        case Botoes::SimNao:
+            botoes = {{QMessageBox::Yes, Resposta::Sim, "Sim"}, {QMessageBox::No, Resposta::Nao, "Não"}};
+            break;
+        case Botoes::RepetirCancelar:
+            botoes = {{QMessageBox::Retry, Resposta::Repetir, "Repetir"}, {QMessageBox::Cancel, Resposta::Cancelar, "Cancelar"}};
+            break;
+        }
+        QMessageBox::StandardButtons todos;
+        for (const B &b : botoes)
+            todos |= b.b;
+        caixa.setStandardButtons(todos);
+        for (const B &b : botoes)
+            caixa.button(b.b)->setText(QString::fromUtf8(b.texto));
+        caixa.setDefaultButton(botoes.first().b);
+        // A box over a busy pointer must still be usable.
+        const bool ocupado = QGuiApplication::overrideCursor() != nullptr;
+        if (ocupado)
+            QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+        const int escolhido = caixa.exec();
+        if (ocupado)
+            QGuiApplication::restoreOverrideCursor();
+        for (const B &b : botoes)
+            if (escolhido == b.b)
+                return b.r;
+        // Closed with Esc or the window's close button.
+        return m.botoes == Botoes::Ok ? Resposta::Ok : Resposta::Cancelar;
+    }
+
+    [[noreturn]] void encerrar(int codigo) override
+    {
+        std::exit(codigo);
+    }
+};
+
+ServicoPadrao &padrao()
+{
+    static ServicoPadrao s;
+    return s;
+}
+
+ServicoMensagens *g_servico = nullptr;
+
+}  // namespace
+
+QString tituloPadrao() { return QStringLiteral("Declaração Eletrônica PELK"); }
+
+ServicoMensagens &servicoMensagens() { return g_servico ? *g_servico : padrao(); }
+
+void instalarServicoMensagens(ServicoMensagens *servico) { g_servico = servico; }
+
+Resposta MsgBox(const QString &texto, Botoes botoes, Icone icone, const QString &titulo)
+{
+    Mensagem m;
+    m.texto = texto;
+    m.titulo = titulo.isEmpty() ? tituloPadrao() : titulo;
+    m.icone = icone;
+    m.botoes = botoes;
+    return servicoMensagens().mostrar(m);
+}
+
+void EncerrarPrograma(int codigo)
+{
+    servicoMensagens().encerrar(codigo);
+    std::exit(codigo);   // a service that returned still ends the program
+}
+
+void cursorEspera()
+{
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void cursorPadrao()
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return;
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+}
+
+GravadorMensagens::GravadorMensagens() { instalarServicoMensagens(this); }
+
+GravadorMensagens::~GravadorMensagens()
+{
+    if (&servicoMensagens() == this)
+        instalarServicoMensagens(nullptr);
+}
+
+Resposta GravadorMensagens::mostrar(const Mensagem &mensagem)
+{
+    m_mostradas.append(mensagem);
+    if (!m_respostas.isEmpty())
+        return m_respostas.takeFirst();
+    switch (mensagem.botoes) {
+    case Botoes::SimNao:
+    case Botoes::SimNaoCancelar: return Resposta::Sim;
+    case Botoes::AbortarRepetirIgnorar: return Resposta::Abortar;
+    case Botoes::RepetirCancelar: return Resposta::Repetir;
+    default: return Resposta::Ok;
+    }
+}
+
+void GravadorMensagens::encerrar(int codigo)
+{
+    ++m_encerramentos;
+    throw ProgramaEncerrado{codigo};
+}
+
+QStringList GravadorMensagens::textos() const
+{
+    QStringList t;
+    for (const Mensagem &m : m_mostradas)
+        t << m.texto;
+    return t;
+}
+
+}  // namespace pelk

@@ -1,0 +1,125 @@
+#pragma once
+// The shared module: the one database connection and the column/value buffer from which
+// generated INSERT and UPDATE statements are built, the start-up schema upkeep, the
+// declaration header rows, and the text, check-digit and list helpers every form uses.
+#include "Recordset.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
+namespace pelk { class ListView; }
+
+namespace ModPelk {
+
+using pelk::Recordset;
+
+// ---- the connection -------------------------------------------------------------------------
+
+// The program's single connection. Transactions belong to the callers that open them.
+class Conexao {
+public:
+    bool aberta() const;
+    // Closes the connection (the object stays; AbreBd makes a new one).
+    void Close();
+    bool BeginTrans();
+    bool CommitTrans();
+    bool RollbackTrans();
+    bool emTransacao() const { return m_transacao; }
+    // Runs one statement; a refusal raises pelk::Erro with the engine's description.
+    void Execute(const QString &sql, const QVariantList &parametros = {});
+    QSqlDatabase db() const;
+    static QString nomeConexao() { return QStringLiteral("pelk"); }
+
+private:
+    bool m_transacao = false;
+};
+
+extern Conexao cnnBanco;
+
+// ---- module state ---------------------------------------------------------------------------
+
+constexpr int LimiteColunas = 200;
+extern QString VetColuna[LimiteColunas + 1];   // slots 1..200
+extern QString VetValor[LimiteColunas + 1];
+extern qint16 intQtdColunas;
+
+extern QString strRegime;   // regime of the declaration being worked on, "1".."7"
+extern QString strEstado;   // ESTADO of the header row last found by BuscarDeclaracao
+extern bool bolApurado;     // the assessment sheet was computed and nothing changed since
+extern QString strIEArquivo, strPeriodoArquivo, strTipoArquivo;   // declaration-file import
+// The declaration form's flag: the opened declaration was stored under another regime.
+extern bool Dec0003_bolMudouRegime;
+
+inline const QString VersaoPrograma = QStringLiteral("0216");
+inline constexpr int VersaoApuracao = 216;
+inline const QString VersaoExibida = QStringLiteral("Versão 2.1.6");
+inline const QString TituloPrograma = QStringLiteral("PELK Eletrônica - Versão 2.1.6");
+
+// ---- database access layer ------------------------------------------------------------------
+
+bool AbreBd();
+bool AbreTabela(const QString &sql, Recordset &rs);
+// The same with values bound to the statement's "?" placeholders.
+bool AbreTabela(const QString &sql, Recordset &rs, const QVariantList &parametros);
+void FechaRS(Recordset &rs);
+bool ExecutarQuery(const QString &sql);
+bool ExecutarQuery(const QString &sql, const QVariantList &parametros);
+qint16 CriaColuna(const QString &coluna, const QString &valor, qint16 &contador, qint16 codigo);
+QString PreparaInsert(const QString &tabela);
+QString PreparaUpdate(const QString &tabela, const QString &condicao);
+QString Busca_Nome_Geral(const QString &coluna, const QString &tabela, const QString &condicao,
+                         const QVariantList &parametros = {});
+QString NoNull(const Recordset &rs, const QString &campo);
+QString NoNull(const Recordset &rs, int campo);
+bool ExisteTabela(const QString &nome);
+
+// Literal helpers for statements built by concatenation (values from the program itself).
+QString SqlTexto(const QString &valor);            // 'O''Neil'
+bool NumeroSimples(const QString &valor);          // blanks, optional sign, digits, one point
+// Invariant number text: point decimal, leading blank when not negative (as Str()).
+QString Str(double valor);
+QString Str(qint64 valor);
+// The number a text begins with (blanks skipped, point decimal; 0 when none).
+double Val(const QString &texto);
+
+// ---- start-up schema upkeep -----------------------------------------------------------------
+
+void Corrige_Banco();
+void AtualizarTabelaDominio();
+void AtualizaTabelaDeDados();
+void CriarEstruturaAnexos();
+
+// ---- declaration header rows ----------------------------------------------------------------
+
+bool BuscarDeclaracao(const QString &ie, const QString &periodo, const QString &tipo, qint16 modo);
+bool GravarDeclaracao(const QString &ie, const QString &periodo, const QString &tipo, QString &estado);
+bool MudaEstadoDeclaracao(const QString &ie, const QString &periodo, const QString &tipo, const QString &estado);
+bool MudaRegimeDeclaracao(const QString &ie, const QString &periodo, const QString &tipo, const QString &regime);
+
+// ---- text, date and code helpers ------------------------------------------------------------
+
+QString tiratudo(const QString &texto, quint8 modo);
+bool teclas_especiais(int codigo);
+QString tirapict(const QString &texto, const QString &simbolo);
+QString Le_Campo(const QString &texto, const QString &separador, int campo);
+int Critica_Data(const QString &data);
+QString GetShortDateFormat();
+QString monta_numero_gere(const QString &codigoReceita);
+bool ValidaSintegra(const QString &caminho);
+void Buscar_Maquina();
+
+// ---- check digits and masks -----------------------------------------------------------------
+
+int GenDV(const QString &digitos, int pesoMaximo);
+bool Calcula_Mod_11(const QString &digitos, double posicao, double multiplicadorMaximo);
+bool Verifica_CGC_CPF(const QString &texto);
+QString Mascara_Tudo(const QString &texto);
+
+// ---- list-view helpers ----------------------------------------------------------------------
+
+void Monta_List_View(pelk::ListView *lista, qint16 naoUsado, const QString &cabecalhos,
+                     const QString &naoUsado2, const QString &cabecalhosOcultos);
+void Preenche_List_View(pelk::ListView *lista, const QString &valores, qint16 icone);
+
+}  // namespace ModPelk

@@ -1,0 +1,315 @@
+// The database layer: the column/value buffer, statements, result sets and their failures.
+#include "ModPelk.h"
+#include "Config.h"
+#include "Erro.h"
+#include "PelkTeste.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QtTest>
+
+using namespace pelk;
+
+class TstBanco : public QObject {
+    Q_OBJECT
+    std::unique_ptr<teste::Ambiente> amb;
+
+    GravadorMensagens &msgs() { return amb->mensagens(); }
+
+private slots:
+    void init()
+    {
+        amb = std::make_unique<teste::Ambiente>();
+        QVERIFY(amb->abrirBancoNovo());
+        teste::executar(QStringLiteral("CREATE TABLE T (A INTEGER PRIMARY KEY, B TEXT COLLATE NOCASE, C DOUBLE, M CURRENCY)"));
+        msgs().limpar();
+    }
+    void cleanup() { amb.reset(); }
+
+    void literais_data()
+    {
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("literal");
+        QTest::newRow("0 bare") << "12.5" << 0 << "12.5";
+        QTest::newRow("1 quoted") << "O'Neil" << 1 << "'O''Neil'";
+        QTest::newRow("2 yyyymmdd") << "20150731" << 2 << "To_Date('31-07-2015','dd-mm-yyyy')";
+        QTest::newRow("2 empty") << "" << 2 << "NULL";
+        QTest::newRow("3 ddmmyyyy") << "31072015" << 3 << "To_Date('31-07-2015','dd-mm-yyyy')";
+        QTest::newRow("3 zeros") << "00000000" << 3 << "NULL";
+        QTest::newRow("3 empty") << "" << 3 << "NULL";
+        QTest::newRow("6 numeric value") << "1234.50abc" << 6 << " 1234.5";
+        QTest::newRow("6 negative") << "-3" << 6 << "-3";
+        QTest::newRow("7 date") << "31/07/2015" << 7 << "CDate('31/07/2015')";
+    }
+    void literais()
+    {
+        QFETCH(QString, valor);
+        QFETCH(int, codigo);
+        QFETCH(QString, literal);
+        qint16 n = 0;
+        QCOMPARE(ModPelk::CriaColuna(QStringLiteral("X"), valor, n, qint16(codigo)), qint16(1));
+        QCOMPARE(n, qint16(1));
+        QCOMPARE(ModPelk::VetValor[1], literal);
+        QVERIFY(msgs().mostradas().isEmpty());
+    }
+
+    void insertEUpdateTemOTextoEsperado()
+    {
+        qint16 n = 0;
+        n = ModPelk::CriaColuna(QStringLiteral("A"), QStringLiteral("1"), n, 0);
+        n = ModPelk::CriaColuna(QStringLiteral("B"), QStringLiteral("x"), n, 1);
+        ModPelk::intQtdColunas = n;
+        QCOMPARE(ModPelk::PreparaInsert(QStringLiteral("T")), QStringLiteral("Insert into T (A,B) Values (1,'x')"));
+        QCOMPARE(ModPelk::PreparaUpdate(QStringLiteral("T"), QStringLiteral("C")),
+                 QStringLiteral("Update T Set A = 1, B = 'x'   Where C"));
+    }
+
+    void apostrofoNaoEncerraOLiteral()
+    {
+        qint16 n = 0;
+        n = ModPelk::CriaColuna(QStringLiteral("A"), QStringLiteral("1"), n, 0);
+        n = ModPelk::CriaColuna(QStringLiteral("B"), QStringLiteral("O'Neil'); DROP TABLE T; --"), n, 1);
+        ModPelk::intQtdColunas = n;
+        QVERIFY(ModPelk::ExecutarQuery(ModPelk::PreparaInsert(QStringLiteral("T"))));
+        QCOMPARE(teste::valor(QStringLiteral("SELECT B FROM T WHERE A = 1")), QStringLiteral("O'Neil'); DROP TABLE T; --"));
+    }
+
+    void valorSemAspasQueNaoENumeroFalha_data()
+    {
+        QTest::addColumn<QString>("valor");
+        QTest::newRow("letter") << "12a";
+        QTest::newRow("expression") << "1 OR 1=1";
+        QTest::newRow("subquery") << "(SELECT 5)";
+        QTest::newRow("empty") << "";
+    }
+    void valorSemAspasQueNaoENumeroFalha()
+    {
+        QFETCH(QString, valor);
+        qint16 n = 0;
+        n = ModPelk::CriaColuna(QStringLiteral("A"), valor, n, 0);
+        ModPelk::intQtdColunas = n;
+        QVERIFY(!ModPelk::ExecutarQuery(ModPelk::PreparaInsert(QStringLiteral("T"))));
+        QCOMPARE(msgs().textos(),
+                 QStringList{QStringLiteral("Operação não completada, verifique os dados informados e tente novamente")});
+        QCOMPARE(msgs().mostradas().first().titulo, QStringLiteral("PELK"));
+        QCOMPARE(msgs().mostradas().first().icone, Icone::Exclamacao);
+        QCOMPARE(teste::contar(QStringLiteral("SELECT count(*) FROM T")), 0);
+    }
+
+    void codigoDesconhecidoFalhaSemReusarValorAnterior()
+    {
+        qint16 n = 0;
+        n = ModPelk::CriaColuna(QStringLiteral("A"), QStringLiteral("7"), n, 0);
+        ModPelk::intQtdColunas = n;
+        QVERIFY(ModPelk::ExecutarQuery(ModPelk::PreparaInsert(QStringLiteral("T"))));
+        // The slot still holds 7 from the statement above: it must not be reused.
+        n = 0;
+        n = ModPelk::CriaColuna(QStringLiteral("A"), QStringLiteral("8"), n, 9);
+        QCOMPARE(n, qint16(1));
+        QCOMPARE(msgs().textos().value(0), QStringLiteral("CriaColuna - Tipo de conversão de dados inválido=9"));
+        ModPelk::intQtdColunas = n;
+        QVERIFY(!ModPelk::ExecutarQuery(ModPelk::PreparaInsert(QStringLiteral("T"))));
+        QCOMPARE(teste::contar(QStringLiteral("SELECT count(*) FROM T")), 1);
+    }
+
+    void duzentasColunasServemAQuinhentasNao()
+    {
+        QString cols;
+        for (int i = 1; i <= 200; ++i)
+            cols += QStringLiteral(", C%1 INTEGER").arg(i);
+        teste::executar(QStringLiteral("CREATE TABLE Larga (ID INTEGER") + cols + QLatin1Char(')'));
+        qint16 n = 0;
+        for (int i = 1; i <= 200; ++i)
+            n = ModPelk::CriaColuna(QStringLiteral("C%1").arg(i), QString::number(i), n, 0);
+        ModPelk::intQtdColunas = n;
+        QVERIFY(ModPelk::ExecutarQuery(ModPelk::PreparaInsert(QStringLiteral("Larga"))));
+        QVERIFY(msgs().mostradas().isEmpty());
+
+        n = 0;
+        n = ModPelk::CriaColuna(QStringLiteral("ID"), QStringLiteral("2"), n, 0);
+        for (int i = 1; i <= 200; ++i)
+            n = ModPelk::CriaColuna(QStringLiteral("C%1").arg(i), QString::number(i), n, 0);
+        QCOMPARE(msgs().textos(), QStringList{QStringLiteral("Erro de Sistema - limite de VetValor atingido")});
+        QCOMPARE(msgs().encerramentos(), 0);
+        ModPelk::intQtdColunas = n;
+        QVERIFY(!ModPelk::ExecutarQuery(ModPelk::PreparaInsert(QStringLiteral("Larga"))));
+        QCOMPARE(teste::contar(QStringLiteral("SELECT count(*) FROM Larga")), 1);
+    }
+
+    void chaveDuplicadaMostraOsValoresRejeitados()
+    {
+        QVERIFY(ModPelk::ExecutarQuery(QStringLiteral("Insert into T (A,B) Values (1,'x')")));
+        QVERIFY(!ModPelk::ExecutarQuery(QStringLiteral("Insert into T (A,B) Values (1,'x')")));
+        QCOMPARE(msgs().textos(),
+                 (QStringList{QStringLiteral("Operação não completada, verifique os dados informados e tente novamente"),
+                              QStringLiteral("Registro duplicado para chave primária. Altere os dados no campo ou campos "
+                                             "que contêm os dados duplicados.\rDados rejeitados: 1,'x'")}));
+    }
+
+    void chaveDuplicadaSemValuesMostraOComandoDoOitavoCaractere()
+    {
+        teste::executar(QStringLiteral("INSERT INTO T (A) VALUES (1)"));
+        teste::executar(QStringLiteral("INSERT INTO T (A) VALUES (2)"));
+        const QString sql = QStringLiteral("Update T Set A = 1 Where A = 2");
+        QVERIFY(!ModPelk::ExecutarQuery(sql));
+        QCOMPARE(msgs().textos().value(1).section(QStringLiteral("Dados rejeitados: "), 1), sql.mid(7).chopped(1));
+    }
+
+    void falhaRestauraOPonteiroDoMouse()
+    {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        QVERIFY(ModPelk::ExecutarQuery(QStringLiteral("INSERT INTO T (A) VALUES (1)")));
+        QVERIFY(QGuiApplication::overrideCursor() != nullptr);
+        QVERIFY(!ModPelk::ExecutarQuery(QStringLiteral("INSERT INTO Inexistente (A) VALUES (1)")));
+        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+        QCOMPARE(msgs().mostradas().size(), 1);   // not a constraint failure: generic box only
+    }
+
+    void apagarComEstrela()
+    {
+        teste::executar(QStringLiteral("INSERT INTO T (A) VALUES (1)"));
+        QVERIFY(ModPelk::ExecutarQuery(QStringLiteral("Delete * from T where A = 1")));
+        QCOMPARE(teste::contar(QStringLiteral("SELECT count(*) FROM T")), 0);
+    }
+
+    void abreTabela()
+    {
+        Recordset rs;
+        QVERIFY(!ModPelk::AbreTabela(QStringLiteral("SELECT * FROM T"), rs));
+        QVERIFY(rs.aberto());
+        QVERIFY(rs.eof());
+        QCOMPARE(rs.fieldCount(), 4);
+        teste::executar(QStringLiteral("INSERT INTO T (A, B) VALUES (1, 'um'), (2, 'dois')"));
+        QVERIFY(ModPelk::AbreTabela(QStringLiteral("SELECT A, B FROM T ORDER BY A"), rs));
+        QCOMPARE(rs.texto(QStringLiteral("b")), QStringLiteral("um"));
+        rs.moveNext();
+        QCOMPARE(rs.valor(0).toInt(), 2);
+        rs.moveNext();
+        QVERIFY(rs.eof());
+        ModPelk::FechaRS(rs);
+        QVERIFY(!rs.aberto());
+        ModPelk::FechaRS(rs);   // nothing held: nothing happens
+        QVERIFY(msgs().mostradas().isEmpty());
+    }
+
+    void abreTabelaComErroMostraSoADescricao()
+    {
+        Recordset rs;
+        QVERIFY(!ModPelk::AbreTabela(QStringLiteral("SELECT * FROM Inexistente"), rs));
+        QVERIFY(!rs.aberto());
+        QCOMPARE(msgs().mostradas().size(), 1);
+        QVERIFY(msgs().textos().first().contains(QStringLiteral("Inexistente")));
+        QCOMPARE(msgs().mostradas().first().icone, Icone::Nenhum);
+        QVERIFY_THROWS_EXCEPTION(Erro, rs.valor(0));
+    }
+
+    void parametrosNuncaMudamOComando()
+    {
+        teste::executar(QStringLiteral("INSERT INTO T (A, B) VALUES (1, 'um')"));
+        Recordset rs;
+        QVERIFY(!ModPelk::AbreTabela(QStringLiteral("SELECT * FROM T WHERE B = ?"), rs, {QStringLiteral("x' OR '1'='1")}));
+        QVERIFY(ModPelk::AbreTabela(QStringLiteral("SELECT * FROM T WHERE B = ?"), rs, {QStringLiteral("UM")}));
+    }
+
+    void buscaNomeGeral()
+    {
+        teste::executar(QStringLiteral("INSERT INTO T (A, B) VALUES (1, NULL), (2, 'dois')"));
+        QCOMPARE(ModPelk::Busca_Nome_Geral(QStringLiteral("B"), QStringLiteral("T"), QStringLiteral("A = 1")), QString());
+        QCOMPARE(ModPelk::Busca_Nome_Geral(QStringLiteral("B"), QStringLiteral("T"), QStringLiteral("A = ?"), {2}),
+                 QStringLiteral("dois"));
+        QCOMPARE(ModPelk::Busca_Nome_Geral(QStringLiteral("count(*)"), QStringLiteral("T"), QString()), QStringLiteral("2"));
+        QCOMPARE(ModPelk::Busca_Nome_Geral(QStringLiteral("B"), QStringLiteral("T"), QStringLiteral("A = 9")), QString());
+        QVERIFY(msgs().mostradas().isEmpty());
+        QCOMPARE(ModPelk::Busca_Nome_Geral(QStringLiteral("B"), QStringLiteral("Inexistente"), QString()), QString());
+        QCOMPARE(msgs().mostradas().size(), 2);
+        QVERIFY(msgs().textos().last().contains(QStringLiteral("\r\nin PELK.ModPelk.Busca_Nome_Geral at line ")));
+    }
+
+    void noNull()
+    {
+        teste::executar(QStringLiteral("INSERT INTO T (A) VALUES (1)"));
+        Recordset rs;
+        QVERIFY(ModPelk::AbreTabela(QStringLiteral("SELECT C, M, B FROM T"), rs));
+        QCOMPARE(ModPelk::NoNull(rs, QStringLiteral("C")), QStringLiteral("0"));
+        QCOMPARE(ModPelk::NoNull(rs, QStringLiteral("M")), QString());
+        QCOMPARE(ModPelk::NoNull(rs, QStringLiteral("B")), QString());
+    }
+
+    void existeTabela()
+    {
+        QVERIFY(ModPelk::ExisteTabela(QStringLiteral("T")));
+        QVERIFY(ModPelk::ExisteTabela(QStringLiteral("PELK_ECF_View")));
+        QVERIFY(!ModPelk::ExisteTabela(QStringLiteral("Nada")));
+        QVERIFY(msgs().mostradas().isEmpty());
+    }
+
+    void transacaoDesfaz()
+    {
+        QVERIFY(ModPelk::cnnBanco.BeginTrans());
+        QVERIFY(ModPelk::ExecutarQuery(QStringLiteral("INSERT INTO T (A) VALUES (1)")));
+        QVERIFY(ModPelk::cnnBanco.RollbackTrans());
+        QCOMPARE(teste::contar(QStringLiteral("SELECT count(*) FROM T")), 0);
+    }
+
+    void bancoIlegivelEncerraOPrograma()
+    {
+        amb->apagarBanco();
+        QFile f(caminhoBanco());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+        f.close();
+        msgs().limpar();
+        QVERIFY_THROWS_EXCEPTION(ProgramaEncerrado, ModPelk::AbreBd());
+        QCOMPARE(msgs().textos(), QStringList{QStringLiteral("Não foi possivel estabelecer conexão com Banco de Dados")});
+        QCOMPARE(msgs().mostradas().first().titulo, QStringLiteral("Aviso do Sistema"));
+        QCOMPARE(msgs().mostradas().first().icone, Icone::Critico);
+    }
+
+    void bancoNovoSoParaODono()
+    {
+        QFile f(caminhoBanco());
+        QCOMPARE(f.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+                 QFileDevice::Permissions());
+    }
+
+    void strInvariante_data()
+    {
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("positive") << 1234.5 << " 1234.5";
+        QTest::newRow("zero") << 0.0 << " 0";
+        QTest::newRow("negative") << -2.25 << "-2.25";
+        QTest::newRow("whole") << 216.0 << " 216";
+    }
+    void strInvariante()
+    {
+        QFETCH(double, valor);
+        QFETCH(QString, texto);
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        QCOMPARE(ModPelk::Str(valor), texto);
+        QLocale::setDefault(QLocale::c());
+    }
+
+    void val_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<double>("valor");
+        QTest::newRow("leading zeros") << "0101" << 101.0;
+        QTest::newRow("stops at letter") << "12abc" << 12.0;
+        QTest::newRow("blanks skipped") << " 1 2.5" << 12.5;
+        QTest::newRow("no number") << "abc" << 0.0;
+        QTest::newRow("sign") << "-7" << -7.0;
+        QTest::newRow("comma stops") << "1,5" << 1.0;
+        QTest::newRow("empty") << "" << 0.0;
+    }
+    void val()
+    {
+        QFETCH(QString, texto);
+        QFETCH(double, valor);
+        QCOMPARE(ModPelk::Val(texto), valor);
+    }
+};
+
+QTEST_MAIN(TstBanco)
+#include "tst_banco.moc"

@@ -1,0 +1,128 @@
+// Declaration header rows: existence and state, creation, state and regime changes.
+#include "ModPelk.h"
+#include "Contexto.h"
+#include "PelkTeste.h"
+
+#include <QtTest>
+
+using namespace pelk;
+
+class TstDeclaracoes : public QObject {
+    Q_OBJECT
+    std::unique_ptr<teste::Ambiente> amb;
+    GravadorMensagens &msgs() { return amb->mensagens(); }
+
+    static QString coluna(const QString &col, const QString &tipo = QStringLiteral("1"))
+    {
+        return teste::valor(QStringLiteral("SELECT IFNULL(%1, 'null') FROM PELK_DECLARACAO WHERE IE = 190000001 "
+                                           "AND PERIODO = '201507' AND TIPO_DECLARACAO = '%2'").arg(col, tipo));
+    }
+
+private slots:
+    void init()
+    {
+        amb = std::make_unique<teste::Ambiente>();
+        QVERIFY(amb->abrirBancoNovo());
+        ModPelk::strRegime = QStringLiteral("1");
+        ModPelk::Dec0003_bolMudouRegime = false;
+        Contexto::atual().limpar();
+        msgs().limpar();
+    }
+    void cleanup() { amb.reset(); }
+
+    void gravarCriaUmaVezENaoMudaDepois()
+    {
+        QString estado;
+        QVERIFY(ModPelk::GravarDeclaracao(QStringLiteral("190000001"), QStringLiteral("201507"), QStringLiteral("1"), estado));
+        QCOMPARE(estado, QStringLiteral("1"));
+        QCOMPARE(coluna(QStringLiteral("ESTADO")), QStringLiteral("1"));
+        QCOMPARE(coluna(QStringLiteral("REGIME")), QStringLiteral("1"));
+        QCOMPARE(coluna(QStringLiteral("VersaoApuracao")), QStringLiteral("null"));
+        ModPelk::strRegime = QStringLiteral("5");
+        QString outro = QStringLiteral("2");
+        QVERIFY(ModPelk::GravarDeclaracao(QStringLiteral("190000001"), QStringLiteral("201507"), QStringLiteral("1"), outro));
+        QCOMPARE(coluna(QStringLiteral("ESTADO")), QStringLiteral("1"));
+        QCOMPARE(coluna(QStringLiteral("REGIME")), QStringLiteral("1"));
+        QCOMPARE(msgs().textos(), QStringList());
+    }
+
+    void gravarSemRegimeRecusa()
+    {
+        ModPelk::strRegime.clear();
+        QString estado = QStringLiteral("0");
+        QVERIFY(!ModPelk::GravarDeclaracao(QStringLiteral("190000001"), QStringLiteral("201507"), QStringLiteral("1"), estado));
+        QCOMPARE(teste::contar(QStringLiteral("SELECT count(*) FROM PELK_DECLARACAO")), 0);
+        QCOMPARE(msgs().mostradas().size(), 1);
+    }
+
+    void gravarComConsultaQuebradaFalha()
+    {
+        teste::executar(QStringLiteral("ALTER TABLE PELK_DECLARACAO RENAME TO Outra"));
+        QString estado;
+        QVERIFY(!ModPelk::GravarDeclaracao(QStringLiteral("190000001"), QStringLiteral("201507"), QStringLiteral("1"), estado));
+        QVERIFY(!msgs().mostradas().isEmpty());
+    }
+
+    void ieQueNaoENumeroNaoEntraNoComando()
+    {
+        QString estado;
+        QVERIFY(!ModPelk::GravarDeclaracao(QStringLiteral("1 OR 1=1"), QStringLiteral("201507"), QStringLiteral("1"), estado));
+        QVERIFY(!ModPelk::BuscarDeclaracao(QStringLiteral("1 OR 1=1"), QStringLiteral("201507"), QStringLiteral("1"), 2));
+        QVERIFY(!ModPelk::MudaEstadoDeclaracao(QStringLiteral("0 OR 1=1"), QStringLiteral("201507"), QStringLiteral("1"),
+                                               QStringLiteral("3")));
+        QCOMPARE(teste::contar(QStringLiteral("SELECT count(*) FROM PELK_DECLARACAO")), 0);
+    }
+
+    void buscarDizOEstadoEEsqueceOAnterior()
+    {
+        QString estado = QStringLiteral("2");
+        QVERIFY(ModPelk::GravarDeclaracao(QStringLiteral("190000001"), QStringLiteral("201507"), QStringLiteral("3"), estado));
+        QVERIFY(ModPelk::BuscarDeclaracao(QStringLiteral("190000001"), QStringLiteral("201507"), QStringLiteral("3"), 0));
+        QCOMPARE(ModPelk::strEstado, QStringLiteral("2"));
+        QVERIFY(!ModPelk::BuscarDeclaracao(QStringLiteral("190000001"), QStringLiteral("201507"), QStringLiteral("1"), 0));
+        QCOMPARE(ModPelk::strEstado, QString());
+    }
+
+    void regimeMudadoMarcaOFormularioEGravaNaLinhaLida()
+    {
+        QString estado;
+        QVERIFY(ModPelk::GravarDeclaracao(QStringLiteral("190000001"), QStringLiteral("201507"), QStringLiteral("1"), estado));
+        // The header strip names another declaration: the search must change only the row it read.
+        Contexto::atual().setContribuinte(QStringLiteral("19.000.000-2 - Outro"));
+        Contexto::atual().setPeriodo(QStringLiteral("08/2015"));
+        Contexto::atual().setTipo(QStringLiteral("1 - ORIGINAL"));
+        ModPelk::strRegime = QStringLiteral("5");
+        QVERIFY(ModPelk::BuscarDeclaracao(QStringLiteral("190000001"), QStringLiteral("201507"), QStringLiteral("1"), 2));
+        QVERIFY(!ModPelk::Dec0003_bolMudouRegime);
+        QCOMPARE(coluna(QStringLiteral("REGIME")), QStringLiteral("1"));
+        QVERIFY(ModPelk::BuscarDeclaracao(QStringLiteral("190000001"), QStringLiteral("201507"), QStringLiteral("1"), 0));
+        QVERIFY(ModPelk::Dec0003_bolMudouRegime);
+        QCOMPARE(coluna(QStringLiteral("REGIME")), QStringLiteral("5"));
+    }
+
+    void regimeNuloDifereDeQualquerRegime()
+    {
+        teste::executar(QStringLiteral("INSERT INTO PELK_DECLARACAO (IE, PERIODO, TIPO_DECLARACAO, ESTADO) "
+                                       "VALUES (190000001, '201507', '1', '0')"));
+        QVERIFY(ModPelk::BuscarDeclaracao(QStringLiteral("190000001"), QStringLiteral("201507"), QStringLiteral("1"), 0));
+        QVERIFY(ModPelk::Dec0003_bolMudouRegime);
+        QCOMPARE(coluna(QStringLiteral("REGIME")), QStringLiteral("1"));
+    }
+
+    void mudaEstadoGravaAVersao()
+    {
+        QString estado = QStringLiteral("0");
+        QVERIFY(ModPelk::GravarDeclaracao(QStringLiteral("190000001"), QStringLiteral("201507"), QStringLiteral("1"), estado));
+        QVERIFY(ModPelk::MudaEstadoDeclaracao(QStringLiteral("190000001"), QStringLiteral("201507"), QStringLiteral("1"),
+                                              QStringLiteral("1")));
+        QCOMPARE(coluna(QStringLiteral("ESTADO")), QStringLiteral("1"));
+        QCOMPARE(coluna(QStringLiteral("VersaoApuracao")), QStringLiteral("216"));
+        // No such row: nothing changes, and it is still no failure.
+        QVERIFY(ModPelk::MudaEstadoDeclaracao(QStringLiteral("190000001"), QStringLiteral("209912"), QStringLiteral("1"),
+                                              QStringLiteral("1")));
+        QCOMPARE(msgs().textos(), QStringList());
+    }
+};
+
+QTEST_MAIN(TstDeclaracoes)
+#include "tst_declaracoes.moc"

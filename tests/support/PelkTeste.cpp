@@ -1,0 +1,80 @@
+#include "PelkTeste.h"
+#include "Config.h"
+#include "ModPelk.h"
+#include "Erro.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTest>
+#include <QSqlQuery>
+#include <QSqlError>
+
+namespace pelk::teste {
+
+Ambiente::Ambiente() : m_dir(std::make_unique<QTemporaryDir>())
+{
+    // Test mode puts the data folder under $HOME/.qttest: a HOME of our own keeps every
+    // test (and every parallel test process) away from the others' files.
+    qputenv("HOME", m_dir->path().toUtf8());
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    QStandardPaths::setTestModeEnabled(true);
+    reiniciarConfiguracao();
+}
+
+Ambiente::~Ambiente()
+{
+    if (ModPelk::cnnBanco.aberta())
+        ModPelk::cnnBanco.Close();
+    reiniciarConfiguracao();
+}
+
+QString Ambiente::pasta() const { return pastaDados(); }
+
+bool Ambiente::abrirBancoNovo()
+{
+    apagarBanco();
+    if (!ModPelk::AbreBd())
+        return false;
+    ModPelk::Corrige_Banco();
+    ModPelk::AtualizarTabelaDominio();
+    ModPelk::AtualizaTabelaDeDados();
+    ModPelk::CriarEstruturaAnexos();
+    return true;
+}
+
+void Ambiente::apagarBanco()
+{
+    if (ModPelk::cnnBanco.aberta())
+        ModPelk::cnnBanco.Close();
+    QFile::remove(caminhoBanco());
+}
+
+void executar(const QString &sql)
+{
+    try {
+        ModPelk::cnnBanco.Execute(sql);
+    } catch (const Erro &e) {
+        QFAIL(qPrintable(QStringLiteral("refused: ") + sql + QStringLiteral(" — ") + e.descricao()));
+    }
+}
+
+QString valor(const QString &sql)
+{
+    // Through the program's own layer, so the statement reads as the program's statements do.
+    Recordset rs;
+    if (!ModPelk::AbreTabela(sql, rs)) {
+        if (!rs.aberto())
+            qWarning("query failed: %s", qPrintable(sql));
+        return QString();
+    }
+    return rs.texto(0);
+}
+
+int contar(const QString &sql)
+{
+    return valor(sql).toInt();
+}
+
+}  // namespace pelk::teste

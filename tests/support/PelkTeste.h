@@ -1,0 +1,38 @@
+#pragma once
+// Shared test fixture: an isolated data folder, a fresh database, and a recorder
+// in place of message boxes.
+#include "Mensagens.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace pelk::teste {
+
+// Sets QStandardPaths' test mode and points the data folder at a new temporary folder.
+// Call from initTestCase() (or init()) of every test that touches files or the database.
+class Ambiente {
+public:
+    Ambiente();
+    ~Ambiente();
+    QString pasta() const;
+    GravadorMensagens &mensagens() { return m_mensagens; }
+
+    // A fresh database in the data folder, opened as the program opens it
+    // (created with the schema and domain rows, then the start-up upkeep).
+    bool abrirBancoNovo();
+    // Closes the connection and deletes the database file.
+    void apagarBanco();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    GravadorMensagens m_mensagens;
+};
+
+// Runs a statement on the program's connection and fails the test when it is refused.
+void executar(const QString &sql);
+// First column of the first row of a query ("" when none).
+QString valor(const QString &sql);
+int contar(const QString &sql);
+
+}  // namespace pelk::teste
