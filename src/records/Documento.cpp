@@ -1,0 +1,137 @@
+#include "Documento.h"
+#include "Erro.h"
+
+namespace pelk::documento {
+
+namespace {
+
+[[noreturn]] void falhar(const QString &descricao)
+{
+    PELK_RAISE(ErroComponente, QStringLiteral("PELK.Documento"), descricao);
+}
+
+QString textoBr(const Moeda &m)
+{
+    return m.sql().replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+// A stored amount: a number, or a text the engine kept because it was no number.
+Moeda moedaArmazenada(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return Moeda::deVariant(v);
+    default:
+        break;
+    }
+    if (const auto m = Moeda::lerInvariante(v.toString()))
+        return *m;
+    falhar(QStringLiteral("Tipo incompatível"));
+}
+
+}  // namespace
+
+registro::Condicao chaveDeclaracao(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl,
+                                   const QString &colunaTipo)
+{
+    registro::Condicao c;
+    c.numero(QStringLiteral("IE"), vIE).texto(QStringLiteral("PERIODO"), vPeriodo).texto(colunaTipo, vTipoDecl);
+    return c;
+}
+
+registro::Condicao chaveDeclaracao(qint32 ie, qint32 periodo, qint16 tipo, const QString &colunaTipo)
+{
+    return chaveDeclaracao(QString::number(ie), QString::number(periodo), QString::number(tipo), colunaTipo);
+}
+
+QString coluna(const char *nome)
+{
+    return QLatin1Char('[') + QLatin1String(nome) + QLatin1Char(']');
+}
+
+bool buscar(const QString &tabela, const registro::Condicao &condicao, qint16 TipoBusca,
+            const std::function<void(const Recordset &)> &carregar)
+{
+    Recordset rs;
+    struct Fechar {
+        Recordset &rs;
+        ~Fechar() { ModPelk::FechaRS(rs); }
+    } fechar{rs};
+    if (!registro::buscarLinha(tabela, condicao, rs))
+        return false;
+    if (TipoBusca != 1)
+        carregar(rs);
+    return true;
+}
+
+qint16 inteiro16OuZero(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return 0;
+    if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
+        return 0;
+    return registro::inteiro16(v);
+}
+
+QString textoBrExigido(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        falhar(QStringLiteral("Uso inválido de Nulo"));
+    return textoBr(moedaArmazenada(v));
+}
+
+QString textoBrOuVazio(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return QString();
+    return textoBr(moedaArmazenada(v));
+}
+
+QString uf(const QString &texto)
+{
+    return texto.left(2);
+}
+
+QString digitos(const QString &texto)
+{
+    return ModPelk::tiratudo(texto, 0);
+}
+
+Moeda lerValorBr(const QString &texto)
+{
+    const auto m = Moeda::lerBr(texto);
+    if (!m)
+        falhar(QStringLiteral("Tipo incompatível"));
+    return *m;
+}
+
+QString numeroComBranco(const Moeda &m)
+{
+    return m.negativo() ? m.sql() : QLatin1Char(' ') + m.sql();
+}
+
+TransacaoLocal::TransacaoLocal()
+{
+    if (!ModPelk::cnnBanco.emTransacao())
+        m_propria = ModPelk::cnnBanco.BeginTrans();
+}
+
+TransacaoLocal::~TransacaoLocal()
+{
+    if (m_propria && !m_confirmada)
+        ModPelk::cnnBanco.RollbackTrans();
+}
+
+bool TransacaoLocal::confirmar()
+{
+    if (!m_propria)
+        return true;
+    m_confirmada = ModPelk::cnnBanco.CommitTrans();
+    return m_confirmada;
+}
+
+}  // namespace pelk::documento

@@ -1,0 +1,241 @@
+#include "Registro.h"
+#include "Dialeto.h"
+#include "Erro.h"
+
+#include <cmath>
+#include <limits>
+
+namespace pelk::registro {
+
+namespace {
+
+[[noreturn]] void falhar(const QString &descricao)
+{
+    PELK_RAISE(ErroComponente, QStringLiteral("PELK.Registro"), descricao);
+}
+
+QString colchetes(const QString &coluna)
+{
+    return coluna.startsWith(QLatin1Char('[')) ? coluna : QLatin1Char('[') + coluna + QLatin1Char(']');
+}
+
+}  // namespace
+
+Condicao &Condicao::numero(const QString &coluna, const QString &valor)
+{
+    if (!ModPelk::NumeroSimples(valor))
+        falhar(QStringLiteral("Valor numérico inválido em ") + coluna);
+    m_partes << colchetes(coluna) + QStringLiteral(" = ") + valor.trimmed();
+    return *this;
+}
+
+Condicao &Condicao::numero(const QString &coluna, qint64 valor)
+{
+    m_partes << colchetes(coluna) + QStringLiteral(" = ") + QString::number(valor);
+    return *this;
+}
+
+Condicao &Condicao::texto(const QString &coluna, const QString &valor)
+{
+    m_partes << colchetes(coluna) + QStringLiteral(" = ") + ModPelk::SqlTexto(valor);
+    return *this;
+}
+
+Condicao &Condicao::data(const QString &coluna, const QString &ddmmyyyy)
+{
+    m_partes << colchetes(coluna) + QStringLiteral(" = CDate(") + ModPelk::SqlTexto(ddmmyyyy) + QLatin1Char(')');
+    return *this;
+}
+
+Condicao &Condicao::valorNumerico(const QString &coluna, const QString &texto)
+{
+    m_partes << QStringLiteral("Val(") + colchetes(coluna) + QStringLiteral(") = Val(") + ModPelk::SqlTexto(texto)
+                    + QLatin1Char(')');
+    return *this;
+}
+
+Condicao &Condicao::expressao(const QString &sql)
+{
+    m_partes << sql;
+    return *this;
+}
+
+Comando &Comando::coluna(const QString &nome, const QString &valor, qint16 codigo)
+{
+    m_nomes << nome;
+    m_valores << valor;
+    m_codigos << codigo;
+    ++m_n;
+    return *this;
+}
+
+namespace {
+
+void encher(const QStringList &nomes, const QStringList &valores, const QList<qint16> &codigos)
+{
+    qint16 n = 0;
+    for (int i = 0; i < nomes.size(); ++i)
+        n = ModPelk::CriaColuna(nomes[i], valores[i], n, codigos[i]);
+    ModPelk::intQtdColunas = n;
+}
+
+}  // namespace
+
+bool Comando::inserir(const QString &tabela)
+{
+    encher(m_nomes, m_valores, m_codigos);
+    return ModPelk::ExecutarQuery(ModPelk::PreparaInsert(tabela));
+}
+
+bool Comando::atualizar(const QString &tabela, const Condicao &condicao)
+{
+    encher(m_nomes, m_valores, m_codigos);
+    return ModPelk::ExecutarQuery(ModPelk::PreparaUpdate(tabela, condicao.sql()));
+}
+
+bool buscarLinha(const QString &tabela, const Condicao &condicao, Recordset &rs)
+{
+    ModPelk::AbreTabela(QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral(" WHERE ") + condicao.sql(), rs);
+    if (!rs.aberto())
+        falhar(QStringLiteral("Operação não permitida quando o objeto está fechado."));
+    return !rs.eof();
+}
+
+bool excluir(const QString &tabela, const Condicao &condicao)
+{
+    return ModPelk::ExecutarQuery(QStringLiteral("Delete from ") + tabela + QStringLiteral(" Where ") + condicao.sql());
+}
+
+qint64 inteiro(const QVariant &v)
+{
+    if (v.isNull())
+        falhar(QStringLiteral("Uso inválido de Nulo"));
+    bool ok = false;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return v.toLongLong();
+    case QMetaType::Double: {
+        const double d = std::nearbyint(v.toDouble());
+        return qint64(d);
+    }
+    default: {
+        const QString t = v.toString().trimmed();
+        if (!ModPelk::NumeroSimples(t))
+            falhar(QStringLiteral("Tipo incompatível"));
+        const double d = t.toDouble(&ok);
+        if (!ok)
+            falhar(QStringLiteral("Tipo incompatível"));
+        return qint64(std::nearbyint(d));
+    }
+    }
+}
+
+qint32 inteiro32(const QVariant &v)
+{
+    const qint64 n = inteiro(v);
+    if (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
+        falhar(QStringLiteral("Estouro"));
+    return qint32(n);
+}
+
+qint16 inteiro16(const QVariant &v)
+{
+    const qint64 n = inteiro(v);
+    if (n < std::numeric_limits<qint16>::min() || n > std::numeric_limits<qint16>::max())
+        falhar(QStringLiteral("Estouro"));
+    return qint16(n);
+}
+
+double duplo(const QVariant &v)
+{
+    if (v.isNull())
+        falhar(QStringLiteral("Uso inválido de Nulo"));
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok)
+        falhar(QStringLiteral("Tipo incompatível"));
+    return d;
+}
+
+QString textoExigido(const QVariant &v)
+{
+    if (v.isNull())
+        falhar(QStringLiteral("Uso inválido de Nulo"));
+    return textoDeValor(v);
+}
+
+QString textoOuVazio(const QVariant &v)
+{
+    return textoDeValor(v);
+}
+
+QString dataOuVazia(const QVariant &v)
+{
+    return v.isNull() ? QString() : dialeto::dataExibida(v.toString());
+}
+
+Moeda moedaOuZero(const QVariant &v)
+{
+    return Moeda::deVariant(v);
+}
+
+bool indicadorSim(const QVariant &v)
+{
+    if (v.isNull())
+        return false;
+    return ModPelk::Val(textoDeValor(v)) == 1.0;
+}
+
+bool indicadorNumerico(const QVariant &v)
+{
+    if (v.isNull())
+        return false;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return v.toDouble() == 1.0;
+    default:
+        break;
+    }
+    const QString t = v.toString().trimmed();
+    if (!ModPelk::NumeroSimples(t))
+        falhar(QStringLiteral("Tipo incompatível"));
+    return ModPelk::Val(t) == 1.0;
+}
+
+QString numero(qint64 v)
+{
+    return QString::number(v);
+}
+
+QString numero(double v)
+{
+    return ModPelk::Str(v).trimmed();
+}
+
+QString numero(const Moeda &m)
+{
+    return m.sql();
+}
+
+Moeda moeda(double v)
+{
+    // Beyond this the four-decimal fixed point would overflow.
+    constexpr double Limite = 922337203685477.0;
+    if (!std::isfinite(v) || std::fabs(v) > Limite)
+        falhar(QStringLiteral("Estouro"));
+    return Moeda::deDouble(v);
+}
+
+bool zeroNoCentavo(double v)
+{
+    return moeda(v).arredondada().zero();
+}
+
+}  // namespace pelk::registro

@@ -1,0 +1,85 @@
+#pragma once
+// What every record class shares: the key condition, the statement built through the
+// column/value buffer, the find skeleton, and the conversions between stored values and
+// properties (locale-independent, so a value read and written back is unchanged).
+#include "ModPelk.h"
+#include "Moeda.h"
+#include "Recordset.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace pelk::registro {
+
+// Key condition: parts joined by " And ", columns in square brackets.
+class Condicao {
+public:
+    // [coluna] = <número>; a value that is not a plain number raises an error (the statement
+    // could otherwise select other rows).
+    Condicao &numero(const QString &coluna, const QString &valor);
+    Condicao &numero(const QString &coluna, qint64 valor);
+    // [coluna] = '<texto>' (apostrophes doubled).
+    Condicao &texto(const QString &coluna, const QString &valor);
+    // [coluna] = CDate('<dd/mm/yyyy>').
+    Condicao &data(const QString &coluna, const QString &ddmmyyyy);
+    // Val([coluna]) = Val('<texto>'): the two sides compared by the number they begin with,
+    // so "1234" finds "01234".
+    Condicao &valorNumerico(const QString &coluna, const QString &texto);
+    // A ready-made comparison of the program's own (never outside values).
+    Condicao &expressao(const QString &sql);
+    QString sql() const { return m_partes.join(QStringLiteral(" And ")); }
+    bool vazia() const { return m_partes.isEmpty(); }
+
+private:
+    QStringList m_partes;
+};
+
+// One generated statement: columns added in order, then inserted or updated through the
+// shared buffer and ModPelk::ExecutarQuery.
+class Comando {
+public:
+    Comando &coluna(const QString &nome, const QString &valor, qint16 codigo);
+    bool inserir(const QString &tabela);
+    bool atualizar(const QString &tabela, const Condicao &condicao);
+    qint16 quantidade() const { return m_n; }
+
+private:
+    QStringList m_nomes, m_valores;
+    QList<qint16> m_codigos;
+    qint16 m_n = 0;
+};
+
+// "SELECT * FROM <tabela> WHERE <condição>" into rs. True when it has a row. A query that
+// cannot run has shown its box (AbreTabela) and raises an error here.
+bool buscarLinha(const QString &tabela, const Condicao &condicao, Recordset &rs);
+// "Delete from <tabela> Where <condição>" through ExecutarQuery.
+bool excluir(const QString &tabela, const Condicao &condicao);
+
+// ---- reading columns into properties -------------------------------------------------------
+// Raise an error on Null where a value is required (the class turns it into its own error).
+qint64 inteiro(const QVariant &v);                // whole number; text digits accepted
+qint32 inteiro32(const QVariant &v);
+qint16 inteiro16(const QVariant &v);
+double duplo(const QVariant &v);                  // number; Null raises
+QString textoExigido(const QVariant &v);          // text as stored; Null raises
+QString textoOuVazio(const QVariant &v);          // Null reads as ""
+QString dataOuVazia(const QVariant &v);           // "dd/mm/yyyy"; Null reads as ""
+Moeda moedaOuZero(const QVariant &v);             // Null reads as 0; negative amounts as they are
+bool indicadorSim(const QVariant &v);             // "1" (or 1) is true; "2", Null and others false
+// A yes/no column read as a number: 1 is true, other numbers and Null false; a text that is
+// not a number raises.
+bool indicadorNumerico(const QVariant &v);
+
+// ---- writing properties into statements ----------------------------------------------------
+QString numero(qint64 v);          // decimal digits, "-" when negative, no blank
+QString numero(double v);          // invariant, point decimal, no blank
+QString numero(const Moeda &m);    // invariant, point decimal, no blank
+
+// ---- amounts held as doubles -----------------------------------------------------------------
+// The amount as money (four decimals); a value no amount can hold (infinite, not a number,
+// beyond the money range) raises.
+Moeda moeda(double v);
+// True when the amount is zero to the cent (0.004 is zero, 0.005 is not).
+bool zeroNoCentavo(double v);
+
+}  // namespace pelk::registro

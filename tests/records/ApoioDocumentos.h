@@ -1,0 +1,62 @@
+#pragma once
+// Fixture of the document-record tests: a fresh database holding the header row of one
+// declaration (documents refer to it), and the check of the record-class error.
+#include "Erro.h"
+#include "ModPelk.h"
+#include "Moeda.h"
+#include "PelkTeste.h"
+
+#include <QtTest>
+#include <memory>
+#include <optional>
+
+namespace pelk::teste {
+
+// IE 190000001, July 2015, ORIGINAL.
+inline const QString IEDoc = QStringLiteral("190000001");
+inline const QString PeriodoDoc = QStringLiteral("201507");
+inline const QString TipoDoc = QStringLiteral("1");
+
+// Opens a fresh database with the declaration's header row; null when that fails.
+inline std::unique_ptr<Ambiente> ambienteComDeclaracao()
+{
+    auto amb = std::make_unique<Ambiente>();
+    if (!amb->abrirBancoNovo())
+        return nullptr;
+    ModPelk::strRegime = QStringLiteral("1");
+    QString estado = QStringLiteral("1");
+    if (!ModPelk::GravarDeclaracao(IEDoc, PeriodoDoc, TipoDoc, estado))
+        return nullptr;
+    amb->mensagens().limpar();
+    return amb;
+}
+
+template <class F>
+std::optional<Erro> erroLevantado(F &&f)
+{
+    try {
+        f();
+    } catch (const Erro &e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
+}  // namespace pelk::teste
+
+namespace pelk {
+inline char *toString(const Moeda &m)
+{
+    return qstrdup(m.sql().toUtf8().constData());
+}
+}  // namespace pelk
+
+// The expression raises the class error of `classe` with the source of `membro`.
+#define VERIFICA_ERRO_DOCUMENTO(expr, classe, membro)                                                     \
+    do {                                                                                                  \
+        const auto erro_ = ::pelk::teste::erroLevantado([&] { (void)(expr); });                           \
+        QVERIFY2(erro_.has_value(), "no error raised by " #expr);                                         \
+        QCOMPARE(erro_->numero(), ::pelk::ErroComponente);                                                \
+        QCOMPARE(erro_->origem(), QStringLiteral("PELK." classe "." membro));                             \
+        QCOMPARE(erro_->descricao(), QStringLiteral(classe " component failure"));                        \
+    } while (false)
