@@ -12,7 +12,7 @@ class Contexto : public QObject {
 public:
     static Contexto &atual();
 
-    // MDIPELK.TxtContribuinte: masked IE, " - " and the name.
+    // MDIPELK.TxtContribuinte: masked IE, "-" and the name.
     QString contribuinte() const { return m_contribuinte; }
     // MDIPELK.TxtPeriodo: "MM/YYYY".
     QString periodo() const { return m_periodo; }

@@ -1,0 +1,19 @@
+#pragma once
+// Names under which subsystems register the entries others open (see Servicos.h).
+#include <QString>
+
+namespace pelk::servicos::nomes {
+
+inline const QString ListaDeclaracoes = QStringLiteral("Dec0004");        // declaration list of the chosen taxpayer
+inline const QString FormularioDeclaracao = QStringLiteral("Dec0003");    // the declaration form
+inline const QString Anexos = QStringLiteral("Dec0015");                  // annex workspace
+inline const QString GeracaoArquivo = QStringLiteral("DEC0010");          // file-generation dialog
+inline const QString CopiaSeguranca = QStringLiteral("CopiaSegurancaPelk");   // backup copy (.pelk) of one declaration
+inline const QString ImportacaoSintegra = QStringLiteral("dec0008");      // Sintegra import
+inline const QString ImportacaoDeclaracao = QStringLiteral("dec0012");    // declaration-file import
+inline const QString ListagemCfop = QStringLiteral("RptCFOP");            // CFOP listing
+inline const QString Compactacao = QStringLiteral("Dec0080");             // database compaction
+inline const QString RestauracaoBanco = QStringLiteral("Dec0081");        // database restore
+inline const QString CopiaBanco = QStringLiteral("Dec0082");              // database backup
+
+}  // namespace pelk::servicos::nomes

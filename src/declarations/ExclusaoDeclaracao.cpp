@@ -1,0 +1,95 @@
+#include "ExclusaoDeclaracao.h"
+
+#include "Erro.h"
+#include "Mensagens.h"
+#include "ModPelk.h"
+#include "Recordset.h"
+
+#include <QRegularExpression>
+
+namespace pelk::declaracoes {
+
+namespace {
+
+// The header first; the four annex tables hold period and type as integers and have no
+// cascade from the header.
+const char *const Tabelas[] = {"PELK_ECF_Detalhe", "PELK_ECF_Detalhe_R05", "PELK_SerieD_Detalhe", "PELK_ZLogs"};
+const QString CondicaoCabecalho = QStringLiteral(" WHERE IE = ? AND PERIODO = ? AND TIPO_DECLARACAO = ?");
+const QString CondicaoAnexo = QStringLiteral(" WHERE IE = ? AND Periodo = ? AND Tipo = ?");
+
+// Rows that belong to the declaration in the header and the annex tables; -1 when they
+// cannot be counted (reported by the database layer).
+qint64 linhasDaDeclaracao(const QVariantList &cabecalho, const QVariantList &anexo)
+{
+    QString sql = QStringLiteral("SELECT (SELECT count(*) FROM PELK_DECLARACAO") + CondicaoCabecalho + QLatin1Char(')');
+    QVariantList p = cabecalho;
+    for (const char *t : Tabelas) {
+        sql += QStringLiteral(" + (SELECT count(*) FROM ") + QLatin1String(t) + CondicaoAnexo + QLatin1Char(')');
+        p += anexo;
+    }
+    Recordset rs;
+    ModPelk::AbreTabela(sql, rs, p);
+    if (!rs.aberto())
+        return -1;
+    const qint64 n = rs.valor(0).toLongLong();
+    ModPelk::FechaRS(rs);
+    return n;
+}
+
+}  // namespace
+
+ResultadoExclusao Deletar_Declaracao(const QString &ie, const QString &periodo, const QString &tipo, bool perguntar)
+{
+    static const QRegularExpression reIe(QStringLiteral("^\\d{1,15}$"));
+    static const QRegularExpression rePeriodo(QStringLiteral("^\\d{6}$"));
+    static const QRegularExpression reTipo(QStringLiteral("^\\d$"));
+    // A key that is not a declaration key names no declaration.
+    if (!reIe.match(ie).hasMatch() || !rePeriodo.match(periodo).hasMatch() || !reTipo.match(tipo).hasMatch())
+        return ResultadoExclusao::Inexistente;
+
+    const qint64 numeroIe = ie.toLongLong();
+    const QVariantList cabecalho{numeroIe, periodo, tipo};
+    const QVariantList anexo{numeroIe, periodo.toLongLong(), tipo.toLongLong()};
+
+    const qint64 linhas = linhasDaDeclaracao(cabecalho, anexo);
+    if (linhas < 0)
+        return ResultadoExclusao::Falhou;
+    if (linhas == 0)
+        return ResultadoExclusao::Inexistente;
+
+    if (perguntar) {
+        const QChar cr = QLatin1Char('\r');
+        const Resposta r = MsgBox(QStringLiteral("Deseja realmente excluir a declaração ? ") + cr
+                                      + QStringLiteral("Esta operação não poderá ser cancelada após ") + cr
+                                      + QStringLiteral("ser iniciada."),
+                                  Botoes::OkCancelar, Icone::Pergunta, QStringLiteral("ATENÇÃO"));
+        if (r != Resposta::Ok)
+            return ResultadoExclusao::Cancelada;
+    }
+
+    auto &cnn = ModPelk::cnnBanco;
+    if (!cnn.BeginTrans())
+        return ResultadoExclusao::Falhou;
+    try {
+        // The first refused statement ends the deletion: nothing of it is kept.
+        bool ok = ModPelk::ExecutarQuery(QStringLiteral("DELETE FROM PELK_DECLARACAO") + CondicaoCabecalho, cabecalho);
+        for (const char *t : Tabelas) {
+            if (!ok)
+                break;
+            ok = ModPelk::ExecutarQuery(QStringLiteral("DELETE FROM ") + QLatin1String(t) + CondicaoAnexo, anexo);
+        }
+        if (ok && cnn.CommitTrans())
+            return ResultadoExclusao::Excluida;
+        cnn.RollbackTrans();
+        return ResultadoExclusao::Falhou;
+    } catch (const ProgramaEncerrado &) {
+        cnn.RollbackTrans();
+        throw;
+    } catch (...) {
+        // An unexpected error is a failure too: never commit what may be half done.
+        cnn.RollbackTrans();
+        return ResultadoExclusao::Falhou;
+    }
+}
+
+}  // namespace pelk::declaracoes

@@ -1,0 +1,22 @@
+#pragma once
+// Deleting one declaration with everything it owns.
+#include <QString>
+
+namespace pelk::declaracoes {
+
+enum class ResultadoExclusao {
+    Excluida,      // deleted, committed
+    Cancelada,     // the user declined the confirmation: nothing touched
+    Inexistente,   // no such declaration (no header and no annex rows): nothing to delete
+    Falhou,        // something was refused or went wrong: everything rolled back
+};
+
+// Deletes the declaration (IE, period key "YYYYMM", type "1".."3"): its header, which takes
+// its invoices, transport invoices, series-D ranges, services, ECF readings and items with it
+// (the tables cascade from the header), and its annex documents, annex document items and
+// annex messages, in one transaction. With `perguntar` the user confirms first. A failed
+// statement has been reported by the database layer; any failure rolls everything back.
+ResultadoExclusao Deletar_Declaracao(const QString &ie, const QString &periodo, const QString &tipo,
+                                     bool perguntar);
+
+}  // namespace pelk::declaracoes

@@ -1,0 +1,180 @@
+// The copy of an ORIGINAL into its RETIFICADORA: what is copied, what is not, and that a
+// failure leaves nothing of the retificadora behind.
+#include "AberturaDeclaracao.h"
+#include "ApoioLista.h"
+#include "CopiaRetificadora.h"
+
+#include "Contexto.h"
+#include "Erro.h"
+#include "ModPelk.h"
+#include "PelkTeste.h"
+
+#include <QtTest>
+
+using namespace pelk;
+using namespace pelk::declaracoes;
+namespace lista = pelk::teste::lista;
+
+namespace {
+const QString Periodo = QStringLiteral("201507");
+const QString Original = QStringLiteral("1");
+const QString Retificadora = QStringLiteral("2");
+// The tables copied; the annex document items and the annex messages stay with the ORIGINAL.
+bool copiada(const QString &tabela)
+{
+    return tabela != QLatin1String("PELK_ECF_Detalhe_R05") && tabela != QLatin1String("PELK_ZLogs");
+}
+}  // namespace
+
+class TstCopiaRetificadora : public QObject {
+    Q_OBJECT
+    std::unique_ptr<teste::Ambiente> amb;
+    GravadorMensagens &msgs() { return amb->mensagens(); }
+
+    // A trigger that refuses the retificadora's rows in one table.
+    static void recusarEm(const QString &tabela, const QString &colunaTipo)
+    {
+        teste::executar(QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON %1 WHEN CAST(NEW.%2 AS TEXT) = '2' "
+                                       "BEGIN SELECT RAISE(ABORT, 'recusado'); END")
+                            .arg(tabela, colunaTipo));
+    }
+
+private slots:
+    void init()
+    {
+        amb = std::make_unique<teste::Ambiente>();
+        QVERIFY(amb->abrirBancoNovo());
+        lista::contribuinte();
+        lista::cabecalho(Periodo, Original, QStringLiteral("1"), QStringLiteral("5"));
+        ModPelk::strRegime = QStringLiteral("1");
+        msgs().limpar();
+    }
+    void cleanup() { amb.reset(); }
+
+    void copiaTudoMenosItensEMensagensDosAnexos()
+    {
+        lista::documentos(Periodo, Original);
+        // Another period and another taxpayer are left alone.
+        lista::cabecalho(QStringLiteral("201506"), Original, QStringLiteral("1"), QStringLiteral("1"));
+        lista::documentos(QStringLiteral("201506"), Original);
+        lista::contribuinte(QStringLiteral("190000001"));
+        lista::cabecalho(Periodo, Original, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("190000001"));
+        lista::documentos(Periodo, Original, QStringLiteral("190000001"));
+        QString estado = QStringLiteral("0");
+        QVERIFY(ModPelk::GravarDeclaracao(lista::Ie, Periodo, Retificadora, estado));
+
+        QVERIFY(Gerar_Substitutiva(lista::Ie, Periodo));
+
+        for (const lista::TabelaDeclaracao &t : lista::tabelas()) {
+            const QStringList original = lista::linhas(t, Periodo, Original);
+            QVERIFY2(!original.isEmpty(), qPrintable(t.nome));
+            QCOMPARE(lista::linhas(t, Periodo, Retificadora), copiada(t.nome) ? original : QStringList());
+            QCOMPARE(lista::linhas(t, QStringLiteral("201506"), Retificadora), QStringList());
+            QCOMPARE(lista::linhas(t, Periodo, Retificadora, QStringLiteral("190000001")), QStringList());
+        }
+        QCOMPARE(teste::contar(QStringLiteral("SELECT count(*) FROM PELK_NOTAS_FISCAIS WHERE TIPO_DECLARACAO = '2' "
+                                              "AND CANCELADA = '1'")),
+                 1);
+        QCOMPARE(msgs().textos(), QStringList());
+    }
+
+    void originalSemDocumentos()
+    {
+        QString estado = QStringLiteral("0");
+        QVERIFY(ModPelk::GravarDeclaracao(lista::Ie, Periodo, Retificadora, estado));
+        QVERIFY(Gerar_Substitutiva(lista::Ie, Periodo));
+        QCOMPARE(lista::contarTudo(Periodo, Retificadora), 1);
+        QCOMPARE(msgs().textos(), QStringList());
+    }
+
+    void falhaParaNaPrimeiraTabelaRecusada()
+    {
+        lista::documentos(Periodo, Original);
+        QString estado = QStringLiteral("0");
+        QVERIFY(ModPelk::GravarDeclaracao(lista::Ie, Periodo, Retificadora, estado));
+        recusarEm(QStringLiteral("PELK_ECF"), QStringLiteral("TIPO"));
+
+        QVERIFY(!Gerar_Substitutiva(lista::Ie, Periodo));
+
+        // Without the caller's transaction the first four copies stand; nothing after the fifth ran.
+        const QList<lista::TabelaDeclaracao> &t = lista::tabelas();
+        for (int i = 0; i < t.size(); ++i)
+            QCOMPARE(lista::linhas(t[i], Periodo, Retificadora).isEmpty(), i >= 4);
+        QVERIFY(msgs().textos().contains(
+            QStringLiteral("Operação não completada, verifique os dados informados e tente novamente")));
+    }
+
+    void chaveInvalidaEErroDeClasse_data()
+    {
+        QTest::addColumn<QString>("ie");
+        QTest::addColumn<QString>("periodo");
+        QTest::newRow("IE com texto") << "19123456 OR 1=1" << Periodo;
+        QTest::newRow("período curto") << lista::Ie << "20157";
+    }
+    void chaveInvalidaEErroDeClasse()
+    {
+        QFETCH(QString, ie);
+        QFETCH(QString, periodo);
+        try {
+            Gerar_Substitutiva(ie, periodo);
+            QFAIL("no error raised");
+        } catch (const Erro &e) {
+            QCOMPARE(e.numero(), ErroComponente);
+            QCOMPARE(e.origem(), QStringLiteral("PELK.PELK_Arquivo.Gerar_Substitutiva"));
+            QCOMPARE(e.descricao(), QStringLiteral("PELK_Arquivo component failure"));
+        }
+    }
+
+    // ---- the creation around it: header and copy in one transaction ----------------------
+
+    void criarRetificadoraGravaCabecalhoECopia()
+    {
+        lista::documentos(Periodo, Original);
+        QVERIFY(criarRetificadora(lista::Ie, Periodo));
+        QCOMPARE(teste::valor(QStringLiteral("SELECT ESTADO || '/' || REGIME FROM PELK_DECLARACAO WHERE "
+                                             "TIPO_DECLARACAO = '2'")),
+                 QStringLiteral("0/1"));
+        QCOMPARE(lista::linhas(lista::tabelas()[0], Periodo, Retificadora).size(), 2);
+        QVERIFY(!ModPelk::cnnBanco.emTransacao());
+        QCOMPARE(msgs().textos(), QStringList());
+    }
+
+    void falhaNaCopiaNaoDeixaNada_data()
+    {
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QString>("colunaTipo");
+        QTest::newRow("quinta tabela") << "PELK_ECF" << "TIPO";
+        QTest::newRow("última tabela") << "PELK_ECF_Detalhe" << "Tipo";
+    }
+    void falhaNaCopiaNaoDeixaNada()
+    {
+        QFETCH(QString, tabela);
+        QFETCH(QString, colunaTipo);
+        lista::documentos(Periodo, Original);
+        const int antes = lista::contarTudo(Periodo, Original);
+        recusarEm(tabela, colunaTipo);
+
+        QVERIFY(!criarRetificadora(lista::Ie, Periodo));
+
+        QCOMPARE(lista::contarTudo(Periodo, Retificadora), 0);
+        QCOMPARE(lista::contarTudo(Periodo, Original), antes);
+        QCOMPARE(msgs().textos().last(), QStringLiteral("Erro na Gravação da Declaração"));
+        QCOMPARE(msgs().mostradas().last().icone, Icone::Exclamacao);
+        QCOMPARE(msgs().mostradas().last().titulo, QStringLiteral("Aviso do Sistema"));
+        QVERIFY(!ModPelk::cnnBanco.emTransacao());
+    }
+
+    void cabecalhoRecusadoNaoCopia()
+    {
+        lista::documentos(Periodo, Original);
+        recusarEm(QStringLiteral("PELK_DECLARACAO"), QStringLiteral("TIPO_DECLARACAO"));
+        QVERIFY(!criarRetificadora(lista::Ie, Periodo));
+        QCOMPARE(lista::contarTudo(Periodo, Retificadora), 0);
+        // Reported by the database layer only.
+        QVERIFY(!msgs().textos().contains(QStringLiteral("Erro na Gravação da Declaração")));
+        QVERIFY(!ModPelk::cnnBanco.emTransacao());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCopiaRetificadora)
+#include "tst_copiaretificadora.moc"
