@@ -1,0 +1,1201 @@
+// The declaration form's frame: controls, set-up at load, read-only lock, Simples Nacional
+// preparation, sheet changes and their runs, toolbar, saving and closing.
+#include "Dec0003.h"
+#include "CaixaValor.h"
+#include "Contexto.h"
+#include "Erro.h"
+#include "JanelaPrincipal.h"
+#include "ModPelk.h"
+#include "NomesServicos.h"
+#include "Servicos.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPainter>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace pelk::formulario {
+
+namespace {
+
+QPointer<Dec0003> g_instancia;
+
+const char *const LegendasFichas[QuantidadeFichas] = {
+    "Notas Fiscais de Entradas", "Notas Fiscais de Saidas", "Saídas Talão", "ECF",
+    "NF de Transporte (CTRC)", "Operação Intermunicipal", " Apuração do Imposto", "Incentivo Fiscal",
+    "Recolhimentos no Período", "Informações Anuais ",
+};
+
+// The print menu: text and key of each entry, by position.
+struct EntradaMenu {
+    const char *texto;
+    const char *chave;
+};
+const EntradaMenu EntradasMenu[8] = {
+    {"Livro de Registro de Entradas", "MnuEntra"},
+    {"Livro de Registro de Saidas", "MnuSai"},
+    {"Livro de Registro de Saidas - Talões Serie D", "MnuSai2"},
+    {"Mapa Resumo de ECF", "MnuECF"},
+    {"Livro de Registro de  Apuração do ICMS", "MnuApura"},
+    {"Livro Resumo de Apuração", "MnuICMS"},
+    {"Operação Intermunicipal", "MnuIOIn"},
+    {"Informações Anuais", "MnuInfoAnualse"},
+};
+
+// The controls the read-only lock switches, in its order.
+const char *const ControlesBloqueio[] = {
+    "Frame4", "Frame7", "FrameEntrada",                                    // sheet 0
+    "Frame6", "Frame5", "FrameSaida",                                      // sheet 1
+    "Frame9", "Frame10",                                                   // sheet 2
+    "Frame12", "Txt4NumECF", "Txt4SerieECF", "Msk4DataEmissao", "cmbModeloDoc",  // sheet 3
+    "Frame15", "Frame16", "Frame18",                                       // sheet 4
+    "Frame27",                                                             // sheet 5
+    "fmeFaturamento", "fmeDebitoImposto", "fmeApuracaoImposto", "fmeCreditoImposto",  // sheet 6
+    "Frame26", "GrdAnual", "GrdAnual2", "GrdAnual3", "Frame3",             // sheet 9
+    "GrdRecolhimento", "TxtValApurado", "TxtValRecolhido", "TxtValArecolher",  // sheet 8
+};
+
+// First field of each sheet (none on 6, 7 and 8).
+const char *const PrimeiroCampo[QuantidadeFichas] = {
+    "TxtNumNota", "txtSNumNota", "MskDDataEmissao", "Txt4NumECF", "Txt5NumNota", "cmbServico",
+    nullptr, nullptr, nullptr, "TxtFunc",
+};
+
+// Assessment boxes that Simples Nacional keeps at zero.
+const int ItensZeradosSimples[] = {1,  2,  3,  4,  5,  6,  20, 21, 22, 23, 24, 25, 26,
+                                   27, 10, 11, 12, 13, 14, 41, 42, 50, 51, 52, 53};
+
+const QString TituloAviso = QStringLiteral("Aviso do Sistema");
+
+template <class F>
+void passo(const char *procedimento, int linha, F &&corpo)
+{
+    try {
+        corpo();
+    } catch (...) {
+        tratarErro(QStringLiteral("Dec0003"), QLatin1String(procedimento), linha);
+    }
+}
+
+template <class F>
+void passoSuporte(const char *procedimento, int linha, F &&corpo)
+{
+    try {
+        corpo();
+    } catch (...) {
+        tratarErroSuporte(QStringLiteral("Dec0003"), QLatin1String(procedimento), linha);
+    }
+}
+
+[[noreturn]] void tiposIncompativeis()
+{
+    PELK_RAISE(13u, QStringLiteral("Dec0003"), QStringLiteral("Tipos incompatíveis"));
+}
+
+QIcon iconeAjuda()
+{
+    QPixmap p(22, 22);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QPen(QColor(150, 110, 0), 1));
+    g.setBrush(QColor(255, 214, 0));
+    g.drawEllipse(QRectF(1.5, 1.5, 19, 19));
+    QFont f = g.font();
+    f.setBold(true);
+    f.setPixelSize(15);
+    g.setFont(f);
+    g.setPen(QColor(60, 40, 0));
+    g.drawText(QRect(0, 0, 22, 22), Qt::AlignCenter, QStringLiteral("?"));
+    return QIcon(p);
+}
+
+}  // namespace
+
+// ---- construction -----------------------------------------------------------------------------
+
+Dec0003::Dec0003(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Dec0003"));
+    setWindowTitle(ModPelk::TituloPrograma);
+    m_itens = new MapaItens(this);
+    QStyle *s = style();
+    m_imagens = {s->standardIcon(QStyle::SP_DirClosedIcon), s->standardIcon(QStyle::SP_FileIcon),
+                 s->standardIcon(QStyle::SP_DirOpenIcon), s->standardIcon(QStyle::SP_DriveHDIcon),
+                 s->standardIcon(QStyle::SP_FileDialogDetailedView)};
+    criarControles();
+    criarGrades();
+    construirFichas();
+    ligarControlesDasFichas();
+    connect(TabDec, &QTabWidget::currentChanged, this, [this](int) {
+        const int anterior = property("fichaAnterior").toInt();
+        setProperty("fichaAnterior", TabDec->currentIndex());
+        TabDec_Click(anterior);
+    });
+    setProperty("fichaAnterior", 0);
+    resize(1180, 720);
+    g_instancia = this;
+}
+
+Dec0003::~Dec0003()
+{
+    if (g_instancia == this)
+        g_instancia = nullptr;
+}
+
+Dec0003 *Dec0003::instancia()
+{
+    return g_instancia;
+}
+
+Dec0003 *Dec0003::abrir(QWidget *pai)
+{
+    if (Dec0003 *aberto = g_instancia) {
+        QWidget *janela = aberto->parentWidget() ? aberto->parentWidget() : aberto;
+        janela->show();
+        janela->raise();
+        janela->activateWindow();
+        return aberto;
+    }
+    auto *form = new Dec0003(pai);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->Form_Load();
+    abrirFormulario(form);
+    form->IniciarEmCampo(form->TabDec->currentIndex());
+    return form;
+}
+
+void Dec0003::criarControles()
+{
+    auto *principal = new QVBoxLayout(this);
+    principal->setContentsMargins(4, 2, 4, 4);
+    principal->setSpacing(2);
+
+    m_reserva = new QWidget(this);
+    m_reserva->setObjectName(QStringLiteral("ReservaControles"));
+    m_reserva->hide();
+
+    criarBarra();
+    auto *linhaBarra = new QHBoxLayout;
+    linhaBarra->addWidget(Toolbar1);
+    linhaBarra->addStretch(1);
+    Command6 = new QToolButton(this);
+    Command6->setObjectName(QStringLiteral("Command6"));
+    Command6->setIcon(iconeAjuda());
+    Command6->setIconSize(QSize(22, 22));
+    Command6->setAutoRaise(true);
+    Command6->setToolTip(QStringLiteral("Ajuda de Preenchimento"));
+    connect(Command6, &QToolButton::clicked, this, [this] { Command6_Click(); });
+    linhaBarra->addWidget(Command6);
+    principal->addLayout(linhaBarra);
+
+    TabDec = new QTabWidget(this);
+    TabDec->setObjectName(QStringLiteral("TabDec"));
+    TabDec->setUsesScrollButtons(true);
+    // Ten captions on one row: keep the tabs tight so they fit beside each other.
+    TabDec->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 6px; }"));
+    for (int i = 0; i < QuantidadeFichas; ++i) {
+        auto *pagina = new QWidget;
+        pagina->setObjectName(QStringLiteral("PaginaFicha%1").arg(i));
+        m_paginas.append(pagina);
+        TabDec->addTab(pagina, QString::fromUtf8(LegendasFichas[i]));
+    }
+    principal->addWidget(TabDec, 1);
+
+    // Shared controls of the document sheets: the builders place them in their pages.
+    auto lista = [this](const char *nome) {
+        auto *l = new ListView(m_reserva);
+        l->setObjectName(QLatin1String(nome));
+        l->resize(640, 200);
+        return l;
+    };
+    LtvEntradas = lista("LtvEntradas");
+    LtvSaidas = lista("LtvSaidas");
+    LsvNFtrans = lista("LsvNFtrans");
+    LtvTaloes = lista("LtvTaloes");
+    LtvECF = lista("LtvECF");
+    LtvST = lista("LtvST");
+    LstSubst = lista("LstSubst");
+    auto combo = [this](const char *nome) {
+        auto *c = new QComboBox(m_reserva);
+        c->setObjectName(QLatin1String(nome));
+        return c;
+    };
+    cmbUFRem = combo("cmbUFRem");
+    CmbSUFDest = combo("CmbSUFDest");
+    CmbUFTransp = combo("CmbUFTransp");
+    CmbMunicipios = combo("CmbMunicipios");
+
+    Fra_Alerta = new QGroupBox(QStringLiteral("  AGUARDE PROCESSAMENTO  "), this);
+    Fra_Alerta->setObjectName(QStringLiteral("Fra_Alerta"));
+    Fra_Alerta->setAlignment(Qt::AlignHCenter);
+    Fra_Alerta->setAutoFillBackground(true);
+    auto *alerta = new QVBoxLayout(Fra_Alerta);
+    PrgTermo = new QProgressBar(Fra_Alerta);
+    PrgTermo->setObjectName(QStringLiteral("PrgTermo"));
+    PrgTermo->setRange(0, 100);
+    alerta->addWidget(PrgTermo);
+    Fra_Alerta->resize(360, 70);
+    Fra_Alerta->hide();
+
+    // Enter anywhere but on a command button clicks it; it is never seen.
+    Command3 = new QPushButton(QStringLiteral("pular"), this);
+    Command3->setObjectName(QStringLiteral("Command3"));
+    Command3->setFocusPolicy(Qt::NoFocus);
+    Command3->setDefault(true);
+    Command3->setGeometry(0, height() + 20, 40, 16);
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+
+    TreeView1 = new QTreeWidget(this);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setColumnCount(1);
+    TreeView1->setRootIsDecorated(true);
+    TreeView1->setToolTip(QStringLiteral("Clique no Item para Selecionar ou ESC para cancelar"));
+    TreeView1->setProperty("Tag", QString());
+    TreeView1->installEventFilter(this);
+    TreeView1->hide();
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *no, int) { TreeView1_NodeClick(no); });
+}
+
+void Dec0003::criarBarra()
+{
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    Toolbar1->setIconSize(QSize(24, 24));
+    Toolbar1->setMovable(false);
+    QStyle *s = style();
+    const struct {
+        const char *rotulo;
+        QStyle::StandardPixmap icone;
+    } botoes[6] = {
+        {"Cancelar", QStyle::SP_DialogResetButton}, {"Livros Fiscais", QStyle::SP_FileDialogContentsView},
+        {"Gravar", QStyle::SP_DialogSaveButton},    {"Excluir", QStyle::SP_TrashIcon},
+        {"Cancelar", QStyle::SP_DialogCancelButton}, {"Sair", QStyle::SP_DialogCloseButton},
+    };
+    m_botoes.append(nullptr);
+    for (int i = 0; i < 6; ++i) {
+        auto *acao = Toolbar1->addAction(s->standardIcon(botoes[i].icone), QString::fromUtf8(botoes[i].rotulo));
+        acao->setObjectName(QStringLiteral("Toolbar1_Botao%1").arg(i + 1));
+        m_botoes.append(acao);
+        const int indice = i + 1;
+        if (indice != 2)
+            connect(acao, &QAction::triggered, this, [this, indice] { Toolbar1_ButtonClick(indice); });
+    }
+    m_botoes[5]->setVisible(false);
+
+    MenuRelatorios = new QMenu(this);
+    MenuRelatorios->setObjectName(QStringLiteral("MenuRelatorios"));
+    m_entradasMenu.append(nullptr);
+    for (int i = 0; i < 8; ++i) {
+        auto *acao = MenuRelatorios->addAction(QString::fromUtf8(EntradasMenu[i].texto));
+        acao->setObjectName(QLatin1String(EntradasMenu[i].chave));
+        const int posicao = i + 1;
+        connect(acao, &QAction::triggered, this, [this, posicao] {
+            if (disponivel(procedimentos::Toolbar1_ButtonMenuClick))
+                chamar(procedimentos::Toolbar1_ButtonMenuClick, posicao);
+            else
+                MsgBox(QStringLiteral("Os relatórios não estão disponíveis nesta versão do programa."), Botoes::Ok,
+                       Icone::Informacao, TituloAviso);
+        });
+        m_entradasMenu.append(acao);
+    }
+    m_botoes[2]->setMenu(MenuRelatorios);
+    if (auto *b = qobject_cast<QToolButton *>(Toolbar1->widgetForAction(m_botoes[2])))
+        b->setPopupMode(QToolButton::InstantPopup);
+}
+
+void Dec0003::criarGrades()
+{
+    const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
+    auto texto = [](const char *titulo, int largura) {
+        ColunaGrade c;
+        c.titulo = QString::fromUtf8(titulo);
+        c.largura = largura;
+        c.travada = true;
+        return c;
+    };
+    auto valor = [direita](const char *titulo, int largura, bool travada = false) {
+        ColunaGrade c;
+        c.titulo = QString::fromUtf8(titulo);
+        c.largura = largura;
+        c.travada = travada;
+        c.alinhamento = direita;
+        c.formato = GradeDados::FormatoPadrao;
+        c.tamanhoMaximo = 12;
+        return c;
+    };
+    auto grade = [this](const char *nome, const QList<ColunaGrade> &colunas) {
+        auto *g = new GradeDados(m_reserva);
+        g->setObjectName(QLatin1String(nome));
+        g->definirColunas(colunas);
+        g->setAllowAddNew(false);
+        return g;
+    };
+    GrdAnual = grade("GrdAnual", {texto("Descrição", 250), valor("Valor R$", 120)});
+    GrdRecolhimento = grade("GrdRecolhimento", {texto("Descrição", 330), valor("ICMS Apurado", 120),
+                                                valor("ICMS Recolhido", 120), valor("ICMS a Recolher", 120, true)});
+    GrdIncentivo = grade("GrdIncentivo", {texto("Incentivo (%)", 90), valor("Base de Cálculo", 115),
+                                          valor("ICMS - Débito", 115), valor("ICMS - Crédito", 115),
+                                          valor("ICMS Apurado", 115), valor("ICMS Incentivado", 115)});
+    GrdIncentivoCred = grade("GrdIncentivoCred", {texto("Incentivo (%)", 90), valor("Faturamento", 115),
+                                                  valor("ICMS - Débito", 115), valor("Estorno de Crédito", 115),
+                                                  valor("Crédito Presumido", 115)});
+    GrdAnual2 = grade("GrdAnual2", {texto("Saldo ", 120), valor("Inicial em 01/01", 110), valor("Final em 31/12", 110)});
+    GrdAnual3 = grade("GrdAnual3", {texto("Saldo ", 120), valor("Inicial em 01/01", 110), valor("Final em 31/12", 110)});
+    GrdCredito = grade("GrdCredito", {texto("Descrição Legal", 380), valor("Valor R$", 110)});
+
+    // The first four models exist before any is bound; the last three are made and bound in turn.
+    passo("Form_Load", __LINE__, [&] {
+        abgAnual = std::make_unique<ABGrid>();
+        abgRecolhimento = std::make_unique<ABGrid>();
+        abgIncentivo = std::make_unique<ABGrid>();
+        abgIncentivoCred = std::make_unique<ABGrid>();
+    });
+    passo("Form_Load", __LINE__, [&] { abgAnual->Iniciar(GrdAnual); });
+    passo("Form_Load", __LINE__, [&] { abgRecolhimento->Iniciar(GrdRecolhimento); });
+    passo("Form_Load", __LINE__, [&] { abgIncentivo->Iniciar(GrdIncentivo); });
+    passo("Form_Load", __LINE__, [&] { abgIncentivoCred->Iniciar(GrdIncentivoCred); });
+    passo("Form_Load", __LINE__, [&] {
+        abgAnual2 = std::make_unique<ABGrid>();
+        abgAnual2->Iniciar(GrdAnual2);
+    });
+    passo("Form_Load", __LINE__, [&] {
+        abgAnual3 = std::make_unique<ABGrid>();
+        abgAnual3->Iniciar(GrdAnual3);
+    });
+    passo("Form_Load", __LINE__, [&] {
+        abgCredito = std::make_unique<ABGrid>();
+        abgCredito->Iniciar(GrdCredito);
+    });
+}
+
+void Dec0003::construirFichas()
+{
+    for (int i = 0; i < QuantidadeFichas; ++i) {
+        QWidget *pagina = m_paginas.at(i);
+        if (i == FichaAnuais) {
+            construirFichaAnual(pagina);
+            continue;
+        }
+        if (fichaRegistrada(i)) {
+            passo("Form_Load", __LINE__, [&] { construtorFicha(i)(*this, pagina); });
+            continue;
+        }
+        auto *layout = new QVBoxLayout(pagina);
+        auto *nota = new QLabel(QStringLiteral("Esta ficha não está disponível nesta versão do programa."), pagina);
+        nota->setObjectName(QStringLiteral("lblFichaIndisponivel"));
+        nota->setAlignment(Qt::AlignCenter);
+        nota->setEnabled(false);
+        layout->addWidget(nota);
+    }
+}
+
+void Dec0003::ligarControlesDasFichas()
+{
+    const struct {
+        const char *nome;
+        void (Dec0003::*acao)();
+    } seletores[] = {{"Command1", &Dec0003::Command1_Click},
+                     {"Command2", &Dec0003::Command2_Click},
+                     {"Command4", &Dec0003::Command4_Click}};
+    for (const auto &s : seletores) {
+        if (auto *b = controle<QAbstractButton>(QLatin1String(s.nome)))
+            connect(b, &QAbstractButton::clicked, this, [this, acao = s.acao] { (this->*acao)(); });
+    }
+}
+
+QWidget *Dec0003::pagina(int ficha) const
+{
+    return ficha >= 0 && ficha < m_paginas.size() ? m_paginas.at(ficha) : nullptr;
+}
+
+QAction *Dec0003::botao(int indice) const
+{
+    return indice >= 1 && indice < m_botoes.size() ? m_botoes.at(indice) : nullptr;
+}
+
+QAction *Dec0003::entradaMenu(int posicao) const
+{
+    return posicao >= 1 && posicao < m_entradasMenu.size() ? m_entradasMenu.at(posicao) : nullptr;
+}
+
+bool &Dec0003::bolMudouRegime()
+{
+    return ModPelk::Dec0003_bolMudouRegime;
+}
+
+bool &Dec0003::bolApurado()
+{
+    return ModPelk::bolApurado;
+}
+
+QString Dec0003::textoIndisponivel(const QString &ficha)
+{
+    return QStringLiteral("A ficha \"%1\" não está disponível nesta versão do programa.").arg(ficha.trimmed());
+}
+
+// ---- items ------------------------------------------------------------------------------------
+
+bool Dec0003::somenteLeitura() const
+{
+    return Contexto::atual().somenteLeitura();
+}
+
+bool Dec0003::gravarValores(const QMap<int, Moeda> &valores)
+{
+    const ResultadoGravacao r = formulario::gravarValores(chave(), valores);
+    if (!r.ok && !r.motivo.isEmpty())
+        MsgBox(r.motivo, Botoes::Ok, Icone::Exclamacao, TituloAviso);
+    return r.ok;
+}
+
+bool Dec0003::lerValoresDoMapa(const QList<int> &numeros, QMap<int, Moeda> &valores)
+{
+    for (int n : numeros) {
+        const auto lido = m_itens->lido(n);
+        if (!lido) {
+            MsgBox(QStringLiteral("O valor \"%1\" do item %2 não é um valor válido: nada foi gravado. "
+                                  "Corrija o valor e grave novamente.")
+                       .arg(m_itens->texto(n))
+                       .arg(n, 3, 10, QLatin1Char('0')),
+                   Botoes::Ok, Icone::Exclamacao, TituloAviso);
+            return false;
+        }
+        valores.insert(n, *lido);
+    }
+    return true;
+}
+
+bool Dec0003::gravarItens(const QList<int> &numeros)
+{
+    QMap<int, Moeda> valores;
+    return lerValoresDoMapa(numeros, valores) && gravarValores(valores);
+}
+
+bool Dec0003::carregarItens(const QList<int> &numeros, Ausente ausente)
+{
+    const auto lidos = lerValores(chave(), numeros);
+    if (!lidos)
+        return false;
+    for (int n : numeros) {
+        if (lidos->contains(n))
+            m_itens->definir(n, lidos->value(n));
+        else if (ausente == Ausente::Zero)
+            m_itens->definir(n, Moeda());
+        else
+            m_itens->limpar(n);
+    }
+    return true;
+}
+
+bool Dec0003::chamar(const QString &nome, const QVariant &argumento)
+{
+    const Procedimento p = procedimento(nome);
+    if (!p)
+        return false;
+    try {
+        return p(*this, argumento);
+    } catch (...) {
+        tratarErro(QStringLiteral("Dec0003"), nome, __LINE__);
+    }
+    return false;
+}
+
+// ---- set-up -----------------------------------------------------------------------------------
+
+void Dec0003::Form_Load()
+{
+    const Contexto &ctx = Contexto::atual();
+    QString komr;
+
+    passo("Form_Load", __LINE__, [&] { setWindowTitle(ModPelk::TituloPrograma); });
+    // The grid models were made and bound with the form's controls.
+    passo("Form_Load", __LINE__, [&] {
+        if (JanelaPrincipal *j = janelaPrincipal())
+            j->habilitarBarraFerramentas(false);
+    });
+    passo("Form_Load", __LINE__, [&] {
+        if (QWidget *painel = controle(QStringLiteral("spnSelecioneReceita")))
+            painel->hide();
+    });
+    m_carregado = true;
+    if (ctx.periodo().isEmpty() && ctx.contribuinte().isEmpty() && ctx.tipo().isEmpty())
+        return;
+
+    passo("Form_Load", __LINE__, [&] {
+        strPeriodo = ctx.periodoChave();
+        if (strPeriodo.isEmpty())
+            tiposIncompativeis();
+    });
+    const QString mes = ctx.periodo().left(2);
+    passo("Form_Load", __LINE__, [&] {
+        const bool junho = mes == QLatin1String("06");
+        TabDec->setTabVisible(FichaAnuais, junho);
+        entradaMenu(8)->setEnabled(junho);
+    });
+    passo("Form_Load", __LINE__, [&] {
+        const bool dezembro = mes == QLatin1String("12");
+        TabDec->setTabVisible(FichaIntermunicipal, dezembro);
+        entradaMenu(7)->setEnabled(dezembro);
+    });
+    if (!ctx.contribuinte().isEmpty()) {
+        const QVariantList ie = {ctx.ie().toLongLong()};
+        const QString tabela = QStringLiteral("PELK_CONTRIBUINTE");
+        const QString condicao = QStringLiteral("IE = ?");
+        strPrestador = ModPelk::Busca_Nome_Geral(QStringLiteral("[Prestador]"), tabela, condicao, ie);
+        strUsuarioECF = ModPelk::Busca_Nome_Geral(QStringLiteral("[ECF]"), tabela, condicao, ie);
+        komr = ModPelk::Busca_Nome_Geral(QStringLiteral("[KOMR]"), tabela, condicao, ie);
+        strFecopEspecial = ModPelk::Busca_Nome_Geral(QStringLiteral("[FecopEspecial]"), tabela, condicao, ie);
+    }
+    passo("Form_Load", __LINE__, [&] {
+        TabDec->setTabEnabled(FichaRecolhimento, false);
+        TabDec->setTabEnabled(FichaIncentivo, false);
+    });
+    passo("Form_Load", __LINE__, [&] { Bloqueia_PELK(!somenteLeitura()); });
+    passo("Form_Load", __LINE__, [&] {
+        if (strPrestador == QLatin1String("2"))
+            TabDec->setTabEnabled(FichaIntermunicipal, false);
+    });
+    passo("Form_Load", __LINE__, [&] {
+        if (strUsuarioECF == QLatin1String("2"))
+            TabDec->setTabEnabled(FichaECF, false);
+    });
+    passo("Form_Load", __LINE__, [&] {
+        bool ok = false;
+        const int n = komr.trimmed().toInt(&ok);
+        if (!ok)
+            tiposIncompativeis();
+        intKOMR = qint16(n);
+    });
+    passo("Form_Load", __LINE__, [&] {
+        if (ModPelk::strRegime.trimmed().toInt() == 1 && komr != QLatin1String("2")) {
+            TabDec->setTabVisible(FichaIncentivo, true);
+            const bool presumido = strPeriodo.toInt() >= 201209
+                                   && (komr == QLatin1String("3") || komr == QLatin1String("4"));
+            aplicarVarianteIncentivo(presumido);
+        } else {
+            TabDec->setTabVisible(FichaIncentivo, false);
+        }
+    });
+    passo("Form_Load", __LINE__, [&] { TabDec->setTabVisible(FichaApuracao, true); });
+    montarListas();
+    passo("Form_Load", __LINE__, [&] {
+        objApuracao.setIE(ctx.ie());
+        objApuracao.setPeriodo(ctx.periodo().right(4) + ctx.periodo().left(2));
+        objApuracao.setTipoDeclaracao(ModPelk::Val(ctx.tipoDeclaracao()));
+    });
+
+    chamar(procedimentos::Carrega_Grade_Ocorrencias);
+    Carregar_Combos();
+    Carrega_Grade_Anual();
+    chamar(procedimentos::Carrega_List_ECF);
+    chamar(procedimentos::Carrega_Grade_Recolhimento);
+    chamar(procedimentos::Carrega_List_Notas);
+    chamar(procedimentos::Carrega_List_SerieD);
+    chamar(procedimentos::Carrega_List_Notas_Trans);
+    chamar(procedimentos::Carrega_List_Servicos);
+    chamar(procedimentos::Carrega_Grade_IncentivoFiscal);
+
+    bolDeclaracaoSalva = true;
+    bolAbriuRecolhimento = false;
+    bolAbriuAnuais = false;
+    // A read-only declaration cannot be assessed again, so it never has to be.
+    bolFaltaApurar = bolMudouRegime() && !somenteLeitura();
+    bolMudouRegime() = false;
+
+    if (ModPelk::strRegime.trimmed() == QLatin1String("5"))
+        PrepararSimplesNacional();
+    else
+        passo("Form_Load", __LINE__, [&] { entradaMenu(6)->setEnabled(true); });
+}
+
+void Dec0003::aplicarVarianteIncentivo(bool creditoPresumido)
+{
+    auto mostrar = [this](const QString &nome, bool visivel) {
+        if (QWidget *w = controle(nome))
+            w->setVisible(visivel);
+    };
+    if (creditoPresumido) {
+        TabDec->setTabText(FichaIncentivo, QStringLiteral("Apurar Crédito Presumido"));
+        GrdIncentivo->hide();
+        if (auto *rotulo = controle<QLabel>(QStringLiteral("lblIncentivoFiscal(310)")))
+            rotulo->setText(QStringLiteral("Total Credito Presumido"));
+    } else {
+        GrdIncentivoCred->hide();
+    }
+    for (const char *n : {"lblIncentivoFiscal(305)", "txtIncentivoFiscal(305)", "lblIncentivoFiscal(306)",
+                          "txtIncentivoFiscal(306)"})
+        mostrar(QLatin1String(n), creditoPresumido);
+}
+
+void Dec0003::montarListas()
+{
+    const QString notas = QStringLiteral("Num.Nota;Modelo;Serie;Sub-Serie;CFOP;UF;CNPJ/CPF;Vl.Total;");
+    const QString oculta = QStringLiteral(";");
+    passo("Form_Load", __LINE__, [&] { ModPelk::Monta_List_View(LtvEntradas, 0, notas, QString(), oculta); });
+    passo("Form_Load", __LINE__, [&] { ModPelk::Monta_List_View(LtvSaidas, 0, notas, QString(), oculta); });
+    passo("Form_Load", __LINE__, [&] { ModPelk::Monta_List_View(LsvNFtrans, 0, notas, QString(), oculta); });
+    passo("Form_Load", __LINE__, [&] {
+        ModPelk::Monta_List_View(
+            LtvTaloes, 0, QStringLiteral("Data Emissão;Modelo;Serie;Sub-Serie;Num.Inicio;Num.Final;Valor Contábil;"),
+            QString(), oculta);
+    });
+    passo("Form_Load", __LINE__, [&] {
+        ModPelk::Monta_List_View(LtvECF, 0,
+                                 QStringLiteral("Data Emissão;ECF;COO Inicial;COO Final;N.CRZ;GT Inicio;GT Final;"
+                                                "Venda Bruta;ICMS Acumulado;"),
+                                 QString(), oculta);
+    });
+    passo("Form_Load", __LINE__, [&] {
+        ModPelk::Monta_List_View(LtvST, 0, QStringLiteral("Situação Tributária;Valor Acumulado;ICMS Débito;"), QString(),
+                                 oculta);
+    });
+    passo("Form_Load", __LINE__, [&] {
+        ModPelk::Monta_List_View(LstSubst, 0,
+                                 QStringLiteral("Tipo de Serviço;Municipío;CPF/CNPJ;Total Entradas;Total Saídas;"),
+                                 QString(), QString());
+    });
+    const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
+    passo("Form_Load", __LINE__, [&] {
+        LstSubst->setColumnAlignment(3, direita);
+        LstSubst->setColumnAlignment(4, direita);
+        LtvEntradas->setColumnAlignment(7, direita);
+        LtvSaidas->setColumnAlignment(7, direita);
+        LtvST->setColumnAlignment(1, direita);
+        LtvST->setColumnAlignment(2, direita);
+        LtvTaloes->setColumnAlignment(6, direita);
+    });
+    passo("Form_Load", __LINE__, [&] {
+        const int largura = LtvST->columnWidth(1) - LtvST->pixelsFromTwips(1000);
+        LtvST->setColumnWidth(1, qMax(20, largura));
+    });
+    for (ListView *l : {LtvEntradas, LtvSaidas, LsvNFtrans, LtvTaloes, LtvECF, LtvST, LstSubst})
+        l->setSmallIcons(m_imagens);
+}
+
+void Dec0003::Bloqueia_PELK(bool habilitar)
+{
+    for (const char *nome : ControlesBloqueio) {
+        passoSuporte("Bloqueia_PELK", __LINE__, [&] {
+            if (QWidget *w = controle(QLatin1String(nome)))
+                w->setEnabled(habilitar);
+        });
+    }
+}
+
+void Dec0003::Carregar_Combos()
+{
+    Recordset rs;
+    passoSuporte("Carregar_Combos", __LINE__, [&] {
+        if (!ModPelk::AbreTabela(QStringLiteral("Select * From PELK_UF"), rs))
+            return;
+        for (; !rs.eof(); rs.moveNext()) {
+            const QString entrada = rs.texto(QStringLiteral("UF")) + QStringLiteral(" - ") + rs.texto(QStringLiteral("DESCRICAO"));
+            CmbSUFDest->addItem(entrada);
+            cmbUFRem->addItem(entrada);
+            CmbUFTransp->addItem(entrada);
+        }
+    });
+    ModPelk::FechaRS(rs);
+    passoSuporte("Carregar_Combos", __LINE__, [&] {
+        if (!ModPelk::AbreTabela(QStringLiteral("Select * From PELK_MUNICIPIO order by NOME_MUNIC"), rs))
+            return;
+        for (; !rs.eof(); rs.moveNext()) {
+            const QString codigo = rs.texto(QStringLiteral("COD_MUNIC"));
+            CmbMunicipios->addItem(codigo.rightJustified(4, QLatin1Char('0')) + QStringLiteral(" - ")
+                                   + rs.texto(QStringLiteral("NOME_MUNIC")));
+        }
+    });
+    ModPelk::FechaRS(rs);
+}
+
+void Dec0003::IniciarEmCampo(int ficha)
+{
+    passo("IniciarEmCampo", __LINE__, [&] {
+        if (ficha < 0 || ficha >= QuantidadeFichas || !PrimeiroCampo[ficha])
+            return;
+        QWidget *campo = controle(QLatin1String(PrimeiroCampo[ficha]));
+        if (campo && campo->isEnabled() && campo->focusPolicy() != Qt::NoFocus)
+            campo->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+// ---- Simples Nacional ------------------------------------------------------------------------
+
+bool Dec0003::periodoSimplesSemRecolhimento() const
+{
+    const QString p = strPeriodo.left(6);
+    return p > QLatin1String("201002") && p < QLatin1String("201301");
+}
+
+void Dec0003::PrepararSimplesNacional()
+{
+    const bool leitura = somenteLeitura();
+    const bool semRecolhimento = periodoSimplesSemRecolhimento();
+    bool pagamentosLimpos = true;
+    passo("PrepararSimplesNacional", __LINE__, [&] { TabDec->setTabVisible(FichaApuracao, false); });
+    if (semRecolhimento) {
+        passo("PrepararSimplesNacional", __LINE__, [&] { TabDec->setTabVisible(FichaRecolhimento, false); });
+        if (!leitura)
+            pagamentosLimpos = disponivel(procedimentos::Excluir_Recolhimento)
+                               && chamar(procedimentos::Excluir_Recolhimento, false);
+        passo("PrepararSimplesNacional", __LINE__, [&] { entradaMenu(6)->setEnabled(false); });
+    } else {
+        passo("PrepararSimplesNacional", __LINE__, [&] { TabDec->setTabEnabled(FichaRecolhimento, true); });
+        passo("PrepararSimplesNacional", __LINE__, [&] { entradaMenu(6)->setEnabled(true); });
+    }
+    passo("PrepararSimplesNacional", __LINE__, [&] { TabDec->setTabVisible(FichaIncentivo, false); });
+    chamar(procedimentos::Busca_Valores_Tab_07);
+    // A read-only declaration is shown as stored.
+    if (leitura)
+        return;
+
+    for (int item : ItensZeradosSimples)
+        m_itens->definir(item, Moeda());
+    for (int linha = 0; abgCredito && linha < abgCredito->RowCount(); ++linha) {
+        passo("PrepararSimplesNacional", __LINE__, [&] {
+            const QVariant celula = abgCredito->ArrayGrid(1, linha);
+            if (!celula.isNull() && !celula.toString().isEmpty())
+                abgCredito->ArrayGrid(1, linha, QStringLiteral("0,00"));
+        });
+    }
+    passo("PrepararSimplesNacional", __LINE__, [&] { GrdCredito->Refresh(); });
+    const bool gravou = disponivel(procedimentos::Confirmar_Tab_07) && chamar(procedimentos::Confirmar_Tab_07);
+    // Worked on only once the zeroed items and the cleared payments are stored.
+    if (semRecolhimento && gravou && pagamentosLimpos)
+        marcarApurada();
+}
+
+// ---- sheet changes ------------------------------------------------------------------------------
+
+void Dec0003::mostrarAlerta(bool mostrar, int progresso)
+{
+    if (progresso >= 0)
+        PrgTermo->setValue(progresso);
+    if (mostrar) {
+        Fra_Alerta->move((width() - Fra_Alerta->width()) / 2, (height() - Fra_Alerta->height()) / 2);
+        Fra_Alerta->show();
+        Fra_Alerta->raise();
+        Fra_Alerta->repaint();
+    } else {
+        Fra_Alerta->hide();
+    }
+}
+
+void Dec0003::ajustarChavesItem()
+{
+    const ChaveDeclaracao k = chave();
+    objItem.setIE(qint32(k.ie.toLongLong()));
+    objItem.setPeriodo(k.periodo.toInt());
+    objItem.setTipo_Declaracao(qint16(k.tipo.toInt()));
+}
+
+bool Dec0003::marcarApurada()
+{
+    if (somenteLeitura())
+        return false;
+    const ChaveDeclaracao k = chave();
+    return ModPelk::MudaEstadoDeclaracao(k.ie, k.periodo, k.tipo, QStringLiteral("1"));
+}
+
+void Dec0003::TabDec_Click(int /*fichaAnterior*/)
+{
+    if (!m_carregado)
+        return;
+    const int ficha = TabDec->currentIndex();
+    passo("TabDec_Click", __LINE__, [&] {
+        if (QWidget *painel = controle(QStringLiteral("spnSelecioneReceita")))
+            painel->hide();
+    });
+    IniciarEmCampo(ficha);
+    switch (ficha) {
+    case FichaApuracao:
+        rodarApuracao();
+        break;
+    case FichaIncentivo:
+        rodarIncentivo();
+        break;
+    case FichaRecolhimento:
+        rodarRecolhimento();
+        break;
+    case FichaAnuais:
+        passo("TabDec_Click", __LINE__, [&] { Busca_Valores_Tab_08(); });
+        bolAbriuAnuais = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void Dec0003::rodarApuracao()
+{
+    using namespace procedimentos;
+    const bool leitura = somenteLeitura();
+    passo("TabDec_Click", __LINE__, [&] { mostrarAlerta(true); });
+    if (!bolApurado() || leitura)
+        chamar(Busca_Valores_Tab_07);
+    passo("TabDec_Click", __LINE__, [&] {
+        TabDec->setTabEnabled(FichaRecolhimento, true);
+        TabDec->setTabEnabled(FichaIncentivo, true);
+    });
+    PrgTermo->setValue(10);
+    ajustarChavesItem();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!TabDec->isTabVisible(FichaIncentivo))
+        m_itens->definir(11, Moeda());
+    chamar(Interface_FichaApuracao);
+
+    if (!leitura) {
+        switch (ModPelk::strRegime.trimmed().toInt()) {
+        case 1:
+            for (int p : {20, 25, 30, 35})
+                PrgTermo->setValue(p);
+            chamar(Acumular_CreditosEntradas);
+            PrgTermo->setValue(40);
+            chamar(Acumular_CreditosTranferencia);
+            PrgTermo->setValue(50);
+            chamar(Acumular_TranfCreditos);
+            PrgTermo->setValue(55);
+            chamar(Acumular_Faturamento);
+            PrgTermo->setValue(90);
+            chamar(Acumular_DebitoSaidas);
+            break;
+        case 2:
+            chamar(ApuraMicroempresa);
+            break;
+        case 3:
+            chamar(ApuraAtacadista);
+            m_itens->sair(50);
+            m_itens->sair(51);
+            break;
+        case 4:
+            chamar(ApuraConstrutora);
+            chamar(Acumular_OutrosDebitosConstrutora);
+            break;
+        case 6:
+            chamar(ApuraMedicamentos);
+            break;
+        case 7:
+            chamar(ApuraAtacadistaSaidas);
+            m_itens->sair(50);
+            m_itens->sair(51);
+            m_itens->sair(55);
+            break;
+        default:
+            break;
+        }
+        chamar(Calcula_OutrosDebitos);
+        chamar(Calcula_OutrosCreditos);
+        chamar(Calcula_Imposto_Devido);
+        // Assessed only when everything the save writes was stored.
+        const bool gravou = disponivel(Confirmar_Tab_07) && chamar(Confirmar_Tab_07);
+        if (gravou && marcarApurada()) {
+            bolApurado() = true;
+            bolFaltaApurar = false;
+        }
+        bolDeclaracaoSalva = false;
+    }
+    passo("TabDec_Click", __LINE__, [&] { mostrarAlerta(false, 100); });
+}
+
+void Dec0003::rodarRecolhimento()
+{
+    using namespace procedimentos;
+    const bool leitura = somenteLeitura();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    passo("TabDec_Click", __LINE__, [&] {
+        mostrarAlerta(true, 0);
+        PrgTermo->setValue(30);
+    });
+    bolAbriuRecolhimento = true;
+    ajustarChavesItem();
+    if (leitura) {
+        chamar(Busca_Valores_Tab_09);
+    } else {
+        chamar(Calcula_Imposto_Devido);
+        const bool gravou = disponivel(Confirmar_Tab_07) && chamar(Confirmar_Tab_07);
+        if (ModPelk::strRegime.trimmed() == QLatin1String("5") && gravou && marcarApurada())
+            bolFaltaApurar = false;
+    }
+    passo("TabDec_Click", __LINE__, [&] {
+        PrgTermo->setValue(50);
+        GrdRecolhimento->setColunaTravada(3, true);
+        GrdRecolhimento->setColunaTravada(0, true);
+    });
+    PrgTermo->setValue(80);
+    if (!leitura)
+        chamar(Calcula_Recolhimento_Devido);
+    passo("TabDec_Click", __LINE__, [&] {
+        mostrarAlerta(false, 100);
+        if (QWidget *dar = controle(QStringLiteral("CmdDare")))
+            dar->setEnabled(true);
+    });
+}
+
+void Dec0003::rodarIncentivo()
+{
+    using namespace procedimentos;
+    chamar(Busca_Valores_Tab_10);
+    passo("TabDec_Click", __LINE__, [&] {
+        if (!GrdIncentivo->isHidden()) {
+            m_itens->definir(307, m_itens->RetValor(40));
+            m_itens->definirTexto(305, QStringLiteral("0"));
+            m_itens->definirTexto(306, QStringLiteral("0"));
+        } else if (!GrdIncentivoCred->isHidden()) {
+            chamar(Acumular_Faturamento_Producao);
+        }
+    });
+    passo("TabDec_Click", __LINE__, [&] {
+        const bool depois = objItem.Periodo() > 201203;
+        QString titulo = QStringLiteral("* Incentivo Fiscal - LEI Nº 4.859/1996");
+        if (depois && intKOMR == 3) {
+            titulo = QStringLiteral("* Crédito Presumido - LEI Nº 6.146/2011 - Ampliação");
+        } else if (depois && intKOMR == 4) {
+            titulo = QStringLiteral("* Crédito Presumido - LEI Nº 6.146/2011 - Implantação e Outras Hipóteses");
+            for (const char *n : {"lblIncentivoFiscal(306)", "txtIncentivoFiscal(306)"})
+                if (QWidget *w = controle(QLatin1String(n)))
+                    w->hide();
+        }
+        if (auto *rotulo = controle<QLabel>(QStringLiteral("lblIncentivoFiscal(0)")))
+            rotulo->setText(titulo);
+    });
+    passo("TabDec_Click", __LINE__, [&] {
+        m_itens->definir(308, m_itens->RetValor(5) - m_itens->RetValor(6));
+        m_itens->definir(309, m_itens->RetValor(27) - m_itens->RetValor(24));
+    });
+    chamar(Acumular_IncentivoFiscal);
+}
+
+// ---- toolbar ----------------------------------------------------------------------------------
+
+void Dec0003::Toolbar1_ButtonClick(int indice)
+{
+    const int ficha = TabDec->currentIndex();
+    passo("Toolbar1_ButtonClick", __LINE__, [&] {
+        switch (indice) {
+        case 1:
+            if (ficha >= FichaEntradas && ficha <= FichaIntermunicipal)
+                limparNaFicha(ficha);
+            break;
+        case 3: {
+            if (somenteLeitura()) {
+                MsgBox(textoSomenteLeitura(), Botoes::Ok, Icone::Exclamacao, TituloAviso);
+            } else {
+                const ChaveDeclaracao k = chave();
+                QString estado;
+                if (ModPelk::GravarDeclaracao(k.ie, k.periodo, k.tipo, estado))
+                    Confirmar(ficha);
+            }
+            IniciarEmCampo(TabDec->currentIndex());
+            break;
+        }
+        case 4:
+            if (ficha <= FichaIntermunicipal || ficha == FichaIncentivo) {
+                if (somenteLeitura())
+                    MsgBox(textoSomenteLeitura(), Botoes::Ok, Icone::Exclamacao, TituloAviso);
+                else
+                    excluirNaFicha(ficha);
+            }
+            break;
+        case 6:
+            fecharPelaBarra();
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+bool Dec0003::limparNaFicha(int ficha)
+{
+    if (!fichaRegistrada(ficha) || !disponivel(procedimentos::Limpar_Tela)) {
+        MsgBox(textoIndisponivel(TabDec->tabText(ficha)), Botoes::Ok, Icone::Informacao, TituloAviso);
+        return false;
+    }
+    return chamar(procedimentos::Limpar_Tela, ficha);
+}
+
+bool Dec0003::excluirNaFicha(int ficha)
+{
+    const QString nome = ficha == FichaIncentivo ? procedimentos::Deletar_KOMR : procedimentos::Excluir;
+    if (!fichaRegistrada(ficha) || !disponivel(nome)) {
+        MsgBox(textoIndisponivel(TabDec->tabText(ficha)), Botoes::Ok, Icone::Informacao, TituloAviso);
+        return false;
+    }
+    return ficha == FichaIncentivo ? chamar(nome) : chamar(nome, ficha);
+}
+
+void Dec0003::Confirmar(int ficha)
+{
+    passoSuporte("Confirmar", __LINE__, [&] {
+        if (ficha == FichaAnuais) {
+            Confirmar_Tab_08(0);
+            return;
+        }
+        static const QString *const Saves[] = {
+            &procedimentos::Confirmar_Tab_01, &procedimentos::Confirmar_Tab_02, &procedimentos::Confirmar_Tab_03,
+            &procedimentos::Confirmar_Tab_04, &procedimentos::Confirmar_Tab_05, &procedimentos::Confirmar_Tab_06,
+            &procedimentos::Confirmar_Tab_07, &procedimentos::Confirmar_Tab_10, &procedimentos::Confirmar_Tab_09,
+        };
+        if (ficha < 0 || ficha > FichaRecolhimento)
+            return;
+        const QString &nome = *Saves[ficha];
+        if (!fichaRegistrada(ficha) || !disponivel(nome)) {
+            MsgBox(textoIndisponivel(TabDec->tabText(ficha)), Botoes::Ok, Icone::Informacao, TituloAviso);
+            return;
+        }
+        if (ficha == FichaRecolhimento)
+            chamar(nome, 0);
+        else
+            chamar(nome);
+    });
+}
+
+bool Dec0003::DeclaracaoApurada()
+{
+    bool resultado = false;
+    passo("DeclaracaoApurada", __LINE__, [&] {
+        // Nothing may be stored for a read-only declaration: there is nothing to assess.
+        if (somenteLeitura()) {
+            resultado = true;
+            return;
+        }
+        const bool simples = ModPelk::strRegime.trimmed() == QLatin1String("5");
+        if (simples && periodoSimplesSemRecolhimento())
+            bolFaltaApurar = false;
+        if (!bolFaltaApurar) {
+            resultado = true;
+            return;
+        }
+        const QString ficha = simples ? QStringLiteral("Recolhimentos no Período") : QStringLiteral("Apuração do Imposto");
+        intResposta = MsgBox(QStringLiteral("Será necessário primeiro entrar na ficha [%1]. Deseja fazer isso agora?").arg(ficha),
+                             Botoes::SimNao, Icone::Pergunta, QStringLiteral("PELK"));
+        if (intResposta == Resposta::Sim)
+            TabDec->setCurrentIndex(simples ? FichaRecolhimento : FichaApuracao);
+    });
+    return resultado;
+}
+
+void Dec0003::fecharPelaBarra()
+{
+    using namespace procedimentos;
+    if (!DeclaracaoApurada())
+        return;
+    if (!bolDeclaracaoSalva && !somenteLeitura()) {
+        intResposta = MsgBox(QStringLiteral("Deseja salvar as alterações feitas em sua declaração?"), Botoes::SimNao,
+                             Icone::Exclamacao, TituloAviso);
+        if (intResposta == Resposta::Sim) {
+            // A save that is not offered has nothing to store; one that refused or failed keeps
+            // the form open so that nothing typed is lost.
+            auto salvar = [this](const QString &nome, const QVariant &arg) {
+                return !disponivel(nome) || chamar(nome, arg);
+            };
+            chamar(Calcula_Imposto_Devido);
+            bool ok = salvar(Confirmar_Tab_07, QVariant());
+            if (bolAbriuRecolhimento)
+                ok = salvar(Confirmar_Tab_09, 9) && ok;
+            if (bolAbriuAnuais)
+                ok = Confirmar_Tab_08(9) && ok;
+            if (!ok) {
+                MsgBox(QStringLiteral("As alterações não foram todas gravadas; a declaração continua aberta."),
+                       Botoes::Ok, Icone::Exclamacao, TituloAviso);
+                return;
+            }
+        }
+    }
+    bolAbriuRecolhimento = false;
+    bolAbriuAnuais = false;
+    servicos::executar(servicos::nomes::ListaDeclaracoes);
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+bool Dec0003::Form_Unload()
+{
+    bool pode = false;
+    passoSuporte("Form_Unload", __LINE__, [&] {
+        if (!DeclaracaoApurada())
+            return;
+        pode = true;
+        bolApurado() = false;
+        bolDeclaracaoSalva = true;
+        if (JanelaPrincipal *j = janelaPrincipal())
+            j->habilitarBarraFerramentas(true);
+    });
+    return pode;
+}
+
+void Dec0003::closeEvent(QCloseEvent *evento)
+{
+    if (m_descarregado) {
+        evento->accept();
+        return;
+    }
+    if (!Form_Unload()) {
+        evento->ignore();
+        return;
+    }
+    m_descarregado = true;
+    evento->accept();
+    emit descarregado();
+}
+
+void Dec0003::limparPagina(int ficha)
+{
+    QWidget *p = pagina(ficha);
+    if (!p)
+        return;
+    for (QLineEdit *caixa : p->findChildren<QLineEdit *>()) {
+        // The numbered boxes belong to the item map; a combo's own editor is cleared with it.
+        if (qobject_cast<CaixaValor *>(caixa) || qobject_cast<QComboBox *>(caixa->parentWidget()))
+            continue;
+        caixa->clear();
+    }
+    for (QComboBox *c : p->findChildren<QComboBox *>()) {
+        c->setCurrentIndex(-1);
+        if (c->isEditable())
+            c->clearEditText();
+    }
+}
+
+void Dec0003::resizeEvent(QResizeEvent *evento)
+{
+    QWidget::resizeEvent(evento);
+    Command3->move(0, height() + 20);
+    if (Fra_Alerta->isVisible())
+        Fra_Alerta->move((width() - Fra_Alerta->width()) / 2, (height() - Fra_Alerta->height()) / 2);
+    if (TreeView1->isVisible()) {
+        const QRect area(TabDec->currentWidget()->mapTo(this, QPoint(0, 0)), TabDec->currentWidget()->size());
+        TreeView1->setGeometry(area.adjusted(2, 2, -2, -2));
+    }
+}
+
+// ---- registration -------------------------------------------------------------------------------
+
+void registrar()
+{
+    servicos::registrar(servicos::nomes::FormularioDeclaracao, [](QWidget *) { Dec0003::abrir(); });
+}
+
+}  // namespace pelk::formulario

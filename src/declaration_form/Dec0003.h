@@ -1,0 +1,224 @@
+#pragma once
+// The declaration form: one declaration (the one the header strip names, pelk::Contexto) in the
+// ten sheets of TabDec. The form sets itself up for the declaration's month, regime and taxpayer,
+// runs the assessment, incentive, payments and annual loads as the user enters their sheets,
+// saves, deletes and closes through its toolbar, locks a read-only declaration, offers the CFOP
+// picker and the money-entry helpers, prepares Simples Nacional declarations and holds the
+// annual-information sheet.
+//
+// The other subsystems plug their sheets and procedures in through ExtensoesDec0003.h (read it
+// first). What they use of the form is public below:
+// - the form state (strPeriodo … bolFaltaApurar), set up by Form_Load; bolMudouRegime() and
+//   bolApurado() are the core module's flags;
+// - the shared controls the form creates and sets up (TabDec, the seven grids with their ABGrid
+//   models, the seven document lists, the four combos, Fra_Alerta / PrgTermo, TreeView1) —
+//   builders place the ones of their sheet into their page;
+// - the item map itens() with the item load/store helpers;
+// - chamar() to run a registered procedure, and the form's own procedures by their names.
+// The sheet-visible and grid-visible tests the procedures make are on the controls' own
+// setting: TabDec->isTabVisible(i), !GrdIncentivo->isHidden().
+#include "ABGrid.h"
+#include "ExtensoesDec0003.h"
+#include "GradeDados.h"
+#include "ItensDeclaracao.h"
+#include "ListView.h"
+#include "MapaItens.h"
+#include "Mensagens.h"
+#include "PELK_Apuracao.h"
+#include "PELK_Item.h"
+
+#include <QIcon>
+#include <QList>
+#include <QMap>
+#include <QWidget>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace pelk::formulario {
+
+class Dec0003 : public QWidget {
+    Q_OBJECT
+public:
+    explicit Dec0003(QWidget *parent = nullptr);
+    ~Dec0003() override;
+
+    // The form that is open, if any.
+    static Dec0003 *instancia();
+    // Opens the form for the current declaration (set-up included), or brings the open one
+    // forward.
+    static Dec0003 *abrir(QWidget *pai = nullptr);
+
+    // ---- form state ---------------------------------------------------------------------------
+    QString strPeriodo;         // "YYYYMM"
+    QString strPrestador;       // PELK_CONTRIBUINTE.PRESTADOR: "1" yes, "2" no
+    QString strUsuarioECF;      // PELK_CONTRIBUINTE.ECF
+    qint16 intKOMR = 0;         // PELK_CONTRIBUINTE.KOMR as a number
+    QString strFecopEspecial;   // PELK_CONTRIBUINTE.FecopEspecial
+    PELK_Apuracao objApuracao;  // IE, Periodo, TipoDeclaracao of the open declaration (load)
+    PELK_Item objItem;          // scratch item; keys set by the assessment and payments runs
+    bool bolDeclaracaoSalva = true;
+    bool bolAbriuRecolhimento = false;
+    bool bolAbriuAnuais = false;
+    bool bolFaltaApurar = false;
+    Resposta intResposta = Resposta::Nao;
+    // The declaration was stored under another regime (set by ModPelk::BuscarDeclaracao before
+    // the form loads; the load turns it into bolFaltaApurar and clears it).
+    static bool &bolMudouRegime();
+    // The assessment sheet was computed in this opening and nothing changed since.
+    static bool &bolApurado();
+
+    // The grid models, created and bound by the constructor in this order.
+    std::unique_ptr<ABGrid> abgAnual, abgRecolhimento, abgIncentivo, abgIncentivoCred;
+    std::unique_ptr<ABGrid> abgAnual2, abgAnual3, abgCredito;
+
+    // ---- shared controls ----------------------------------------------------------------------
+    QTabWidget *TabDec = nullptr;
+    QToolBar *Toolbar1 = nullptr;
+    QMenu *MenuRelatorios = nullptr;
+    QGroupBox *Fra_Alerta = nullptr;
+    QProgressBar *PrgTermo = nullptr;
+    QPushButton *Command3 = nullptr;   // "pular": the default button behind Enter
+    QToolButton *Command6 = nullptr;   // fill-in help
+    QTreeWidget *TreeView1 = nullptr;  // CFOP picker (its "Tag" property: "E", "S" or "")
+    GradeDados *GrdAnual = nullptr, *GrdAnual2 = nullptr, *GrdAnual3 = nullptr;
+    GradeDados *GrdRecolhimento = nullptr, *GrdIncentivo = nullptr, *GrdIncentivoCred = nullptr;
+    GradeDados *GrdCredito = nullptr;
+    ListView *LtvEntradas = nullptr, *LtvSaidas = nullptr, *LsvNFtrans = nullptr, *LtvTaloes = nullptr;
+    ListView *LtvECF = nullptr, *LtvST = nullptr, *LstSubst = nullptr;
+    QComboBox *cmbUFRem = nullptr, *CmbSUFDest = nullptr, *CmbUFTransp = nullptr, *CmbMunicipios = nullptr;
+
+    QWidget *pagina(int ficha) const;
+    // Toolbar button by index (1 to 6) and print-menu entry by position (1 to 8).
+    QAction *botao(int indice) const;
+    QAction *entradaMenu(int posicao) const;
+    // Small icons 1 to 5 of the form (tree pictures, list-row marks).
+    QList<QIcon> ImageList1() const { return m_imagens; }
+
+    // A control by its name; nullptr when no sheet made it.
+    template <class T = QWidget>
+    T *controle(const QString &nome) const { return findChild<T *>(nome); }
+
+    // ---- items ----------------------------------------------------------------------------------
+    MapaItens &itens() { return *m_itens; }
+    ChaveDeclaracao chave() const { return ChaveDeclaracao::doContexto(); }
+    bool somenteLeitura() const;
+    // Stores the amounts in one transaction; shows why when it refuses or fails.
+    bool gravarValores(const QMap<int, Moeda> &valores);
+    // The amounts of these items as the map holds them; a text that is no amount is refused
+    // with a message naming the item (false).
+    bool lerValoresDoMapa(const QList<int> &numeros, QMap<int, Moeda> &valores);
+    // lerValoresDoMapa, then gravarValores.
+    bool gravarItens(const QList<int> &numeros);
+    // Loads stored items into the map; a missing item becomes empty or zero.
+    enum class Ausente { Vazio, Zero };
+    bool carregarItens(const QList<int> &numeros, Ausente ausente);
+
+    // ---- plugged procedures ---------------------------------------------------------------------
+    bool disponivel(const QString &nome) const { return procedimentoRegistrado(nome); }
+    // Runs the procedure; false when it is not registered or did not do its work.
+    bool chamar(const QString &nome, const QVariant &argumento = QVariant());
+
+    // ---- the form's procedures ------------------------------------------------------------------
+    void Form_Load();
+    // False (and the form stays) while DeclaracaoApurada says no.
+    bool Form_Unload();
+    void Bloqueia_PELK(bool habilitar);
+    void Carregar_Combos();
+    void IniciarEmCampo(int ficha);
+    void PrepararSimplesNacional();
+    void TabDec_Click(int fichaAnterior);
+    void Toolbar1_ButtonClick(int indice);
+    void Confirmar(int ficha);
+    bool DeclaracaoApurada();
+    // Empties the text boxes and combos of one sheet's page (a help for Limpar_Tela).
+    void limparPagina(int ficha);
+
+    // CFOP picker.
+    void Command1_Click();
+    void Command2_Click();
+    void Command4_Click();
+    void Monta_Treeview(int tipo);
+    void TreeView1_NodeClick(QTreeWidgetItem *no);
+    void TreeView1_KeyPress(int KeyAscii);
+
+    // Annual-information sheet.
+    void Carrega_Grade_Anual();
+    void Busca_Valores_Tab_08();
+    bool Confirmar_Tab_08(int Confirma);
+    void Calcula_Despesas();
+    void GrdAnual_KeyPress(int &KeyAscii);
+    void GrdAnual2_KeyPress(int &KeyAscii);
+    void GrdAnual3_KeyPress(int &KeyAscii);
+    void GrdAnual2_AfterUpdate();
+    void GrdAnual3_AfterUpdate();
+
+    // Money fields and entry helpers.
+    static qint16 CampoValor(qint16 KeyAscii);
+    static Moeda RetValor(const QVariant &Valor);
+    void Command3_Click();
+    void Command6_Click();
+
+    // The message of a sheet, save, delete or clean that no subsystem offers yet.
+    static QString textoIndisponivel(const QString &ficha);
+
+signals:
+    // The form was unloaded (closed by its toolbar or with the main window).
+    void descarregado();
+
+protected:
+    void closeEvent(QCloseEvent *evento) override;
+    void keyPressEvent(QKeyEvent *evento) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+    void resizeEvent(QResizeEvent *evento) override;
+
+private:
+    void criarControles();
+    void criarGrades();
+    void criarBarra();
+    void construirFichas();
+    void construirFichaAnual(QWidget *pagina);
+    void ligarControlesDasFichas();
+    void montarListas();
+    void aplicarVarianteIncentivo(bool creditoPresumido);
+    void mostrarAlerta(bool mostrar, int progresso = -1);
+
+    void rodarApuracao();
+    void rodarIncentivo();
+    void rodarRecolhimento();
+    bool marcarApurada();
+    void ajustarChavesItem();
+    bool excluirNaFicha(int ficha);
+    bool limparNaFicha(int ficha);
+    void fecharPelaBarra();
+    void abrirSeletorCfop(int tipo, const QString &tag);
+    void fecharSeletorCfop();
+    bool periodoSimplesSemRecolhimento() const;
+    void confirmarEdicaoPendente(GradeDados *grade);
+    void somarTotaisGrade(ABGrid &modelo, GradeDados *grade);
+    bool lerCelulasAnuais(QMap<int, Moeda> &valores);
+
+    MapaItens *m_itens = nullptr;
+    QList<QIcon> m_imagens;
+    QList<QWidget *> m_paginas;
+    QList<QAction *> m_botoes;        // index 1..6 (0 unused)
+    QList<QAction *> m_entradasMenu;  // position 1..8 (0 unused)
+    QWidget *m_reserva = nullptr;     // holds shared controls no sheet placed
+    bool m_carregado = false;
+    bool m_descarregado = false;
+};
+
+// Registers the declaration form under servicos::nomes::FormularioDeclaracao.
+void registrar();
+
+}  // namespace pelk::formulario

@@ -1,0 +1,356 @@
+// Sheet 9, annual information: employees, operating expenses, financial availability, stock of
+// goods and revenue not subject to ICMS, kept as the declaration items 100 to 132.
+#include "CaixaValor.h"
+#include "Dec0003.h"
+#include "Erro.h"
+#include "ValoresFormulario.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace pelk::formulario {
+
+namespace {
+
+const char *const Despesas[14] = {
+    "01 - Pró-Labore                    ",
+    "02 - Comissões, Salários, Ordenados",
+    "03 - Combustíveis e Lubrificantes",
+    "04 - Encargos Sociais",
+    "05 - Tributos Federais",
+    "06 - Tributos Estaduais",
+    "07 - Tributos Municipais",
+    "08 - Água, Luz, Telefone",
+    "09 - Alugueis",
+    "10 - Serviços Profissionais",
+    "11 - Seguros",
+    "12 - Fretes e Carretos",
+    "13 - Despesas Financeiras",
+    "14 - Outras Despesas",
+};
+const char *const Disponibilidades[4] = {"Caixa", "Banco", "Outras", "T O T A L"};
+const char *const Estoques[4] = {"Tributadas", "Não Tributadas", "Outras", "T O T A L"};
+
+constexpr int ItemEmpregados = 100;
+constexpr int PrimeiraDespesa = 101;    // rows 0-13 of GrdAnual: items 101-114
+constexpr int ItemTotalDespesas = 115;
+constexpr int PrimeiraDisponibilidade = 116;   // GrdAnual2: 116-119 on 01/01, 120-123 on 31/12
+constexpr int PrimeiroEstoque = 124;           // GrdAnual3: 124-127 on 01/01, 128-131 on 31/12
+constexpr int ItemReceitas = 132;
+constexpr int LinhaTotal = 3;   // the "T O T A L" row of GrdAnual2 and GrdAnual3
+
+template <class F>
+void passo(const char *procedimento, int linha, F &&corpo)
+{
+    try {
+        corpo();
+    } catch (...) {
+        tratarErro(QStringLiteral("Dec0003"), QLatin1String(procedimento), linha);
+    }
+}
+
+QLabel *legenda(const QString &texto, QWidget *pai)
+{
+    auto *l = new QLabel(texto, pai);
+    l->setAlignment(Qt::AlignCenter);
+    l->setStyleSheet(QStringLiteral("QLabel { background: palette(dark); color: palette(bright-text);"
+                                    " font-weight: bold; padding: 3px; }"));
+    return l;
+}
+
+// A grid sized to show all its rows.
+void ajustarAltura(GradeDados *g, int linhas)
+{
+    g->verticalHeader()->hide();
+    g->horizontalHeader()->setStretchLastSection(true);
+    const int altura = g->horizontalHeader()->sizeHint().height() + linhas * g->verticalHeader()->defaultSectionSize()
+                       + 2 * g->frameWidth() + 2;
+    g->setFixedHeight(altura);
+}
+
+}  // namespace
+
+void Dec0003::construirFichaAnual(QWidget *pagina)
+{
+    MapaItens *mapa = m_itens;
+    auto *colunas = new QHBoxLayout(pagina);
+    colunas->setContentsMargins(10, 10, 10, 10);
+    colunas->setSpacing(16);
+    auto *esquerda = new QVBoxLayout;
+    auto *direita = new QVBoxLayout;
+    colunas->addLayout(esquerda, 3);
+    colunas->addLayout(direita, 2);
+
+    auto *frame26 = new QGroupBox(pagina);
+    frame26->setObjectName(QStringLiteral("Frame26"));
+    auto *linhaFunc = new QHBoxLayout(frame26);
+    auto *rotuloFunc = new QLabel(QStringLiteral("Num. Empregados (média anual)"), frame26);
+    auto *txtFunc = new CaixaValor(mapa, ItemEmpregados, QStringLiteral("TxtFunc"), frame26, MapaItens::Formato::Simples);
+    txtFunc->setAlignment(Qt::AlignCenter);
+    txtFunc->setMaximumWidth(110);
+    linhaFunc->addWidget(rotuloFunc);
+    linhaFunc->addWidget(txtFunc);
+    linhaFunc->addStretch(1);
+    esquerda->addWidget(frame26);
+
+    esquerda->addWidget(legenda(QStringLiteral("DESPESAS OPERACIONAIS - apurado em 31/12"), pagina));
+    esquerda->addWidget(GrdAnual);
+    ajustarAltura(GrdAnual, 15);
+    auto *linhaTotal = new QHBoxLayout;
+    auto *rotuloTotal = new QLabel(QStringLiteral("                     T O T A L "), pagina);
+    rotuloTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto *txtTotal = new CaixaValor(mapa, ItemTotalDespesas, QStringLiteral("TxtTotDespesas"), pagina);
+    txtTotal->setReadOnly(true);
+    txtTotal->setMaximumWidth(140);
+    linhaTotal->addWidget(rotuloTotal, 1);
+    linhaTotal->addWidget(txtTotal);
+    esquerda->addLayout(linhaTotal);
+    esquerda->addStretch(1);
+
+    direita->addWidget(legenda(QStringLiteral("DISPONIBILIDADE FINANCEIRA"), pagina));
+    direita->addWidget(GrdAnual2);
+    ajustarAltura(GrdAnual2, 5);
+    direita->addSpacing(8);
+    direita->addWidget(legenda(QStringLiteral("ESTOQUE DE MERCADORIAS"), pagina));
+    direita->addWidget(GrdAnual3);
+    ajustarAltura(GrdAnual3, 5);
+    direita->addSpacing(8);
+    auto *frame3 = new QGroupBox(pagina);
+    frame3->setObjectName(QStringLiteral("Frame3"));
+    auto *linhaReceitas = new QVBoxLayout(frame3);
+    linhaReceitas->addWidget(new QLabel(QStringLiteral("Total de Receita não Sujeita ao ICMS"), frame3));
+    auto *txtReceitas = new CaixaValor(mapa, ItemReceitas, QStringLiteral("TxtToReceitasAnual"), frame3);
+    txtReceitas->setMaximumWidth(160);
+    linhaReceitas->addWidget(txtReceitas, 0, Qt::AlignRight);
+    direita->addWidget(frame3);
+    direita->addStretch(1);
+
+    QWidget::setTabOrder(txtFunc, GrdAnual);
+    QWidget::setTabOrder(GrdAnual, txtTotal);
+    QWidget::setTabOrder(txtTotal, GrdAnual2);
+    QWidget::setTabOrder(GrdAnual2, GrdAnual3);
+    QWidget::setTabOrder(GrdAnual3, txtReceitas);
+
+    connect(GrdAnual, &GradeDados::KeyPress, this, [this](int &k) { GrdAnual_KeyPress(k); });
+    connect(GrdAnual2, &GradeDados::KeyPress, this, [this](int &k) { GrdAnual2_KeyPress(k); });
+    connect(GrdAnual3, &GradeDados::KeyPress, this, [this](int &k) { GrdAnual3_KeyPress(k); });
+    connect(GrdAnual, &GradeDados::RowColChange, this, [this](int, int) { Calcula_Despesas(); });
+    connect(GrdAnual2, &GradeDados::AfterUpdate, this, [this] { GrdAnual2_AfterUpdate(); });
+    connect(GrdAnual3, &GradeDados::AfterUpdate, this, [this] { GrdAnual3_AfterUpdate(); });
+    connect(GrdAnual2, &GradeDados::LostFocus, this, [this] { GrdAnual2_AfterUpdate(); });
+    connect(GrdAnual3, &GradeDados::LostFocus, this, [this] { GrdAnual3_AfterUpdate(); });
+}
+
+void Dec0003::Carrega_Grade_Anual()
+{
+    passo("Carrega_Grade_Anual", __LINE__, [&] {
+        abgAnual->LimparDados();
+        for (const char *d : Despesas)
+            abgAnual->AddRow({QString::fromUtf8(d), QString()});
+        abgAnual->AddRow({QString(), QString()});
+        abgAnual->setRowCount(15);
+        GrdAnual->Refresh();
+    });
+    auto montar = [](ABGrid &modelo, GradeDados *grade, const char *const (&linhas)[4]) {
+        modelo.LimparDados();
+        for (const char *l : linhas)
+            modelo.AddRow({QString::fromUtf8(l), QString(), QString()});
+        modelo.AddRow({QString(), QString(), QString()});
+        modelo.setRowCount(5);
+        grade->Refresh();
+    };
+    passo("Carrega_Grade_Anual", __LINE__, [&] { montar(*abgAnual2, GrdAnual2, Disponibilidades); });
+    passo("Carrega_Grade_Anual", __LINE__, [&] { montar(*abgAnual3, GrdAnual3, Estoques); });
+}
+
+void Dec0003::Busca_Valores_Tab_08()
+{
+    passo("Busca_Valores_Tab_08", __LINE__, [&] {
+        const auto lidos = lerValores(chave(), MapaItens::faixa(ItemEmpregados, ItemReceitas));
+        if (!lidos)
+            return;
+        auto celula = [&](int item) -> QVariant {
+            return lidos->contains(item) ? QVariant::fromValue(lidos->value(item)) : QVariant(QString());
+        };
+        auto caixa = [&](int item) {
+            if (lidos->contains(item))
+                m_itens->definir(item, lidos->value(item));
+            else
+                m_itens->limpar(item);
+        };
+        caixa(ItemEmpregados);
+        for (int r = 0; r < 14; ++r)
+            abgAnual->ArrayGrid(1, r, celula(PrimeiraDespesa + r));
+        caixa(ItemTotalDespesas);
+        caixa(ItemReceitas);
+        for (int r = 0; r < 4; ++r) {
+            abgAnual2->ArrayGrid(1, r, celula(PrimeiraDisponibilidade + r));
+            abgAnual2->ArrayGrid(2, r, celula(PrimeiraDisponibilidade + 4 + r));
+            abgAnual3->ArrayGrid(1, r, celula(PrimeiroEstoque + r));
+            abgAnual3->ArrayGrid(2, r, celula(PrimeiroEstoque + 4 + r));
+        }
+        GrdAnual->Refresh();
+        GrdAnual2->Refresh();
+        GrdAnual3->Refresh();
+    });
+}
+
+void Dec0003::Calcula_Despesas()
+{
+    Moeda soma;
+    for (int r = 0; r < 14; ++r) {
+        passo("Calcula_Despesas", __LINE__, [&] {
+            const auto valor = lerValor(abgAnual->ArrayGrid(1, r));
+            if (!valor)
+                PELK_RAISE(13u, QStringLiteral("Dec0003"), QStringLiteral("Tipos incompatíveis"));
+            soma += *valor;
+        });
+    }
+    m_itens->definir(ItemTotalDespesas, soma);
+}
+
+void Dec0003::somarTotaisGrade(ABGrid &modelo, GradeDados *grade)
+{
+    for (int coluna : {1, 2}) {
+        passo(grade == GrdAnual2 ? "GrdAnual2_AfterUpdate" : "GrdAnual3_AfterUpdate", __LINE__, [&] {
+            Moeda soma;
+            for (int r = 0; r < LinhaTotal; ++r)
+                soma += formulario::RetValor(modelo.ArrayGrid(qint16(coluna), r));
+            modelo.ArrayGrid(qint16(coluna), LinhaTotal, QVariant::fromValue(soma));
+        });
+    }
+    // The cells are drawn from the model: a repaint shows the totals (a reset here would drop the
+    // edit being committed).
+    grade->viewport()->update();
+}
+
+void Dec0003::GrdAnual2_AfterUpdate()
+{
+    somarTotaisGrade(*abgAnual2, GrdAnual2);
+}
+
+void Dec0003::GrdAnual3_AfterUpdate()
+{
+    somarTotaisGrade(*abgAnual3, GrdAnual3);
+}
+
+void Dec0003::GrdAnual_KeyPress(int &KeyAscii)
+{
+    KeyAscii = GrdAnual->Row() == 14 ? 0 : CampoValor(qint16(KeyAscii));
+}
+
+void Dec0003::GrdAnual2_KeyPress(int &KeyAscii)
+{
+    KeyAscii = GrdAnual2->Row() >= LinhaTotal ? 0 : CampoValor(qint16(KeyAscii));
+}
+
+void Dec0003::GrdAnual3_KeyPress(int &KeyAscii)
+{
+    KeyAscii = GrdAnual3->Row() >= LinhaTotal ? 0 : CampoValor(qint16(KeyAscii));
+}
+
+void Dec0003::confirmarEdicaoPendente(GradeDados *grade)
+{
+    try {
+        grade->setBookmark(grade->Bookmark());
+    } catch (const ProgramaEncerrado &) {
+        throw;
+    } catch (...) {
+        // A refused commit leaves the cell as the model holds it.
+    }
+}
+
+bool Dec0003::lerCelulasAnuais(QMap<int, Moeda> &valores)
+{
+    auto recusar = [](const QString &texto, const QString &onde) {
+        MsgBox(QStringLiteral("O valor \"%1\" informado em \"%2\" não é um valor válido: nada foi gravado. "
+                              "Corrija o valor e grave novamente.")
+                   .arg(texto, onde),
+               Botoes::Ok, Icone::Exclamacao, QStringLiteral("Aviso do Sistema"));
+        return false;
+    };
+    auto ler = [&](ABGrid &modelo, int coluna, int linha, int item, const QString &onde) {
+        const QVariant celula = modelo.ArrayGrid(qint16(coluna), linha);
+        const auto valor = lerValor(celula);
+        if (!valor)
+            return recusar(celula.toString(), onde);
+        valores.insert(item, *valor);
+        return true;
+    };
+
+    for (int item : {ItemEmpregados, ItemReceitas}) {
+        const auto valor = m_itens->lido(item);
+        if (!valor)
+            return recusar(m_itens->texto(item), item == ItemEmpregados ? QStringLiteral("Num. Empregados (média anual)")
+                                                                          : QStringLiteral("Total de Receita não Sujeita ao ICMS"));
+        valores.insert(item, *valor);
+    }
+    Moeda despesas;
+    for (int r = 0; r < 14; ++r) {
+        if (!ler(*abgAnual, 1, r, PrimeiraDespesa + r, QString::fromUtf8(Despesas[r]).trimmed()))
+            return false;
+        despesas += valores.value(PrimeiraDespesa + r);
+    }
+    // The totals are what the lines stored with them add up to.
+    valores.insert(ItemTotalDespesas, despesas);
+    m_itens->definir(ItemTotalDespesas, despesas);
+
+    struct Bloco {
+        ABGrid *modelo;
+        GradeDados *grade;
+        int primeiro;
+        const char *const *linhas;
+        const char *titulo;
+    };
+    const Bloco blocos[] = {{abgAnual2.get(), GrdAnual2, PrimeiraDisponibilidade, Disponibilidades, "DISPONIBILIDADE FINANCEIRA"},
+                            {abgAnual3.get(), GrdAnual3, PrimeiroEstoque, Estoques, "ESTOQUE DE MERCADORIAS"}};
+    for (const Bloco &b : blocos) {
+        for (int coluna : {1, 2}) {
+            const int base = b.primeiro + (coluna == 2 ? 4 : 0);
+            const QString quando = coluna == 1 ? QStringLiteral("Inicial em 01/01") : QStringLiteral("Final em 31/12");
+            Moeda total;
+            for (int r = 0; r < LinhaTotal; ++r) {
+                const QString onde = QString::fromUtf8(b.titulo) + QStringLiteral(" - ") + QString::fromUtf8(b.linhas[r])
+                                     + QStringLiteral(" - ") + quando;
+                if (!ler(*b.modelo, coluna, r, base + r, onde))
+                    return false;
+                total += valores.value(base + r);
+            }
+            valores.insert(base + LinhaTotal, total);
+            b.modelo->ArrayGrid(qint16(coluna), LinhaTotal, QVariant::fromValue(total));
+        }
+        b.grade->viewport()->update();
+    }
+    return true;
+}
+
+bool Dec0003::Confirmar_Tab_08(int Confirma)
+{
+    bool gravou = false;
+    passo("Confirmar_Tab_08", __LINE__, [&] {
+        if (somenteLeitura()) {
+            MsgBox(textoSomenteLeitura(), Botoes::Ok, Icone::Exclamacao, QStringLiteral("Aviso do Sistema"));
+            return;
+        }
+        // A toolbar click leaves the grid's edit open: take what is typed there first.
+        for (GradeDados *g : {GrdAnual, GrdAnual2, GrdAnual3})
+            confirmarEdicaoPendente(g);
+        QMap<int, Moeda> valores;
+        if (!lerCelulasAnuais(valores))
+            return;
+        if (!gravarValores(valores))
+            return;
+        gravou = true;
+        if (Confirma != 9)
+            MsgBox(QStringLiteral("Dados Guardados com sucesso"), Botoes::Ok, Icone::Exclamacao,
+                   QStringLiteral("Aviso do Sistema"));
+        Busca_Valores_Tab_08();
+    });
+    return gravou;
+}
+
+}  // namespace pelk::formulario

@@ -1,0 +1,184 @@
+// The CFOP picker of the invoice and transport sheets: a tree of the codes the sheet may use,
+// laid over the sheet; a code without sub-codes fills the sheet's CFOP, description and UF.
+#include "Dec0003.h"
+#include "Erro.h"
+#include "ModPelk.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace pelk::formulario {
+
+namespace {
+
+template <class F>
+void passoSuporte(const char *procedimento, int linha, F &&corpo)
+{
+    try {
+        corpo();
+    } catch (...) {
+        tratarErroSuporte(QStringLiteral("Dec0003"), QLatin1String(procedimento), linha);
+    }
+}
+
+const QString HomeUf = QStringLiteral("QX");
+const QString Exterior = QStringLiteral("EX");
+
+// Selects the entry "<UF> - <name>" of that UF; the others keep the box as it was.
+void selecionarUf(QComboBox *uf, const QString &codigo)
+{
+    if (!uf)
+        return;
+    for (int i = 0; i < uf->count(); ++i) {
+        if (uf->itemText(i).section(QStringLiteral(" - "), 0, 0).trimmed() == codigo) {
+            uf->setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void Dec0003::Command1_Click()
+{
+    passoSuporte("Command1_Click", __LINE__, [&] { abrirSeletorCfop(1, QStringLiteral("E")); });
+}
+
+void Dec0003::Command2_Click()
+{
+    passoSuporte("Command2_Click", __LINE__, [&] { abrirSeletorCfop(2, QStringLiteral("S")); });
+}
+
+void Dec0003::Command4_Click()
+{
+    passoSuporte("Command4_Click", __LINE__, [&] { abrirSeletorCfop(3, QString()); });
+}
+
+void Dec0003::abrirSeletorCfop(int tipo, const QString &tag)
+{
+    TabDec->setEnabled(false);
+    Monta_Treeview(tipo);
+    QWidget *ficha = TabDec->currentWidget();
+    const QRect area(ficha->mapTo(this, QPoint(0, 0)), ficha->size());
+    TreeView1->setGeometry(area.adjusted(2, 2, -2, -2));
+    TreeView1->show();
+    TreeView1->raise();
+    TreeView1->setProperty("Tag", tag);
+    TreeView1->setFocus(Qt::OtherFocusReason);
+}
+
+void Dec0003::fecharSeletorCfop()
+{
+    TabDec->setEnabled(true);
+    TreeView1->setGeometry(11, 128, 9, 9);
+    TreeView1->hide();
+    TreeView1->setProperty("Tag", QString());
+}
+
+void Dec0003::Monta_Treeview(int tipo)
+{
+    TreeView1->clear();
+    QString condicao;
+    QString raiz = QStringLiteral("CÓDIGOS FISCAIS DE OPERAÇÃO ");
+    if (tipo == 1) {
+        condicao = QStringLiteral("ITEM <> 3 And Val(CODIGO) Between 1000 And 4999");
+        raiz += QStringLiteral("ENTRADAS");
+    } else if (tipo == 2) {
+        condicao = QStringLiteral("ITEM <> 3 And Val(CODIGO) Between 5000 And 7999");
+        raiz += QStringLiteral("SAIDAS");
+    } else {
+        condicao = QStringLiteral("ITEM = 3 Or Val(CODIGO) In (1000, 2000, 3000, 5000, 5900, 5932, 6000, 6900, 6932, 7000)");
+    }
+    Recordset rs;
+    passoSuporte("Monta_Treeview", __LINE__, [&] {
+        ModPelk::AbreTabela(QStringLiteral("SELECT CODIGO, DESCRICAO, NIVEL FROM PELK_CFOP WHERE ") + condicao
+                                + QStringLiteral(" ORDER BY CODIGO"),
+                            rs);
+    });
+    TreeView1->setIconSize(QSize(16, 16));
+    auto *noRaiz = new QTreeWidgetItem(TreeView1, {raiz});
+    noRaiz->setIcon(0, m_imagens.value(3));
+    noRaiz->setExpanded(true);
+
+    QTreeWidgetItem *nivel1 = nullptr, *nivel2 = nullptr, *nivel3 = nullptr;
+    for (; rs.aberto() && !rs.eof(); rs.moveNext()) {
+        passoSuporte("Monta_Treeview", __LINE__, [&] {
+            const QString codigo = rs.texto(QStringLiteral("CODIGO"));
+            const QString texto = codigo.left(1) + QLatin1Char('.') + codigo.mid(1) + QStringLiteral(" - ")
+                                  + rs.texto(QStringLiteral("DESCRICAO"));
+            const QString nivel = rs.texto(QStringLiteral("NIVEL")).trimmed();
+            auto adicionar = [&](QTreeWidgetItem *pai, int imagem) {
+                auto *no = new QTreeWidgetItem({texto});
+                no->setIcon(0, m_imagens.value(imagem - 1));
+                (pai ? pai : noRaiz)->addChild(no);
+                return no;
+            };
+            if (nivel == QLatin1String("1"))
+                nivel1 = adicionar(noRaiz, 1);
+            else if (nivel == QLatin1String("2"))
+                nivel2 = adicionar(nivel1, 3);
+            else if (nivel == QLatin1String("3"))
+                nivel3 = adicionar(nivel2, 2);
+            else if (nivel == QLatin1String("4"))
+                adicionar(nivel3, 4);
+        });
+    }
+    ModPelk::FechaRS(rs);
+}
+
+void Dec0003::TreeView1_NodeClick(QTreeWidgetItem *no)
+{
+    passoSuporte("TreeView1_NodeClick", __LINE__, [&] {
+        // Group headings (and the root) are no choice.
+        if (!no || no->childCount() > 0 || !no->parent())
+            return;
+        const QStringList partes = no->text(0).split(QLatin1Char('-'));
+        const QString codigo = partes.value(0).trimmed();
+        const QString descricao = partes.value(1).trimmed();
+        const QString tag = TreeView1->property("Tag").toString();
+
+        QString caixaCodigo, caixaDescricao, propria, exterior;
+        QComboBox *uf = nullptr;
+        if (tag == QLatin1String("E")) {
+            caixaCodigo = QStringLiteral("TxtCFOPEntrada");
+            caixaDescricao = QStringLiteral("TxtDescCFOP");
+            uf = cmbUFRem;
+            propria = QStringLiteral("1");
+            exterior = QStringLiteral("3");
+        } else if (tag == QLatin1String("S")) {
+            caixaCodigo = QStringLiteral("TxtCFOPSaida");
+            caixaDescricao = QStringLiteral("TxtDescCFOPS");
+            uf = CmbSUFDest;
+            propria = QStringLiteral("5");
+            exterior = QStringLiteral("7");
+        } else {
+            caixaCodigo = QStringLiteral("TxtCFOPNF");
+            caixaDescricao = QStringLiteral("TxtDescNF");
+            uf = CmbUFTransp;
+            propria = QStringLiteral("15");
+            exterior = QStringLiteral("37");
+        }
+        if (auto *c = controle<QLineEdit>(caixaCodigo))
+            c->setText(codigo);
+        if (auto *d = controle<QLineEdit>(caixaDescricao))
+            d->setText(descricao);
+        const QString primeiro = codigo.left(1);
+        if (!primeiro.isEmpty() && propria.contains(primeiro))
+            selecionarUf(uf, HomeUf);
+        else if (!primeiro.isEmpty() && exterior.contains(primeiro))
+            selecionarUf(uf, Exterior);
+        fecharSeletorCfop();
+    });
+}
+
+void Dec0003::TreeView1_KeyPress(int KeyAscii)
+{
+    passoSuporte("TreeView1_KeyPress", __LINE__, [&] {
+        if (KeyAscii == 27)
+            fecharSeletorCfop();
+    });
+}
+
+}  // namespace pelk::formulario

@@ -1,0 +1,156 @@
+#pragma once
+// How the subsystems that live on the declaration form plug into it.
+//
+// The form (Dec0003) owns the frame: the ten sheets of TabDec, the toolbar and its save / delete /
+// clean / close rules, the sheet-change runs, the set-up at load, the read-only lock, the CFOP
+// picker, the annual-information sheet (9), the item map and the shared controls listed in
+// Dec0003.h. The other sheets are built and served by their subsystems through two registries,
+// filled once at start-up (each subsystem's own registrar function) and read by every form
+// opened afterwards:
+//
+// 1. Sheet builders, by sheet index (FichaDeclaracao):
+//        registrarFicha(FichaEntradas, [](Dec0003 &f, QWidget *pagina) { ... });
+//    Called once per form, in index order, from the form's constructor, before the set-up runs.
+//    The builder lays out its sheet's widgets in `pagina` (an empty widget; give it a layout),
+//    each with its objectName as the sheet's name for it ("Frame4", "TxtNumNota",
+//    "Txt_Item_024", "lblIncentivoFiscal(310)" — an element of a control array is named
+//    "<array>(<index>)"), and places there the shared controls the form made for it
+//    (f.LtvEntradas, f.cmbUFRem, f.GrdRecolhimento …: addWidget them; they keep their names).
+//    Numbered boxes are CaixaValor bound to f.itens(). It may connect its handlers, including
+//    reactions to items (f.itens().aoMudar / aoSair). A sheet whose builder is not registered
+//    shows a short note saying it is not available; its save, delete and clean say so too.
+//
+// 2. Procedures, by name (the constants in `procedimentos` below):
+//        registrarProcedimento(procedimentos::Confirmar_Tab_01, [](Dec0003 &f, const QVariant &arg) {
+//            ...; return gravou; });
+//    The form calls them at the moments its own rules say (load, sheet change, toolbar, close),
+//    with the argument shown below, and other procedures may call each other through
+//    f.chamar(nome, argumento). The result is true when the procedure did its work: for a save,
+//    only when every write succeeded (a refusal has shown its reason). A procedure that is not
+//    registered is skipped by the runs and reported as not available by the toolbar.
+//
+// Rules the procedures keep (the form relies on them):
+// - Declaration key: ChaveDeclaracao::doContexto() or f.chave(); f.objApuracao and f.objItem
+//   as described in Dec0003.h. Flags are the public members of Dec0003.
+// - Writing items: through f.gravarValores / f.gravarItens (one transaction; refused for a
+//   read-only declaration and for a text that is no amount, with the reason shown). Reading:
+//   f.carregarItens / lerValores. Never write 0 for an amount that cannot be read.
+// - A read-only declaration (f.somenteLeitura()) is never written: the toolbar does not call
+//   saves and deletes for it, the runs do not call the saves, and the item writer refuses.
+// - Limpar_Tela clears the sheet it is given (f.limparPagina may help) and never the item map or
+//   another sheet's fields.
+// - Confirmar_Tab_07 returns true only when items 1 to 57 and the payment lines it recomputes
+//   were all stored: the form marks the declaration assessed (state "1", version 216,
+//   bolFaltaApurar false, bolApurado true) only then. Excluir_Recolhimento likewise answers true
+//   only when every payment item was cleared (Simples Nacional is marked worked on only then).
+// - For a read-only declaration the sheet runs only show what is stored: the assessment run calls
+//   Busca_Valores_Tab_07 and Interface_FichaApuracao, the payments run Busca_Valores_Tab_09; no
+//   accumulation, no save, no Calcula_Recolhimento_Devido.
+// - Procedures that test "sheet 7 is visible" or "GrdIncentivo is visible" read
+//   f.TabDec->isTabVisible(7) and !f.GrdIncentivo->isHidden() (the set-up's choice), never
+//   isVisible(), which depends on the sheet shown at that moment.
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+class QWidget;
+
+namespace pelk::formulario {
+
+class Dec0003;
+
+// FichaDeclaracao: the sheets of TabDec.
+enum Ficha : int {
+    FichaEntradas = 0,
+    FichaSaidas = 1,
+    FichaTaloes = 2,
+    FichaECF = 3,
+    FichaTransporte = 4,
+    FichaIntermunicipal = 5,
+    FichaApuracao = 6,
+    FichaIncentivo = 7,
+    FichaRecolhimento = 8,
+    FichaAnuais = 9,
+};
+constexpr int QuantidadeFichas = 10;
+
+using ConstrutorFicha = std::function<void(Dec0003 &formulario, QWidget *pagina)>;
+using Procedimento = std::function<bool(Dec0003 &formulario, const QVariant &argumento)>;
+
+// Sheet 9 (annual information) is the form's own: a builder for it is ignored.
+void registrarFicha(int ficha, ConstrutorFicha construir);
+bool fichaRegistrada(int ficha);
+ConstrutorFicha construtorFicha(int ficha);
+
+void registrarProcedimento(const QString &nome, Procedimento procedimento);
+bool procedimentoRegistrado(const QString &nome);
+Procedimento procedimento(const QString &nome);
+
+// Forgets every builder and procedure (tests).
+void limparRegistrosDec0003();
+
+// The procedures the form calls, with who offers them and the argument they get.
+namespace procedimentos {
+// At load, in this order (no argument).
+inline const QString Carrega_Grade_Ocorrencias = QStringLiteral("Carrega_Grade_Ocorrencias");     // assessment
+inline const QString Carrega_List_ECF = QStringLiteral("Carrega_List_ECF");                       // documents
+inline const QString Carrega_Grade_Recolhimento = QStringLiteral("Carrega_Grade_Recolhimento");   // payments
+inline const QString Carrega_List_Notas = QStringLiteral("Carrega_List_Notas");                   // documents
+inline const QString Carrega_List_SerieD = QStringLiteral("Carrega_List_SerieD");                 // documents
+inline const QString Carrega_List_Notas_Trans = QStringLiteral("Carrega_List_Notas_Trans");       // documents
+inline const QString Carrega_List_Servicos = QStringLiteral("Carrega_List_Servicos");             // documents
+inline const QString Carrega_Grade_IncentivoFiscal = QStringLiteral("Carrega_Grade_IncentivoFiscal");  // assessment
+
+// Saves of the toolbar's "Gravar", by sheet (no argument, except Confirmar_Tab_09: 0 from the
+// toolbar, 9 on closing = without the success message).
+inline const QString Confirmar_Tab_01 = QStringLiteral("Confirmar_Tab_01");
+inline const QString Confirmar_Tab_02 = QStringLiteral("Confirmar_Tab_02");
+inline const QString Confirmar_Tab_03 = QStringLiteral("Confirmar_Tab_03");
+inline const QString Confirmar_Tab_04 = QStringLiteral("Confirmar_Tab_04");
+inline const QString Confirmar_Tab_05 = QStringLiteral("Confirmar_Tab_05");
+inline const QString Confirmar_Tab_06 = QStringLiteral("Confirmar_Tab_06");
+inline const QString Confirmar_Tab_07 = QStringLiteral("Confirmar_Tab_07");   // assessment items 1-57
+inline const QString Confirmar_Tab_09 = QStringLiteral("Confirmar_Tab_09");   // payments 200-254
+inline const QString Confirmar_Tab_10 = QStringLiteral("Confirmar_Tab_10");   // incentive 305-390
+
+// Toolbar "Excluir" (argument: the sheet index 0-5) and the incentive sheet's delete (none);
+// toolbar "Cancelar" on sheets 0-5 (argument: the sheet index).
+inline const QString Excluir = QStringLiteral("Excluir");
+inline const QString Deletar_KOMR = QStringLiteral("Deletar_KOMR");
+inline const QString Limpar_Tela = QStringLiteral("Limpar_Tela");
+
+// Assessment (no argument).
+inline const QString Busca_Valores_Tab_07 = QStringLiteral("Busca_Valores_Tab_07");
+inline const QString Interface_FichaApuracao = QStringLiteral("Interface_FichaApuracao");
+inline const QString Acumular_CreditosEntradas = QStringLiteral("Acumular_CreditosEntradas");
+inline const QString Acumular_CreditosTranferencia = QStringLiteral("Acumular_CreditosTranferencia");
+inline const QString Acumular_TranfCreditos = QStringLiteral("Acumular_TranfCreditos");
+inline const QString Acumular_Faturamento = QStringLiteral("Acumular_Faturamento");
+inline const QString Acumular_DebitoSaidas = QStringLiteral("Acumular_DebitoSaidas");
+inline const QString ApuraMicroempresa = QStringLiteral("ApuraMicroempresa");
+inline const QString ApuraAtacadista = QStringLiteral("ApuraAtacadista");
+inline const QString ApuraConstrutora = QStringLiteral("ApuraConstrutora");
+inline const QString Acumular_OutrosDebitosConstrutora = QStringLiteral("Acumular_OutrosDebitosConstrutora");
+inline const QString ApuraMedicamentos = QStringLiteral("ApuraMedicamentos");
+inline const QString ApuraAtacadistaSaidas = QStringLiteral("ApuraAtacadistaSaidas");
+inline const QString Calcula_OutrosDebitos = QStringLiteral("Calcula_OutrosDebitos");
+inline const QString Calcula_OutrosCreditos = QStringLiteral("Calcula_OutrosCreditos");
+inline const QString Calcula_Imposto_Devido = QStringLiteral("Calcula_Imposto_Devido");
+// The box handlers Txt_Item_50_LostFocus, _51_ and _55_ are reactions on the item map
+// (f.itens().aoSair(50, …)); the run raises them with f.itens().sair(50).
+
+// Incentive sheet (no argument).
+inline const QString Busca_Valores_Tab_10 = QStringLiteral("Busca_Valores_Tab_10");
+inline const QString Acumular_Faturamento_Producao = QStringLiteral("Acumular_Faturamento_Producao");
+inline const QString Acumular_IncentivoFiscal = QStringLiteral("Acumular_IncentivoFiscal");
+
+// Payments (no argument; Excluir_Recolhimento gets false, not read).
+inline const QString Calcula_Recolhimento_Devido = QStringLiteral("Calcula_Recolhimento_Devido");
+inline const QString Busca_Valores_Tab_09 = QStringLiteral("Busca_Valores_Tab_09");
+inline const QString Excluir_Recolhimento = QStringLiteral("Excluir_Recolhimento");
+
+// The print menu of toolbar button 2 (argument: the entry's position 1-8).
+inline const QString Toolbar1_ButtonMenuClick = QStringLiteral("Toolbar1_ButtonMenuClick");
+}  // namespace procedimentos
+
+}  // namespace pelk::formulario

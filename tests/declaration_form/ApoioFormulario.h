@@ -1,0 +1,180 @@
+#pragma once
+// What the declaration-form tests share: a taxpayer and a declaration in a fresh database, the
+// header strip pointing at them, a stand-in main window, and builders and procedures that do no
+// more than record that they ran.
+#include "Contexto.h"
+#include "Dec0003.h"
+#include "ExtensoesDec0003.h"
+#include "JanelaPrincipal.h"
+#include "ModPelk.h"
+#include "Moeda.h"
+#include "PelkTeste.h"
+#include "Servicos.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QtTest>
+#include <memory>
+
+namespace pelk {
+inline char *toString(const Moeda &m)
+{
+    return qstrdup(m.sql().toUtf8().constData());
+}
+}  // namespace pelk
+
+namespace pelk::teste {
+
+inline const QString IE = QStringLiteral("190000001");
+inline const QString IEMascarada = QStringLiteral("19.000.000-1");
+
+// The main window as far as the form sees it.
+class JanelaFalsa : public JanelaPrincipal {
+public:
+    void abrirFilha(QWidget *f) override { f->show(); }
+    void habilitarBarraFerramentas(bool h) override
+    {
+        barraHabilitada = h;
+        ++trocas;
+    }
+    QWidget *janela() override { return nullptr; }
+    bool barraHabilitada = true;
+    int trocas = 0;
+};
+
+struct DadosDeclaracao {
+    QString periodo = QStringLiteral("05/2014");   // MM/YYYY
+    QString regime = QStringLiteral("1");
+    QString ecf = QStringLiteral("1");
+    QString prestador = QStringLiteral("1");
+    QString komr = QStringLiteral("2");
+    QString fecop = QStringLiteral("2");
+    QString tipo = QStringLiteral("1 - ORIGINAL");
+    QString estado = QStringLiteral("0");   // stored ESTADO; "3" read-only
+    bool cabecalho = true;                  // the PELK_DECLARACAO row exists
+};
+
+inline QString periodoChave(const QString &mmYYYY)
+{
+    return mmYYYY.right(4) + mmYYYY.left(2);
+}
+
+// Clears the declaration tables and the registries, stores the taxpayer and (when asked) the
+// header row, and points the header strip at them.
+inline void prepararDeclaracao(const DadosDeclaracao &d)
+{
+    executar(QStringLiteral("DELETE FROM PELK_Itens_Declaracao"));
+    executar(QStringLiteral("DELETE FROM PELK_DECLARACAO"));
+    executar(QStringLiteral("DELETE FROM PELK_CONTRIBUINTE"));
+    try {
+        ModPelk::cnnBanco.Execute(
+            QStringLiteral("INSERT INTO PELK_CONTRIBUINTE (IE, [CNPJ/CPF], NOME, ECF, PRESTADOR, KOMR, FecopEspecial, TIPO)"
+                           " VALUES (?, '11222333000181', 'EMPRESA TESTE', ?, ?, ?, ?, '0')"),
+            {IE.toLongLong(), d.ecf, d.prestador, d.komr.isNull() ? QVariant() : QVariant(d.komr), d.fecop});
+        if (d.cabecalho)
+            ModPelk::cnnBanco.Execute(
+                QStringLiteral("INSERT INTO PELK_DECLARACAO (IE, PERIODO, TIPO_DECLARACAO, ESTADO, REGIME) VALUES (?, ?, ?, ?, ?)"),
+                {IE.toLongLong(), periodoChave(d.periodo), d.tipo.left(1), d.estado, d.regime});
+    } catch (const Erro &e) {
+        QFAIL(qPrintable(e.descricao()));
+    }
+    Contexto &c = Contexto::atual();
+    c.setContribuinte(IEMascarada + QStringLiteral(" - EMPRESA TESTE"));
+    c.setPeriodo(d.periodo);
+    c.setTipo(d.tipo);
+    c.setTipoTag(d.estado);
+    ModPelk::strRegime = d.regime;
+}
+
+inline QString estadoGuardado()
+{
+    return valor(QStringLiteral("SELECT ESTADO FROM PELK_DECLARACAO"));
+}
+
+inline QString versaoGuardada()
+{
+    return valor(QStringLiteral("SELECT VersaoApuracao FROM PELK_DECLARACAO"));
+}
+
+// The stored item, or nothing.
+inline std::optional<Moeda> itemGuardado(int numero)
+{
+    const QString v = valor(QStringLiteral("SELECT VAL_ITEM FROM PELK_Itens_Declaracao WHERE NUM_ITEM = ")
+                            + QString::number(numero));
+    if (v.isEmpty())
+        return std::nullopt;
+    return Moeda::lerInvariante(v);
+}
+
+inline void guardarItem(int numero, const QString &valorInvariante, const QString &periodo = QString())
+{
+    const QString p = periodo.isEmpty() ? Contexto::atual().periodoChave() : periodo;
+    executar(QStringLiteral("INSERT INTO PELK_Itens_Declaracao (IE, PERIODO, TIPO_DECLARACAO, NUM_ITEM, VAL_ITEM) "
+                            "VALUES (%1, '%2', '1', %3, %4)")
+                 .arg(IE, p)
+                 .arg(numero)
+                 .arg(valorInvariante));
+}
+
+inline int quantidadeItens()
+{
+    return contar(QStringLiteral("SELECT count(*) FROM PELK_Itens_Declaracao"));
+}
+
+// The log of the procedures that ran, with their arguments ("Confirmar_Tab_09(9)").
+struct Registro {
+    QStringList chamadas;
+    void limpar() { chamadas.clear(); }
+};
+
+// Registers a procedure that logs itself and answers `resultado`.
+inline void registrarEspiao(Registro &log, const QString &nome, bool resultado = true)
+{
+    formulario::registrarProcedimento(nome, [&log, nome, resultado](formulario::Dec0003 &, const QVariant &arg) {
+        log.chamadas.append(arg.isValid() ? nome + QLatin1Char('(') + arg.toString() + QLatin1Char(')') : nome);
+        return resultado;
+    });
+}
+
+// A builder that puts one widget of each name in its page (group boxes for "Frame…"/"fme…",
+// text boxes otherwise) and the shared controls given.
+inline formulario::ConstrutorFicha construtor(
+    const QStringList &nomes, std::function<QList<QWidget *>(formulario::Dec0003 &)> compartilhados = {})
+{
+    return [nomes, compartilhados](formulario::Dec0003 &f, QWidget *pagina) {
+        auto *l = new QVBoxLayout(pagina);
+        for (const QString &n : nomes) {
+            QWidget *w = nullptr;
+            if (n.startsWith(QLatin1String("Frame")) || n.startsWith(QLatin1String("fme")))
+                w = new QGroupBox(n, pagina);
+            else if (n.startsWith(QLatin1String("lbl")))
+                w = new QLabel(n, pagina);
+            else if (n.startsWith(QLatin1String("Command")) || n.startsWith(QLatin1String("Cmd")))
+                w = new QPushButton(n, pagina);
+            else if (n.startsWith(QLatin1String("cmb")) || n.startsWith(QLatin1String("Cmb")))
+                w = new QComboBox(pagina);
+            else
+                w = new QLineEdit(pagina);
+            w->setObjectName(n);
+            l->addWidget(w);
+        }
+        if (compartilhados)
+            for (QWidget *w : compartilhados(f))
+                l->addWidget(w);
+    };
+}
+
+// A form loaded for the current declaration (deleted with the pointer).
+inline std::unique_ptr<formulario::Dec0003> abrirFormulario()
+{
+    auto f = std::make_unique<formulario::Dec0003>();
+    f->Form_Load();
+    return f;
+}
+
+}  // namespace pelk::teste
