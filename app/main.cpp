@@ -1,23 +1,26 @@
-#include "ModPelk.h"
-#include "Mensagens.h"
+#include "Dec0003.h"
+#include "Dec0004.h"
+#include "Shell.h"
+#include "dec0020.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // The data folder and the settings are found by these names: set before anything reads them.
     QApplication::setOrganizationName(QStringLiteral("PELK"));
     QApplication::setApplicationName(QStringLiteral("PELK"));
-    if (!ModPelk::AbreBd())
+
+    // Each subsystem offers the windows the others open.
+    pelk::shell::registrar();
+    pelk::declaracoes::registrar();
+    pelk::formulario::registrar();
+
+    auto *splash = new dec0020;
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    splash->show();
+    if (!splash->Form_Activate())
         return 1;
-    ModPelk::Corrige_Banco();
-    ModPelk::AtualizarTabelaDominio();
-    ModPelk::AtualizaTabelaDeDados();
-    ModPelk::CriarEstruturaAnexos();
-    QMainWindow janela;
-    janela.setWindowTitle(QStringLiteral("PELK - Declaração de Ulmaranda - ") + ModPelk::VersaoExibida);
-    janela.resize(1024, 700);
-    janela.show();
     return app.exec();
 }

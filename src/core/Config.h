@@ -28,6 +28,8 @@ inline const QString MunicipioAdicionalNome = QStringLiteral("MunicipioAdicional
 inline const QString CodigoOrgaoArrecadacao = QStringLiteral("Arrecadacao/CodigoOrgao");
 inline const QString PastaClienteTransmissao = QStringLiteral("Transmissao/Diretorio");
 inline const QString Calculadora = QStringLiteral("Programas/Calculadora");
+// MORVI's web address, shown in the main window's status bar and in the transmission hint.
+inline const QString EnderecoMorvi = QStringLiteral("Morvi/Endereco");
 }  // namespace chaves
 
 // Today's date, as the program sees it; tests may fix it.

@@ -1,0 +1,88 @@
+#pragma once
+// The main window: the frame inside which the forms open, with the toolbar and its
+// drop-down menus, the status bar and the header strip that shows the current taxpayer,
+// period and declaration type (pelk::Contexto).
+#include "JanelaPrincipal.h"
+
+#include <QIcon>
+#include <QMainWindow>
+#include <QPointer>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMdiArea;
+class QMdiSubWindow;
+class QToolBar;
+class DEC0002;
+
+class MDIPELK : public QMainWindow, public pelk::JanelaPrincipal {
+    Q_OBJECT
+public:
+    explicit MDIPELK(QWidget *parent = nullptr);
+    ~MDIPELK() override;
+
+    // The main window of the running program (nullptr before it exists or after it closed).
+    static MDIPELK *instancia();
+
+    // Caption, one turn of the event pump, then the taxpayer selection.
+    void MDIForm_Load();
+    // Toolbar buttons by their number (1..10; hidden ones keep theirs).
+    void Toolbar1_ButtonClick(int indice);
+    // Drop-down menu entries by their key (any case).
+    void Toolbar1_ButtonMenuClick(const QString &chave);
+    // 0: cascade; 1: one under the other.
+    void Arrange(int modo);
+
+    QMdiArea *area() const { return m_area; }
+    // Adds a form as a child window without a control box; it keeps its own size.
+    QMdiSubWindow *adicionarFilha(QWidget *form);
+    // The taxpayer selection: loaded when needed, shown and made active.
+    void mostrarSelecao();
+    // The registration form as a new child window.
+    void mostrarCadastro();
+    DEC0002 *selecao() const;
+
+    // What the other subsystems' forms use of the main window (pelk::JanelaPrincipal).
+    void abrirFilha(QWidget *formulario) override;
+    void habilitarBarraFerramentas(bool habilitada) override;
+    QWidget *janela() override { return this; }
+
+    QAction *botao(int indice) const;
+    QIcon figura(const QString &chave) const;
+
+protected:
+    void closeEvent(QCloseEvent *evento) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    void montarToolbar();
+    void montarCabecalho();
+    void montarStatus();
+    void montarFiguras();
+    void atualizarMenus();
+    void espelharContexto();
+    void TxtContribuinte_Change();
+    void subjanelaAtivada(QMdiSubWindow *janela);
+    void abrirEntrada(const QString &nome);
+    void abrirUtilitario(const QString &nome);
+    void iniciarCalculadora();
+    void iniciarTransmissao();
+    void atualizarRelogio();
+
+    QMdiArea *m_area = nullptr;
+    QToolBar *Toolbar1 = nullptr;
+    QAction *m_botoes[11] = {};
+    QList<QAction *> m_entradas;   // menu entries that open another subsystem's window
+    QWidget *Picture1 = nullptr;
+    QLineEdit *TxtContribuinte = nullptr;
+    QLineEdit *TxtPeriodo = nullptr;
+    QLineEdit *TxtTipo = nullptr;
+    QLabel *m_paineis[7] = {};
+    bool m_insert = false;
+    bool m_caps = false;
+    QObject *imlFiguras = nullptr;
+    QPointer<QMdiSubWindow> m_selecao;
+    QPointer<QMdiSubWindow> m_ultimaAtiva;
+    bool m_selecaoAtivada = false;
+};

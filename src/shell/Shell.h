@@ -1,0 +1,50 @@
+#pragma once
+// The application shell as the rest of the program meets it: the entries it registers in
+// pelk::servicos, the entries of other subsystems it opens, and the outside programs it starts.
+//
+// Entries the shell opens are named in NomesServicos.h (the declaration list, the CFOP
+// listing, the two imports and the three database utilities); their action gets the main
+// window's MDI area as `pai`. Before a database utility runs the connection is closed.
+//
+// Entries the shell registers (`pai` is not read):
+//   "DEC0002"                  show the taxpayer selection (it empties the header when active)
+//   "MDIPELK.Arrange0"         cascade the visible child windows
+//   "MDIPELK.Arrange1"         tile them one under the other
+//   "MDIPELK.Toolbar1.Desligar" / "MDIPELK.Toolbar1.Ligar"   switch the whole toolbar off / on
+//   "MDIPELK.Abrir.Ligar"      switch the toolbar's "Abrir" button on
+//   "MDIPELK.Picture1.Ocultar" / "MDIPELK.Picture1.Mostrar"  hide / show the header strip
+// The header's texts themselves are pelk::Contexto's (core); the strip only shows them.
+// The main window is also pelk::JanelaPrincipal (core) for the forms that open inside it.
+// The main window's pictures for other windows: the child object "imlFiguras" of the
+// top-level widget "MDIPELK" holds them in its property "ListImages" (a QVariantMap from
+// key to QIcon).
+#include <QString>
+#include <QStringList>
+
+namespace pelk::shell {
+
+namespace entradas {
+inline const QString SelecaoContribuintes = QStringLiteral("DEC0002");
+inline const QString Cascata = QStringLiteral("MDIPELK.Arrange0");
+inline const QString LadoALado = QStringLiteral("MDIPELK.Arrange1");
+inline const QString DesligarToolbar = QStringLiteral("MDIPELK.Toolbar1.Desligar");
+inline const QString LigarToolbar = QStringLiteral("MDIPELK.Toolbar1.Ligar");
+inline const QString LigarAbrir = QStringLiteral("MDIPELK.Abrir.Ligar");
+inline const QString OcultarCabecalho = QStringLiteral("MDIPELK.Picture1.Ocultar");
+inline const QString MostrarCabecalho = QStringLiteral("MDIPELK.Picture1.Mostrar");
+}  // namespace entradas
+
+// Fills pelk::servicos with the shell's own entries. Called once by main at start.
+void registrar();
+
+// The folder of the transmission client (setting PastaClienteTransmissao); "" when not set.
+QString Busca_Caminho_RUV();
+// The client's executable inside that folder.
+QString executavelRUV(const QString &pasta);
+// The calculator to start: the Calculadora setting when it is set, otherwise the first
+// desktop calculator found on PATH; "" when there is none.
+QString localizarCalculadora();
+// MORVI's web address (status bar and install warning).
+QString enderecoMorvi();
+
+}  // namespace pelk::shell

@@ -1,0 +1,85 @@
+#include "dec0020.h"
+#include "Erro.h"
+#include "MDIPELK.h"
+#include "Medidas.h"
+#include "ModPelk.h"
+
+#include <QCoreApplication>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QScreen>
+#include <QThread>
+
+using pelk::shell::twips;
+
+dec0020::dec0020(QWidget *parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("dec0020"));
+    setWindowTitle(QStringLiteral("PELK"));
+    setFixedSize(twips(6285), twips(3960));
+    if (const QScreen *tela = QGuiApplication::primaryScreen()) {
+        QRect r(QPoint(), size());
+        r.moveCenter(tela->availableGeometry().center());
+        move(r.topLeft());
+    }
+}
+
+MDIPELK *dec0020::Form_Activate()
+{
+    MDIPELK *principal = nullptr;
+    try {
+        QCoreApplication::processEvents();
+        // A connection that cannot be opened has been reported and ends the program there.
+        if (!ModPelk::AbreBd())
+            return nullptr;
+        QCoreApplication::processEvents();
+        ModPelk::Corrige_Banco();
+        ModPelk::AtualizarTabelaDominio();
+        ModPelk::AtualizaTabelaDeDados();
+        ModPelk::CriarEstruturaAnexos();
+        QThread::msleep(1000);
+        principal = new MDIPELK;
+        principal->show();
+        principal->MDIForm_Load();
+        close();
+    }
+    PELK_TRAP("dec0020", "Form_Activate")
+    return principal;
+}
+
+void dec0020::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = rect();
+    QLinearGradient fundo(r.topLeft(), r.bottomRight());
+    fundo.setColorAt(0, QColor(0, 0, 96));
+    fundo.setColorAt(1, QColor(0, 0, 40));
+    p.fillRect(r, fundo);
+    p.setPen(QPen(QColor(200, 200, 230), 2));
+    p.drawRect(r.adjusted(1, 1, -1, -1));
+
+    const qreal h = r.height();
+    QFont marca(QStringLiteral("Verdana"));
+    marca.setBold(true);
+    marca.setPixelSize(qRound(h * 0.30));
+    p.setFont(marca);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(0, h * 0.08, r.width(), h * 0.40), Qt::AlignCenter, QStringLiteral("PELK"));
+
+    QFont subtitulo(QStringLiteral("Verdana"));
+    subtitulo.setPixelSize(qRound(h * 0.075));
+    p.setFont(subtitulo);
+    p.setPen(QColor(220, 220, 255));
+    p.drawText(QRectF(0, h * 0.50, r.width(), h * 0.12), Qt::AlignCenter,
+               QStringLiteral("Declaração de Ulmaranda"));
+
+    QFont rodape(QStringLiteral("Verdana"));
+    rodape.setPixelSize(qRound(h * 0.055));
+    p.setFont(rodape);
+    p.setPen(QColor(180, 180, 220));
+    p.drawText(QRectF(0, h * 0.70, r.width(), h * 0.10), Qt::AlignCenter, ModPelk::TituloPrograma);
+    p.drawText(QRectF(0, h * 0.82, r.width(), h * 0.10), Qt::AlignCenter,
+               QStringLiteral("Carregando o banco de dados…"));
+}
