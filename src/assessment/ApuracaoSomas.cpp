@@ -1,0 +1,99 @@
+#include "ApuracaoSomas.h"
+#include "Erro.h"
+#include "ModPelk.h"
+#include "Recordset.h"
+
+#include <QVariantList>
+
+namespace pelk::apuracao {
+
+namespace {
+
+struct DadosTabela {
+    const char *nome;
+    const char *colunaTipo;
+};
+
+DadosTabela dados(Tabela tabela)
+{
+    switch (tabela) {
+    case Tabela::Notas: return {"PELK_NOTAS_FISCAIS", "TIPO_DECLARACAO"};
+    case Tabela::Transporte: return {"PELK_NF_TRANSPORTE", "TIPO_DECLARACAO"};
+    case Tabela::SerieD: return {"PELK_SERIED", "TIPO_DECLARACAO"};
+    case Tabela::Ecf: return {"PELK_ECF", "TIPO"};
+    case Tabela::EcfSituacao: return {"PELK_ECF_Situacao_Tributaria", "TIPO"};
+    }
+    return {"", ""};
+}
+
+QVariant valorIE(const QString &ie)
+{
+    bool ok = false;
+    const qlonglong n = ie.trimmed().toLongLong(&ok);
+    return ok ? QVariant(n) : QVariant(ie);
+}
+
+}  // namespace
+
+Moeda somar(const ChaveDeclaracao &chave, Tabela tabela, const QString &expressao, const QString &filtro)
+{
+    const DadosTabela t = dados(tabela);
+    QString sql = QStringLiteral("SELECT IFNULL(Sum(") + expressao + QStringLiteral("), 0) AS Soma FROM ")
+                  + QLatin1String(t.nome) + QStringLiteral(" WHERE IE = ? AND PERIODO = ? AND ")
+                  + QLatin1String(t.colunaTipo) + QStringLiteral(" = ?");
+    if (!filtro.isEmpty())
+        sql += QStringLiteral(" AND ") + filtro;
+    Recordset rs;
+    ModPelk::AbreTabela(sql, rs, {valorIE(chave.ie), chave.periodo, chave.tipo});
+    // A set that did not open raises here, as reading an unopened result does.
+    return Moeda::deDezMilesimos(rs.valor(0).toLongLong());
+}
+
+QString dezMilesimos(const QString &coluna)
+{
+    return QStringLiteral("CAST(ROUND(IFNULL(%1, 0) * 10000) AS INTEGER)").arg(coluna);
+}
+
+QString baseCalculoReal()
+{
+    const QString diferenca = dezMilesimos(QStringLiteral("VAL_TOT_NOTA")) + QStringLiteral(" - ")
+                              + dezMilesimos(QStringLiteral("VAL_ISENTAS")) + QStringLiteral(" - ")
+                              + dezMilesimos(QStringLiteral("VAL_OUTRAS"));
+    return QStringLiteral("CASE WHEN %1 > 0 THEN %1 ELSE 0 END").arg(diferenca);
+}
+
+QString cfopEm(const ListaCfop &lista)
+{
+    return QStringLiteral("CFOP IN (") + lista.sql() + QLatin1Char(')');
+}
+
+QString cfopForaDe(const ListaCfop &lista)
+{
+    return QStringLiteral("CFOP NOT IN (") + lista.sql() + QLatin1Char(')');
+}
+
+QString situacaoNormalizada()
+{
+    return QStringLiteral("UPPER(TRIM(SITUACAO))");
+}
+
+std::optional<Moeda> parte(const Procedimento &procedimento, const std::function<Moeda()> &calculo)
+{
+    try {
+        return calculo();
+    } catch (...) {
+        const QString nome = QString::fromLatin1(procedimento.nome);
+        if (procedimento.redacao == Procedimento::Redacao::Suporte)
+            tratarErroSuporte(QStringLiteral("Dec0003"), nome, __LINE__);
+        else
+            tratarErro(QStringLiteral("Dec0003"), nome, __LINE__);
+    }
+    return std::nullopt;
+}
+
+Moeda parteOuZero(const Procedimento &procedimento, const std::function<Moeda()> &calculo)
+{
+    return parte(procedimento, calculo).value_or(Moeda());
+}
+
+}  // namespace pelk::apuracao

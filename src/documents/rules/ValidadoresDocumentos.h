@@ -1,0 +1,106 @@
+#pragma once
+// The validators of the six document sheets: the mandatory fields in the sheet's order, each
+// followed by the field rules of its value (model, CFOP in the table, dates, number order, rate
+// cap), then the UF-by-CFOP and CNPJ/CPF checks, so a save cannot get past a rule by never
+// leaving a box. Each answers the first failure (ok false, its warning, the control to focus) or
+// ok; it changes nothing, and the sheet is left as the user typed it.
+//
+// The fields are the controls' texts as shown: date boxes as displayed ("DD/MM/YYYY", with "_"
+// or blanks where nothing was typed), UF and other combo boxes the text of the chosen entry
+// ("" when none).
+#include "ResultadoRegra.h"
+
+#include <QDate>
+#include <QStringList>
+
+namespace pelk::documentos {
+
+// What the rules need of the declaration being worked on.
+struct ContextoRegras {
+    QString periodo;   // period key YYYYMM
+    QString regime;    // RegimeApuracao, "1".."7" (ModPelk::strRegime)
+    QDate hoje;
+    // The open declaration (pelk::Contexto), the current regime and today's date.
+    static ContextoRegras atual();
+};
+
+// Sheet 0, Validar_Nota_Entrada.
+struct CamposNotaEntrada {
+    QString numero;        // TxtNumNota
+    QString modelo;        // TxtModelo
+    QString serie;         // TxtSerie
+    QString cfop;          // TxtCFOPEntrada
+    QString dataEmissao;   // MskDataEmissao
+    QString dataEntrada;   // MskDataEntrada
+    QString uf;            // cmbUFRem
+    QString cnpj;          // TxtCnpjRemet
+};
+Resultado Validar_Nota_Entrada(const CamposNotaEntrada &c, const ContextoRegras &ctx);
+
+// Sheet 1, Validar_Nota_Saida.
+struct CamposNotaSaida {
+    QString numero;        // txtSNumNota
+    QString modelo;        // txtSModelo
+    QString serie;         // txtSSerie
+    QString dataEmissao;   // MskSEmissao
+    bool cancelada = false;// ChkCancelada
+    QString cfop;          // TxtCFOPSaida
+    QString uf;            // CmbSUFDest
+    QString cnpj;          // txtSCNPJDest
+};
+Resultado Validar_Nota_Saida(const CamposNotaSaida &c, const ContextoRegras &ctx);
+
+// Sheet 2, Validar_Saida_Talao.
+struct CamposTalao {
+    QString dataEmissao;   // MskDDataEmissao
+    QString modelo;        // Txt3Modelo
+    QString serie;         // Txt3Serie
+    QString inicio;        // Txt3Inicio
+    QString fim;           // Txt3Final
+    QString aliquota;      // Txt3Aliquota
+    bool cancelada = false;// Chk3Cancelar
+};
+Resultado Validar_Saida_Talao(const CamposTalao &c, const ContextoRegras &ctx);
+
+// Sheet 3, Validar_ECF (the situations' sum against the gross sale is Valida_Valor_Total_ECF).
+struct CamposECF {
+    QString numeroECF;     // Txt4NumECF
+    QString serieECF;      // Txt4SerieECF
+    QString dataEmissao;   // Msk4DataEmissao
+    QString modeloDoc;     // cmbModeloDoc
+    QString cooInicio;     // Txt4COOInicio
+    QString cooFinal;      // txt4COOFinal
+    QString crz;           // Txt4CRZ
+    QString gtInicio;      // Txt4GTInicio
+    QString gtFinal;       // Txt4GTFinal
+};
+Resultado Validar_ECF(const CamposECF &c, const ContextoRegras &ctx);
+
+// Sheet 4, Validar_Nota_Transp.
+struct CamposTransporte {
+    QString numero;        // Txt5NumNota
+    QString modelo;        // Txt5Modelo
+    QString serie;         // Txt5Serie
+    QString dataEmissao;   // Msk5DataEmissao
+    bool cancelada = false;// Chk5Cancelar
+    QString cfop;          // TxtCFOPNF
+    QString uf;            // CmbUFTransp
+    QString cnpj;          // TxtCNPJTransp
+};
+Resultado Validar_Nota_Transp(const CamposTransporte &c, const ContextoRegras &ctx);
+
+// Sheet 5: the service types (TipoServicoIntermunicipal) and Validar_Servicos.
+const QStringList &entradasServico();                 // "1 - TRANSPORTE" … "4 - PRODUTO/INSUMO"
+QString nomeServico(const QString &codigo);           // "" when the code is not in the table
+// TxtCNPJ is typed into only for service type 4 (the combo's text begins with "4").
+bool cnpjServicoHabilitado(const QString &textoServico);
+struct CamposServico {
+    QString servico;       // cmbServico
+    QString municipio;     // CmbMunicipios
+    QString cnpj;          // TxtCNPJ
+};
+// Service type 4 requires a CPF/CNPJ ("CPF/CNPJ devera ser informado"; fourteen zeros count as
+// none) with valid check digits; the other types do not look at the box.
+Resultado Validar_Servicos(const CamposServico &c);
+
+}  // namespace pelk::documentos

@@ -1,0 +1,118 @@
+// FECOP by regime and period: payment line 12 and credit item 021.
+#include "ApuracaoFecop.h"
+#include "ApuracaoRegimes.h"
+#include "FixturaApuracao.h"
+
+#include <QtTest>
+
+using namespace pelk;
+using namespace pelk::apuracao;
+using namespace pelk::teste::apuracao;
+
+namespace {
+
+Moeda br(const QString &t) { return t.isEmpty() ? Moeda() : *Moeda::lerBr(t); }
+
+}  // namespace
+
+class TstFecop : public QObject, Base {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { iniciar(); }
+
+    void calculo_data()
+    {
+        QTest::addColumn<int>("regime");
+        QTest::addColumn<int>("periodo");
+        QTest::addColumn<bool>("especial");
+        QTest::addColumn<QString>("b41");
+        QTest::addColumn<QString>("b42");
+        QTest::addColumn<QString>("b51");
+        QTest::addColumn<QString>("item021");   // "": keeps its value
+        QTest::addColumn<QString>("linha12");   // "": keeps its values
+
+        QTest::newRow("1: entradas e saídas") << 1 << 201404 << false << "1.000,00" << "500,00" << "0" << "" << "30,00";
+        QTest::newRow("1: especial em 200712") << 1 << 200712 << true << "1.000,00" << "500,00" << "0" << "10,00"
+                                               << "30,00";
+        QTest::newRow("1: especial em 201212") << 1 << 201212 << true << "1.000,00" << "500,00" << "0" << "10,00"
+                                               << "30,00";
+        QTest::newRow("1: especial em 200711") << 1 << 200711 << true << "1.000,00" << "500,00" << "0" << ""
+                                               << "30,00";
+        QTest::newRow("1: especial em 201301") << 1 << 201301 << true << "1.000,00" << "500,00" << "0" << ""
+                                               << "30,00";
+        QTest::newRow("1: bases vazias") << 1 << 201404 << false << "" << "" << "" << "" << "0,00";
+        // Rounded once: 0,004 + 0,004 is 0,01 where each alone is 0,00.
+        QTest::newRow("1: sem arredondar as parcelas") << 1 << 201404 << false << "0,20" << "0,20" << "0" << ""
+                                                       << "0,01";
+        QTest::newRow("3: item 51 até 201306") << 3 << 201306 << false << "500,00" << "900,00" << "1.000,00"
+                                               << "20,00" << "30,00";
+        QTest::newRow("3: item 51 fora a partir de 201307") << 3 << 201307 << false << "500,00" << "900,00"
+                                                            << "1.000,00" << "0,00" << "10,00";
+        QTest::newRow("3: bases vazias") << 3 << 201404 << false << "" << "" << "" << "0,00" << "0,00";
+        QTest::newRow("7: só entradas") << 7 << 201404 << true << "500,00" << "900,00" << "1.000,00" << ""
+                                        << "10,00";
+        QTest::newRow("2: nada") << 2 << 201404 << true << "500,00" << "900,00" << "1.000,00" << "" << "";
+        QTest::newRow("4: nada") << 4 << 201404 << false << "500,00" << "900,00" << "0" << "" << "";
+        QTest::newRow("5: nada") << 5 << 201404 << false << "500,00" << "900,00" << "0" << "" << "";
+        QTest::newRow("6: nada") << 6 << 201404 << false << "500,00" << "900,00" << "1.000,00" << "" << "";
+    }
+
+    void calculo()
+    {
+        QFETCH(int, regime);
+        QFETCH(int, periodo);
+        QFETCH(bool, especial);
+        QFETCH(QString, b41);
+        QFETCH(QString, b42);
+        QFETCH(QString, b51);
+        QFETCH(QString, item021);
+        QFETCH(QString, linha12);
+        const ResultadoFecop r = Calcula_FECOP(regime, periodo, especial, br(b41), br(b42), br(b51));
+        QCOMPARE(descrever(r.item021), descreverBr(item021));
+        QCOMPARE(descrever(r.linha12), descreverBr(linha12));
+    }
+
+    // Item 021 as the run sets it before its save: wherever FECOP writes it, from 200704.
+    void itemNaApuracao_data()
+    {
+        QTest::addColumn<int>("regime");
+        QTest::addColumn<QString>("periodo");
+        QTest::addColumn<bool>("especial");
+        QTest::addColumn<QString>("item021");   // "": not among the run's items
+
+        QTest::newRow("1 especial em 201212") << 1 << "201212" << true << "10,00";
+        QTest::newRow("1 especial em 201301") << 1 << "201301" << true << "";
+        QTest::newRow("1 não especial") << 1 << "201212" << false << "";
+        QTest::newRow("3 em 200703") << 3 << "200703" << false << "";
+        QTest::newRow("3 em 200704") << 3 << "200704" << false << "20,00";
+        QTest::newRow("3 em 201307") << 3 << "201307" << false << "0,00";
+        QTest::newRow("7") << 7 << "201404" << true << "";
+        QTest::newRow("2") << 2 << "201404" << true << "";
+    }
+
+    void itemNaApuracao()
+    {
+        QFETCH(int, regime);
+        QFETCH(QString, periodo);
+        QFETCH(bool, especial);
+        QFETCH(QString, item021);
+        novoBanco();
+        DadosFormulario f;
+        f.fecopEspecial = especial;
+        f.item041 = br(QStringLiteral("300,00"));
+        f.item042 = br(QStringLiteral("500,00"));
+        f.item51 = br(QStringLiteral("1.000,00"));
+
+        const int p = periodo.toInt();
+        QCOMPARE(descrever(Fecop_Item021(regime, p, especial, f.item042, f.item51)), descreverBr(item021));
+        const Itens itens = ApurarRegime(chave(periodo), regime, f);
+        QCOMPARE(descrever(itens.contains(item::Fecop) ? std::optional<Moeda>(itens.value(item::Fecop))
+                                                       : std::nullopt),
+                 descreverBr(item021));
+        semMensagens();
+    }
+};
+
+QTEST_GUILESS_MAIN(TstFecop)
+#include "tst_fecop.moc"
