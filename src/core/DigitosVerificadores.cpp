@@ -8,17 +8,6 @@ namespace ModPelk {
 
 namespace {
 
-QString semBrancosNasPontas(const QString &texto)
-{
-    qsizetype inicio = 0;
-    qsizetype fim = texto.size();
-    while (inicio < fim && texto.at(inicio) == QLatin1Char(' '))
-        ++inicio;
-    while (fim > inicio && texto.at(fim - 1) == QLatin1Char(' '))
-        --fim;
-    return texto.mid(inicio, fim - inicio);
-}
-
 // Value of a digit character; anything else adds nothing to a weighted sum.
 int valorDigito(QChar c)
 {
@@ -41,7 +30,7 @@ int GenDV(const QString &digitos, int pesoMaximo)
 {
     // Read as a number: surrounding blanks are not digits of it, and the left zero-fill
     // to twelve places weighs nothing, so only the digits as given take part.
-    const QString numero = semBrancosNasPontas(digitos);
+    const QString numero = Trim(digitos);
     // Weights climb 2, 3, … up to the highest from the right end, then start again at 2;
     // a highest weight below 2 leaves every weight at 2.
     const int ciclo = pesoMaximo >= 2 ? pesoMaximo - 1 : 1;
@@ -78,7 +67,7 @@ bool Calcula_Mod_11(const QString &digitos, double posicao, double multiplicador
 
 bool Verifica_CGC_CPF(const QString &texto)
 {
-    if (semBrancosNasPontas(texto).size() < 14)
+    if (Trim(texto).size() < 14)
         return Calcula_Mod_11(texto, 10, 10) && Calcula_Mod_11(texto, 11, 11);
 
     // Only the first fourteen characters make up a CNPJ.
@@ -104,7 +93,7 @@ QString Mascara_Tudo(const QString &texto)
 
     // The layout follows the number of characters without surrounding blanks; the pieces are
     // cut from the text as given.
-    switch (semBrancosNasPontas(texto).size()) {
+    switch (Trim(texto).size()) {
     case 0:
         return QString();
     case 11:

@@ -33,10 +33,11 @@ void descreverAtual(QString &descricao, int &linha)
 
 }  // namespace
 
-void tratarErro(const QString &objeto, const QString &procedimento, int linhaCaptura)
+namespace {
+
+// Description and line of the error being handled; ProgramaEncerrado passes through.
+void descreverComLinha(QString &descricao, int &linha)
 {
-    QString descricao;
-    int linha = linhaCaptura;
     try {
         descreverAtual(descricao, linha);
     } catch (const ProgramaEncerrado &) {
@@ -44,6 +45,15 @@ void tratarErro(const QString &objeto, const QString &procedimento, int linhaCap
     } catch (...) {
         descricao = QStringLiteral("Erro não previsto");
     }
+}
+
+}  // namespace
+
+void tratarErro(const QString &objeto, const QString &procedimento, int linhaCaptura)
+{
+    QString descricao;
+    int linha = linhaCaptura;
+    descreverComLinha(descricao, linha);
     MsgBox(descricao + QStringLiteral("\r\nin PELK.") + objeto + QLatin1Char('.') + procedimento
                + QStringLiteral(" at line ") + QString::number(linha),
            Botoes::Ok, Icone::Nenhum);
@@ -53,13 +63,7 @@ void tratarErroSuporte(const QString &objeto, const QString &procedimento, int l
 {
     QString descricao;
     int linha = linhaCaptura;
-    try {
-        descreverAtual(descricao, linha);
-    } catch (const ProgramaEncerrado &) {
-        throw;
-    } catch (...) {
-        descricao = QStringLiteral("Erro não previsto");
-    }
+    descreverComLinha(descricao, linha);
     MsgBox(QStringLiteral("Informe ao Suporte:") + descricao + QStringLiteral("\r\nno Projeto PELK.") + objeto
                + QLatin1Char('.') + procedimento + QStringLiteral(" na linha ") + QString::number(linha),
            Botoes::Ok, Icone::Nenhum);

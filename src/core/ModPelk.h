@@ -99,6 +99,8 @@ bool MudaRegimeDeclaracao(const QString &ie, const QString &periodo, const QStri
 
 // ---- text, date and code helpers ------------------------------------------------------------
 
+// Blanks (the space character only) removed at both ends; tabs and no-break spaces stay.
+QString Trim(const QString &texto);
 QString tiratudo(const QString &texto, quint8 modo);
 bool teclas_especiais(int codigo);
 QString tirapict(const QString &texto, const QString &simbolo);

@@ -11,8 +11,14 @@ namespace ModPelk {
 
 namespace {
 
-// Removes leading and trailing blanks (the space character only; tabs and no-break spaces stay).
-QString semBrancosNasPontas(const QString &texto)
+bool ehDigito(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+}  // namespace
+
+QString Trim(const QString &texto)
 {
     qsizetype inicio = 0;
     qsizetype fim = texto.size();
@@ -22,13 +28,6 @@ QString semBrancosNasPontas(const QString &texto)
         --fim;
     return texto.mid(inicio, fim - inicio);
 }
-
-bool ehDigito(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-}  // namespace
 
 QString tiratudo(const QString &texto, quint8 modo)
 {
@@ -70,12 +69,12 @@ QString Le_Campo(const QString &texto, const QString &separador, int campo)
 
     // A separator of several characters never matches: the whole text is the only field.
     if (sep.size() != 1)
-        return indice == 0 ? semBrancosNasPontas(texto) : QString();
+        return indice == 0 ? Trim(texto) : QString();
 
     const QStringList campos = texto.split(sep.at(0), Qt::KeepEmptyParts);
     if (indice >= campos.size())
         return QString();
-    return semBrancosNasPontas(campos.at(indice));
+    return Trim(campos.at(indice));
 }
 
 int Critica_Data(const QString &data)
@@ -147,7 +146,7 @@ QString monta_numero_gere(const QString &codigoReceita)
 
     const QString juntado = QStringLiteral("201") + QString::number(codigo) + ie + chavePeriodo
                             + QStringLiteral("0000000");
-    return semBrancosNasPontas(juntado.left(25));
+    return Trim(juntado.left(25));
 }
 
 bool ValidaSintegra(const QString &caminho)
