@@ -5,6 +5,7 @@
 #include "ModPelk.h"
 #include "Moeda.h"
 #include "PelkTeste.h"
+#include "ErroClasse.h"
 
 #include <QtTest>
 #include <memory>
@@ -31,32 +32,4 @@ inline std::unique_ptr<Ambiente> ambienteComDeclaracao()
     return amb;
 }
 
-template <class F>
-std::optional<Erro> erroLevantado(F &&f)
-{
-    try {
-        f();
-    } catch (const Erro &e) {
-        return e;
-    }
-    return std::nullopt;
-}
-
 }  // namespace pelk::teste
-
-namespace pelk {
-inline char *toString(const Moeda &m)
-{
-    return qstrdup(m.sql().toUtf8().constData());
-}
-}  // namespace pelk
-
-// The expression raises the class error of `classe` with the source of `membro`.
-#define VERIFICA_ERRO_DOCUMENTO(expr, classe, membro)                                                     \
-    do {                                                                                                  \
-        const auto erro_ = ::pelk::teste::erroLevantado([&] { (void)(expr); });                           \
-        QVERIFY2(erro_.has_value(), "no error raised by " #expr);                                         \
-        QCOMPARE(erro_->numero(), ::pelk::ErroComponente);                                                \
-        QCOMPARE(erro_->origem(), QStringLiteral("PELK." classe "." membro));                             \
-        QCOMPARE(erro_->descricao(), QStringLiteral(classe " component failure"));                        \
-    } while (false)

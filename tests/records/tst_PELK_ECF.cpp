@@ -165,9 +165,9 @@ private slots:
         QVERIFY(gravada.Incluir_Dados());
         PELK_ECF e = leitura();
         e.setVendaBruta(venda);
-        VERIFICA_ERRO_DOCUMENTO(e.Incluir_Dados(), "PELK_ECF", "Incluir_Dados");
+        VERIFICA_ERRO_CLASSE(e.Incluir_Dados(), "PELK_ECF", "Incluir_Dados");
         e.setNumECF(QStringLiteral("2"));
-        VERIFICA_ERRO_DOCUMENTO(e.Alterar_Dados(IE, Periodo, Tipo, QStringLiteral("2"), QString(), Dia), "PELK_ECF",
+        VERIFICA_ERRO_CLASSE(e.Alterar_Dados(IE, Periodo, Tipo, QStringLiteral("2"), QString(), Dia), "PELK_ECF",
                                 "Alterar_Dados");
         QCOMPARE(leituras(), 1);
         QCOMPARE(ecf(QStringLiteral("VENDABRUTA")), QStringLiteral("1234.56"));
@@ -265,7 +265,7 @@ private slots:
         QVERIFY(gravada.Incluir_Dados());
         teste::executar(QStringLiteral("UPDATE PELK_ECF SET %1 = NULL").arg(coluna));
         PELK_ECF e;
-        VERIFICA_ERRO_DOCUMENTO(buscar(e), "PELK_ECF", "Buscar");
+        VERIFICA_ERRO_CLASSE(buscar(e), "PELK_ECF", "Buscar");
         QCOMPARE(e.IE(), IE.toInt());
     }
 
@@ -287,7 +287,7 @@ private slots:
         QCOMPARE(msgs().mostradas().size(), 2);
         msgs().limpar();
         // An amount that is no number stops before the statement.
-        VERIFICA_ERRO_DOCUMENTO(gravarSituacao(e, QStringLiteral("DESC"), QStringLiteral("dez"), QStringLiteral("0")),
+        VERIFICA_ERRO_CLASSE(gravarSituacao(e, QStringLiteral("DESC"), QStringLiteral("dez"), QStringLiteral("0")),
                                 "PELK_ECF", "Gravar_Situacao_Tributaria");
         QCOMPARE(situacoes(), 2);
         QCOMPARE(msgs().mostradas().size(), 0);

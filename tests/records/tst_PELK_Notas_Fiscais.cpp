@@ -292,7 +292,7 @@ private slots:
     {
         teste::executar(QStringLiteral("ALTER TABLE PELK_NOTAS_FISCAIS RENAME TO Outra"));
         PELK_Notas_Fiscais n = nota(1, 10, 1102);
-        VERIFICA_ERRO_DOCUMENTO(n.Buscar(), "PELK_Notas_Fiscais", "Buscar");
+        VERIFICA_ERRO_CLASSE(n.Buscar(), "PELK_Notas_Fiscais", "Buscar");
         // The layer reported the query first.
         QCOMPARE(msgs().mostradas().size(), 1);
     }

@@ -271,7 +271,7 @@ private slots:
         QVERIFY(gravado.Incluir_Dados());
         teste::executar(QStringLiteral("UPDATE PELK_NF_TRANSPORTE SET %1 = NULL").arg(coluna));
         PELK_Notas_Transporte t;
-        VERIFICA_ERRO_DOCUMENTO(buscar(t, 0), "PELK_Notas_Transporte", "Buscar");
+        VERIFICA_ERRO_CLASSE(buscar(t, 0), "PELK_Notas_Transporte", "Buscar");
         // What was loaded before the failing column stays loaded.
         QCOMPARE(t.IE(), IE.toInt());
         QCOMPARE(t.Num_Nota(), 500);
@@ -308,7 +308,7 @@ private slots:
         QVERIFY(t.Buscar(IE, Periodo, Tipo, 500, QStringLiteral("08"), QStringLiteral("A'"), QString(),
                          QStringLiteral("SP"), QStringLiteral("11222333000181"), 1));
         // An IE that is no number never reaches the statement.
-        VERIFICA_ERRO_DOCUMENTO(t.Excluir_Nota(QStringLiteral("0 Or 1=1"), Periodo, Tipo, 500, QStringLiteral("08"),
+        VERIFICA_ERRO_CLASSE(t.Excluir_Nota(QStringLiteral("0 Or 1=1"), Periodo, Tipo, 500, QStringLiteral("08"),
                                                QStringLiteral("A'"), QString()),
                                 "PELK_Notas_Transporte", "Excluir_Nota");
         QCOMPARE(linhas(), 1);

@@ -252,7 +252,7 @@ private slots:
             "INSERT INTO PELK_SERIED (IE, PERIODO, TIPO_DECLARACAO, MODELO, SERIE, SUB_SERIE, DATAEMISSAO, NUMINICIO, "
             "NUMFIM, Cancelada) VALUES (190000001, '201507', '1', '02', 'D', '1', '2015-07-05', '101', '150', 'S')"));
         PELK_SerieD s;
-        VERIFICA_ERRO_DOCUMENTO(buscar(s, QStringLiteral("101"), QStringLiteral("150")), "PELK_SerieD", "Buscar");
+        VERIFICA_ERRO_CLASSE(buscar(s, QStringLiteral("101"), QStringLiteral("150")), "PELK_SerieD", "Buscar");
         QCOMPARE(s.NumFim(), QStringLiteral("150"));
     }
 };
