@@ -1,5 +1,6 @@
 #include "Dec0003.h"
 #include "Dec0004.h"
+#include "ListasDocumentos.h"
 #include "Shell.h"
 #include "dec0020.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char *argv[])
     pelk::shell::registrar();
     pelk::declaracoes::registrar();
     pelk::formulario::registrar();
+    pelk::documentos::registrarListas();
 
     auto *splash = new dec0020;
     splash->setAttribute(Qt::WA_DeleteOnClose);

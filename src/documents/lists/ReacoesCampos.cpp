@@ -1,0 +1,202 @@
+#include "ReacoesCampos.h"
+
+#include "Dec0003.h"
+#include "FiltrosValores.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QPalette>
+
+namespace pelk::documentos {
+
+namespace {
+
+// The code a key press types, as the filters know it; 0 for keys no filter looks at.
+int codigoDaTecla(const QKeyEvent *e)
+{
+    if (e->matches(QKeySequence::Paste))
+        return 22;
+    if (e->matches(QKeySequence::Copy))
+        return 3;
+    if (e->matches(QKeySequence::Cut))
+        return 24;
+    if (e->key() == Qt::Key_Backspace)
+        return TeclaBackspace;
+    const QString t = e->text();
+    if (t.size() == 1 && t.at(0).isPrint())
+        return t.at(0).unicode();
+    return 0;
+}
+
+class FiltroTeclado : public QObject {
+public:
+    FiltroTeclado(QLineEdit *caixa, FiltroTecla filtro) : QObject(caixa), m_caixa(caixa), m_filtro(std::move(filtro)) {}
+
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (objeto != m_caixa || evento->type() != QEvent::KeyPress || m_caixa->isReadOnly())
+            return false;
+        const int codigo = codigoDaTecla(static_cast<QKeyEvent *>(evento));
+        if (codigo == 0)
+            return false;
+        if (m_filtro(qint16(codigo), m_caixa->text()) != 0)
+            return false;
+        evento->accept();
+        return true;
+    }
+
+private:
+    QLineEdit *m_caixa;
+    FiltroTecla m_filtro;
+};
+
+bool saidaDoUsuario(Qt::FocusReason motivo)
+{
+    return motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason || motivo == Qt::MouseFocusReason
+           || motivo == Qt::ShortcutFocusReason;
+}
+
+class ReacaoFoco : public QObject {
+public:
+    ReacaoFoco(QWidget *controle, QEvent::Type tipo, std::function<void()> reacao)
+        : QObject(controle), m_controle(controle), m_tipo(tipo), m_reacao(std::move(reacao))
+    {
+    }
+
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (objeto != m_controle || evento->type() != m_tipo)
+            return false;
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
+        if (m_tipo == QEvent::FocusIn) {
+            if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
+                m_reacao();
+        } else if (saidaDoUsuario(motivo)) {
+            // After the focus has arrived where the user sent it.
+            std::function<void()> reacao = m_reacao;
+            QMetaObject::invokeMethod(m_controle, [reacao] { reacao(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_controle;
+    QEvent::Type m_tipo;
+    std::function<void()> m_reacao;
+};
+
+}  // namespace
+
+void filtrarTeclas(QLineEdit *caixa, FiltroTecla filtro)
+{
+    if (!caixa || !filtro)
+        return;
+    caixa->installEventFilter(new FiltroTeclado(caixa, std::move(filtro)));
+    caixa->setContextMenuPolicy(Qt::NoContextMenu);
+    caixa->setAcceptDrops(false);
+}
+
+void aoEntrar(QWidget *controle, std::function<void()> reacao)
+{
+    if (controle && reacao)
+        controle->installEventFilter(new ReacaoFoco(controle, QEvent::FocusIn, std::move(reacao)));
+}
+
+void aoSair(QWidget *controle, std::function<void()> reacao)
+{
+    if (controle && reacao)
+        controle->installEventFilter(new ReacaoFoco(controle, QEvent::FocusOut, std::move(reacao)));
+}
+
+QWidget *controle(formulario::Dec0003 &f, const QString &nome)
+{
+    return nome.isEmpty() ? nullptr : f.controle<QWidget>(nome);
+}
+
+QLineEdit *caixa(formulario::Dec0003 &f, const QString &nome)
+{
+    return nome.isEmpty() ? nullptr : f.controle<QLineEdit>(nome);
+}
+
+bool focar(formulario::Dec0003 &f, const QString &nome)
+{
+    QWidget *w = controle(f, nome);
+    if (!w || !w->isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus)
+        return false;
+    if (auto *c = qobject_cast<QLineEdit *>(w); c && c->isReadOnly())
+        return false;
+    w->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void aplicar(formulario::Dec0003 &f, const Resultado &r, QLineEdit *caixa)
+{
+    if (caixa && r.texto && caixa->text() != *r.texto)
+        caixa->setText(*r.texto);
+    r.mostrar();
+    if (!r.foco.isEmpty())
+        focar(f, r.foco);
+}
+
+void tornarSomenteLeitura(QLineEdit *caixa)
+{
+    if (!caixa)
+        return;
+    caixa->setReadOnly(true);
+    caixa->setFocusPolicy(Qt::NoFocus);
+    QPalette p = caixa->palette();
+    p.setColor(QPalette::Base, p.color(QPalette::Window));
+    caixa->setPalette(p);
+}
+
+void configurarCaixasNumericas(formulario::Dec0003 &f, int ficha)
+{
+    for (const CaixaNumerica &c : caixasNumericas()) {
+        if (c.folha != ficha)
+            continue;
+        QLineEdit *caixa = documentos::caixa(f, c.nome);
+        if (!caixa)
+            continue;
+        if (c.maximo > 0)
+            caixa->setMaxLength(c.maximo);
+        if (c.filtro == Filtro::Valor)
+            caixa->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (c.somenteLeitura)
+            tornarSomenteLeitura(caixa);
+        const Filtro filtro = c.filtro;
+        filtrarTeclas(caixa, [filtro](qint16 tecla, const QString &) { return filtrarTecla(filtro, tecla); });
+    }
+}
+
+QLineEdit *novaCaixaData(const QString &nome, QWidget *pai)
+{
+    auto *c = new QLineEdit(pai);
+    c->setObjectName(nome);
+    c->setInputMask(QStringLiteral("99/99/9999;_"));
+    c->setMaxLength(10);
+    return c;
+}
+
+QString textoData(const QLineEdit *caixa)
+{
+    return caixa ? caixa->displayText() : QString();
+}
+
+void escolherUF(QComboBox *uf, const QString &codigo)
+{
+    if (!uf)
+        return;
+    const QString c = codigo.trimmed().toUpper();
+    int indice = -1;
+    // An entry begins with its code: "QX - ARDENA".
+    for (int i = 0; !c.isEmpty() && indice < 0 && i < uf->count(); ++i)
+        if (uf->itemText(i).left(3).trimmed().toUpper() == c)
+            indice = i;
+    uf->setCurrentIndex(indice);
+}
+
+}  // namespace pelk::documentos

@@ -1,0 +1,161 @@
+#pragma once
+// What the document-sheet tests share: a declaration of 03/2024 in a fresh database, the form
+// opened on it with the document sheets registered, and helpers that type into the sheets'
+// named widgets and read what was stored.
+#include "ApoioFormulario.h"
+#include "FichaDocumento.h"
+#include "ListasDocumentos.h"
+#include "ReacoesCampos.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace pelk::teste {
+
+inline const QString Periodo = QStringLiteral("03/2024");
+
+// Empties the document tables, then the declaration (they hang on it).
+inline void limparDocumentos()
+{
+    executar(QStringLiteral("DELETE FROM PELK_NOTAS_FISCAIS"));
+}
+
+// The form opened, shown and active on a declaration of 03/2024 (regime given).
+inline std::unique_ptr<formulario::Dec0003> abrirFichas(DadosDeclaracao d = DadosDeclaracao())
+{
+    formulario::limparRegistrosDec0003();
+    documentos::registrarListas();
+    limparDocumentos();
+    if (d.periodo == QLatin1String("05/2014"))
+        d.periodo = Periodo;
+    prepararDeclaracao(d);
+    ModPelk::bolApurado = false;
+    auto f = abrirFormulario();
+    f->show();
+    f->activateWindow();
+    if (!QTest::qWaitForWindowActive(f.get()))
+        return nullptr;
+    return f;
+}
+
+inline QLineEdit *caixa(formulario::Dec0003 &f, const QString &nome)
+{
+    auto *c = f.controle<QLineEdit>(nome);
+    if (!c)
+        qWarning("no box named %s", qPrintable(nome));
+    return c;
+}
+
+inline QString texto(formulario::Dec0003 &f, const QString &nome)
+{
+    QLineEdit *c = caixa(f, nome);
+    return !c ? QString() : c->inputMask().isEmpty() ? c->text() : c->displayText();
+}
+
+// Writes the text into the named box, a combo (its entry of that UF code, or none for "") or a
+// check box ("1" ticks it).
+inline void escrever(formulario::Dec0003 &f, const QString &nome, const QString &valor)
+{
+    if (auto *combo = f.controle<QComboBox>(nome)) {
+        documentos::escolherUF(combo, valor);
+        return;
+    }
+    if (auto *marca = f.controle<QCheckBox>(nome)) {
+        marca->setChecked(valor == QLatin1String("1"));
+        return;
+    }
+    if (QLineEdit *c = caixa(f, nome))
+        c->setText(valor);
+}
+
+// "campo=valor;campo=valor" over a set of defaults.
+inline QList<QPair<QString, QString>> campos(const QList<QPair<QString, QString>> &padrao, const QString &mudancas)
+{
+    QList<QPair<QString, QString>> r = padrao;
+    for (const QString &par : mudancas.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const int igual = par.indexOf(QLatin1Char('='));
+        const QString nome = par.left(igual);
+        const QString valor = par.mid(igual + 1);
+        bool achou = false;
+        for (auto &c : r)
+            if (c.first == nome) {
+                c.second = valor;
+                achou = true;
+            }
+        if (!achou)
+            r.append({nome, valor});
+    }
+    return r;
+}
+
+inline void preencher(formulario::Dec0003 &f, const QList<QPair<QString, QString>> &valores)
+{
+    for (const auto &[nome, valor] : valores)
+        escrever(f, nome, valor);
+}
+
+// A valid incoming invoice of 03/2024 (sheet 0).
+inline const QList<QPair<QString, QString>> &notaEntrada()
+{
+    static const QList<QPair<QString, QString>> c = {
+        {"TxtNumNota", "123"},          {"TxtModelo", "55"},           {"TxtSerie", "1"},
+        {"TxtTotalNota", "1.000,00"},   {"TxtCFOPEntrada", "1.102"},   {"cmbUFRem", "QX"},
+        {"TxtCnpjRemet", "11.222.333/0001-81"},                        {"MskDataEmissao", "05/03/2024"},
+        {"MskDataEntrada", "06/03/2024"},                               {"TxtValBaseCalculo", "1.000,00"},
+        {"TxtValICMSRetido", "170,00"},
+    };
+    return c;
+}
+
+// A valid outgoing invoice of 03/2024 (sheet 1).
+inline const QList<QPair<QString, QString>> &notaSaida()
+{
+    static const QList<QPair<QString, QString>> c = {
+        {"txtSNumNota", "456"},        {"txtSModelo", "55"},        {"txtSSerie", "2"},
+        {"MskSEmissao", "10/03/2024"}, {"TxtCFOPSaida", "5.102"},   {"CmbSUFDest", "QX"},
+        {"txtSCNPJDest", "529.982.247-25"},                          {"txtSTotalNota", "2.500,50"},
+        {"TxtSVal_Base_calculo", "2.000,00"},                        {"txtSvalICMSRet", "340,00"},
+    };
+    return c;
+}
+
+// The toolbar's buttons.
+inline void gravar(formulario::Dec0003 &f) { f.Toolbar1_ButtonClick(3); }
+inline void excluir(formulario::Dec0003 &f) { f.Toolbar1_ButtonClick(4); }
+inline void limpar(formulario::Dec0003 &f) { f.Toolbar1_ButtonClick(1); }
+
+// The user leaves the box with Tab; its leave rule runs once the focus has moved.
+inline void sair(QWidget *w)
+{
+    w->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    QTest::keyClick(w, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+}
+
+inline int notas(const QString &condicao = QString())
+{
+    return contar(QStringLiteral("SELECT count(*) FROM PELK_NOTAS_FISCAIS")
+                  + (condicao.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condicao));
+}
+
+// Columns of the one stored invoice matching the condition, joined by "|".
+inline QString nota(const QString &colunas, const QString &condicao = QStringLiteral("1=1"))
+{
+    QStringList partes;
+    for (const QString &c : colunas.split(QLatin1Char(',')))
+        partes << QStringLiteral("IFNULL(CAST(%1 AS TEXT),'')").arg(c.trimmed());
+    return valor(QStringLiteral("SELECT ") + partes.join(QStringLiteral(" || '|' || ")) +
+                 QStringLiteral(" FROM PELK_NOTAS_FISCAIS WHERE ") + condicao);
+}
+
+// The focused control's name.
+inline QString foco()
+{
+    QWidget *w = QApplication::focusWidget();
+    return w ? w->objectName() : QString();
+}
+
+}  // namespace pelk::teste
