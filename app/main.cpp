@@ -1,6 +1,8 @@
 #include "Dec0003.h"
 #include "Dec0004.h"
+#include "FichaApuracao.h"
 #include "ListasDocumentos.h"
+#include "IncentivoECreditos.h"
 #include "Shell.h"
 #include "dec0020.h"
 
@@ -18,6 +20,8 @@ int main(int argc, char *argv[])
     pelk::declaracoes::registrar();
     pelk::formulario::registrar();
     pelk::documentos::registrarListas();
+    pelk::apuracao::registrarFichaApuracao();
+    pelk::apuracao::registrarIncentivoECreditos();
 
     auto *splash = new dec0020;
     splash->setAttribute(Qt::WA_DeleteOnClose);

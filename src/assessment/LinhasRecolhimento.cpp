@@ -1,0 +1,51 @@
+#include "LinhasRecolhimento.h"
+#include "ABGrid.h"
+
+namespace pelk::apuracao {
+
+namespace {
+
+const char *const Descricoes[QuantidadeLinhasRecolhimento] = {
+    "01 - Regime Normal",
+    "02 - Regime Microempresa",
+    "03 - Regime Especial Atacadista",
+    "04 - Regime Especial Construtora",
+    "05 - Substituição das Saídas",
+    "06 - Substituição das Entradas",
+    "07 - Antecipação Parcial",
+    "08 - Diferencial de Alíquota",
+    "09 - Importações",
+    "10 - Antecipação Total",
+    "11 - ICMS Outras hipoteses",
+    "12 - FECOP (LEI Nº 5.622/06)",
+    "13 - Regime Especial Medicamento",
+    "14 - Taxa de Administração VELUM",
+    "15 - Diferencial de Alíquota (Saída Interestadual)",
+};
+
+}  // namespace
+
+QString descricaoLinhaRecolhimento(int linha)
+{
+    if (linha < 1 || linha > QuantidadeLinhasRecolhimento)
+        return QString();
+    return QString::fromUtf8(Descricoes[linha - 1]);
+}
+
+void montarLinhasRecolhimento(ABGrid &modelo)
+{
+    modelo.LimparDados();
+    for (int n = 1; n <= QuantidadeLinhasRecolhimento; ++n)
+        modelo.AddRow({descricaoLinhaRecolhimento(n), QString(), QString(), QString()});
+    modelo.setRowCount(QuantidadeLinhasRecolhimento);
+}
+
+void escreverLinha(ABGrid &modelo, int linha, const QVariant &apurado, const QVariant &aRecolher)
+{
+    if (apurado.isValid())
+        modelo.ArrayGrid(coluna::Apurado, linha - 1, apurado);
+    if (aRecolher.isValid())
+        modelo.ArrayGrid(coluna::ARecolher, linha - 1, aRecolher);
+}
+
+}  // namespace pelk::apuracao
