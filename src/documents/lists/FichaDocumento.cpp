@@ -300,7 +300,8 @@ bool FichaDocumento::excluir()
         aviso(mensagemNadaExcluido());
         return false;
     }
-    marcarParaApurar();
+    if (afetaApuracao())
+        marcarParaApurar();
     aviso(mensagemExcluido());
     limpar();
     try {

@@ -57,7 +57,8 @@
 //   3. perguntaExclusao() with Yes / No ("Aviso do Sistema", question); No changes nothing;
 //   4. excluirDocumento(), inside one transaction, as gravar: Falhou shows
 //      mensagemFalhaExclusao() (critical), Nada says nothing was deleted;
-//   5. Feito: marcarParaApurar() as a save, mensagemExcluido(), limpar(), recarregarLista().
+//   5. Feito: marcarParaApurar() as a save does (unless afetaApuracao() is false), mensagemExcluido(),
+//      limpar(), recarregarLista().
 //
 // Clear (limpar(), the sheet's Limpar_Tela and the end of every save and delete): limparCampos()
 // empties the sheet's boxes, combos and check boxes (the page's widgets; shared controls the

@@ -2,7 +2,11 @@
 
 #include "Dec0003.h"
 #include "FichaDocumento.h"
+#include "FichaECF.h"
 #include "FichasNotas.h"
+#include "FichaServicos.h"
+#include "FichaTalao.h"
+#include "FichaTransporte.h"
 
 namespace pelk::documentos {
 
@@ -15,6 +19,10 @@ void registrarListas()
                             [](Dec0003 &f, QWidget *pagina) { return new FichaNotas(f, pagina, 2); });
     registrarProcedimento(procedimentos::Carrega_List_Notas,
                           [](Dec0003 &f, const QVariant &) { return Carrega_List_Notas(f); });
+    registrarFichaECF();
+    registrarFichaTalao();
+    registrarFichaTransporte();
+    registrarFichaServicos();
 }
 
 }  // namespace pelk::documentos

@@ -1,0 +1,323 @@
+#include "FichaServicos.h"
+
+#include "Dec0003.h"
+#include "Erro.h"
+#include "FiltrosValores.h"
+#include "ModPelk.h"
+#include "MontagemFicha.h"
+#include "ReacoesCampos.h"
+#include "RegrasCNPJModelo.h"
+#include "ValidadoresDocumentos.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QVBoxLayout>
+
+namespace pelk::documentos {
+
+using formulario::Dec0003;
+using namespace montagem;
+
+namespace {
+
+const QString Servico = QStringLiteral("cmbServico");
+const QString Municipios = QStringLiteral("CmbMunicipios");
+const QString Cnpj = QStringLiteral("TxtCNPJ");
+const QString RotuloCnpj = QStringLiteral("Label7(2)");
+const QString Entradas = QStringLiteral("TxtValEntradas");
+const QString Saidas = QStringLiteral("TxtValSaidas");
+
+const QString CnpjVazio = QStringLiteral("00.000.000/0000-00");
+
+// The code of a municipality entry ("0010 - Ardenópolis") or of a list row's municipality.
+QString codigoMunicipio(const QString &texto)
+{
+    return municipioCincoDigitos(ModPelk::Le_Campo(texto, QStringLiteral("-"), 1));
+}
+
+// Chooses the entry whose code has this value; none when no entry has it.
+void escolherMunicipio(QComboBox *municipios, const QString &codigo)
+{
+    const QString procurado = municipioCincoDigitos(codigo);
+    int indice = -1;
+    for (int i = 0; !procurado.isEmpty() && indice < 0 && i < municipios->count(); ++i)
+        if (codigoMunicipio(municipios->itemText(i)) == procurado)
+            indice = i;
+    municipios->setCurrentIndex(indice);
+}
+
+void escolherServico(QComboBox *servicos, const QString &codigo)
+{
+    const QString c = codigo.trimmed();
+    int indice = -1;
+    for (int i = 0; !c.isEmpty() && indice < 0 && i < servicos->count(); ++i)
+        if (servicos->itemText(i).trimmed().left(1) == c)
+            indice = i;
+    servicos->setCurrentIndex(indice);
+}
+
+}  // namespace
+
+QString municipioCincoDigitos(const QString &codigo)
+{
+    QString digitos = ModPelk::tiratudo(codigo, 0);
+    if (digitos.isEmpty())
+        return digitos;
+    while (digitos.size() > 1 && digitos.startsWith(QLatin1Char('0')))
+        digitos.remove(0, 1);
+    return digitos.rightJustified(5, QLatin1Char('0'));
+}
+
+// ---- construction -------------------------------------------------------------------------------
+
+FichaServicos::FichaServicos(Dec0003 &form, QWidget *pagina)
+    : FichaDocumento(form, formulario::FichaIntermunicipal, form.LstSubst,
+                     {QStringLiteral("Confirmar_Tab_06"), QStringLiteral("LstSubst_ItemClick")})
+{
+    montar(pagina);
+    ligarRegras();
+}
+
+void FichaServicos::montar(QWidget *pagina)
+{
+    Dec0003 &f = form();
+    auto *principal = new QVBoxLayout(pagina);
+    principal->setContentsMargins(6, 6, 6, 6);
+    principal->setSpacing(6);
+
+    auto *frame27 = new QGroupBox(pagina);
+    frame27->setObjectName(QStringLiteral("Frame27"));
+    auto *g = new QGridLayout(frame27);
+    auto *servico = new QComboBox(frame27);
+    servico->setObjectName(Servico);
+    servico->addItems(entradasServico());
+    servico->setCurrentIndex(-1);
+    servico->setMinimumWidth(230);
+    QComboBox *municipios = f.CmbMunicipios;
+    municipios->setParent(frame27);
+    semEscolhaInicial(municipios);
+    municipios->setMinimumWidth(300);
+    auto *cnpj = novaCaixa(Cnpj, frame27, 150, 18);
+    cnpj->setToolTip(QStringLiteral("Informe o CNPJ da  Empresa ou CPF se Produtor Rural"));
+    auto *entradas = novaCaixa(Entradas, frame27, 130);
+    auto *saidas = novaCaixa(Saidas, frame27, 130);
+    campo(g, 0, 0, QStringLiteral("Tipo Produtos/Serviços"), servico);
+    campo(g, 0, 1, QStringLiteral("Codigo do Municipio"), municipios);
+    campo(g, 0, 2, QStringLiteral("CPF/CNPJ"), cnpj, RotuloCnpj);
+    campo(g, 0, 3, QStringLiteral("Total Entradas"), entradas);
+    campo(g, 0, 4, QStringLiteral("Total Saídas"), saidas);
+    g->setColumnStretch(5, 1);
+    principal->addWidget(frame27);
+
+    ListView *l = lista();
+    l->setParent(pagina);
+    l->setMinimumHeight(140);
+    principal->addWidget(l, 1);
+    repartirColunasAoMostrar(l);
+
+    ordemTab({servico, municipios, cnpj, entradas, saidas});
+}
+
+// ---- field rules --------------------------------------------------------------------------------
+
+QString FichaServicos::texto(const QString &nome) const
+{
+    QLineEdit *c = caixa(form(), nome);
+    return c ? c->text() : QString();
+}
+
+void FichaServicos::aplicarServico()
+{
+    const bool aberto = cnpjServicoHabilitado(form().controle<QComboBox>(Servico)->currentText());
+    for (const QString &n : {Cnpj, RotuloCnpj})
+        if (QWidget *w = controle(form(), n))
+            w->setEnabled(aberto);
+}
+
+void FichaServicos::ligarRegras()
+{
+    Dec0003 &f = form();
+    configurarCaixasNumericas(f, ficha());
+    auto *servico = f.controle<QComboBox>(Servico);
+    connect(servico, &QComboBox::currentIndexChanged, this, [this] { aplicarServico(); });
+    aoSair(servico, [this] { aplicarServico(); });
+    aplicarServico();
+
+    // The CPF/CNPJ of a type-4 line, checked as the other sheets' CNPJ/CPF boxes are.
+    QLineEdit *cnpj = caixa(f, Cnpj);
+    filtrarTeclas(cnpj, [](qint16 tecla, const QString &atual) { return filtroCNPJ(tecla, atual); });
+    aoEntrar(cnpj, [cnpj] {
+        const QString digitos = textoAoEntrarCNPJ(cnpj->text());
+        if (cnpj->text() != digitos)
+            cnpj->setText(digitos);
+    });
+    aoSair(cnpj, [this, cnpj] {
+        Resultado r = sairCNPJ(CaixaCNPJ::Entrada, cnpj->text());
+        if (!r.foco.isEmpty())
+            r.foco = Cnpj;
+        aplicar(form(), r, cnpj);
+    });
+}
+
+// ---- save ---------------------------------------------------------------------------------------
+
+Resultado FichaServicos::validar()
+{
+    CamposServico c;
+    c.servico = form().controle<QComboBox>(Servico)->currentText();
+    c.municipio = form().CmbMunicipios->currentText();
+    c.cnpj = texto(Cnpj);
+    return Validar_Servicos(c);
+}
+
+bool FichaServicos::preencherRegistro()
+{
+    Dec0003 &f = form();
+    const formulario::ChaveDeclaracao k = f.chave();
+    m_obj.setIE(qint32(k.ie.toLongLong()));
+    m_obj.setPeriodo(k.periodo.toInt());
+    m_obj.setTipo_Declaracao(qint16(k.tipo.toInt()));
+    m_obj.setTipoServ(f.controle<QComboBox>(Servico)->currentText().trimmed().left(1));
+    m_obj.setMunicipio(codigoMunicipio(f.CmbMunicipios->currentText()));
+    if (!m_obj.ValidarServicos()) {
+        MsgBox(QStringLiteral("Escolha o tipo de serviço e o município: nada foi gravado."), Botoes::Ok,
+               Icone::Exclamacao, TituloAviso);
+        return false;
+    }
+    const QString digitos = ModPelk::tiratudo(texto(Cnpj), 0);
+    m_obj.setCPF_CNPJ(digitos.isEmpty() ? ModPelk::tiratudo(CnpjVazio, 0) : digitos);
+
+    const struct {
+        const QString &caixa;
+        const char *rotulo;
+        void (PELK_Servicos::*gravar)(double);
+    } totais[] = {{Entradas, "Total Entradas", &PELK_Servicos::setTotalEntradas},
+                  {Saidas, "Total Saídas", &PELK_Servicos::setTotalSaidas}};
+    for (const auto &t : totais) {
+        const std::optional<Moeda> m = lerCaixaValor(texto(t.caixa));
+        if (!m)
+            return recusarValor(t.caixa, QString::fromUtf8(t.rotulo));
+        (m_obj.*t.gravar)(m->paraDouble());
+    }
+    return true;
+}
+
+bool FichaServicos::existe()
+{
+    return m_obj.Buscar(QString::number(m_obj.IE()), QString::number(m_obj.Periodo()),
+                        QString::number(m_obj.Tipo_Declaracao()), m_obj.TipoServ(), m_obj.Municipio(), 1);
+}
+
+Efeito FichaServicos::gravar(bool incluir)
+{
+    if (incluir)
+        return efeitoDoComando(m_obj.Gravar());
+    return efeitoDoComando(m_obj.Alterar(QString::number(m_obj.IE()), QString::number(m_obj.Periodo()),
+                                         QString::number(m_obj.Tipo_Declaracao()), m_obj.TipoServ(),
+                                         m_obj.Municipio()));
+}
+
+void FichaServicos::recarregarLista()
+{
+    form().chamar(formulario::procedimentos::Carrega_List_Servicos);
+}
+
+// ---- load ---------------------------------------------------------------------------------------
+
+// The key a list row keeps: COD_SERV, COD_MUNIC as stored.
+bool FichaServicos::buscarDocumento(const ChaveDocumento &chave)
+{
+    if (chave.size() != 2)
+        return false;
+    const formulario::ChaveDeclaracao k = form().chave();
+    return m_obj.Buscar(k.ie, k.periodo, k.tipo, chave.at(0), chave.at(1), 0);
+}
+
+void FichaServicos::mostrarDocumento()
+{
+    Dec0003 &f = form();
+    escolherServico(f.controle<QComboBox>(Servico), m_obj.TipoServ());
+    escolherMunicipio(f.CmbMunicipios, m_obj.Municipio());
+    aplicarServico();
+    caixa(f, Cnpj)->setText(ModPelk::Mascara_Tudo(m_obj.CPF_CNPJ()));
+    caixa(f, Entradas)->setText(Moeda::deDouble(m_obj.TotalEntradas()).padrao());
+    caixa(f, Saidas)->setText(Moeda::deDouble(m_obj.TotalSaidas()).padrao());
+}
+
+// ---- delete -------------------------------------------------------------------------------------
+
+QString FichaServicos::perguntaExclusao() const
+{
+    return QStringLiteral("Deseja realmente excluir o Registro");
+}
+
+Efeito FichaServicos::excluirDocumento()
+{
+    return efeitoDoComando(m_obj.Excluir(QString::number(m_obj.IE()), QString::number(m_obj.Periodo()),
+                                         QString::number(m_obj.Tipo_Declaracao()), m_obj.TipoServ(),
+                                         m_obj.Municipio()));
+}
+
+QString FichaServicos::mensagemExcluido() const
+{
+    return QStringLiteral("Registro excluído com Sucesso");
+}
+
+QString FichaServicos::mensagemFalhaExclusao() const
+{
+    return QStringLiteral("Não foi possível excluir o Regitro");
+}
+
+// ---- the list -----------------------------------------------------------------------------------
+
+bool Carrega_List_Servicos(Dec0003 &f)
+{
+    const formulario::ChaveDeclaracao k = f.chave();
+    bool ok = true;
+    {
+        PreenchimentoLista linhas(f.LstSubst, 5);
+        Recordset rs;
+        try {
+            // One query: the municipality's name comes with its line.
+            ModPelk::AbreTabela(
+                QStringLiteral("SELECT S.COD_SERV, S.COD_MUNIC, M.NOME_MUNIC, S.CPFCNPJ, S.VAL_ENTRADA, S.VAL_SAIDA"
+                               " FROM PELK_SERVICOS AS S LEFT JOIN PELK_MUNICIPIO AS M"
+                               " ON M.COD_MUNIC = CAST(S.COD_MUNIC AS INTEGER)"
+                               " WHERE S.IE = ? AND S.PERIODO = ? AND S.TIPO_DECLARA = ?"
+                               " ORDER BY S.COD_SERV, CAST(S.COD_MUNIC AS INTEGER)"),
+                rs, {k.ie.toLongLong(), k.periodo, k.tipo});
+        } catch (...) {
+            tratarErroSuporte(QStringLiteral("Dec0003"), QStringLiteral("Carrega_List_Servicos"), __LINE__);
+            ok = false;
+        }
+        auto total = [](const QVariant &v) { return v.isNull() ? QString() : Moeda::deVariant(v).padrao(); };
+        for (; rs.aberto() && !rs.eof(); rs.moveNext()) {
+            try {
+                const QString servico = rs.texto(0);
+                const QString municipio = rs.texto(1);
+                const QString codigo = municipioCincoDigitos(municipio);
+                linhas.adicionar({nomeServico(servico),
+                                  (codigo.isEmpty() ? municipio : codigo) + QStringLiteral(" - ") + rs.texto(2),
+                                  ModPelk::Mascara_Tudo(rs.texto(3)), total(rs.valor(4)), total(rs.valor(5))},
+                                 {servico, municipio});
+            } catch (...) {
+                tratarErroSuporte(QStringLiteral("Dec0003"), QStringLiteral("Carrega_List_Servicos"), __LINE__);
+            }
+        }
+        ModPelk::FechaRS(rs);
+    }
+    if (FichaDocumento *fd = FichaDocumento::daFicha(f, formulario::FichaIntermunicipal))
+        fd->reselecionarCarregado();
+    return ok;
+}
+
+void registrarFichaServicos()
+{
+    using namespace formulario;
+    registrarFichaDocumento(FichaIntermunicipal, procedimentos::Confirmar_Tab_06,
+                            [](Dec0003 &f, QWidget *pagina) { return new FichaServicos(f, pagina); });
+    registrarProcedimento(procedimentos::Carrega_List_Servicos,
+                          [](Dec0003 &f, const QVariant &) { return Carrega_List_Servicos(f); });
+}
+
+}  // namespace pelk::documentos

@@ -1,0 +1,76 @@
+#pragma once
+// What the talão, transport and intermunicipal sheet tests share beyond ApoioListas.h: their
+// tables emptied before the declaration is prepared again, the option buttons among the fields
+// a test fills, a click on a list row, and the stored rows of any table.
+#include "ApoioListas.h"
+
+#include <QRadioButton>
+
+namespace pelk::teste {
+
+// The documents hang on the declaration: they go first.
+inline void limparOutrosDocumentos()
+{
+    for (const char *t : {"PELK_SerieD_Detalhe", "PELK_SERIED", "PELK_NF_TRANSPORTE", "PELK_SERVICOS"})
+        executar(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+}
+
+inline std::unique_ptr<formulario::Dec0003> abrirNaFicha(int ficha, DadosDeclaracao d = DadosDeclaracao())
+{
+    limparOutrosDocumentos();
+    auto f = abrirFichas(d);
+    if (f)
+        f->TabDec->setCurrentIndex(ficha);
+    return f;
+}
+
+// escrever(), and an option button chosen by "1".
+inline void marcar(formulario::Dec0003 &f, const QString &nome, const QString &valor)
+{
+    if (auto *o = f.controle<QRadioButton>(nome)) {
+        if (valor == QLatin1String("1"))
+            o->setChecked(true);
+        return;
+    }
+    escrever(f, nome, valor);
+}
+
+inline void preencherTudo(formulario::Dec0003 &f, const QList<QPair<QString, QString>> &valores)
+{
+    for (const auto &[nome, valor] : valores)
+        marcar(f, nome, valor);
+}
+
+// A mouse click on a row of a list, as the user loads a document.
+inline void clicar(ListView *lista, int linha)
+{
+    const QRect r = lista->visualRect(lista->model()->index(linha, 0));
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, r.center());
+    QCoreApplication::processEvents();
+}
+
+inline QStringList linhaDaLista(ListView *lista, int linha, int colunas)
+{
+    QStringList r;
+    for (int c = 0; c < colunas; ++c)
+        r << lista->text(linha, c);
+    return r;
+}
+
+inline int linhas(const QString &tabela, const QString &condicao = QString())
+{
+    return contar(QStringLiteral("SELECT count(*) FROM ") + tabela
+                  + (condicao.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condicao));
+}
+
+// Columns of the one stored row of the table matching the condition, joined by "|".
+inline QString guardado(const QString &tabela, const QString &colunas, const QString &condicao = QStringLiteral("1=1"))
+{
+    QStringList partes;
+    for (const QString &c : colunas.split(QLatin1Char(',')))
+        partes << QStringLiteral("IFNULL(CAST(%1 AS TEXT),'')").arg(c.trimmed());
+    return valor(QStringLiteral("SELECT ") + partes.join(QStringLiteral(" || '|' || ")) + QStringLiteral(" FROM ")
+                 + tabela + QStringLiteral(" WHERE ") + condicao);
+}
+
+}  // namespace pelk::teste
