@@ -726,6 +726,9 @@ void Dec0003::Carregar_Combos()
         }
     });
     ModPelk::FechaRS(rs);
+    // Nothing is chosen until the user chooses: a save must never take the first entry as a choice.
+    for (QComboBox *c : {CmbSUFDest, cmbUFRem, CmbUFTransp, CmbMunicipios})
+        c->setCurrentIndex(-1);
 }
 
 void Dec0003::IniciarEmCampo(int ficha)

@@ -257,11 +257,13 @@ private slots:
         for (QComboBox *c : {f->cmbUFRem, f->CmbSUFDest, f->CmbUFTransp}) {
             QCOMPARE(c->count(), ufs);
             QCOMPARE(c->itemText(0), QStringLiteral("AC - Acre"));
+            QCOMPARE(c->currentIndex(), -1);   // nothing chosen until the user chooses
             QVERIFY(c->findText(QStringLiteral("QX - Ardena")) >= 0);
             QVERIFY(c->findText(QStringLiteral("EX - Exterior")) >= 0);
         }
         const int municipios = contar(QStringLiteral("SELECT count(*) FROM PELK_MUNICIPIO"));
         QCOMPARE(f->CmbMunicipios->count(), municipios);
+        QCOMPARE(f->CmbMunicipios->currentIndex(), -1);
         QVERIFY(municipios > 0);
         const QString primeiro = valor(QStringLiteral("SELECT COD_MUNIC FROM PELK_MUNICIPIO ORDER BY NOME_MUNIC"));
         const QString nome = valor(QStringLiteral("SELECT NOME_MUNIC FROM PELK_MUNICIPIO ORDER BY NOME_MUNIC"));
