@@ -1,5 +1,5 @@
 #pragma once
-// The SQL functions our statements call that SQLite lacks (Jet's conversions and date forms),
+// The SQL functions our statements call that SQLite lacks (the older dialect's conversions and date forms),
 // registered on every connection the program opens.
 #include <QDate>
 #include <QString>
