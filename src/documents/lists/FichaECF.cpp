@@ -123,10 +123,6 @@ QString padrao(const QString &valorBr)
     return m ? m->padrao() : valorBr;
 }
 
-QString padrao(const QVariant &v)
-{
-    return v.isNull() ? QString() : Moeda::deVariant(v).padrao();
-}
 
 }  // namespace
 
@@ -694,34 +690,22 @@ void FichaECF::limparCampos()
 
 bool Carrega_List_ECF(Dec0003 &f)
 {
-    const formulario::ChaveDeclaracao k = f.chave();
     FichaDocumento *ficha = FichaDocumento::daFicha(f, formulario::FichaECF);
-    bool ok = true;
+    bool ok;
     {
         PreenchimentoLista linhas(f.LtvECF, IconeLeitura);
-        Recordset rs;
-        try {
-            ModPelk::AbreTabela(
-                QStringLiteral("SELECT DATAEMISSAO, NUMECF, COOINICIAL, COOFINAL, NUMCRZ, GTINICIODIA, GTFIMDIA,"
-                               " VENDABRUTA, ICMSACUM FROM PELK_ECF WHERE IE = ? AND PERIODO = ? AND TIPO = ?"
-                               " ORDER BY DATAEMISSAO, NUMECF"),
-                rs, {k.ie.toLongLong(), k.periodo, k.tipo});
-        } catch (...) {
-            tratarErroSuporte(QStringLiteral("Dec0003"), QStringLiteral("Carrega_List_ECF"), __LINE__);
-            ok = false;
-        }
-        for (; rs.aberto() && !rs.eof(); rs.moveNext()) {
-            try {
+        ok = percorrerDeclaracao(
+            f, QStringLiteral("Carrega_List_ECF"),
+            QStringLiteral("SELECT DATAEMISSAO, NUMECF, COOINICIAL, COOFINAL, NUMCRZ, GTINICIODIA, GTFIMDIA,"
+                           " VENDABRUTA, ICMSACUM FROM PELK_ECF WHERE IE = ? AND PERIODO = ? AND TIPO = ?"
+                           " ORDER BY DATAEMISSAO, NUMECF"),
+            [&](const Recordset &rs) {
                 const QString data = registro::dataOuVazia(rs.valor(0));
                 const QString numero = rs.texto(1);
-                linhas.adicionar({data, numero, rs.texto(2), rs.texto(3), rs.texto(4), padrao(rs.valor(5)),
-                                  padrao(rs.valor(6)), padrao(rs.valor(7)), padrao(rs.valor(8))},
+                linhas.adicionar({data, numero, rs.texto(2), rs.texto(3), rs.texto(4), valorLista(rs.valor(5)),
+                                  valorLista(rs.valor(6)), valorLista(rs.valor(7)), valorLista(rs.valor(8))},
                                  {numero, data});
-            } catch (...) {
-                tratarErroSuporte(QStringLiteral("Dec0003"), QStringLiteral("Carrega_List_ECF"), __LINE__);
-            }
-        }
-        ModPelk::FechaRS(rs);
+            });
     }
     // The situations on the sheet are those of the reading loaded there, if any.
     try {

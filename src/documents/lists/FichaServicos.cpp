@@ -272,39 +272,26 @@ QString FichaServicos::mensagemFalhaExclusao() const
 
 bool Carrega_List_Servicos(Dec0003 &f)
 {
-    const formulario::ChaveDeclaracao k = f.chave();
-    bool ok = true;
+    bool ok;
     {
         PreenchimentoLista linhas(f.LstSubst, 5);
-        Recordset rs;
-        try {
-            // One query: the municipality's name comes with its line.
-            ModPelk::AbreTabela(
-                QStringLiteral("SELECT S.COD_SERV, S.COD_MUNIC, M.NOME_MUNIC, S.CPFCNPJ, S.VAL_ENTRADA, S.VAL_SAIDA"
-                               " FROM PELK_SERVICOS AS S LEFT JOIN PELK_MUNICIPIO AS M"
-                               " ON M.COD_MUNIC = CAST(S.COD_MUNIC AS INTEGER)"
-                               " WHERE S.IE = ? AND S.PERIODO = ? AND S.TIPO_DECLARA = ?"
-                               " ORDER BY S.COD_SERV, CAST(S.COD_MUNIC AS INTEGER)"),
-                rs, {k.ie.toLongLong(), k.periodo, k.tipo});
-        } catch (...) {
-            tratarErroSuporte(QStringLiteral("Dec0003"), QStringLiteral("Carrega_List_Servicos"), __LINE__);
-            ok = false;
-        }
-        auto total = [](const QVariant &v) { return v.isNull() ? QString() : Moeda::deVariant(v).padrao(); };
-        for (; rs.aberto() && !rs.eof(); rs.moveNext()) {
-            try {
+        // The municipality's name comes with its line.
+        ok = percorrerDeclaracao(
+            f, QStringLiteral("Carrega_List_Servicos"),
+            QStringLiteral("SELECT S.COD_SERV, S.COD_MUNIC, M.NOME_MUNIC, S.CPFCNPJ, S.VAL_ENTRADA, S.VAL_SAIDA"
+                           " FROM PELK_SERVICOS AS S LEFT JOIN PELK_MUNICIPIO AS M"
+                           " ON M.COD_MUNIC = CAST(S.COD_MUNIC AS INTEGER)"
+                           " WHERE S.IE = ? AND S.PERIODO = ? AND S.TIPO_DECLARA = ?"
+                           " ORDER BY S.COD_SERV, CAST(S.COD_MUNIC AS INTEGER)"),
+            [&](const Recordset &rs) {
                 const QString servico = rs.texto(0);
                 const QString municipio = rs.texto(1);
                 const QString codigo = municipioCincoDigitos(municipio);
                 linhas.adicionar({nomeServico(servico),
                                   (codigo.isEmpty() ? municipio : codigo) + QStringLiteral(" - ") + rs.texto(2),
-                                  ModPelk::Mascara_Tudo(rs.texto(3)), total(rs.valor(4)), total(rs.valor(5))},
+                                  ModPelk::Mascara_Tudo(rs.texto(3)), valorLista(rs.valor(4)), valorLista(rs.valor(5))},
                                  {servico, municipio});
-            } catch (...) {
-                tratarErroSuporte(QStringLiteral("Dec0003"), QStringLiteral("Carrega_List_Servicos"), __LINE__);
-            }
-        }
-        ModPelk::FechaRS(rs);
+            });
     }
     if (FichaDocumento *fd = FichaDocumento::daFicha(f, formulario::FichaIntermunicipal))
         fd->reselecionarCarregado();

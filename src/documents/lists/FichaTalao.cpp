@@ -396,33 +396,20 @@ QString FichaTalao::mensagemFalhaExclusao() const
 
 bool Carrega_List_SerieD(Dec0003 &f)
 {
-    const formulario::ChaveDeclaracao k = f.chave();
-    bool ok = true;
+    bool ok;
     {
         PreenchimentoLista linhas(f.LtvTaloes, 4);
-        Recordset rs;
-        try {
-            ModPelk::AbreTabela(
-                QStringLiteral("SELECT DATAEMISSAO, MODELO, SERIE, SUB_SERIE, NUMINICIO, NUMFIM, VAL_CONTABIL"
-                               " FROM PELK_SERIED WHERE IE = ? AND PERIODO = ? AND TIPO_DECLARACAO = ?"
-                               " ORDER BY DATAEMISSAO, MODELO, SERIE, SUB_SERIE, Val(NUMINICIO), Val(NUMFIM)"),
-                rs, {k.ie.toLongLong(), k.periodo, k.tipo});
-        } catch (...) {
-            tratarErroSuporte(QStringLiteral("Dec0003"), QStringLiteral("Carrega_List_SerieD"), __LINE__);
-            ok = false;
-        }
-        for (; rs.aberto() && !rs.eof(); rs.moveNext()) {
-            try {
+        ok = percorrerDeclaracao(
+            f, QStringLiteral("Carrega_List_SerieD"),
+            QStringLiteral("SELECT DATAEMISSAO, MODELO, SERIE, SUB_SERIE, NUMINICIO, NUMFIM, VAL_CONTABIL"
+                           " FROM PELK_SERIED WHERE IE = ? AND PERIODO = ? AND TIPO_DECLARACAO = ?"
+                           " ORDER BY DATAEMISSAO, MODELO, SERIE, SUB_SERIE, Val(NUMINICIO), Val(NUMFIM)"),
+            [&](const Recordset &rs) {
                 const QString data = dialeto::dataExibida(rs.texto(0));
-                const QVariant contabil = rs.valor(6);
                 linhas.adicionar({data, rs.texto(1), rs.texto(2), rs.texto(3), rs.texto(4), rs.texto(5),
-                                  contabil.isNull() ? QString() : Moeda::deVariant(contabil).padrao()},
+                                  valorLista(rs.valor(6))},
                                  {rs.texto(1), rs.texto(2), rs.texto(3), data, rs.texto(4), rs.texto(5)});
-            } catch (...) {
-                tratarErroSuporte(QStringLiteral("Dec0003"), QStringLiteral("Carrega_List_SerieD"), __LINE__);
-            }
-        }
-        ModPelk::FechaRS(rs);
+            });
     }
     if (FichaDocumento *fd = FichaDocumento::daFicha(f, formulario::FichaTaloes))
         fd->reselecionarCarregado();

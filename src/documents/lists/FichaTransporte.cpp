@@ -493,36 +493,22 @@ QString FichaTransporte::mensagemFalhaExclusao() const
 
 bool Carrega_List_Notas_Trans(Dec0003 &f)
 {
-    const formulario::ChaveDeclaracao k = f.chave();
-    bool ok = true;
+    bool ok;
     {
         PreenchimentoLista linhas(f.LsvNFtrans, 5);
-        Recordset rs;
-        try {
-            // One query; the order follows the table's key.
-            ModPelk::AbreTabela(
-                QStringLiteral("SELECT NUM_NOTA, MODELO, SERIE, SUB_SERIE, CFOP, UF_DESTINATARIO, CNPJ_DESTINATARIO,"
-                               " VAL_TOT_NOTA FROM PELK_NF_TRANSPORTE"
-                               " WHERE IE = ? AND PERIODO = ? AND TIPO_DECLARACAO = ?"
-                               " ORDER BY NUM_NOTA, MODELO, SERIE, SUB_SERIE, UF_DESTINATARIO, CNPJ_DESTINATARIO"),
-                rs, {k.ie.toLongLong(), k.periodo, k.tipo});
-        } catch (...) {
-            tratarErroSuporte(QStringLiteral("Dec0003"), QStringLiteral("Carrega_List_Notas_Trans"), __LINE__);
-            ok = false;
-        }
-        for (; rs.aberto() && !rs.eof(); rs.moveNext()) {
-            try {
+        // The order follows the table's key.
+        ok = percorrerDeclaracao(
+            f, QStringLiteral("Carrega_List_Notas_Trans"),
+            QStringLiteral("SELECT NUM_NOTA, MODELO, SERIE, SUB_SERIE, CFOP, UF_DESTINATARIO, CNPJ_DESTINATARIO,"
+                           " VAL_TOT_NOTA FROM PELK_NF_TRANSPORTE"
+                           " WHERE IE = ? AND PERIODO = ? AND TIPO_DECLARACAO = ?"
+                           " ORDER BY NUM_NOTA, MODELO, SERIE, SUB_SERIE, UF_DESTINATARIO, CNPJ_DESTINATARIO"),
+            [&](const Recordset &rs) {
                 const QString cnpj = rs.texto(6);
-                const QVariant valor = rs.valor(7);
-                const QString total = valor.isNull() ? QString() : Moeda::deVariant(valor).padrao();
                 linhas.adicionar({rs.texto(0), rs.texto(1), rs.texto(2), rs.texto(3), rs.texto(4), rs.texto(5),
-                                  ModPelk::Mascara_Tudo(cnpj), total},
+                                  ModPelk::Mascara_Tudo(cnpj), valorLista(rs.valor(7))},
                                  {rs.texto(0), rs.texto(1), rs.texto(2), rs.texto(3), rs.texto(5), cnpj});
-            } catch (...) {
-                tratarErroSuporte(QStringLiteral("Dec0003"), QStringLiteral("Carrega_List_Notas_Trans"), __LINE__);
-            }
-        }
-        ModPelk::FechaRS(rs);
+            });
     }
     if (FichaDocumento *fd = FichaDocumento::daFicha(f, formulario::FichaTransporte))
         fd->reselecionarCarregado();

@@ -619,40 +619,27 @@ QString FichaNotas::mensagemFalhaExclusao() const
 
 bool Carrega_List_Notas(Dec0003 &f)
 {
-    const formulario::ChaveDeclaracao k = f.chave();
-    bool ok = true;
+    bool ok;
     {
         PreenchimentoLista entradas(f.LtvEntradas, 4);
         PreenchimentoLista saidas(f.LtvSaidas, 4);
-        Recordset rs;
-        try {
-            // One query; the order follows the table's key.
-            ModPelk::AbreTabela(
-                QStringLiteral("SELECT TIPO, NUM_NOTA, MODELO, SERIE, SUB_SERIE, CFOP, UF_REMET_DEST, CNPJ_REMET_DEST,"
-                               " VAL_TOT_NOTA FROM PELK_NOTAS_FISCAIS WHERE IE = ? AND PERIODO = ? AND TIPO_DECLARACAO = ?"
-                               " ORDER BY TIPO, NUM_NOTA, CFOP, MODELO, SERIE, SUB_SERIE, UF_REMET_DEST, CNPJ_REMET_DEST"),
-                rs, {k.ie.toLongLong(), k.periodo, k.tipo});
-        } catch (...) {
-            tratarErroSuporte(QStringLiteral("Dec0003"), QStringLiteral("Carrega_List_Notas"), __LINE__);
-            ok = false;
-        }
-        for (; rs.aberto() && !rs.eof(); rs.moveNext()) {
-            try {
+        // The order follows the table's key.
+        ok = percorrerDeclaracao(
+            f, QStringLiteral("Carrega_List_Notas"),
+            QStringLiteral("SELECT TIPO, NUM_NOTA, MODELO, SERIE, SUB_SERIE, CFOP, UF_REMET_DEST, CNPJ_REMET_DEST,"
+                           " VAL_TOT_NOTA FROM PELK_NOTAS_FISCAIS WHERE IE = ? AND PERIODO = ? AND TIPO_DECLARACAO = ?"
+                           " ORDER BY TIPO, NUM_NOTA, CFOP, MODELO, SERIE, SUB_SERIE, UF_REMET_DEST, CNPJ_REMET_DEST"),
+            [&](const Recordset &rs) {
                 const QString tipo = rs.texto(0);
                 PreenchimentoLista *destino =
                     tipo == QLatin1String("1") ? &entradas : tipo == QLatin1String("2") ? &saidas : nullptr;
                 if (!destino)
-                    continue;
+                    return;
                 const QString cnpj = rs.texto(7);
-                const QVariant total = rs.valor(8);
                 destino->adicionar({rs.texto(1), rs.texto(2), rs.texto(3), rs.texto(4), rs.texto(5), rs.texto(6),
-                                    ModPelk::Mascara_Tudo(cnpj), total.isNull() ? QString() : Moeda::deVariant(total).padrao()},
+                                    ModPelk::Mascara_Tudo(cnpj), valorLista(rs.valor(8))},
                                    {tipo, rs.texto(1), rs.texto(2), rs.texto(3), rs.texto(4), rs.texto(5), rs.texto(6), cnpj});
-            } catch (...) {
-                tratarErroSuporte(QStringLiteral("Dec0003"), QStringLiteral("Carrega_List_Notas"), __LINE__);
-            }
-        }
-        ModPelk::FechaRS(rs);
+            });
     }
     for (int ficha : {formulario::FichaEntradas, formulario::FichaSaidas})
         if (FichaDocumento *fd = FichaDocumento::daFicha(f, ficha))

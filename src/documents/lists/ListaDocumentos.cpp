@@ -1,6 +1,9 @@
 #include "ListaDocumentos.h"
 
+#include "Dec0003.h"
+#include "Erro.h"
 #include "ModPelk.h"
+#include "Moeda.h"
 
 #include <QEvent>
 #include <QTreeView>
@@ -142,6 +145,34 @@ void PreenchimentoLista::adicionar(const QStringList &valores, const ChaveDocume
     if (linha >= 0 && m_colunaChave >= 0)
         m_lista->setText(linha, m_colunaChave, codificar(chave));
     ++m_linhas;
+}
+
+bool percorrerDeclaracao(formulario::Dec0003 &f, const QString &procedimento, const QString &sql,
+                         const std::function<void(const Recordset &)> &linha)
+{
+    bool ok = true;
+    Recordset rs;
+    try {
+        const formulario::ChaveDeclaracao k = f.chave();
+        ok = ModPelk::AbreTabela(sql, rs, {k.ie.toLongLong(), k.periodo, k.tipo}) || rs.aberto();
+    } catch (...) {
+        tratarErroSuporte(QStringLiteral("Dec0003"), procedimento, __LINE__);
+        ok = false;
+    }
+    for (; rs.aberto() && !rs.eof(); rs.moveNext()) {
+        try {
+            linha(rs);
+        } catch (...) {
+            tratarErroSuporte(QStringLiteral("Dec0003"), procedimento, __LINE__);
+        }
+    }
+    ModPelk::FechaRS(rs);
+    return ok;
+}
+
+QString valorLista(const QVariant &v)
+{
+    return v.isNull() ? QString() : Moeda::deVariant(v).padrao();
 }
 
 }  // namespace pelk::documentos

@@ -11,9 +11,13 @@
 //     // the batch closes (the view is rebuilt once) when `linhas` goes
 // and the sheet reads a row's key back with chaveDaLinha(lista, linha).
 #include "ListView.h"
+#include "Recordset.h"
 
 #include <QStringList>
+#include <QVariant>
 #include <functional>
+
+namespace pelk::formulario { class Dec0003; }
 
 namespace pelk::documentos {
 
@@ -55,5 +59,14 @@ private:
     int m_colunaChave;
     int m_linhas = 0;
 };
+
+// The one query of a list over the rows of the open declaration: its three "?" take the
+// declaration's IE, period and type; every row is handed to `linha`. A failure of the query or of
+// a row is shown in the procedure's box (support wording) and the other rows still come; false
+// when the query itself failed.
+bool percorrerDeclaracao(formulario::Dec0003 &f, const QString &procedimento, const QString &sql,
+                         const std::function<void(const Recordset &)> &linha);
+// An amount as a list shows it: "" for none, else the Standard format ("1.234,56").
+QString valorLista(const QVariant &v);
 
 }  // namespace pelk::documentos
