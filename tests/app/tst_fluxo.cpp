@@ -1,0 +1,127 @@
+// One month of one taxpayer through the subsystems as the program wires them: the declaration
+// list opens the form by its registered name, the documents stored for the month reach the
+// assessment sheet, and the assessed items and state land in the database.
+#include "Contexto.h"
+#include "Dec0003.h"
+#include "Dec0004.h"
+#include "FichaApuracao.h"
+#include "IncentivoECreditos.h"
+#include "ListasDocumentos.h"
+#include "ModPelk.h"
+#include "PELK_Contribuinte.h"
+#include "PELK_Notas_Fiscais.h"
+#include "PelkTeste.h"
+#include "NomesServicos.h"
+#include "Servicos.h"
+#include "Shell.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace pelk;
+
+namespace {
+
+QString ieValida()
+{
+    const QString base = QStringLiteral("19000012");
+    return base + QString::number(ModPelk::GenDV(base, 9));
+}
+
+void guardarNota(const QString &ie, int tipo, int numero, int cfop, const char *uf, double base, double icms)
+{
+    PELK_Notas_Fiscais n;
+    n.setIE(ie.toInt());
+    n.setPeriodo(201507);
+    n.setTipo_Declaracao(1);
+    n.setTipoNota(qint16(tipo));
+    n.setNum_Nota(numero);
+    n.setModelo(QStringLiteral("55"));
+    n.setSerie(QStringLiteral("1"));
+    n.setSubSerie(QString());
+    n.setDataNota(QStringLiteral("10/07/2015"));
+    n.setDataEntrada(QStringLiteral("10/07/2015"));
+    n.setCancelada(QStringLiteral("0"));
+    n.setCFOP(cfop);
+    n.setUFRemetDest(QLatin1String(uf));
+    n.setCNPJRemetDest(QStringLiteral("11222333000181"));
+    n.setVal_Tot_Nota(Moeda::deDouble(base));
+    n.setVal_Base_Calculo(Moeda::deDouble(base));
+    n.setVal_ICMS_Calc(Moeda::deDouble(icms));
+    QVERIFY(n.Incluir_Dados());
+}
+
+}  // namespace
+
+class TstFluxo : public QObject {
+    Q_OBJECT
+    std::unique_ptr<teste::Ambiente> amb;
+
+private slots:
+    void initTestCase()
+    {
+        amb = std::make_unique<teste::Ambiente>();
+        QVERIFY(amb->abrirBancoNovo());
+        shell::registrar();
+        declaracoes::registrar();
+        formulario::registrar();
+        documentos::registrarListas();
+        apuracao::registrarFichaApuracao();
+        apuracao::registrarIncentivoECreditos();
+    }
+    void cleanupTestCase() { amb.reset(); }
+
+    void umMesDoListaAoEstadoApurado()
+    {
+        const QString ie = ieValida();
+        PELK_Contribuinte c;
+        c.setInscEstadual(ie);
+        c.setCnpj(QStringLiteral("11222333000181"));
+        c.setNome(QStringLiteral("EMPRESA MODELO LTDA"));
+        QVERIFY(c.Incluir_Dados());
+        Contexto::atual().limpar();
+        Contexto::atual().setContribuinte(ModPelk::Mascara_Tudo(ie) + QStringLiteral("-EMPRESA MODELO LTDA"));
+
+        QVERIFY(servicos::executar(servicos::nomes::ListaDeclaracoes));
+        Dec0004 *lista = Dec0004::instancia();
+        QVERIFY(lista);
+        auto *regime = lista->findChild<QComboBox *>(QStringLiteral("CmbRegime"));
+        auto *periodo = lista->findChild<QLineEdit *>(QStringLiteral("Txt_Periodo"));
+        auto *tipo = lista->findChild<QComboBox *>(QStringLiteral("CmbTipo"));
+        QVERIFY(regime && periodo && tipo);
+        regime->setCurrentIndex(regime->findText(QStringLiteral("1 - NORMAL")));
+        periodo->setText(QStringLiteral("07/2015"));
+        tipo->setCurrentIndex(0);
+        amb->mensagens().limpar();
+        lista->Command1_Click();
+
+        formulario::Dec0003 *f = formulario::Dec0003::instancia();
+        QVERIFY2(f, qPrintable(amb->mensagens().textos().join(QLatin1Char('|'))));
+        QCOMPARE(Contexto::atual().periodo(), QStringLiteral("07/2015"));
+        QCOMPARE(Contexto::atual().tipoDeclaracao(), QStringLiteral("1"));
+
+        // The month's documents, as the sheets store them.
+        QString estado;
+        QVERIFY(ModPelk::GravarDeclaracao(ie, QStringLiteral("201507"), QStringLiteral("1"), estado));
+        guardarNota(ie, 1, 10, 1102, "QX", 1000.0, 170.0);
+        guardarNota(ie, 2, 20, 5102, "QX", 2000.0, 340.0);
+
+        f->TabDec->setCurrentIndex(6);
+        QTRY_COMPARE(teste::valor(QStringLiteral("SELECT ESTADO || '/' || VersaoApuracao FROM PELK_DECLARACAO "
+                                                 "WHERE IE = %1 AND PERIODO = '201507' AND TIPO_DECLARACAO = '1'").arg(ie)),
+                     QStringLiteral("1/216"));
+        const auto item = [&](int n) {
+            return teste::valor(QStringLiteral("SELECT VAL_ITEM FROM PELK_Itens_Declaracao WHERE IE = %1 AND "
+                                               "PERIODO = '201507' AND TIPO_DECLARACAO = '1' AND NUM_ITEM = %2")
+                                    .arg(ie).arg(n));
+        };
+        QCOMPARE(item(1), QStringLiteral("340"));    // debit by outputs
+        QCOMPARE(item(20), QStringLiteral("170"));   // credit by entries
+        QCOMPARE(f->itens().RetValor(1), Moeda::deCentavos(34000));
+    }
+};
+
+QTEST_MAIN(TstFluxo)
+#include "tst_fluxo.moc"
