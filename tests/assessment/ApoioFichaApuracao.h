@@ -28,14 +28,12 @@ protected:
     {
         amb = std::make_unique<Ambiente>();
         QVERIFY(amb->abrirBancoNovo());
-        instalarServicoMensagens(&msgs());
         definirJanelaPrincipal(&janela);
     }
     void encerrarFicha()
     {
         formulario::limparRegistrosDec0003();
         definirJanelaPrincipal(nullptr);
-        instalarServicoMensagens(nullptr);
         amb.reset();
     }
     // Before every case: the assessment sheet alone, no documents, no failing trigger.

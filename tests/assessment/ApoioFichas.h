@@ -35,14 +35,12 @@ protected:
     {
         amb = std::make_unique<Ambiente>();
         QVERIFY(amb->abrirBancoNovo());
-        instalarServicoMensagens(&msgs());
         definirJanelaPrincipal(&janela);
     }
     void encerrarFichas()
     {
         formulario::limparRegistrosDec0003();
         definirJanelaPrincipal(nullptr);
-        instalarServicoMensagens(nullptr);
         amb.reset();
     }
     // Before every case: only our procedures, no documents, no failing trigger.

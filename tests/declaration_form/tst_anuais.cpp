@@ -41,11 +41,9 @@ private slots:
     {
         amb = std::make_unique<Ambiente>();
         QVERIFY(amb->abrirBancoNovo());
-        instalarServicoMensagens(&msgs());
     }
     void cleanupTestCase()
     {
-        instalarServicoMensagens(nullptr);
         amb.reset();
     }
     void init()

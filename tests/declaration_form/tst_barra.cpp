@@ -78,7 +78,6 @@ private slots:
     {
         amb = std::make_unique<Ambiente>();
         QVERIFY(amb->abrirBancoNovo());
-        instalarServicoMensagens(&msgs());
         definirJanelaPrincipal(&janela);
         servicos::registrar(servicos::nomes::ListaDeclaracoes, [this](QWidget *) { ++listaMostrada; });
     }
@@ -86,7 +85,6 @@ private slots:
     {
         servicos::limpar();
         definirJanelaPrincipal(nullptr);
-        instalarServicoMensagens(nullptr);
         amb.reset();
     }
     void init()

@@ -135,6 +135,30 @@ inline void sair(QWidget *w)
     QCoreApplication::processEvents();
 }
 
+// The focused control's name.
+inline QString foco()
+{
+    QWidget *w = QApplication::focusWidget();
+    return w ? w->objectName() : QString();
+}
+
+// Types `teclas` at the start of a box and leaves it: the box then shows `mostrado`, the only
+// message is `mensagem` (none when empty), and a refusal keeps the focus in the box.
+inline void digitarESair(formulario::Dec0003 &f, GravadorMensagens &msgs, const QString &nome,
+                         const QString &teclas, const QString &mostrado, const QString &mensagem)
+{
+    QLineEdit *c = caixa(f, nome);
+    c->setFocus();
+    c->setCursorPosition(0);
+    QTest::keyClicks(c, teclas);
+    msgs.limpar();
+    sair(c);
+    QCOMPARE(texto(f, nome), mostrado);
+    QCOMPARE(msgs.textos(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
+    if (!mensagem.isEmpty())
+        QCOMPARE(foco(), nome);
+}
+
 inline int notas(const QString &condicao = QString())
 {
     return contar(QStringLiteral("SELECT count(*) FROM PELK_NOTAS_FISCAIS")
@@ -151,11 +175,5 @@ inline QString nota(const QString &colunas, const QString &condicao = QStringLit
                  QStringLiteral(" FROM PELK_NOTAS_FISCAIS WHERE ") + condicao);
 }
 
-// The focused control's name.
-inline QString foco()
-{
-    QWidget *w = QApplication::focusWidget();
-    return w ? w->objectName() : QString();
-}
 
 }  // namespace pelk::teste

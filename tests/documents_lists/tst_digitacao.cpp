@@ -36,12 +36,10 @@ private slots:
     {
         amb = std::make_unique<Ambiente>();
         QVERIFY(amb->abrirBancoNovo());
-        instalarServicoMensagens(&msgs());
     }
     void cleanupTestCase()
     {
         f.reset();
-        instalarServicoMensagens(nullptr);
         limparRegistrosDec0003();
         amb.reset();
     }

@@ -147,11 +147,9 @@ private slots:
     {
         amb = std::make_unique<Ambiente>();
         QVERIFY(amb->abrirBancoNovo());
-        instalarServicoMensagens(&msgs());
     }
     void cleanupTestCase()
     {
-        instalarServicoMensagens(nullptr);
         limparRegistrosDec0003();
         amb.reset();
     }

@@ -70,11 +70,9 @@ private slots:
     {
         amb = std::make_unique<Ambiente>();
         QVERIFY(amb->abrirBancoNovo());
-        instalarServicoMensagens(&msgs());
     }
     void cleanupTestCase()
     {
-        instalarServicoMensagens(nullptr);
         limparRegistrosDec0003();
         amb.reset();
     }
@@ -430,16 +428,7 @@ private slots:
         QFETCH(QString, mensagem);
         auto f = abrir();
         QVERIFY(f);
-        QLineEdit *c = ::pelk::teste::caixa(*f, caixa);
-        c->setFocus();
-        c->setCursorPosition(0);
-        QTest::keyClicks(c, teclas);
-        msgs().limpar();
-        sair(c);
-        QCOMPARE(texto(*f, caixa), mostrado);
-        QCOMPARE(msgs().textos(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
-        if (!mensagem.isEmpty())
-            QCOMPARE(::pelk::teste::foco(), caixa);
+        digitarESair(*f, msgs(), caixa, teclas, mostrado, mensagem);
     }
 
     // The "..." button opens the picker of transport codes; a chosen code fills the CFOP, its
