@@ -16,8 +16,9 @@
 #include "ItensDeclaracao.h"
 #include "LinhasRecolhimento.h"
 #include "Mensagens.h"
-#include "OutrosCreditos.h"
 #include "ModPelk.h"
+#include "OutrosCreditos.h"
+#include "PassosDec0003.h"
 #include "ValoresFormulario.h"
 
 #include <QApplication>
@@ -31,21 +32,12 @@ namespace pelk::apuracao::ficha {
 namespace {
 
 using formulario::Dec0003;
+using formulario::passo;
 using formulario::MapaItens;
 namespace fp = formulario::procedimentos;
 namespace pf = procedimentosFicha;
 
 const QString TituloAviso = QStringLiteral("Aviso do Sistema");
-
-template <class F>
-void passo(const char *procedimento, int linha, F &&corpo)
-{
-    try {
-        corpo();
-    } catch (...) {
-        tratarErro(QStringLiteral("Dec0003"), QLatin1String(procedimento), linha);
-    }
-}
 
 [[noreturn]] void tiposIncompativeis()
 {

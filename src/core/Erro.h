@@ -50,6 +50,28 @@ void tratarErroSuporte(const QString &objeto, const QString &procedimento, int l
 // A ProgramaEncerrado passes through unchanged.
 [[noreturn]] void converterEmErroDeClasse(const QString &classe, const QString &membro);
 
+// One step of a procedure under the procedure's trap: a failure shows its box (naming
+// "<objeto>.<procedimento>" and the line) and the caller goes on with its next step.
+template <class F>
+void passoProtegido(const QString &objeto, const char *procedimento, int linha, F &&corpo)
+{
+    try {
+        corpo();
+    } catch (...) {
+        tratarErro(objeto, QLatin1String(procedimento), linha);
+    }
+}
+// The same with the box in the support wording.
+template <class F>
+void passoProtegidoSuporte(const QString &objeto, const char *procedimento, int linha, F &&corpo)
+{
+    try {
+        corpo();
+    } catch (...) {
+        tratarErroSuporte(objeto, QLatin1String(procedimento), linha);
+    }
+}
+
 }  // namespace pelk
 
 // A procedure traps its own errors: the box is shown and the procedure ends there.

@@ -37,14 +37,10 @@ QString chaveColuna(int numero)
 
 // Runs one statement of a helper; a failure shows the helper's error box and the helper
 // goes on with its next statement.
-template <typename Corpo>
-void passo(const char *procedimento, int linha, Corpo &&corpo)
+template <class F>
+void passo(const char *procedimento, int linha, F &&corpo)
 {
-    try {
-        corpo();
-    } catch (...) {
-        pelk::tratarErro(QStringLiteral("ModPelk"), QLatin1String(procedimento), linha);
-    }
+    pelk::passoProtegido(QStringLiteral("ModPelk"), procedimento, linha, std::forward<F>(corpo));
 }
 
 [[noreturn]] void semLista()

@@ -13,13 +13,9 @@ namespace {
 
 // Each step traps its own failure: the box names the procedure, and the next step still runs.
 template <class F>
-void passo(const char *procedimento, int linha, F &&f)
+void passo(const char *procedimento, int linha, F &&corpo)
 {
-    try {
-        f();
-    } catch (...) {
-        pelk::tratarErro(QStringLiteral("ModPelk"), QString::fromLatin1(procedimento), linha);
-    }
+    pelk::passoProtegido(QStringLiteral("ModPelk"), procedimento, linha, std::forward<F>(corpo));
 }
 
 // Gives a column a new declared type (SQLite cannot alter a column): the table is rebuilt

@@ -7,6 +7,7 @@
 #include "JanelaPrincipal.h"
 #include "ModPelk.h"
 #include "NomesServicos.h"
+#include "PassosDec0003.h"
 #include "Servicos.h"
 
 #include <QAbstractButton>
@@ -83,26 +84,6 @@ const int ItensZeradosSimples[] = {1,  2,  3,  4,  5,  6,  20, 21, 22, 23, 24, 2
                                    27, 10, 11, 12, 13, 14, 41, 42, 50, 51, 52, 53};
 
 const QString TituloAviso = QStringLiteral("Aviso do Sistema");
-
-template <class F>
-void passo(const char *procedimento, int linha, F &&corpo)
-{
-    try {
-        corpo();
-    } catch (...) {
-        tratarErro(QStringLiteral("Dec0003"), QLatin1String(procedimento), linha);
-    }
-}
-
-template <class F>
-void passoSuporte(const char *procedimento, int linha, F &&corpo)
-{
-    try {
-        corpo();
-    } catch (...) {
-        tratarErroSuporte(QStringLiteral("Dec0003"), QLatin1String(procedimento), linha);
-    }
-}
 
 [[noreturn]] void tiposIncompativeis()
 {

@@ -3,6 +3,7 @@
 #include "CaixaValor.h"
 #include "Dec0003.h"
 #include "Erro.h"
+#include "PassosDec0003.h"
 #include "ValoresFormulario.h"
 
 #include <QGridLayout>
@@ -42,16 +43,6 @@ constexpr int PrimeiraDisponibilidade = 116;   // GrdAnual2: 116-119 on 01/01, 1
 constexpr int PrimeiroEstoque = 124;           // GrdAnual3: 124-127 on 01/01, 128-131 on 31/12
 constexpr int ItemReceitas = 132;
 constexpr int LinhaTotal = 3;   // the "T O T A L" row of GrdAnual2 and GrdAnual3
-
-template <class F>
-void passo(const char *procedimento, int linha, F &&corpo)
-{
-    try {
-        corpo();
-    } catch (...) {
-        tratarErro(QStringLiteral("Dec0003"), QLatin1String(procedimento), linha);
-    }
-}
 
 QLabel *legenda(const QString &texto, QWidget *pai)
 {

@@ -3,6 +3,7 @@
 #include "Dec0003.h"
 #include "Erro.h"
 #include "ModPelk.h"
+#include "PassosDec0003.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -12,16 +13,6 @@
 namespace pelk::formulario {
 
 namespace {
-
-template <class F>
-void passoSuporte(const char *procedimento, int linha, F &&corpo)
-{
-    try {
-        corpo();
-    } catch (...) {
-        tratarErroSuporte(QStringLiteral("Dec0003"), QLatin1String(procedimento), linha);
-    }
-}
 
 const QString HomeUf = QStringLiteral("QX");
 const QString Exterior = QStringLiteral("EX");

@@ -3,6 +3,7 @@
 #include "CaixaValor.h"
 #include "Dec0003.h"
 #include "Erro.h"
+#include "PassosDec0003.h"
 #include "ValoresFormulario.h"
 
 #include <QAbstractButton>
@@ -16,16 +17,6 @@
 namespace pelk::formulario {
 
 namespace {
-
-template <class F>
-void passoSuporte(const char *procedimento, int linha, F &&corpo)
-{
-    try {
-        corpo();
-    } catch (...) {
-        tratarErroSuporte(QStringLiteral("Dec0003"), QLatin1String(procedimento), linha);
-    }
-}
 
 // A text box of the form: every one is named "Txt…" in any case.
 QLineEdit *caixaDeTexto(QWidget *w)

@@ -68,24 +68,6 @@ void campo(QGridLayout *g, int linha, int coluna, const QString &rotulo, QWidget
     g->addWidget(w, linha + 1, coluna);
 }
 
-// The character code a key types, as the key filters know it; 0 for keys no filter looks at
-// (cursor keys, Delete, Enter, Tab).
-int codigoDaTecla(const QKeyEvent *e)
-{
-    if (e->matches(QKeySequence::Paste))
-        return 22;
-    if (e->matches(QKeySequence::Copy))
-        return 3;
-    if (e->matches(QKeySequence::Cut))
-        return 24;
-    if (e->key() == Qt::Key_Backspace)
-        return TeclaBackspace;
-    const QString t = e->text();
-    if (t.size() == 1 && t.at(0).isPrint())
-        return t.at(0).unicode();
-    return 0;
-}
-
 bool teclaEnter(const QKeyEvent *e)
 {
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;

@@ -15,23 +15,6 @@ namespace pelk::documentos {
 
 namespace {
 
-// The code a key press types, as the filters know it; 0 for keys no filter looks at.
-int codigoDaTecla(const QKeyEvent *e)
-{
-    if (e->matches(QKeySequence::Paste))
-        return 22;
-    if (e->matches(QKeySequence::Copy))
-        return 3;
-    if (e->matches(QKeySequence::Cut))
-        return 24;
-    if (e->key() == Qt::Key_Backspace)
-        return TeclaBackspace;
-    const QString t = e->text();
-    if (t.size() == 1 && t.at(0).isPrint())
-        return t.at(0).unicode();
-    return 0;
-}
-
 class FiltroTeclado : public QObject {
 public:
     FiltroTeclado(QLineEdit *caixa, FiltroTecla filtro) : QObject(caixa), m_caixa(caixa), m_filtro(std::move(filtro)) {}
@@ -90,6 +73,23 @@ private:
 };
 
 }  // namespace
+
+int codigoDaTecla(const QKeyEvent *e)
+{
+    if (e->matches(QKeySequence::Paste))
+        return 22;
+    if (e->matches(QKeySequence::Copy))
+        return 3;
+    if (e->matches(QKeySequence::Cut))
+        return 24;
+    if (e->key() == Qt::Key_Backspace)
+        return TeclaBackspace;
+    const QString t = e->text();
+    if (t.size() == 1 && t.at(0).isPrint())
+        return t.at(0).unicode();
+    return 0;
+}
+
 
 void filtrarTeclas(QLineEdit *caixa, FiltroTecla filtro)
 {

@@ -18,6 +18,7 @@
 #include <functional>
 
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 class QWidget;
 
@@ -29,6 +30,10 @@ namespace pelk::documentos {
 // 22, 3 and 24) and the box's text before the key, answers the code to let through or 0 to drop
 // the key. Enter, Tab, Escape, Delete and the cursor keys never reach it. A filtered box offers
 // no context menu and takes no drops, so nothing reaches it around the filter.
+// The character code a key press types, as the key filters know it (Backspace, and the codes of
+// paste, copy and cut); 0 for keys no filter looks at (cursor keys, Delete, Enter, Tab).
+int codigoDaTecla(const QKeyEvent *e);
+
 using FiltroTecla = std::function<qint16(qint16 tecla, const QString &textoAtual)>;
 void filtrarTeclas(QLineEdit *caixa, FiltroTecla filtro);
 
