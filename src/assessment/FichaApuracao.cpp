@@ -6,6 +6,7 @@
 #include "Dec0003.h"
 #include "ExtensoesDec0003.h"
 #include "IncentivoECreditos.h"
+#include "OutrosCreditos.h"
 #include "ProcedimentosFichaApuracao.h"
 #include "RegrasFichaApuracao.h"
 
@@ -197,7 +198,7 @@ QWidget *Construtor::creditos(QWidget *pai)
     Dec0003 *form = &m_f;
     QObject::connect(detalhe, &QPushButton::clicked, b, [form] {
         if (form->disponivel(procedimentosCreditos::CmdCreditos_Click))
-            form->chamar(procedimentosCreditos::CmdCreditos_Click);
+            abrirOutrosCreditos(*form);
     });
     g->addWidget(detalhe, 4, 1);
     linha(g, 5, Credito, 24, "Crédito Presumido - Lei 6.146/2011", CalculadaAzul, b);
@@ -330,6 +331,12 @@ void registrarFichaApuracao()
 {
     formulario::registrarFicha(formulario::FichaApuracao, &construirFichaApuracao);
     ficha::registrarProcedimentos();
+    // The other-credit detail is part of this sheet: the form loads its lines at set-up.
+    formulario::registrarProcedimento(formulario::procedimentos::Carrega_Grade_Ocorrencias,
+                                      [](formulario::Dec0003 &f, const QVariant &) {
+                                          carregarOcorrencias(f);
+                                          return true;
+                                      });
 }
 
 }  // namespace pelk::apuracao

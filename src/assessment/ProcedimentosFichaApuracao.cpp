@@ -52,7 +52,7 @@ int regime()
 // The open declaration's period YYYYMM.
 int periodo(Dec0003 &f)
 {
-    return f.chave().periodo.toInt();
+    return f.chave().periodo.numero();
 }
 
 ChaveDeclaracao chaveDocumentos(Dec0003 &f)
@@ -149,7 +149,7 @@ bool Busca_Valores_Tab_07(Dec0003 &f, const QVariant &)
     }
     const int r = regime();
     if (r != Microempresa && r != AtacadistaEntradas && r != Medicamento && r != AtacadistaSaidas)
-        f.chamar(procedimentosCreditos::GrdCredito_AfterUpdate);
+        recalcularOutrosCreditos(f);
     return true;
 }
 

@@ -11,10 +11,6 @@ void registrarIncentivoECreditos()
 {
     using namespace formulario;
     registrarFichaIncentivo();
-    registrarProcedimento(procedimentos::Carrega_Grade_Ocorrencias, [](Dec0003 &f, const QVariant &) {
-        carregarOcorrencias(f);
-        return true;
-    });
     registrarProcedimento(procedimentosCreditos::GrdCredito_AfterUpdate, [](Dec0003 &f, const QVariant &) {
         recalcularOutrosCreditos(f);
         return true;

@@ -78,6 +78,35 @@ QString descricaoErro(const QSqlError &e)
     return d;
 }
 
+// Statement forms of the older dialect that SQLite would run with another meaning: "&" joining
+// texts (SQLite's bitwise AND gives a number) and "INSERT INTO T SELECT …" without a column list
+// (SQLite fills the columns by position, the older engine by name). They are refused with an error
+// instead of running. Quoted texts, bracketed names and comments are skipped.
+QString formaRecusada(const QString &sql)
+{
+    static const QRegularExpression insertSelect(
+        QStringLiteral("^\\s*insert\\s+into\\s+(\\[[^\\]]*\\]|[\\w.]+)\\s*\\(?\\s*select\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (insertSelect.match(sql).hasMatch())
+        return QStringLiteral("INSERT … SELECT sem a lista de colunas não é aceito: nomeie as colunas a preencher.");
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[')) {
+            const QChar fim = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            int j = i + 1;
+            while (j < sql.size() && sql[j] != fim)
+                ++j;
+            i = j;
+        } else if (c == QLatin1Char('-') && i + 1 < sql.size() && sql[i + 1] == QLatin1Char('-')) {
+            while (i < sql.size() && sql[i] != QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('&')) {
+            return QStringLiteral("O operador & não junta textos neste banco de dados: use ||.");
+        }
+    }
+    return QString();
+}
+
 // Statements written in the older dialect that SQLite reads otherwise: "Delete * from", and
 // IsNull(x), whose name SQLite reserves for its ISNULL operator. Quoted texts and bracketed
 // names are left as they are.
@@ -119,8 +148,16 @@ QString normalizar(const QString &sql)
     return out;
 }
 
-bool prepararExecutar(QSqlQuery &q, const QString &sql, const QVariantList &parametros)
+// Runs the statement; a refused form fails before the engine sees it (recusa holds why).
+bool prepararExecutar(QSqlQuery &q, const QString &sql, const QVariantList &parametros, QString *recusa = nullptr)
 {
+    const QString motivo = formaRecusada(sql);
+    if (!motivo.isEmpty()) {
+        qWarning("%s", qPrintable(motivo));
+        if (recusa)
+            *recusa = motivo;
+        return false;
+    }
     if (parametros.isEmpty())
         return q.exec(sql);
     if (!q.prepare(sql))
@@ -138,8 +175,9 @@ bool buscarLinhas(const QString &sql, const QVariantList &parametros, Recordset 
         erro = QStringLiteral("Operação não permitida quando o objeto está fechado.");
         return false;
     }
-    if (!prepararExecutar(q, normalizar(sql), parametros)) {
-        erro = descricaoErro(q.lastError());
+    QString recusa;
+    if (!prepararExecutar(q, normalizar(sql), parametros, &recusa)) {
+        erro = recusa.isEmpty() ? descricaoErro(q.lastError()) : recusa;
         return false;
     }
     const QSqlRecord r = q.record();
@@ -224,9 +262,13 @@ void Conexao::Execute(const QString &sql, const QVariantList &parametros)
         PELK_RAISE(3704u, QStringLiteral("Connection"),
                    QStringLiteral("Operação não permitida quando o objeto está fechado."));
     QSqlQuery q(db());
-    if (!prepararExecutar(q, normalizar(sql), parametros))
+    QString recusa;
+    if (!prepararExecutar(q, normalizar(sql), parametros, &recusa)) {
+        if (!recusa.isEmpty())
+            PELK_RAISE(0x80040E14u, QStringLiteral("Connection"), recusa);
         PELK_RAISE(falhaGenerica(q.lastError()) ? 0x80004005u : 0x80040E14u, QStringLiteral("Connection"),
                    descricaoErro(q.lastError()));
+    }
 }
 
 // ---- opening ---------------------------------------------------------------------------------
@@ -345,6 +387,25 @@ bool ExecutarQuery(const QString &sql, const QVariantList &parametros)
     }
     pelk::cursorPadrao();
     return false;
+}
+
+ResultadoComando ExecutarComando(const QString &sql, const QVariantList &parametros)
+{
+    ResultadoComando r;
+    if (!cnnBanco.aberta()) {
+        r.erro = QStringLiteral("Operação não permitida quando o objeto está fechado.");
+        return r;
+    }
+    QSqlQuery q(cnnBanco.db());
+    QString recusa;
+    if (!prepararExecutar(q, normalizar(sql), parametros, &recusa)) {
+        r.erro = recusa.isEmpty() ? descricaoErro(q.lastError()) : recusa;
+        r.restricao = recusa.isEmpty() && falhaGenerica(q.lastError());
+        return r;
+    }
+    r.ok = true;
+    r.linhas = q.numRowsAffected();
+    return r;
 }
 
 // ---- the column/value buffer -----------------------------------------------------------------

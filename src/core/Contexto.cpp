@@ -9,63 +9,89 @@ Contexto &Contexto::atual()
     return c;
 }
 
-void Contexto::setContribuinte(const QString &t)
+void Contexto::definirContribuinte(qint64 ie, const QString &nome)
 {
-    if (t == m_contribuinte) return;
-    m_contribuinte = t;
+    if (ie == m_ie && nome == m_nome)
+        return;
+    m_ie = ie;
+    m_nome = nome;
     emit alterado();
 }
 
-void Contexto::setPeriodo(const QString &t)
+void Contexto::limparContribuinte()
 {
-    if (t == m_periodo) return;
-    m_periodo = t;
+    if (m_ie == 0 && m_nome.isEmpty() && !m_periodo && !m_tipo)
+        return;
+    m_ie = 0;
+    m_nome.clear();
+    m_periodo.reset();
+    m_tipo.reset();
     emit alterado();
 }
 
-void Contexto::setTipo(const QString &t)
+void Contexto::definirDeclaracao(const Periodo &periodo, TipoDeclaracao tipo)
 {
-    if (t == m_tipo) return;
-    m_tipo = t;
+    if (m_periodo == periodo && m_tipo == tipo)
+        return;
+    m_periodo = periodo.valido() ? std::optional<Periodo>(periodo) : std::nullopt;
+    m_tipo = tipo;
     emit alterado();
+}
+
+void Contexto::limparDeclaracao()
+{
+    if (!m_periodo && !m_tipo)
+        return;
+    m_periodo.reset();
+    m_tipo.reset();
+    emit alterado();
+}
+
+std::optional<ChaveDeclaracao> Contexto::chave() const
+{
+    if (m_ie <= 0 || !m_periodo || !m_tipo)
+        return std::nullopt;
+    ChaveDeclaracao c;
+    c.ie = m_ie;
+    c.periodo = *m_periodo;
+    c.tipo = *m_tipo;
+    return c;
 }
 
 void Contexto::setTipoTag(const QString &t)
 {
-    if (t == m_tipoTag) return;
+    if (t == m_tipoTag)
+        return;
     m_tipoTag = t;
     emit alterado();
 }
 
 void Contexto::limpar()
 {
-    m_contribuinte.clear();
-    m_periodo.clear();
-    m_tipo.clear();
+    m_ie = 0;
+    m_nome.clear();
+    m_periodo.reset();
+    m_tipo.reset();
     m_tipoTag.clear();
     emit alterado();
 }
 
-QString Contexto::ie() const
+QString Contexto::contribuinte() const
 {
-    return ModPelk::tiratudo(m_contribuinte.left(12), 0);
-}
-
-QString Contexto::periodoChave() const
-{
-    const QString p = m_periodo.trimmed();
-    if (p.size() != 7 || p[2] != QLatin1Char('/'))
+    if (m_ie <= 0)
         return QString();
-    const QString mes = p.left(2), ano = p.right(4);
-    for (QChar c : mes + ano)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return QString();
-    return ano + mes;
+    return ModPelk::Mascara_Tudo(QString::number(m_ie).rightJustified(9, QLatin1Char('0'))) + QLatin1Char('-')
+           + m_nome;
 }
 
-QString Contexto::tipoDeclaracao() const
+QString Contexto::periodo() const
 {
-    return m_tipo.left(1);
+    return m_periodo ? m_periodo->exibido() : QString();
+}
+
+QString Contexto::tipo() const
+{
+    return m_tipo ? textoTipo(*m_tipo) : QString();
 }
 
 }  // namespace pelk

@@ -1,9 +1,14 @@
 #pragma once
-// The current-declaration context: what the main window's header strip shows
-// (taxpayer, period, type and the type's tag holding the declaration state).
-// The shell's header boxes mirror it; every lower layer reads and writes it here.
+// The current-declaration context: which taxpayer is chosen and which of its declarations is
+// open, with the declaration's stored state. The main window's header strip shows it (masked IE,
+// "-" and the name; "MM/YYYY"; "1 - ORIGINAL" …); those texts are derived from the values here,
+// never parsed back. The shell's header boxes mirror it; every lower layer reads and writes it
+// here.
+#include "ChaveDeclaracao.h"
+
 #include <QObject>
 #include <QString>
+#include <optional>
 
 namespace pelk {
 
@@ -12,32 +17,48 @@ class Contexto : public QObject {
 public:
     static Contexto &atual();
 
-    // MDIPELK.TxtContribuinte: masked IE, "-" and the name.
-    QString contribuinte() const { return m_contribuinte; }
-    // MDIPELK.TxtPeriodo: "MM/YYYY".
-    QString periodo() const { return m_periodo; }
-    // MDIPELK.TxtTipo: "1 - ORIGINAL" …; its tag holds the declaration state ("3" read-only).
-    QString tipo() const { return m_tipo; }
-    QString tipoTag() const { return m_tipoTag; }
+    // ---- the taxpayer -----------------------------------------------------------------------
+    void definirContribuinte(qint64 ie, const QString &nome);
+    // No taxpayer: the declaration goes too.
+    void limparContribuinte();
+    qint64 ie() const { return m_ie; }   // 0 when none is chosen
+    QString nomeContribuinte() const { return m_nome; }
 
-    void setContribuinte(const QString &t);
-    void setPeriodo(const QString &t);
-    void setTipo(const QString &t);
+    // ---- the declaration --------------------------------------------------------------------
+    void definirDeclaracao(const Periodo &periodo, TipoDeclaracao tipo);
+    // Keeps the taxpayer and the state tag.
+    void limparDeclaracao();
+    std::optional<Periodo> periodoAberto() const { return m_periodo; }
+    std::optional<TipoDeclaracao> tipoAberto() const { return m_tipo; }
+    // The open declaration; nullopt unless a taxpayer and a declaration are set.
+    std::optional<ChaveDeclaracao> chave() const;
+
+    // The stored ESTADO of the open declaration (the tag of the type box): "3" is read-only.
+    QString tipoTag() const { return m_tipoTag; }
     void setTipoTag(const QString &t);
+    bool somenteLeitura() const { return m_tipoTag == QLatin1String("3"); }
+
+    // Everything empty.
     void limpar();
 
-    // Derived values.
-    QString ie() const;             // digits of the first 12 characters of the taxpayer text
-    QString periodoChave() const;   // YYYYMM from "MM/YYYY" ("" when the period is not well formed)
-    QString tipoDeclaracao() const; // first character of the type text
-    bool somenteLeitura() const { return m_tipoTag == QLatin1String("3"); }
+    // ---- the header strip's texts -------------------------------------------------------------
+    // MDIPELK.TxtContribuinte: the masked IE, "-" and the name ("" when none).
+    QString contribuinte() const;
+    // MDIPELK.TxtPeriodo: "MM/YYYY" ("" when none).
+    QString periodo() const;
+    // MDIPELK.TxtTipo: "1 - ORIGINAL" … ("" when none).
+    QString tipo() const;
 
 signals:
     void alterado();
 
 private:
     Contexto() = default;
-    QString m_contribuinte, m_periodo, m_tipo, m_tipoTag;
+    qint64 m_ie = 0;
+    QString m_nome;
+    std::optional<Periodo> m_periodo;
+    std::optional<TipoDeclaracao> m_tipo;
+    QString m_tipoTag;
 };
 
 }  // namespace pelk

@@ -35,7 +35,9 @@ bool BuscarDeclaracao(const QString &ie, const QString &periodo, const QString &
             strEstado = rs.texto(QStringLiteral("ESTADO"));
             const QString regime = rs.texto(QStringLiteral("REGIME"));
             FechaRS(rs);
-            if (modo != 2 && regime != strRegime) {
+            // A read-only declaration (state "3") is never written, its regime included.
+            const bool somenteLeitura = strEstado.trimmed() == QLatin1String("3");
+            if (modo != 2 && regime != strRegime && !somenteLeitura) {
                 // The declaration is assessed again under its new regime: record it on the row
                 // just read (never on another declaration).
                 Dec0003_bolMudouRegime = true;

@@ -1,8 +1,10 @@
 #include "Dialeto.h"
 #include "ModPelk.h"
+#include "Moeda.h"
 
 #include <QRegularExpression>
 #include <cmath>
+#include <limits>
 #include <sqlite3.h>
 
 namespace pelk::dialeto {
@@ -201,10 +203,109 @@ void fnIsNull(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_int(ctx, sqlite3_value_type(argv[0]) == SQLITE_NULL ? 1 : 0);
 }
 
+// ---- exact sums ------------------------------------------------------------------------------
+// Amounts are kept in REAL columns (binary floating point): each one is the double nearest to an
+// amount of four decimals, below the limit the program accepts (Moeda::Maximo). The built-in
+// sum() adds the doubles and drifts (ten times 0.1 is 0.9999999999999999). Ours brings every
+// value back to its ten-thousandths, adds those exactly, and answers the double nearest to the
+// exact total, so a sum compares equal to the same amount stored in a column. Whole numbers
+// alone keep SQLite's integer sum. sum() over no rows is Null, total() 0.0, as the built-ins.
+
+struct SomaExata {
+    __int128 dezMilesimos = 0;   // every value, in ten-thousandths
+    __int128 inteiros = 0;       // the integer values alone
+    qint64 valores = 0;          // values added (Null skipped)
+    qint64 reais = 0;            // of which not integers
+    qint64 foraDoAlcance = 0;    // of which too large to count in ten-thousandths
+};
+
+constexpr __int128 LimiteInteiro = __int128(std::numeric_limits<qint64>::max());
+
+void somar(SomaExata *s, sqlite3_value *v, int sinal)
+{
+    switch (sqlite3_value_numeric_type(v)) {
+    case SQLITE_NULL:
+        return;
+    case SQLITE_INTEGER: {
+        const __int128 n = sqlite3_value_int64(v);
+        s->inteiros += sinal * n;
+        s->dezMilesimos += sinal * n * 10000;
+        break;
+    }
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_value_double(v);
+        const double x = d * 10000.0;
+        // NaN or beyond what ten-thousandths can count: the sum cannot be exact.
+        if (!(std::fabs(x) < 1.0e30))
+            s->foraDoAlcance += sinal;
+        else
+            s->dezMilesimos += sinal * __int128(x < 0 ? -std::floor(-x + 0.5) : std::floor(x + 0.5));
+        s->reais += sinal;
+        break;
+    }
+    default:
+        // A text that is no number adds nothing, as in the built-in sum().
+        s->reais += sinal;
+        break;
+    }
+    s->valores += sinal;
+}
+
+void passoSoma(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (auto *s = static_cast<SomaExata *>(sqlite3_aggregate_context(ctx, sizeof(SomaExata))))
+        somar(s, argv[0], 1);
+    else
+        sqlite3_result_error_nomem(ctx);
+}
+
+void inversoSoma(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (auto *s = static_cast<SomaExata *>(sqlite3_aggregate_context(ctx, sizeof(SomaExata))))
+        somar(s, argv[0], -1);
+}
+
+void resultadoSoma(sqlite3_context *ctx, bool total)
+{
+    auto *s = static_cast<SomaExata *>(sqlite3_aggregate_context(ctx, 0));
+    if (!s || s->valores == 0) {
+        if (total)
+            sqlite3_result_double(ctx, 0.0);
+        else
+            sqlite3_result_null(ctx);
+        return;
+    }
+    if (s->reais == 0 && !total) {
+        if (s->inteiros > LimiteInteiro || s->inteiros < -LimiteInteiro - 1) {
+            sqlite3_result_error(ctx, "integer overflow", -1);
+            return;
+        }
+        sqlite3_result_int64(ctx, sqlite3_int64(s->inteiros));
+        return;
+    }
+    if (s->foraDoAlcance != 0
+        || s->dezMilesimos > __int128(Moeda::MaximoDezMilesimos)
+        || s->dezMilesimos < -__int128(Moeda::MaximoDezMilesimos)) {
+        sqlite3_result_error(ctx, "A soma excede o maior valor que o programa guarda exatamente.", -1);
+        return;
+    }
+    sqlite3_result_double(ctx, double(qint64(s->dezMilesimos)) / 10000.0);
+}
+
+void valorSoma(sqlite3_context *ctx) { resultadoSoma(ctx, false); }
+void valorTotal(sqlite3_context *ctx) { resultadoSoma(ctx, true); }
+
 }  // namespace
 
 bool registrarFuncoes(sqlite3 *db)
 {
+    struct A { const char *nome; void (*valor)(sqlite3_context *); };
+    for (const A &a : {A{"sum", valorSoma}, A{"total", valorTotal}})
+        if (sqlite3_create_window_function(db, a.nome, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, passoSoma,
+                                           a.valor, a.valor, inversoSoma, nullptr)
+            != SQLITE_OK)
+            return false;
+
     struct F { const char *nome; int args; void (*fn)(sqlite3_context *, int, sqlite3_value **); };
     const F funcoes[] = {
         {"CDate", 1, fnCDate}, {"To_Date", 2, fnToDate}, {"To_Date", 1, fnToDate},

@@ -10,6 +10,8 @@ namespace pelk {
 constexpr quint32 vbObjectError = 0x80040000u;
 // The record-class error: base plus 100.
 constexpr quint32 ErroComponente = vbObjectError + 100u;   // 0x80040064
+// A seam between subsystems registered twice, or with nothing to run.
+constexpr quint32 ErroRegistroDuplicado = vbObjectError + 700u;
 // Run-time error raised when a read-only property is set.
 constexpr quint32 ErroPropriedadeSomenteLeitura = 383u;
 

@@ -2,6 +2,7 @@
 #include "Config.h"
 #include "ModPelk.h"
 #include "Erro.h"
+#include "Transacao.h"
 
 #include <QDir>
 #include <QFile>
@@ -233,9 +234,10 @@ bool criarBanco()
 {
     using ModPelk::cnnBanco;
     registrarDados();
-    if (!cnnBanco.BeginTrans())
-        return false;
     try {
+        TransacaoLocal transacao;
+        if (!transacao.valida())
+            return false;
         for (const char *ddl : Tabelas)
             cnnBanco.Execute(QString::fromUtf8(ddl));
         for (const ObjetoAnexo &o : objetosAnexos())
@@ -252,14 +254,9 @@ bool criarBanco()
             && carregar(arquivoMunicipios(),
                         QStringLiteral("INSERT INTO PELK_MUNICIPIO (COD_MUNIC, NOME_MUNIC) VALUES (CAST(? AS INTEGER), ?)"),
                         2);
-        if (!ok) {
-            cnnBanco.RollbackTrans();
-            return false;
-        }
-        return cnnBanco.CommitTrans();
+        return ok && transacao.confirmar();
     } catch (const Erro &e) {
         qWarning("%s", qPrintable(e.descricao()));
-        cnnBanco.RollbackTrans();
         return false;
     }
 }

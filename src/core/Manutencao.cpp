@@ -4,6 +4,7 @@
 #include "Config.h"
 #include "Erro.h"
 #include "Esquema.h"
+#include "Transacao.h"
 
 #include <QSqlQuery>
 
@@ -43,22 +44,18 @@ void alterarTipoColuna(const QString &tabela, const QString &coluna, const QStri
     if (!chave.isEmpty())
         defs << QStringLiteral("CONSTRAINT PK_") + tabela + QStringLiteral(" PRIMARY KEY (") + chave.join(QLatin1Char(','))
                     + QLatin1Char(')');
-    const bool propria = !cnnBanco.emTransacao() && cnnBanco.BeginTrans();
-    try {
-        const QString tmp = tabela + QStringLiteral("_novo");
-        cnnBanco.Execute(QStringLiteral("CREATE TABLE ") + tmp + QStringLiteral(" (") + defs.join(QStringLiteral(", "))
-                         + QLatin1Char(')'));
-        cnnBanco.Execute(QStringLiteral("INSERT INTO ") + tmp + QStringLiteral(" (") + nomes.join(QLatin1Char(','))
-                         + QStringLiteral(") SELECT ") + nomes.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + tabela);
-        cnnBanco.Execute(QStringLiteral("DROP TABLE ") + tabela);
-        cnnBanco.Execute(QStringLiteral("ALTER TABLE ") + tmp + QStringLiteral(" RENAME TO ") + tabela);
-        if (propria)
-            cnnBanco.CommitTrans();
-    } catch (...) {
-        if (propria)
-            cnnBanco.RollbackTrans();
-        throw;
-    }
+    pelk::TransacaoLocal transacao;
+    if (!transacao.valida())
+        PELK_RAISE(0x80040E14u, QStringLiteral("Connection"), QStringLiteral("Não foi possível iniciar uma transação."));
+    const QString tmp = tabela + QStringLiteral("_novo");
+    cnnBanco.Execute(QStringLiteral("CREATE TABLE ") + tmp + QStringLiteral(" (") + defs.join(QStringLiteral(", "))
+                     + QLatin1Char(')'));
+    cnnBanco.Execute(QStringLiteral("INSERT INTO ") + tmp + QStringLiteral(" (") + nomes.join(QLatin1Char(','))
+                     + QStringLiteral(") SELECT ") + nomes.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + tabela);
+    cnnBanco.Execute(QStringLiteral("DROP TABLE ") + tabela);
+    cnnBanco.Execute(QStringLiteral("ALTER TABLE ") + tmp + QStringLiteral(" RENAME TO ") + tabela);
+    if (!transacao.confirmar())
+        PELK_RAISE(0x80040E14u, QStringLiteral("Connection"), QStringLiteral("Não foi possível confirmar a transação."));
 }
 
 int contar(const QString &sql)

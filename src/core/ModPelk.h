@@ -65,6 +65,16 @@ bool AbreTabela(const QString &sql, Recordset &rs, const QVariantList &parametro
 void FechaRS(Recordset &rs);
 bool ExecutarQuery(const QString &sql);
 bool ExecutarQuery(const QString &sql, const QVariantList &parametros);
+
+// A statement for imports and batch work: no box is shown; the caller learns how many rows it
+// changed, or why it failed, and decides what to tell the user.
+struct ResultadoComando {
+    bool ok = false;
+    qint64 linhas = 0;      // rows inserted, changed or deleted
+    QString erro;           // the engine's description when it failed
+    bool restricao = false; // the failure was a constraint (duplicate key, missing parent, NOT NULL)
+};
+ResultadoComando ExecutarComando(const QString &sql, const QVariantList &parametros = {});
 qint16 CriaColuna(const QString &coluna, const QString &valor, qint16 &contador, qint16 codigo);
 QString PreparaInsert(const QString &tabela);
 QString PreparaUpdate(const QString &tabela, const QString &condicao);

@@ -163,6 +163,13 @@ Moeda Moeda::percentual(Moeda aliquota) const
     return deDezMilesimos(qint64(q));
 }
 
+QString textoValorAcimaDoLimite(const QString &texto)
+{
+    // The limit to the cent, cut (not rounded up to the next hundred billion).
+    return QStringLiteral("O valor %1 é maior que o maior valor aceito pelo programa (99.999.999.999,99).")
+        .arg(texto.trimmed());
+}
+
 QString formatoPadrao(double valor)
 {
     return Moeda::deDouble(valor).padrao();

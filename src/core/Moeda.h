@@ -11,6 +11,14 @@ namespace pelk {
 
 class Moeda {
 public:
+    // The largest amount the program accepts, 99.999.999.999,9999: the database keeps amounts as
+    // binary floating point, which holds every amount of four decimals exactly up to here (fifteen
+    // significant digits). An amount beyond it is refused where it is typed or read, never stored
+    // changed.
+    static constexpr qint64 MaximoDezMilesimos = 999'999'999'999'999;
+    static constexpr Moeda maximo() { Moeda m; m.m_v = MaximoDezMilesimos; return m; }
+    bool dentroDoLimite() const { return m_v >= -MaximoDezMilesimos && m_v <= MaximoDezMilesimos; }
+
     constexpr Moeda() = default;
     static constexpr Moeda deDezMilesimos(qint64 v) { Moeda m; m.m_v = v; return m; }
     static Moeda deCentavos(qint64 centavos) { return deDezMilesimos(centavos * 100); }
@@ -59,6 +67,10 @@ public:
 private:
     qint64 m_v = 0;
 };
+
+// The refusal of an amount beyond Moeda::maximo(): "O valor <texto> é maior que o maior valor aceito
+// pelo programa (99.999.999.999,99)." The text is shown as the user gave it.
+QString textoValorAcimaDoLimite(const QString &texto);
 
 // "Standard" format of a number in Brazilian style ("1.234,56"); the amount is rounded to cents.
 QString formatoPadrao(double valor);

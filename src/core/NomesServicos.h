@@ -16,4 +16,15 @@ inline const QString Compactacao = QStringLiteral("Dec0080");             // dat
 inline const QString RestauracaoBanco = QStringLiteral("Dec0081");        // database restore
 inline const QString CopiaBanco = QStringLiteral("Dec0082");              // database backup
 
+
+// The main window's own entries (the shell registers them; `pai` is not read).
+inline const QString SelecaoContribuintes = QStringLiteral("DEC0002");               // taxpayer selection
+inline const QString Cascata = QStringLiteral("MDIPELK.Arrange0");                    // cascade the child windows
+inline const QString LadoALado = QStringLiteral("MDIPELK.Arrange1");                  // tile them one under the other
+inline const QString DesligarToolbar = QStringLiteral("MDIPELK.Toolbar1.Desligar");   // the toolbar off
+inline const QString LigarToolbar = QStringLiteral("MDIPELK.Toolbar1.Ligar");         // the toolbar on
+inline const QString LigarAbrir = QStringLiteral("MDIPELK.Abrir.Ligar");              // its "Abrir" button on
+inline const QString OcultarCabecalho = QStringLiteral("MDIPELK.Picture1.Ocultar");   // hide the header strip
+inline const QString MostrarCabecalho = QStringLiteral("MDIPELK.Picture1.Mostrar");   // show it
+
 }  // namespace pelk::servicos::nomes

@@ -136,13 +136,10 @@ QString monta_numero_gere(const QString &codigoReceita)
     if (!ehNumero)
         return QString();
 
+    // The header strip's IE (nine digits) and period key; empty when it names none.
     const pelk::Contexto &contexto = pelk::Contexto::atual();
-    const QString contribuinte = contexto.contribuinte();
-    const QString ie = tiratudo(Le_Campo(contribuinte, QStringLiteral("-"), 1), 0)
-                       + Le_Campo(contribuinte, QStringLiteral("-"), 2);
-
-    const QString periodo = contexto.periodo();
-    const QString chavePeriodo = periodo.right(4) + periodo.left(2);
+    const QString ie = contexto.ie() > 0 ? QString::number(contexto.ie()).rightJustified(9, QLatin1Char('0')) : QString();
+    const QString chavePeriodo = contexto.periodoAberto() ? contexto.periodoAberto()->chave() : QString();
 
     const QString juntado = QStringLiteral("201") + QString::number(codigo) + ie + chavePeriodo
                             + QStringLiteral("0000000");

@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QHash>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -488,11 +489,21 @@ bool Dec0003::carregarItens(const QList<int> &numeros, Ausente ausente)
     return true;
 }
 
+
 bool Dec0003::chamar(const QString &nome, const QVariant &argumento)
 {
     const Procedimento p = procedimento(nome);
-    if (!p)
+    if (!p) {
+        // A procedure of a sheet that is not plugged in: the sheet itself says it is not available.
+        const int ficha = fichaDoProcedimento(nome);
+        if (ficha >= 0 && !fichaRegistrada(ficha))
+            return false;
+        // Anything else is a fault the user is told of, never a step silently skipped.
+        qWarning("Procedimento não registrado: %s", qPrintable(nome));
+        MsgBox(QStringLiteral("O procedimento %1 não está disponível nesta versão do programa.").arg(nome),
+               Botoes::Ok, Icone::Critico, TituloAviso);
         return false;
+    }
     try {
         return p(*this, argumento);
     } catch (...) {
@@ -519,15 +530,15 @@ void Dec0003::Form_Load()
             painel->hide();
     });
     m_carregado = true;
-    if (ctx.periodo().isEmpty() && ctx.contribuinte().isEmpty() && ctx.tipo().isEmpty())
+    if (!ctx.periodoAberto() && ctx.ie() <= 0 && !ctx.tipoAberto())
         return;
 
     passo("Form_Load", __LINE__, [&] {
-        strPeriodo = ctx.periodoChave();
+        strPeriodo = ctx.periodoAberto() ? ctx.periodoAberto()->chave() : QString();
         if (strPeriodo.isEmpty())
             tiposIncompativeis();
     });
-    const QString mes = ctx.periodo().left(2);
+    const QString mes = strPeriodo.mid(4, 2);
     passo("Form_Load", __LINE__, [&] {
         const bool junho = mes == QLatin1String("06");
         TabDec->setTabVisible(FichaAnuais, junho);
@@ -538,8 +549,8 @@ void Dec0003::Form_Load()
         TabDec->setTabVisible(FichaIntermunicipal, dezembro);
         entradaMenu(7)->setEnabled(dezembro);
     });
-    if (!ctx.contribuinte().isEmpty()) {
-        const QVariantList ie = {ctx.ie().toLongLong()};
+    if (ctx.ie() > 0) {
+        const QVariantList ie = {ctx.ie()};
         const QString tabela = QStringLiteral("PELK_CONTRIBUINTE");
         const QString condicao = QStringLiteral("IE = ?");
         strPrestador = ModPelk::Busca_Nome_Geral(QStringLiteral("[Prestador]"), tabela, condicao, ie);
@@ -580,9 +591,9 @@ void Dec0003::Form_Load()
     passo("Form_Load", __LINE__, [&] { TabDec->setTabVisible(FichaApuracao, true); });
     montarListas();
     passo("Form_Load", __LINE__, [&] {
-        objApuracao.setIE(ctx.ie());
-        objApuracao.setPeriodo(ctx.periodo().right(4) + ctx.periodo().left(2));
-        objApuracao.setTipoDeclaracao(ModPelk::Val(ctx.tipoDeclaracao()));
+        objApuracao.setIE(ctx.ie() > 0 ? QString::number(ctx.ie()) : QString());
+        objApuracao.setPeriodo(strPeriodo);
+        objApuracao.setTipoDeclaracao(ctx.tipoAberto() ? double(*ctx.tipoAberto()) : 0.0);
     });
 
     chamar(procedimentos::Carrega_Grade_Ocorrencias);
@@ -788,9 +799,9 @@ void Dec0003::mostrarAlerta(bool mostrar, int progresso)
 void Dec0003::ajustarChavesItem()
 {
     const ChaveDeclaracao k = chave();
-    objItem.setIE(qint32(k.ie.toLongLong()));
-    objItem.setPeriodo(k.periodo.toInt());
-    objItem.setTipo_Declaracao(qint16(k.tipo.toInt()));
+    objItem.setIE(qint32(k.ie));
+    objItem.setPeriodo(k.periodo.numero());
+    objItem.setTipo_Declaracao(qint16(k.tipo));
 }
 
 bool Dec0003::marcarApurada()
@@ -798,7 +809,7 @@ bool Dec0003::marcarApurada()
     if (somenteLeitura())
         return false;
     const ChaveDeclaracao k = chave();
-    return ModPelk::MudaEstadoDeclaracao(k.ie, k.periodo, k.tipo, QStringLiteral("1"));
+    return ModPelk::MudaEstadoDeclaracao(k.ieTexto(), k.periodoChave(), k.tipoTexto(), QStringLiteral("1"));
 }
 
 void Dec0003::TabDec_Click(int /*fichaAnterior*/)
@@ -986,7 +997,7 @@ void Dec0003::Toolbar1_ButtonClick(int indice)
             } else {
                 const ChaveDeclaracao k = chave();
                 QString estado;
-                if (ModPelk::GravarDeclaracao(k.ie, k.periodo, k.tipo, estado))
+                if (ModPelk::GravarDeclaracao(k.ieTexto(), k.periodoChave(), k.tipoTexto(), estado))
                     Confirmar(ficha);
             }
             IniciarEmCampo(TabDec->currentIndex());

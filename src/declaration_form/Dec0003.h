@@ -111,7 +111,8 @@ public:
 
     // ---- items ----------------------------------------------------------------------------------
     MapaItens &itens() { return *m_itens; }
-    ChaveDeclaracao chave() const { return ChaveDeclaracao::doContexto(); }
+    // The open declaration (an invalid key, ie 0, when the header strip names none).
+    ChaveDeclaracao chave() const { return ChaveDeclaracao::doContexto().value_or(ChaveDeclaracao{}); }
     bool somenteLeitura() const;
     // Stores the amounts in one transaction; shows why when it refuses or fails.
     bool gravarValores(const QMap<int, Moeda> &valores);

@@ -1,4 +1,5 @@
 #include "ExtensoesDec0003.h"
+#include "Erro.h"
 
 #include <QHash>
 
@@ -22,8 +23,12 @@ QHash<QString, Procedimento> &procedimentosRegistrados()
 
 void registrarFicha(int ficha, ConstrutorFicha construir)
 {
-    if (ficha < 0 || ficha >= QuantidadeFichas || ficha == FichaAnuais)
-        return;
+    if (ficha < 0 || ficha >= QuantidadeFichas || ficha == FichaAnuais || !construir)
+        PELK_RAISE(ErroRegistroDuplicado, QStringLiteral("Dec0003"),
+                   QStringLiteral("Ficha que o formulário não oferece: %1").arg(ficha));
+    if (fichas().contains(ficha))
+        PELK_RAISE(ErroRegistroDuplicado, QStringLiteral("Dec0003"),
+                   QStringLiteral("Ficha registrada duas vezes: %1").arg(ficha));
     fichas().insert(ficha, std::move(construir));
 }
 
@@ -40,6 +45,11 @@ ConstrutorFicha construtorFicha(int ficha)
 
 void registrarProcedimento(const QString &nome, Procedimento p)
 {
+    if (!p)
+        PELK_RAISE(ErroRegistroDuplicado, QStringLiteral("Dec0003"), QStringLiteral("Procedimento vazio: ") + nome);
+    if (procedimentosRegistrados().contains(nome))
+        PELK_RAISE(ErroRegistroDuplicado, QStringLiteral("Dec0003"),
+                   QStringLiteral("Procedimento registrado duas vezes: ") + nome);
     procedimentosRegistrados().insert(nome, std::move(p));
 }
 
@@ -52,6 +62,76 @@ bool procedimentoRegistrado(const QString &nome)
 Procedimento procedimento(const QString &nome)
 {
     return procedimentosRegistrados().value(nome);
+}
+
+void removerProcedimento(const QString &nome)
+{
+    procedimentosRegistrados().remove(nome);
+}
+
+// The sheet whose subsystem offers a procedure (-1: none in particular).
+static const QHash<QString, int> &fichasDosProcedimentos()
+{
+    using namespace procedimentos;
+    static const QHash<QString, int> fichas = {
+        {Carrega_List_Notas, FichaEntradas},
+        {Confirmar_Tab_01, FichaEntradas},
+        {Confirmar_Tab_02, FichaSaidas},
+        {Carrega_List_SerieD, FichaTaloes},
+        {Confirmar_Tab_03, FichaTaloes},
+        {Carrega_List_ECF, FichaECF},
+        {Confirmar_Tab_04, FichaECF},
+        {Carrega_List_Notas_Trans, FichaTransporte},
+        {Confirmar_Tab_05, FichaTransporte},
+        {Carrega_List_Servicos, FichaIntermunicipal},
+        {Confirmar_Tab_06, FichaIntermunicipal},
+        {Carrega_Grade_Ocorrencias, FichaApuracao},
+        {Carrega_Grade_Recolhimento, FichaApuracao},
+        {Busca_Valores_Tab_07, FichaApuracao},
+        {Confirmar_Tab_07, FichaApuracao},
+        {Interface_FichaApuracao, FichaApuracao},
+        {Acumular_CreditosEntradas, FichaApuracao},
+        {Acumular_CreditosTranferencia, FichaApuracao},
+        {Acumular_TranfCreditos, FichaApuracao},
+        {Acumular_Faturamento, FichaApuracao},
+        {Acumular_DebitoSaidas, FichaApuracao},
+        {ApuraMicroempresa, FichaApuracao},
+        {ApuraAtacadista, FichaApuracao},
+        {ApuraConstrutora, FichaApuracao},
+        {Acumular_OutrosDebitosConstrutora, FichaApuracao},
+        {ApuraMedicamentos, FichaApuracao},
+        {ApuraAtacadistaSaidas, FichaApuracao},
+        {Calcula_OutrosDebitos, FichaApuracao},
+        {Calcula_OutrosCreditos, FichaApuracao},
+        {Calcula_Imposto_Devido, FichaApuracao},
+        {Carrega_Grade_IncentivoFiscal, FichaIncentivo},
+        {Busca_Valores_Tab_10, FichaIncentivo},
+        {Acumular_Faturamento_Producao, FichaIncentivo},
+        {Acumular_IncentivoFiscal, FichaIncentivo},
+        {Confirmar_Tab_10, FichaIncentivo},
+        {Deletar_KOMR, FichaIncentivo},
+        {Calcula_Recolhimento_Devido, FichaRecolhimento},
+        {Busca_Valores_Tab_09, FichaRecolhimento},
+        {Excluir_Recolhimento, FichaRecolhimento},
+        {Confirmar_Tab_09, FichaRecolhimento},
+    };
+    return fichas;
+}
+
+
+int fichaDoProcedimento(const QString &nome)
+{
+    return fichasDosProcedimentos().value(nome, -1);
+}
+
+QStringList procedimentosDaFicha(int ficha)
+{
+    QStringList nomes;
+    for (auto it = fichasDosProcedimentos().cbegin(); it != fichasDosProcedimentos().cend(); ++it)
+        if (it.value() == ficha)
+            nomes << it.key();
+    nomes.sort();
+    return nomes;
 }
 
 void limparRegistrosDec0003()

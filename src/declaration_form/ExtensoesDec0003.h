@@ -26,8 +26,10 @@
 //    The form calls them at the moments its own rules say (load, sheet change, toolbar, close),
 //    with the argument shown below, and other procedures may call each other through
 //    f.chamar(nome, argumento). The result is true when the procedure did its work: for a save,
-//    only when every write succeeded (a refusal has shown its reason). A procedure that is not
-//    registered is skipped by the runs and reported as not available by the toolbar.
+//    only when every write succeeded (a refusal has shown its reason). Procedures of a subsystem
+//    that may not be built are asked for with f.disponivel(nome) first; f.chamar() of a name
+//    nobody registered shows that it is not available and answers false. Inside one library
+//    procedures call each other directly, not through f.chamar().
 //
 // Rules the procedures keep (the form relies on them):
 // - Declaration key: ChaveDeclaracao::doContexto() or f.chave(); f.objApuracao and f.objItem
@@ -50,6 +52,7 @@
 //   f.TabDec->isTabVisible(7) and !f.GrdIncentivo->isHidden() (the set-up's choice), never
 //   isVisible(), which depends on the sheet shown at that moment.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 
@@ -77,7 +80,8 @@ constexpr int QuantidadeFichas = 10;
 using ConstrutorFicha = std::function<void(Dec0003 &formulario, QWidget *pagina)>;
 using Procedimento = std::function<bool(Dec0003 &formulario, const QVariant &argumento)>;
 
-// Sheet 9 (annual information) is the form's own: a builder for it is ignored.
+// Registering a sheet or a procedure twice raises pelk::Erro (ErroRegistroDuplicado), as does a
+// builder for sheet 9 (annual information, the form's own) or for a sheet the form does not have.
 void registrarFicha(int ficha, ConstrutorFicha construir);
 bool fichaRegistrada(int ficha);
 ConstrutorFicha construtorFicha(int ficha);
@@ -86,7 +90,14 @@ void registrarProcedimento(const QString &nome, Procedimento procedimento);
 bool procedimentoRegistrado(const QString &nome);
 Procedimento procedimento(const QString &nome);
 
-// Forgets every builder and procedure (tests).
+// The sheet whose subsystem offers a procedure of `procedimentos` (-1: none in particular), and
+// the procedures of a sheet. The form does not call the procedures of a sheet nobody plugged in:
+// the sheet itself says it is not available.
+int fichaDoProcedimento(const QString &nome);
+QStringList procedimentosDaFicha(int ficha);
+
+// Forgets one procedure, or every builder and procedure (tests).
+void removerProcedimento(const QString &nome);
 void limparRegistrosDec0003();
 
 // The procedures the form calls, with who offers them and the argument they get.

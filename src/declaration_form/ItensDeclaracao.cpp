@@ -3,14 +3,9 @@
 #include "Erro.h"
 #include "ModPelk.h"
 #include "PELK_Item.h"
+#include "Transacao.h"
 
 namespace pelk::formulario {
-
-ChaveDeclaracao ChaveDeclaracao::doContexto()
-{
-    const Contexto &c = Contexto::atual();
-    return {c.ie(), c.periodoChave(), c.tipoDeclaracao()};
-}
 
 QString textoSomenteLeitura()
 {
@@ -21,43 +16,62 @@ bool declaracaoSomenteLeitura(const ChaveDeclaracao &chave)
 {
     const QString estado = ModPelk::Busca_Nome_Geral(
         QStringLiteral("ESTADO"), QStringLiteral("PELK_DECLARACAO"),
-        QStringLiteral("IE = ? And PERIODO = ? And TIPO_DECLARACAO = ?"), {chave.ie.toLongLong(), chave.periodo, chave.tipo});
+        QStringLiteral("IE = ? And PERIODO = ? And TIPO_DECLARACAO = ?"), chave.parametros());
     return estado.trimmed() == QLatin1String("3");
 }
+
+namespace {
+
+bool existeCabecalho(const ChaveDeclaracao &chave)
+{
+    return !ModPelk::Busca_Nome_Geral(QStringLiteral("1"), QStringLiteral("PELK_DECLARACAO"),
+                                      QStringLiteral("IE = ? And PERIODO = ? And TIPO_DECLARACAO = ?"),
+                                      chave.parametros())
+                .isEmpty();
+}
+
+}  // namespace
 
 ResultadoGravacao gravarValores(const ChaveDeclaracao &chave, const QMap<int, Moeda> &valores)
 {
     if (!chave.valida())
         return {false, QStringLiteral("Declaração não identificada: nada foi gravado.")};
-    const ChaveDeclaracao aberta = ChaveDeclaracao::doContexto();
-    const bool eAberta = aberta.ie == chave.ie && aberta.periodo == chave.periodo && aberta.tipo == chave.tipo;
+    const bool eAberta = ChaveDeclaracao::doContexto() == chave;
     if ((eAberta && Contexto::atual().somenteLeitura()) || declaracaoSomenteLeitura(chave))
         return {false, textoSomenteLeitura()};
     if (valores.isEmpty())
         return {true, QString()};
 
-    // The items reference the header row.
-    QString estado;
-    if (!ModPelk::GravarDeclaracao(chave.ie, chave.periodo, chave.tipo, estado))
-        return {false, QString()};
+    // Zero is never stored: when every value is zero and the declaration has no header yet,
+    // there is no row to remove and nothing is written (no header is made for nothing).
+    bool algumValor = false;
+    for (const Moeda &v : valores)
+        algumValor = algumValor || !v.arredondada().zero();
+    if (!algumValor && !existeCabecalho(chave))
+        return {true, QString()};
 
-    const bool propria = !ModPelk::cnnBanco.emTransacao();
-    if (propria && !ModPelk::cnnBanco.BeginTrans())
+    TransacaoLocal transacao;
+    if (!transacao.valida())
         return {false, QStringLiteral("Não foi possível iniciar a gravação dos valores: nada foi gravado.")};
+
+    // The items reference the header row; it is made in the same transaction.
+    QString estado;
+    if (!ModPelk::GravarDeclaracao(chave.ieTexto(), chave.periodoChave(), chave.tipoTexto(), estado))
+        return {false, QString()};
 
     bool ok = true;
     QString motivo;
     try {
         PELK_Item item;
-        item.setIE(qint32(chave.ie.toLongLong()));
-        item.setPeriodo(chave.periodo.toInt());
-        item.setTipo_Declaracao(qint16(chave.tipo.toInt()));
+        item.setIE(qint32(chave.ie));
+        item.setPeriodo(chave.periodo.numero());
+        item.setTipo_Declaracao(qint16(chave.tipo));
         for (auto it = valores.cbegin(); it != valores.cend() && ok; ++it) {
             const QString numero = QString::number(it.key());
             item.setItem_Decl(it.key());
-            item.setValor_Item(it.value().paraDouble());
-            if (item.Buscar_Valor_Item(chave.ie, chave.periodo, chave.tipo, numero, 1))
-                ok = item.Alterar_Valor_Item(chave.ie, chave.periodo, chave.tipo, numero);
+            item.setValor_Item(it.value());
+            if (item.Buscar_Valor_Item(chave.ieTexto(), chave.periodoChave(), chave.tipoTexto(), numero, 1))
+                ok = item.Alterar_Valor_Item(chave.ieTexto(), chave.periodoChave(), chave.tipoTexto(), numero);
             else
                 ok = item.Gravar_Item();
         }
@@ -70,17 +84,12 @@ ResultadoGravacao gravarValores(const ChaveDeclaracao &chave, const QMap<int, Mo
         ok = false;
     }
 
-    if (propria) {
-        if (ok && !ModPelk::cnnBanco.CommitTrans()) {
-            ok = false;
-            ModPelk::cnnBanco.RollbackTrans();
-        } else if (!ok) {
-            ModPelk::cnnBanco.RollbackTrans();
-        }
-    }
+    if (ok && !transacao.confirmar())
+        ok = false;
+    transacao.desfazer();
     if (ok)
         return {true, QString()};
-    const QString desfeito = propria ? QStringLiteral("Nenhum valor foi gravado: a gravação foi desfeita.")
+    const QString desfeito = transacao.propria() ? QStringLiteral("Nenhum valor foi gravado: a gravação foi desfeita.")
                                      : QStringLiteral("Os valores não foram gravados.");
     return {false, motivo.isEmpty() ? desfeito : motivo + QStringLiteral("\r") + desfeito};
 }
@@ -91,8 +100,8 @@ std::optional<QMap<int, Moeda>> lerValores(const ChaveDeclaracao &chave, const Q
     try {
         PELK_Item item;
         for (int numero : itens) {
-            if (item.Buscar_Valor_Item(chave.ie, chave.periodo, chave.tipo, QString::number(numero)))
-                lidos.insert(numero, Moeda::deDouble(item.Valor_Item()));
+            if (item.Buscar_Valor_Item(chave.ieTexto(), chave.periodoChave(), chave.tipoTexto(), QString::number(numero)))
+                lidos.insert(numero, item.Valor_Item());
         }
     } catch (const ProgramaEncerrado &) {
         throw;

@@ -5,6 +5,7 @@
 // A store of several items is one transaction: either every item is written or none is. It
 // never writes into a read-only declaration (stored state "3"), and it makes sure the
 // declaration's header row exists first, since the items hang on it.
+#include "ChaveDeclaracao.h"
 #include "Moeda.h"
 
 #include <QList>
@@ -14,16 +15,7 @@
 
 namespace pelk::formulario {
 
-// The key of a declaration: IE digits, period "YYYYMM", type "1".."3".
-struct ChaveDeclaracao {
-    QString ie;
-    QString periodo;
-    QString tipo;
-
-    // The declaration named by the header strip (pelk::Contexto).
-    static ChaveDeclaracao doContexto();
-    bool valida() const { return !ie.isEmpty() && periodo.size() == 6 && !tipo.isEmpty(); }
-};
+using pelk::ChaveDeclaracao;
 
 // The outcome of a store: ok, or why not (empty when the database layer has already shown
 // its own box and there is nothing to add).

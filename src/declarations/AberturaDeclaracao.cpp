@@ -2,6 +2,7 @@
 #include "CopiaRetificadora.h"
 
 #include "Contexto.h"
+#include "Transacao.h"
 #include "Erro.h"
 #include "Mensagens.h"
 #include "ModPelk.h"
@@ -162,36 +163,27 @@ int BuscarRegimeAnterior(const QString &ie)
 
 bool criarRetificadora(const QString &ie, const QString &chave)
 {
-    auto &cnn = ModPelk::cnnBanco;
     const QString falha = QStringLiteral("Erro na Gravação da Declaração");
-    if (!cnn.BeginTrans()) {
-        MsgBox(falha, Botoes::Ok, Icone::Exclamacao, Aviso);
-        return false;
-    }
     try {
-        QString estado = QStringLiteral("0");
-        // A refused header insert has been reported by the database layer.
-        if (!ModPelk::GravarDeclaracao(ie, chave, QStringLiteral("2"), estado)) {
-            cnn.RollbackTrans();
-            return false;
-        }
-        if (!Gerar_Substitutiva(ie, chave)) {
-            cnn.RollbackTrans();
+        // Whatever goes wrong, half a copy is never kept: the guard rolls back unless confirmed.
+        TransacaoLocal transacao;
+        if (!transacao.valida()) {
             MsgBox(falha, Botoes::Ok, Icone::Exclamacao, Aviso);
             return false;
         }
-        if (!cnn.CommitTrans()) {
-            cnn.RollbackTrans();
+        QString estado = QStringLiteral("0");
+        // A refused header insert has been reported by the database layer.
+        if (!ModPelk::GravarDeclaracao(ie, chave, QStringLiteral("2"), estado))
+            return false;
+        if (!Gerar_Substitutiva(ie, chave) || !transacao.confirmar()) {
+            transacao.desfazer();
             MsgBox(falha, Botoes::Ok, Icone::Exclamacao, Aviso);
             return false;
         }
         return true;
     } catch (const ProgramaEncerrado &) {
-        cnn.RollbackTrans();
         throw;
     } catch (...) {
-        // Whatever went wrong, half a copy is never kept.
-        cnn.RollbackTrans();
         tratarErro(QStringLiteral("Dec0004"), QStringLiteral("Command1_Click"), __LINE__);
     }
     return false;
@@ -216,11 +208,14 @@ ResultadoAbertura abrirDeclaracao(const EscolhaDeclaracao &escolha)
 
         // The current declaration, kept even when a rule below refuses it.
         Contexto &contexto = Contexto::atual();
-        contexto.setPeriodo(escolha.periodo);
-        contexto.setTipo(escolha.tipo);
+        const auto tipoEscolhido = tipoDeclaracaoDe(escolha.tipo);
+        if (tipoEscolhido)
+            contexto.definirDeclaracao(*Periodo::deChave(chave), *tipoEscolhido);
+        else
+            contexto.limparDeclaracao();
         const QString tipo = escolha.tipo.left(1);
         ModPelk::strRegime = escolha.regime.left(1);
-        const QString ie = contexto.ie();
+        const QString ie = QString::number(contexto.ie());
 
         if (chave > QLatin1String("200701") && !ieValida(ie)) {
             MsgBox(QStringLiteral("Inscrição Estadual Inválida! Para fazer as novas declarações será") + CR

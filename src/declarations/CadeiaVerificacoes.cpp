@@ -107,11 +107,15 @@ Achados periodoInformado(ExecucaoCadeia &x)
 Achados declaracaoAtual(ExecucaoCadeia &x)
 {
     Contexto &c = Contexto::atual();
-    c.setPeriodo(x.entrada.periodo);
-    c.setTipo(x.entrada.tipo);
+    const auto periodo = Periodo::deExibido(x.entrada.periodo);
+    const auto tipo = tipoDeclaracaoDe(x.entrada.tipo);
+    if (periodo && tipo)
+        c.definirDeclaracao(*periodo, *tipo);
+    else
+        c.limparDeclaracao();
     ModPelk::strRegime = x.entrada.regime.left(1);
 
-    x.declaracao.ie = c.ie();
+    x.declaracao.ie = QString::number(c.ie());
     x.declaracao.periodo = chavePeriodo(x.entrada.periodo);
     x.declaracao.tipo = x.entrada.tipo.left(1);
     x.declaracao.regime = ModPelk::strRegime;

@@ -44,11 +44,29 @@ using namespace pelk::declaracoes;
 
 namespace {
 
+// The chosen taxpayer's IE as the statements bind it ("" when none is chosen).
+QString ieContexto()
+{
+    const qint64 ie = Contexto::atual().ie();
+    return ie > 0 ? QString::number(ie) : QString();
+}
+
+// The declaration the list's boxes name becomes the current one (period key "YYYYMM").
+void definirDeclaracaoNoContexto(const QString &chave, const QString &tipo)
+{
+    const auto periodo = Periodo::deChave(chave);
+    const auto t = tipoDeclaracaoDe(tipo);
+    if (periodo && t)
+        Contexto::atual().definirDeclaracao(*periodo, *t);
+    else
+        Contexto::atual().limparDeclaracao();
+}
+
 QPointer<Dec0004> g_instancia;
 
 // Entries of the shell (Shell.h) reached by name: the list does not link the shell.
-const QString SelecaoContribuintes = QStringLiteral("DEC0002");
-const QString LadoALado = QStringLiteral("MDIPELK.Arrange1");
+using servicos::nomes::LadoALado;
+using servicos::nomes::SelecaoContribuintes;
 
 const char *const Regimes[] = {
     "1 - NORMAL", "2 - MICROEMPRESA", "3 - ATACADISTA ENTRADAS", "4 - CONSTRUTORA",
@@ -394,7 +412,7 @@ void Dec0004::Form_Load()
         Carrega_List();
         m_tituloMensagem = QStringLiteral("Aviso do Sistema");
         CmbRegime->setCurrentIndex(-1);
-        presetRegime(BuscarRegimeAnterior(Contexto::atual().ie()));
+        presetRegime(BuscarRegimeAnterior(ieContexto()));
 
         // The copy goes to the user's own folder unless another one is chosen.
         const QString inicio = pastaInicial();
@@ -490,7 +508,7 @@ void Dec0004::Carrega_List()
     try {
         ListView1->clear();
         ListView::Lote lote(ListView1);
-        const QString ie = Contexto::atual().ie();
+        const QString ie = ieContexto();
         ModPelk::AbreTabela(QStringLiteral("SELECT IE, PERIODO, TIPO_DECLARACAO, ESTADO, REGIME FROM PELK_DECLARACAO "
                                            "WHERE IE = ? ORDER BY PERIODO DESC, TIPO_DECLARACAO"),
                             rs, {ie.isEmpty() ? QVariant(0) : QVariant(ie.toLongLong())});
@@ -533,7 +551,7 @@ void Dec0004::ListView1_ItemClick(int linha)
             CmbTipo->setCurrentIndex(tipo - 1);
         const QString regime = ListView1->text(linha, 4);
         if (regime.trimmed().isEmpty())
-            presetRegime(BuscarRegimeAnterior(Contexto::atual().ie()));
+            presetRegime(BuscarRegimeAnterior(ieContexto()));
         else if (const int r = regime.left(1).toInt(); r >= 1 && r <= 7)
             CmbRegime->setCurrentIndex(r - 1);
     }
@@ -678,8 +696,7 @@ void Dec0004::cmdAnexos_Click()
                    Icone::Informacao, m_tituloMensagem);
             return;
         }
-        Contexto::atual().setPeriodo(Txt_Periodo->text());
-        Contexto::atual().setTipo(CmbTipo->currentText());
+        definirDeclaracaoNoContexto(chave, CmbTipo->currentText());
         QCoreApplication::processEvents();
         QMdiArea *area = m_subjanela ? m_subjanela->mdiArea() : nullptr;
         servicos::executar(servicos::nomes::Anexos, area);
@@ -702,11 +719,9 @@ void Dec0004::cmdExcluir_Click()
             MsgBox(QStringLiteral("Período Invalido."), Botoes::Ok, Icone::Exclamacao, m_tituloMensagem);
             return;
         }
-        Contexto &contexto = Contexto::atual();
-        contexto.setPeriodo(Txt_Periodo->text());
-        contexto.setTipo(CmbTipo->currentText());
+        definirDeclaracaoNoContexto(chave, CmbTipo->currentText());
         QCoreApplication::processEvents();
-        switch (Deletar_Declaracao(contexto.ie(), chave, CmbTipo->currentText().left(1), true)) {
+        switch (Deletar_Declaracao(ieContexto(), chave, CmbTipo->currentText().left(1), true)) {
         case ResultadoExclusao::Excluida:
             Txt_Periodo->clear();
             Carrega_List();
@@ -728,7 +743,7 @@ void Dec0004::cmdExcluir_Click()
 }
 
 QString Dec0004::pastaDestino() const { return txtDestino->text(); }
-QString Dec0004::inscricao() const { return Contexto::atual().ie(); }
+QString Dec0004::inscricao() const { return ieContexto(); }
 QString Dec0004::periodoChave() const { return chavePeriodo(Txt_Periodo->text()); }
 QString Dec0004::tipoDeclaracao() const { return CmbTipo->currentText().left(1); }
 
@@ -771,10 +786,7 @@ void Dec0004::cmdCopiaSeguranca_Click()
 void Dec0004::CmdSair_Click()
 {
     try {
-        Contexto &contexto = Contexto::atual();
-        contexto.setContribuinte(QString());
-        contexto.setPeriodo(QString());
-        contexto.setTipo(QString());
+        Contexto::atual().limparContribuinte();
         servicos::executar(SelecaoContribuintes);
         fechar();
     }

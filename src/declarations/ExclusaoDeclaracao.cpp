@@ -3,6 +3,7 @@
 #include "Erro.h"
 #include "Mensagens.h"
 #include "ModPelk.h"
+#include "Transacao.h"
 #include "Recordset.h"
 
 #include <QRegularExpression>
@@ -67,27 +68,22 @@ ResultadoExclusao Deletar_Declaracao(const QString &ie, const QString &periodo, 
             return ResultadoExclusao::Cancelada;
     }
 
-    auto &cnn = ModPelk::cnnBanco;
-    if (!cnn.BeginTrans())
-        return ResultadoExclusao::Falhou;
     try {
-        // The first refused statement ends the deletion: nothing of it is kept.
+        // The first refused statement ends the deletion: nothing of it is kept, and an unexpected
+        // error is a failure too (the guard never commits what may be half done).
+        TransacaoLocal transacao;
+        if (!transacao.valida())
+            return ResultadoExclusao::Falhou;
         bool ok = ModPelk::ExecutarQuery(QStringLiteral("DELETE FROM PELK_DECLARACAO") + CondicaoCabecalho, cabecalho);
         for (const char *t : Tabelas) {
             if (!ok)
                 break;
             ok = ModPelk::ExecutarQuery(QStringLiteral("DELETE FROM ") + QLatin1String(t) + CondicaoAnexo, anexo);
         }
-        if (ok && cnn.CommitTrans())
-            return ResultadoExclusao::Excluida;
-        cnn.RollbackTrans();
-        return ResultadoExclusao::Falhou;
+        return ok && transacao.confirmar() ? ResultadoExclusao::Excluida : ResultadoExclusao::Falhou;
     } catch (const ProgramaEncerrado &) {
-        cnn.RollbackTrans();
         throw;
     } catch (...) {
-        // An unexpected error is a failure too: never commit what may be half done.
-        cnn.RollbackTrans();
         return ResultadoExclusao::Falhou;
     }
 }

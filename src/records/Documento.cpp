@@ -111,27 +111,9 @@ Moeda lerValorBr(const QString &texto)
 
 QString numeroComBranco(const Moeda &m)
 {
+    if (!m.dentroDoLimite())
+        falhar(textoValorAcimaDoLimite(m.padrao()));
     return m.negativo() ? m.sql() : QLatin1Char(' ') + m.sql();
-}
-
-TransacaoLocal::TransacaoLocal()
-{
-    if (!ModPelk::cnnBanco.emTransacao())
-        m_propria = ModPelk::cnnBanco.BeginTrans();
-}
-
-TransacaoLocal::~TransacaoLocal()
-{
-    if (m_propria && !m_confirmada)
-        ModPelk::cnnBanco.RollbackTrans();
-}
-
-bool TransacaoLocal::confirmar()
-{
-    if (!m_propria)
-        return true;
-    m_confirmada = ModPelk::cnnBanco.CommitTrans();
-    return m_confirmada;
 }
 
 }  // namespace pelk::documento

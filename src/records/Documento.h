@@ -2,7 +2,7 @@
 // What the document records (invoices, transport documents, series-D ranges, cash-register
 // readings) share beyond the common record code: the declaration part of their keys, the find
 // skeleton, the reading of amounts and flags that may be absent, the amounts kept as Brazilian
-// text, and the local transaction of a delete that spans two tables.
+// text.
 #include "Registro.h"
 
 #include <cstddef>
@@ -80,24 +80,5 @@ QString digitos(const QString &texto);
 Moeda lerValorBr(const QString &texto);
 // Invariant number with a leading blank when not negative (" 1234.56", "-3.5").
 QString numeroComBranco(const Moeda &m);
-
-// ---- two-table deletes ----------------------------------------------------------------------
-
-// A transaction for a change that must happen whole. When the caller already has one open on
-// the connection, the change joins it and the caller decides; otherwise one is opened here,
-// confirmed by confirmar() and rolled back when the object goes without confirmation (a false
-// step or an error).
-class TransacaoLocal {
-public:
-    TransacaoLocal();
-    ~TransacaoLocal();
-    TransacaoLocal(const TransacaoLocal &) = delete;
-    TransacaoLocal &operator=(const TransacaoLocal &) = delete;
-    bool confirmar();
-
-private:
-    bool m_propria = false;
-    bool m_confirmada = false;
-};
 
 }  // namespace pelk::documento

@@ -1,6 +1,7 @@
 #include "PELK_ECF.h"
 #include "Documento.h"
 #include "Erro.h"
+#include "Transacao.h"
 #include "ModPelk.h"
 
 using namespace pelk;
@@ -147,7 +148,7 @@ bool PELK_ECF::Excluir(const QString &vIE, const QString &vPeriodo, const QStrin
                        const QString &vSerieECF, const QString &vDataEmissao)
 {
     try {
-        documento::TransacaoLocal transacao;
+        TransacaoLocal transacao;
         // Under another serial number the reading would not be deleted: keep its totals too.
         Condicao outraSerie = chave(vIE, vPeriodo, vTipoDecl, vNumECF, vDataEmissao);
         outraSerie.expressao(QStringLiteral("([SERIEECF] Is Null Or [SERIEECF] <> ") + ModPelk::SqlTexto(vSerieECF)

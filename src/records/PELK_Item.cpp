@@ -54,7 +54,10 @@ bool PELK_Item::Buscar_Valor_Item(const QString &vInscr, const QString &vPeriodo
         setTipo_Declaracao(inteiro16(rs[QStringLiteral("TIPO_DECLARACAO")]));
         setItem_Decl(duplo(rs[QStringLiteral("NUM_ITEM")]));
         // Shown and kept to the cent, as the "Standard" format shows it.
-        setValor_Item(moeda(duplo(rs[QStringLiteral("VAL_ITEM")])).arredondada().paraDouble());
+        const QVariant valor = rs[QStringLiteral("VAL_ITEM")];
+        if (valor.isNull())
+            duplo(valor);   // a stored Null is the class error, as for any number
+        setValor_Item(Moeda::deVariant(valor).arredondada());
         ModPelk::FechaRS(rs);
         return true;
     }
@@ -76,7 +79,7 @@ bool PELK_Item::Alterar_Valor_Item(const QString &CInscr, const QString &CPeriod
     try {
         // Zero is never stored: writing it removes the row, and the caller learns whether the
         // removal happened.
-        if (zeroNoCentavo(Valor_Item()))
+        if (Valor_Item().arredondada().zero())
             return Excluir_Valor_Item(CInscr, CPeriodo, CTipo, CItem);
         Comando c;
         c.coluna(QStringLiteral("[VAL_ITEM]"), numero(Valor_Item()), 0);
@@ -88,7 +91,7 @@ bool PELK_Item::Alterar_Valor_Item(const QString &CInscr, const QString &CPeriod
 bool PELK_Item::Gravar_Item()
 {
     try {
-        if (zeroNoCentavo(Valor_Item()))
+        if (Valor_Item().arredondada().zero())
             return true;
         Comando c;
         c.coluna(QStringLiteral("[IE]"), numero(qint64(IE())), 0)

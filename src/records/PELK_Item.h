@@ -1,6 +1,8 @@
 #pragma once
 // One numbered value of a declaration: a row of PELK_Itens_Declaracao. A zero value is never
 // stored: an item without a row reads as zero.
+#include "Moeda.h"
+
 #include <QString>
 
 class PELK_Item {
@@ -11,8 +13,8 @@ public:
     void setPeriodo(qint32 v) { m_Periodo = v; }
     qint32 IE() const { return m_IE; }
     void setIE(qint32 v) { m_IE = v; }
-    double Valor_Item() const { return m_Valor_Item; }
-    void setValor_Item(double v) { m_Valor_Item = v; }
+    pelk::Moeda Valor_Item() const { return m_Valor_Item; }
+    void setValor_Item(pelk::Moeda v) { m_Valor_Item = v; }
     // The item number, given and taken as a double, held as a whole number (halves go to the
     // even neighbour); a number beyond the 32-bit range raises the class error.
     double Item_Decl() const { return double(m_Item_Decl); }
@@ -36,5 +38,5 @@ private:
     qint32 m_Periodo = 0;
     qint16 m_Tipo_Declaracao = 0;
     qint32 m_Item_Decl = 0;
-    double m_Valor_Item = 0;
+    pelk::Moeda m_Valor_Item;
 };

@@ -221,6 +221,9 @@ QString numero(double v)
 
 QString numero(const Moeda &m)
 {
+    // Beyond the limit the stored amount would not read back as written: never store it.
+    if (!m.dentroDoLimite())
+        falhar(textoValorAcimaDoLimite(m.padrao()));
     return m.sql();
 }
 

@@ -194,10 +194,7 @@ void DEC0002::Form_Activate()
         setWindowTitle(ModPelk::TituloPrograma);
         // Back here there is no current taxpayer and no current declaration; the state
         // tag of the type box is left as it is.
-        Contexto &c = Contexto::atual();
-        c.setContribuinte(QString());
-        c.setPeriodo(QString());
-        c.setTipo(QString());
+        Contexto::atual().limparContribuinte();
         QCoreApplication::processEvents();
         Carrega_List();
         txtRazaoSocial->setFocus(Qt::OtherFocusReason);
@@ -300,7 +297,8 @@ void DEC0002::CmdSelecionar_Click()
                    QStringLiteral("Aviso do Sistema"));
             return;
         }
-        Contexto::atual().setContribuinte(ListView1->text(linha, 0) + QLatin1Char('-') + ListView1->text(linha, 1));
+        Contexto::atual().definirContribuinte(ModPelk::tiratudo(ListView1->text(linha, 0), 0).toLongLong(),
+                                              ListView1->text(linha, 1));
         // Without the declaration list in this installation the selection stays open.
         if (!servicos::disponivel(servicos::nomes::ListaDeclaracoes))
             return;

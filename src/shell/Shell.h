@@ -18,21 +18,14 @@
 // The main window's pictures for other windows: the child object "imlFiguras" of the
 // top-level widget "MDIPELK" holds them in its property "ListImages" (a QVariantMap from
 // key to QIcon).
+#include "NomesServicos.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace pelk::shell {
 
-namespace entradas {
-inline const QString SelecaoContribuintes = QStringLiteral("DEC0002");
-inline const QString Cascata = QStringLiteral("MDIPELK.Arrange0");
-inline const QString LadoALado = QStringLiteral("MDIPELK.Arrange1");
-inline const QString DesligarToolbar = QStringLiteral("MDIPELK.Toolbar1.Desligar");
-inline const QString LigarToolbar = QStringLiteral("MDIPELK.Toolbar1.Ligar");
-inline const QString LigarAbrir = QStringLiteral("MDIPELK.Abrir.Ligar");
-inline const QString OcultarCabecalho = QStringLiteral("MDIPELK.Picture1.Ocultar");
-inline const QString MostrarCabecalho = QStringLiteral("MDIPELK.Picture1.Mostrar");
-}  // namespace entradas
+namespace entradas = servicos::nomes;
 
 // Fills pelk::servicos with the shell's own entries. Called once by main at start.
 void registrar();

@@ -82,7 +82,7 @@ private slots:
         c.setNome(QStringLiteral("EMPRESA MODELO LTDA"));
         QVERIFY(c.Incluir_Dados());
         Contexto::atual().limpar();
-        Contexto::atual().setContribuinte(ModPelk::Mascara_Tudo(ie) + QStringLiteral("-EMPRESA MODELO LTDA"));
+        teste::definirContribuinte(ie, QStringLiteral("EMPRESA MODELO LTDA"));
 
         QVERIFY(servicos::executar(servicos::nomes::ListaDeclaracoes));
         Dec0004 *lista = Dec0004::instancia();
@@ -100,7 +100,7 @@ private slots:
         formulario::Dec0003 *f = formulario::Dec0003::instancia();
         QVERIFY2(f, qPrintable(amb->mensagens().textos().join(QLatin1Char('|'))));
         QCOMPARE(Contexto::atual().periodo(), QStringLiteral("07/2015"));
-        QCOMPARE(Contexto::atual().tipoDeclaracao(), QStringLiteral("1"));
+        QCOMPARE(Contexto::atual().tipoAberto(), std::optional<TipoDeclaracao>(TipoDeclaracao::Original));
 
         // The month's documents, as the sheets store them.
         QString estado;

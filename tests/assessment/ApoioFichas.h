@@ -4,6 +4,7 @@
 // nothing but enable sheets 7 and 8 and set the form's assessment key).
 #include "../declaration_form/ApoioFormulario.h"
 #include "IncentivoECreditos.h"
+#include "OutrosCreditos.h"
 #include "JanelaPrincipal.h"
 
 #include <QtTest>
@@ -48,6 +49,12 @@ protected:
     {
         formulario::limparRegistrosDec0003();
         ::pelk::apuracao::registrarIncentivoECreditos();
+        // The other-credit lines are loaded by the assessment sheet's set-up.
+        formulario::registrarProcedimento(formulario::procedimentos::Carrega_Grade_Ocorrencias,
+                                          [](formulario::Dec0003 &f, const QVariant &) {
+                                              ::pelk::apuracao::carregarOcorrencias(f);
+                                              return true;
+                                          });
         ModPelk::Dec0003_bolMudouRegime = false;
         ModPelk::bolApurado = false;
         executar(QStringLiteral("DROP TRIGGER IF EXISTS falha_item"));

@@ -88,9 +88,8 @@ private slots:
         QString estado;
         QVERIFY(ModPelk::GravarDeclaracao(QStringLiteral("190000001"), QStringLiteral("201507"), QStringLiteral("1"), estado));
         // The header strip names another declaration: the search must change only the row it read.
-        Contexto::atual().setContribuinte(QStringLiteral("19.000.000-2 - Outro"));
-        Contexto::atual().setPeriodo(QStringLiteral("08/2015"));
-        Contexto::atual().setTipo(QStringLiteral("1 - ORIGINAL"));
+        teste::definirContribuinte(QStringLiteral("190000002"), QStringLiteral("Outro"));
+        teste::definirDeclaracao(QStringLiteral("08/2015"), QStringLiteral("1"));
         ModPelk::strRegime = QStringLiteral("5");
         QVERIFY(ModPelk::BuscarDeclaracao(QStringLiteral("190000001"), QStringLiteral("201507"), QStringLiteral("1"), 2));
         QVERIFY(!ModPelk::Dec0003_bolMudouRegime);

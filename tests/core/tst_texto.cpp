@@ -1,5 +1,6 @@
 // Text, date and bar-code field helpers of the shared module.
 #include "Contexto.h"
+#include "PelkTeste.h"
 #include "Mensagens.h"
 #include "ModPelk.h"
 
@@ -230,16 +231,18 @@ void TstTexto::monta_numero_gere()
     QFETCH(QString, codigo);
     QFETCH(QString, esperado);
 
-    pelk::Contexto::atual().setContribuinte(contribuinte);
-    pelk::Contexto::atual().setPeriodo(periodo);
+    pelk::Contexto::atual().limpar();
+    if (!contribuinte.isEmpty())
+        pelk::teste::definirContribuinte(contribuinte.left(12));
+    pelk::teste::definirDeclaracao(periodo, QStringLiteral("1"));
     QCOMPARE(ModPelk::monta_numero_gere(codigo), esperado);
 }
 
 void TstTexto::monta_numero_gere_codigoNaoNumericoSemAviso()
 {
     pelk::GravadorMensagens gravador;
-    pelk::Contexto::atual().setContribuinte(QStringLiteral("19.000.000-7 - EMPRESA TESTE LTDA"));
-    pelk::Contexto::atual().setPeriodo(QStringLiteral("03/2015"));
+    pelk::teste::definirContribuinte(QStringLiteral("190000007"));
+    pelk::teste::definirDeclaracao(QStringLiteral("03/2015"), QStringLiteral("1"));
 
     for (const QString &codigo : {QStringLiteral("ABC"), QStringLiteral(""), QStringLiteral("11 3000"),
                                   QStringLiteral("113000X")})

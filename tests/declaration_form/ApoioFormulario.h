@@ -83,11 +83,9 @@ inline void prepararDeclaracao(const DadosDeclaracao &d)
     } catch (const Erro &e) {
         QFAIL(qPrintable(e.descricao()));
     }
-    Contexto &c = Contexto::atual();
-    c.setContribuinte(IEMascarada + QStringLiteral(" - EMPRESA TESTE"));
-    c.setPeriodo(d.periodo);
-    c.setTipo(d.tipo);
-    c.setTipoTag(d.estado);
+    definirContribuinte(IE);
+    definirDeclaracao(d.periodo, d.tipo);
+    Contexto::atual().setTipoTag(d.estado);
     ModPelk::strRegime = d.regime;
 }
 
@@ -113,7 +111,7 @@ inline std::optional<Moeda> itemGuardado(int numero)
 
 inline void guardarItem(int numero, const QString &valorInvariante, const QString &periodo = QString())
 {
-    const QString p = periodo.isEmpty() ? Contexto::atual().periodoChave() : periodo;
+    const QString p = periodo.isEmpty() ? Contexto::atual().periodoAberto()->chave() : periodo;
     executar(QStringLiteral("INSERT INTO PELK_Itens_Declaracao (IE, PERIODO, TIPO_DECLARACAO, NUM_ITEM, VAL_ITEM) "
                             "VALUES (%1, '%2', '1', %3, %4)")
                  .arg(IE, p)
@@ -133,9 +131,30 @@ struct Registro {
 };
 
 // Registers a procedure that logs itself and answers `resultado`.
+// A case's spy or stand-in replaces whatever was registered before (an empty one only removes).
+inline void substituirProcedimento(const QString &nome, formulario::Procedimento p)
+{
+    formulario::removerProcedimento(nome);
+    if (p)
+        formulario::registrarProcedimento(nome, std::move(p));
+}
+
+// The procedures of the plugged sheets that the case left unregistered do nothing (a real
+// subsystem registers them with its sheet).
+inline void completarProcedimentos()
+{
+    for (int ficha = 0; ficha < formulario::QuantidadeFichas; ++ficha) {
+        if (!formulario::fichaRegistrada(ficha))
+            continue;
+        for (const QString &nome : formulario::procedimentosDaFicha(ficha))
+            if (!formulario::procedimentoRegistrado(nome))
+                formulario::registrarProcedimento(nome, [](formulario::Dec0003 &, const QVariant &) { return true; });
+    }
+}
+
 inline void registrarEspiao(Registro &log, const QString &nome, bool resultado = true)
 {
-    formulario::registrarProcedimento(nome, [&log, nome, resultado](formulario::Dec0003 &, const QVariant &arg) {
+    substituirProcedimento(nome, [&log, nome, resultado](formulario::Dec0003 &, const QVariant &arg) {
         log.chamadas.append(arg.isValid() ? nome + QLatin1Char('(') + arg.toString() + QLatin1Char(')') : nome);
         return resultado;
     });
@@ -172,6 +191,7 @@ inline formulario::ConstrutorFicha construtor(
 // A form loaded for the current declaration (deleted with the pointer).
 inline std::unique_ptr<formulario::Dec0003> abrirFormulario()
 {
+    completarProcedimentos();
     auto f = std::make_unique<formulario::Dec0003>();
     f->Form_Load();
     return f;

@@ -58,7 +58,7 @@ class TstBarra : public QObject {
     // The assessment save that really stores (and logs itself).
     void registrarApuracaoQueGrava()
     {
-        registrarProcedimento(procedimentos::Confirmar_Tab_07, [this](Dec0003 &f, const QVariant &a) {
+        substituirProcedimento(procedimentos::Confirmar_Tab_07, [this](Dec0003 &f, const QVariant &a) {
             log.chamadas << procedimentos::Confirmar_Tab_07;
             return salvarApuracao(f, a);
         });
@@ -217,7 +217,7 @@ private slots:
         registrarFichas();
         registrarEspioes();
         registrarApuracaoQueGrava();
-        registrarProcedimento(procedimentos::Acumular_Faturamento, [this](Dec0003 &f, const QVariant &) {
+        substituirProcedimento(procedimentos::Acumular_Faturamento, [this](Dec0003 &f, const QVariant &) {
             log.chamadas << procedimentos::Acumular_Faturamento;
             f.itens().definir(40, Moeda::deCentavos(100000));
             return true;
@@ -244,21 +244,12 @@ private slots:
         QVERIFY(msgs().mostradas().isEmpty());
     }
 
-    void apuracaoNaoGravadaNaoMarca_data()
-    {
-        QTest::addColumn<bool>("registrada");
-        QTest::newRow("gravacao recusada") << true;
-        QTest::newRow("gravacao nao oferecida") << false;
-    }
+    // A plugged assessment sheet always offers its save; a refused save marks nothing.
     void apuracaoNaoGravadaNaoMarca()
     {
-        QFETCH(bool, registrada);
         registrarFichas();
         registrarEspioes();
-        if (registrada)
-            registrarEspiao(log, procedimentos::Confirmar_Tab_07, false);
-        else
-            registrarProcedimento(procedimentos::Confirmar_Tab_07, {});
+        registrarEspiao(log, procedimentos::Confirmar_Tab_07, false);
         ModPelk::Dec0003_bolMudouRegime = true;
         auto f = abrir(DadosDeclaracao());
         f->TabDec->setCurrentIndex(6);
@@ -279,7 +270,7 @@ private slots:
         registrarFichas();
         registrarEspioes();
         registrarApuracaoQueGrava();
-        registrarProcedimento(procedimentos::Limpar_Tela, [this](Dec0003 &f, const QVariant &a) {
+        substituirProcedimento(procedimentos::Limpar_Tela, [this](Dec0003 &f, const QVariant &a) {
             log.chamadas << QStringLiteral("Limpar_Tela(%1)").arg(a.toInt());
             f.bolApurado() = false;
             return true;
@@ -340,7 +331,7 @@ private slots:
     {
         QFETCH(QString, komr);
         QFETCH(QString, item11);
-        registrarProcedimento(procedimentos::Busca_Valores_Tab_07, [](Dec0003 &f, const QVariant &) {
+        substituirProcedimento(procedimentos::Busca_Valores_Tab_07, [](Dec0003 &f, const QVariant &) {
             f.itens().definir(11, Moeda::deCentavos(500));
             return true;
         });
@@ -693,20 +684,20 @@ private slots:
         QFETCH(QString, periodo);
         QFETCH(bool, dentro);
         QList<int> itensApuracao = MapaItens::faixa(1, 28) + MapaItens::faixa(40, 57);
-        registrarProcedimento(procedimentos::Carrega_Grade_Ocorrencias, [](Dec0003 &f, const QVariant &) {
+        substituirProcedimento(procedimentos::Carrega_Grade_Ocorrencias, [](Dec0003 &f, const QVariant &) {
             f.abgCredito->AddRow({QStringLiteral("030 - Crédito extemporâneo"), QString()});
             f.abgCredito->AddRow({QStringLiteral("031 - Antecipação"), QStringLiteral("5,00")});
             f.abgCredito->AddRow({QStringLiteral("032 - Outros"), QStringLiteral("0,00")});
             f.abgCredito->setRowCount(3);
             return true;
         });
-        registrarProcedimento(procedimentos::Busca_Valores_Tab_07, [itensApuracao](Dec0003 &f, const QVariant &) {
+        substituirProcedimento(procedimentos::Busca_Valores_Tab_07, [itensApuracao](Dec0003 &f, const QVariant &) {
             return f.carregarItens(itensApuracao, Dec0003::Ausente::Zero);
         });
-        registrarProcedimento(procedimentos::Confirmar_Tab_07, [itensApuracao](Dec0003 &f, const QVariant &) {
+        substituirProcedimento(procedimentos::Confirmar_Tab_07, [itensApuracao](Dec0003 &f, const QVariant &) {
             return f.gravarItens(itensApuracao);
         });
-        registrarProcedimento(procedimentos::Excluir_Recolhimento, [](Dec0003 &f, const QVariant &) {
+        substituirProcedimento(procedimentos::Excluir_Recolhimento, [](Dec0003 &f, const QVariant &) {
             QMap<int, Moeda> zeros;
             for (int i = 200; i <= 252; ++i)
                 zeros.insert(i, Moeda());

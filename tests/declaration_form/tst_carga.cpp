@@ -302,7 +302,7 @@ private slots:
         // The credit-detail loader reads the period from the assessment context, set before it.
         QString periodoVisto;
         int ufsVistas = -1;
-        registrarProcedimento(procedimentos::Carrega_Grade_Ocorrencias, [&](Dec0003 &f, const QVariant &) {
+        substituirProcedimento(procedimentos::Carrega_Grade_Ocorrencias, [&](Dec0003 &f, const QVariant &) {
             log.chamadas << procedimentos::Carrega_Grade_Ocorrencias;
             periodoVisto = f.objApuracao.Periodo();
             ufsVistas = f.cmbUFRem->count();

@@ -16,7 +16,7 @@ inline QString ie()
     static const QString base = QStringLiteral("19123456");
     return base + QString::number(ModPelk::GenDV(base, 9));
 }
-inline const QString Periodo = QStringLiteral("201404");
+inline const QString PeriodoFixo = QStringLiteral("201404");
 
 // SQL literal of an optional text ("NULL" for a null QString).
 inline QString lit(const QString &v)
@@ -43,7 +43,7 @@ struct Cabecalho {
     QString estado = QStringLiteral("1");
     QString regime = QStringLiteral("1");
     QString versao = QStringLiteral("216");   // "" for Null
-    QString periodo = Periodo;
+    QString periodo = PeriodoFixo;
     void gravar() const
     {
         executar(QStringLiteral("INSERT INTO PELK_DECLARACAO (IE, PERIODO, TIPO_DECLARACAO, ESTADO, REGIME, "
@@ -67,7 +67,7 @@ struct Nota {
     QString baseSubst = QStringLiteral("0");
     QString icmsSubst = QStringLiteral("0");
     QString tipoDeclaracao = QStringLiteral("1");
-    QString periodo = Periodo;
+    QString periodo = PeriodoFixo;
     void gravar() const
     {
         executar(QStringLiteral(
@@ -93,7 +93,7 @@ struct Transporte {
                      "INSERT INTO PELK_NF_TRANSPORTE (IE, PERIODO, TIPO_DECLARACAO, NUM_NOTA, MODELO, SERIE, SUB_SERIE, "
                      "CFOP, UF_DESTINATARIO, CNPJ_DESTINATARIO, VAL_TOT_NOTA, Cancelada, TipoOperacao) VALUES "
                      "(%1, '%2', '1', %3, '08', '1', '0', %4, 'QX', '11222333000181', 50, %5, %6)")
-                     .arg(ie(), Periodo, QString::number(numero), cfop, lit(cancelada), lit(tipoOperacao)));
+                     .arg(ie(), PeriodoFixo, QString::number(numero), cfop, lit(cancelada), lit(tipoOperacao)));
     }
 };
 
@@ -108,7 +108,7 @@ struct SerieD {
                                 "DATAEMISSAO, NUMINICIO, NUMFIM, VAL_CONTABIL, VAL_BASE_CALCULO, VAL_ICMSRETIDO, "
                                 "Cancelada) VALUES (%1, '%2', '1', '02', 'D', '0', '2014-04-10', '%3', '%3', 100, "
                                 "%4, %5, %6)")
-                     .arg(ie(), Periodo, numInicio, base, retido, lit(cancelada)));
+                     .arg(ie(), PeriodoFixo, numInicio, base, retido, lit(cancelada)));
     }
 };
 
@@ -117,7 +117,7 @@ inline void item(int numero, const QString &valor, const QString &tipo = QString
 {
     executar(QStringLiteral("INSERT INTO PELK_Itens_Declaracao (IE, PERIODO, TIPO_DECLARACAO, NUM_ITEM, VAL_ITEM) "
                             "VALUES (%1, '%2', '%3', %4, %5)")
-                 .arg(ie(), Periodo, tipo, QString::number(numero), valor));
+                 .arg(ie(), PeriodoFixo, tipo, QString::number(numero), valor));
 }
 
 // Records what the progress display was told, in order ("mostrar", "10", …, "ocultar").

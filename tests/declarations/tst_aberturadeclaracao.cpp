@@ -41,7 +41,7 @@ private slots:
         QVERIFY(amb->abrirBancoNovo());
         lista::contribuinte();
         Contexto::atual().limpar();
-        Contexto::atual().setContribuinte(lista::Cabecalho);
+        teste::definirContribuinte(lista::Cabecalho.left(12));
         ModPelk::strRegime.clear();
         ModPelk::strEstado.clear();
         ModPelk::Dec0003_bolMudouRegime = false;
@@ -219,7 +219,7 @@ private slots:
         QFETCH(QString, periodo);
         QFETCH(QString, mensagem);
         QFETCH(ResultadoAbertura, resultado);
-        Contexto::atual().setPeriodo(QStringLiteral("01/2014"));
+        teste::definirDeclaracao(QStringLiteral("01/2014"), QStringLiteral("1"));
         QCOMPARE(abrirDeclaracao(escolha(regime, periodo, QStringLiteral("1 - ORIGINAL"))), resultado);
         QCOMPARE(msgs().textos(), QStringList{mensagem});
         QCOMPARE(msgs().mostradas().first().icone, Icone::Exclamacao);
@@ -249,7 +249,7 @@ private slots:
         QFETCH(QString, ie);
         QFETCH(QString, mensagem);
         QFETCH(Icone, icone);
-        Contexto::atual().setContribuinte(ie);
+        teste::definirContribuinte(ie.left(12));
         Contexto::atual().setTipoTag(QStringLiteral("1"));
         QCOMPARE(abrirDeclaracao(escolha(regime, periodo, QStringLiteral("2 - RETIFICADORA"))), ResultadoAbertura::Nada);
         QCOMPARE(msgs().textos(), QStringList{mensagem});
@@ -263,7 +263,7 @@ private slots:
 
     void ieInvalidaAbreAte200701()
     {
-        Contexto::atual().setContribuinte(QStringLiteral("19.123.456-0-ERRADA"));
+        teste::definirContribuinte(QStringLiteral("191234560"), QStringLiteral("ERRADA"));
         QCOMPARE(abrirDeclaracao(escolha(QStringLiteral("1 - NORMAL"), QStringLiteral("01/2007"),
                                          QStringLiteral("1 - ORIGINAL"))),
                  ResultadoAbertura::AbrirFormulario);

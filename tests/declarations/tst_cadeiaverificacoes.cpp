@@ -54,7 +54,7 @@ class TstCadeiaVerificacoes : public QObject {
         Contribuinte{}.gravar();
         Cabecalho{}.gravar();
         item(1, QStringLiteral("100"));
-        Contexto::atual().setContribuinte(ModPelk::Mascara_Tudo(ie()) + QStringLiteral(" - EMPRESA TESTE"));
+        teste::definirContribuinte(ie());
     }
 
     // A header (with one item, so it has movement) of another period.
@@ -408,7 +408,7 @@ private slots:
     {
         declaracaoPronta();
         const QString errada = ie().left(8) + QString::number((ie().right(1).toInt() + 1) % 10);
-        Contexto::atual().setContribuinte(ModPelk::Mascara_Tudo(errada) + QStringLiteral(" - EMPRESA TESTE"));
+        teste::definirContribuinte(errada);
         const ResultadoCadeia r = gerar(Normal, QStringLiteral("04/2014"));
         QCOMPARE(r.etapa, QStringLiteral("InscricaoEstadual"));
         QCOMPARE(msgs().textos(), QStringList{QStringLiteral("Inscrição Estadual Inválida! Para fazer as novas "
@@ -578,12 +578,12 @@ private slots:
         c.regime = regime;
         c.versao = versao;
         c.gravar();
-        QTEST(BuscarEstado(ie(), Periodo, QStringLiteral("1")), "estadoLido");
-        QTEST(BuscarRegime(ie(), Periodo, QStringLiteral("1")), "regimeLido");
-        QTEST(VersaoApuracao(ie(), Periodo, QStringLiteral("1")), "versaoLida");
+        QTEST(BuscarEstado(ie(), PeriodoFixo, QStringLiteral("1")), "estadoLido");
+        QTEST(BuscarRegime(ie(), PeriodoFixo, QStringLiteral("1")), "regimeLido");
+        QTEST(VersaoApuracao(ie(), PeriodoFixo, QStringLiteral("1")), "versaoLida");
         // Another type of the same period has no row.
-        QCOMPARE(BuscarEstado(ie(), Periodo, QStringLiteral("2")), 0);
-        QCOMPARE(BuscarRegime(ie(), Periodo, QStringLiteral("2")), 0);
+        QCOMPARE(BuscarEstado(ie(), PeriodoFixo, QStringLiteral("2")), 0);
+        QCOMPARE(BuscarRegime(ie(), PeriodoFixo, QStringLiteral("2")), 0);
         QVERIFY(msgs().mostradas().isEmpty());
     }
 
@@ -591,7 +591,7 @@ private slots:
     {
         Cabecalho{}.gravar();
         teste::executar(QStringLiteral("ALTER TABLE PELK_DECLARACAO RENAME TO Outra"));
-        QCOMPARE(BuscarEstado(ie(), Periodo, QStringLiteral("1")), 0);
+        QCOMPARE(BuscarEstado(ie(), PeriodoFixo, QStringLiteral("1")), 0);
         QVERIFY(msgs().textos().last().startsWith(QStringLiteral("Informe ao Suporte:")));
         QVERIFY(msgs().textos().last().contains(QStringLiteral("no Projeto PELK.Dec0004.BuscarEstado ")));
     }

@@ -16,7 +16,7 @@ using namespace pelk::declaracoes;
 namespace lista = pelk::teste::lista;
 
 namespace {
-const QString Periodo = QStringLiteral("201507");
+const QString PeriodoCopia = QStringLiteral("201507");
 const QString Original = QStringLiteral("1");
 const QString Retificadora = QStringLiteral("2");
 // The tables copied; the annex document items and the annex messages stay with the ORIGINAL.
@@ -45,7 +45,7 @@ private slots:
         amb = std::make_unique<teste::Ambiente>();
         QVERIFY(amb->abrirBancoNovo());
         lista::contribuinte();
-        lista::cabecalho(Periodo, Original, QStringLiteral("1"), QStringLiteral("5"));
+        lista::cabecalho(PeriodoCopia, Original, QStringLiteral("1"), QStringLiteral("5"));
         ModPelk::strRegime = QStringLiteral("1");
         msgs().limpar();
     }
@@ -53,24 +53,24 @@ private slots:
 
     void copiaTudoMenosItensEMensagensDosAnexos()
     {
-        lista::documentos(Periodo, Original);
+        lista::documentos(PeriodoCopia, Original);
         // Another period and another taxpayer are left alone.
         lista::cabecalho(QStringLiteral("201506"), Original, QStringLiteral("1"), QStringLiteral("1"));
         lista::documentos(QStringLiteral("201506"), Original);
         lista::contribuinte(QStringLiteral("190000001"));
-        lista::cabecalho(Periodo, Original, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("190000001"));
-        lista::documentos(Periodo, Original, QStringLiteral("190000001"));
+        lista::cabecalho(PeriodoCopia, Original, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("190000001"));
+        lista::documentos(PeriodoCopia, Original, QStringLiteral("190000001"));
         QString estado = QStringLiteral("0");
-        QVERIFY(ModPelk::GravarDeclaracao(lista::Ie, Periodo, Retificadora, estado));
+        QVERIFY(ModPelk::GravarDeclaracao(lista::Ie, PeriodoCopia, Retificadora, estado));
 
-        QVERIFY(Gerar_Substitutiva(lista::Ie, Periodo));
+        QVERIFY(Gerar_Substitutiva(lista::Ie, PeriodoCopia));
 
         for (const lista::TabelaDeclaracao &t : lista::tabelas()) {
-            const QStringList original = lista::linhas(t, Periodo, Original);
+            const QStringList original = lista::linhas(t, PeriodoCopia, Original);
             QVERIFY2(!original.isEmpty(), qPrintable(t.nome));
-            QCOMPARE(lista::linhas(t, Periodo, Retificadora), copiada(t.nome) ? original : QStringList());
+            QCOMPARE(lista::linhas(t, PeriodoCopia, Retificadora), copiada(t.nome) ? original : QStringList());
             QCOMPARE(lista::linhas(t, QStringLiteral("201506"), Retificadora), QStringList());
-            QCOMPARE(lista::linhas(t, Periodo, Retificadora, QStringLiteral("190000001")), QStringList());
+            QCOMPARE(lista::linhas(t, PeriodoCopia, Retificadora, QStringLiteral("190000001")), QStringList());
         }
         QCOMPARE(teste::contar(QStringLiteral("SELECT count(*) FROM PELK_NOTAS_FISCAIS WHERE TIPO_DECLARACAO = '2' "
                                               "AND CANCELADA = '1'")),
@@ -81,25 +81,25 @@ private slots:
     void originalSemDocumentos()
     {
         QString estado = QStringLiteral("0");
-        QVERIFY(ModPelk::GravarDeclaracao(lista::Ie, Periodo, Retificadora, estado));
-        QVERIFY(Gerar_Substitutiva(lista::Ie, Periodo));
-        QCOMPARE(lista::contarTudo(Periodo, Retificadora), 1);
+        QVERIFY(ModPelk::GravarDeclaracao(lista::Ie, PeriodoCopia, Retificadora, estado));
+        QVERIFY(Gerar_Substitutiva(lista::Ie, PeriodoCopia));
+        QCOMPARE(lista::contarTudo(PeriodoCopia, Retificadora), 1);
         QCOMPARE(msgs().textos(), QStringList());
     }
 
     void falhaParaNaPrimeiraTabelaRecusada()
     {
-        lista::documentos(Periodo, Original);
+        lista::documentos(PeriodoCopia, Original);
         QString estado = QStringLiteral("0");
-        QVERIFY(ModPelk::GravarDeclaracao(lista::Ie, Periodo, Retificadora, estado));
+        QVERIFY(ModPelk::GravarDeclaracao(lista::Ie, PeriodoCopia, Retificadora, estado));
         recusarEm(QStringLiteral("PELK_ECF"), QStringLiteral("TIPO"));
 
-        QVERIFY(!Gerar_Substitutiva(lista::Ie, Periodo));
+        QVERIFY(!Gerar_Substitutiva(lista::Ie, PeriodoCopia));
 
         // Without the caller's transaction the first four copies stand; nothing after the fifth ran.
         const QList<lista::TabelaDeclaracao> &t = lista::tabelas();
         for (int i = 0; i < t.size(); ++i)
-            QCOMPARE(lista::linhas(t[i], Periodo, Retificadora).isEmpty(), i >= 4);
+            QCOMPARE(lista::linhas(t[i], PeriodoCopia, Retificadora).isEmpty(), i >= 4);
         QVERIFY(msgs().textos().contains(
             QStringLiteral("Operação não completada, verifique os dados informados e tente novamente")));
     }
@@ -108,7 +108,7 @@ private slots:
     {
         QTest::addColumn<QString>("ie");
         QTest::addColumn<QString>("periodo");
-        QTest::newRow("IE com texto") << "19123456 OR 1=1" << Periodo;
+        QTest::newRow("IE com texto") << "19123456 OR 1=1" << PeriodoCopia;
         QTest::newRow("período curto") << lista::Ie << "20157";
     }
     void chaveInvalidaEErroDeClasse()
@@ -129,12 +129,12 @@ private slots:
 
     void criarRetificadoraGravaCabecalhoECopia()
     {
-        lista::documentos(Periodo, Original);
-        QVERIFY(criarRetificadora(lista::Ie, Periodo));
+        lista::documentos(PeriodoCopia, Original);
+        QVERIFY(criarRetificadora(lista::Ie, PeriodoCopia));
         QCOMPARE(teste::valor(QStringLiteral("SELECT ESTADO || '/' || REGIME FROM PELK_DECLARACAO WHERE "
                                              "TIPO_DECLARACAO = '2'")),
                  QStringLiteral("0/1"));
-        QCOMPARE(lista::linhas(lista::tabelas()[0], Periodo, Retificadora).size(), 2);
+        QCOMPARE(lista::linhas(lista::tabelas()[0], PeriodoCopia, Retificadora).size(), 2);
         QVERIFY(!ModPelk::cnnBanco.emTransacao());
         QCOMPARE(msgs().textos(), QStringList());
     }
@@ -150,14 +150,14 @@ private slots:
     {
         QFETCH(QString, tabela);
         QFETCH(QString, colunaTipo);
-        lista::documentos(Periodo, Original);
-        const int antes = lista::contarTudo(Periodo, Original);
+        lista::documentos(PeriodoCopia, Original);
+        const int antes = lista::contarTudo(PeriodoCopia, Original);
         recusarEm(tabela, colunaTipo);
 
-        QVERIFY(!criarRetificadora(lista::Ie, Periodo));
+        QVERIFY(!criarRetificadora(lista::Ie, PeriodoCopia));
 
-        QCOMPARE(lista::contarTudo(Periodo, Retificadora), 0);
-        QCOMPARE(lista::contarTudo(Periodo, Original), antes);
+        QCOMPARE(lista::contarTudo(PeriodoCopia, Retificadora), 0);
+        QCOMPARE(lista::contarTudo(PeriodoCopia, Original), antes);
         QCOMPARE(msgs().textos().last(), QStringLiteral("Erro na Gravação da Declaração"));
         QCOMPARE(msgs().mostradas().last().icone, Icone::Exclamacao);
         QCOMPARE(msgs().mostradas().last().titulo, QStringLiteral("Aviso do Sistema"));
@@ -166,10 +166,10 @@ private slots:
 
     void cabecalhoRecusadoNaoCopia()
     {
-        lista::documentos(Periodo, Original);
+        lista::documentos(PeriodoCopia, Original);
         recusarEm(QStringLiteral("PELK_DECLARACAO"), QStringLiteral("TIPO_DECLARACAO"));
-        QVERIFY(!criarRetificadora(lista::Ie, Periodo));
-        QCOMPARE(lista::contarTudo(Periodo, Retificadora), 0);
+        QVERIFY(!criarRetificadora(lista::Ie, PeriodoCopia));
+        QCOMPARE(lista::contarTudo(PeriodoCopia, Retificadora), 0);
         // Reported by the database layer only.
         QVERIFY(!msgs().textos().contains(QStringLiteral("Erro na Gravação da Declaração")));
         QVERIFY(!ModPelk::cnnBanco.emTransacao());

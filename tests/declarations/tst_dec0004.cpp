@@ -100,11 +100,13 @@ private slots:
         amb = std::make_unique<teste::Ambiente>();
         QVERIFY(amb->abrirBancoNovo());
         servicos::limpar();
+        // The main window's tiling, which the list asks for after opening a window.
+        servicos::registrar(nomes::LadoALado, [](QWidget *) {});
         chamadas.clear();
         fixarHoje(QDate(2015, 7, 15));
         lista::contribuinte();
         Contexto::atual().limpar();
-        Contexto::atual().setContribuinte(lista::Cabecalho);
+        teste::definirContribuinte(lista::Cabecalho.left(12));
         ModPelk::strRegime.clear();
         msgs().limpar();
     }
@@ -517,8 +519,7 @@ private slots:
     void cancelarVoltaASelecao()
     {
         registrarFalso(QStringLiteral("DEC0002"));
-        Contexto::atual().setPeriodo(QStringLiteral("07/2015"));
-        Contexto::atual().setTipo(QStringLiteral("1 - ORIGINAL"));
+        teste::definirDeclaracao(QStringLiteral("07/2015"), QStringLiteral("1"));
         Contexto::atual().setTipoTag(QStringLiteral("1"));
         abrir();
         QTest::mouseClick(botao("CmdSair"), Qt::LeftButton);

@@ -130,10 +130,13 @@ private slots:
         QVERIFY(!ModPelk::cnnBanco.emTransacao());
     }
 
-    void transacaoOcupadaFalhaSemExcluir()
+    // Inside a transaction of its caller the deletion joins it: the caller's roll-back undoes it whole.
+    void transacaoDoChamadorDecide()
     {
         QVERIFY(ModPelk::cnnBanco.BeginTrans());
-        QCOMPARE(Deletar_Declaracao(lista::Ie, Periodo, QStringLiteral("1"), false), ResultadoExclusao::Falhou);
+        QCOMPARE(Deletar_Declaracao(lista::Ie, Periodo, QStringLiteral("1"), false), ResultadoExclusao::Excluida);
+        QVERIFY(ModPelk::cnnBanco.emTransacao());
+        QCOMPARE(lista::contarCabecalhos(Periodo, QStringLiteral("1")), 0);
         QVERIFY(ModPelk::cnnBanco.RollbackTrans());
         QCOMPARE(lista::contarCabecalhos(Periodo, QStringLiteral("1")), 1);
     }

@@ -17,13 +17,13 @@ class TstVerificacoesContato : public QObject {
     {
         teste::executar(QStringLiteral("INSERT INTO PELK_ECF (IE, PERIODO, TIPO, NUMECF, DATAEMISSAO, VENDABRUTA) "
                                        "VALUES (%1, '%2', '1', %3, '%4', %5)")
-                            .arg(ie(), Periodo, numEcf, data, vendaBruta));
+                            .arg(ie(), PeriodoFixo, numEcf, data, vendaBruta));
     }
     static void situacao(const QString &numEcf, const QString &data, const QString &sit, const QString &valor)
     {
         teste::executar(QStringLiteral("INSERT INTO PELK_ECF_Situacao_Tributaria (IE, PERIODO, TIPO, NUMECF, "
                                        "DATAEMISSAO, SITUACAO, VALIMPOSTO) VALUES (%1, '%2', '1', %3, '%4', '%5', %6)")
-                            .arg(ie(), Periodo, numEcf, data, sit, valor));
+                            .arg(ie(), PeriodoFixo, numEcf, data, sit, valor));
     }
 
 private slots:
@@ -41,7 +41,7 @@ private slots:
     {
         QTest::addColumn<QString>("insercao");
         QTest::addColumn<qint64>("esperado");
-        const QString k = ie() + QStringLiteral(", '") + Periodo + QStringLiteral("', '1'");
+        const QString k = ie() + QStringLiteral(", '") + PeriodoFixo + QStringLiteral("', '1'");
         QTest::newRow("nada") << QString() << qint64(0);
         QTest::newRow("só um item anual") << QStringLiteral("INSERT INTO PELK_Itens_Declaracao (IE, PERIODO, "
                                                             "TIPO_DECLARACAO, NUM_ITEM, VAL_ITEM) VALUES (%1, 110, 5)")
@@ -80,7 +80,7 @@ private slots:
         Cabecalho{}.gravar();
         if (!insercao.isEmpty())
             teste::executar(insercao);
-        QCOMPARE(ExisteMovimento(ie(), Periodo, QStringLiteral("1")), esperado);
+        QCOMPARE(ExisteMovimento(ie(), PeriodoFixo, QStringLiteral("1")), esperado);
         QVERIFY(msgs().mostradas().isEmpty());
     }
 
@@ -94,8 +94,8 @@ private slots:
             item(i, QStringLiteral("1"));
         Nota{}.gravar();
         // Items answer first (three), and only this declaration's rows count.
-        QCOMPARE(ExisteMovimento(ie(), Periodo, QStringLiteral("1")), qint64(3));
-        QCOMPARE(ExisteMovimento(ie(), Periodo, QStringLiteral("2")), qint64(0));
+        QCOMPARE(ExisteMovimento(ie(), PeriodoFixo, QStringLiteral("1")), qint64(3));
+        QCOMPARE(ExisteMovimento(ie(), PeriodoFixo, QStringLiteral("2")), qint64(0));
         QCOMPARE(ExisteMovimento(ie(), QStringLiteral("201405"), QStringLiteral("1")), qint64(0));
     }
 
@@ -104,7 +104,7 @@ private slots:
         Cabecalho{}.gravar();
         Nota{}.gravar();
         teste::executar(QStringLiteral("ALTER TABLE PELK_Itens_Declaracao RENAME TO Outra"));
-        QCOMPARE(ExisteMovimento(ie(), Periodo, QStringLiteral("1")), qint64(1));
+        QCOMPARE(ExisteMovimento(ie(), PeriodoFixo, QStringLiteral("1")), qint64(1));
         const QStringList t = msgs().textos();
         QVERIFY(!t.isEmpty());
         QVERIFY(t.last().startsWith(QStringLiteral("Informe ao Suporte:")));
@@ -205,7 +205,7 @@ private slots:
         leitura(QStringLiteral("7"), QStringLiteral("2014-04-03"), vendaBruta);
         for (const QString &s : situacoes)
             situacao(QStringLiteral("7"), QStringLiteral("2014-04-03"), s.section('=', 0, 0), s.section('=', 1));
-        const Achados a = ValidarECFTotalizador(ie(), Periodo, QStringLiteral("1"));
+        const Achados a = ValidarECFTotalizador(ie(), PeriodoFixo, QStringLiteral("1"));
         QCOMPARE(a.aprovado, consistente);
         QCOMPARE(a.registros, consistente ? QStringList() : QStringList{QStringLiteral("7 - 03/04/2014")});
         QVERIFY(msgs().mostradas().isEmpty());
@@ -218,7 +218,7 @@ private slots:
             leitura(QStringLiteral("2"), QStringLiteral("2014-04-0%1").arg(dia), QStringLiteral("10"));
         // A consistent reading of another register stays out of the list.
         leitura(QStringLiteral("3"), QStringLiteral("2014-04-01"), QStringLiteral("0"));
-        const Achados a = ValidarECFTotalizador(ie(), Periodo, QStringLiteral("1"));
+        const Achados a = ValidarECFTotalizador(ie(), PeriodoFixo, QStringLiteral("1"));
         QVERIFY(!a.aprovado);
         QCOMPARE(a.quantidade, 5);
         QCOMPARE(a.icone, Icone::Informacao);
@@ -234,7 +234,7 @@ private slots:
     void totalizadorComConsultaQuebradaFalha()
     {
         teste::executar(QStringLiteral("ALTER TABLE PELK_ECF_Situacao_Tributaria RENAME TO Outra"));
-        const Achados a = ValidarECFTotalizador(ie(), Periodo, QStringLiteral("1"));
+        const Achados a = ValidarECFTotalizador(ie(), PeriodoFixo, QStringLiteral("1"));
         QVERIFY(!a.aprovado);
         QVERIFY(a.mensagem.isEmpty());
         QVERIFY(msgs().textos().last().contains(QStringLiteral("no Projeto PELK.Dec0004.ValidarECFTotalizador ")));
@@ -246,7 +246,7 @@ private slots:
         Cabecalho{}.gravar();
         item(1, QStringLiteral("1"));
         QCOMPARE(ExisteMovimento(ie(), QStringLiteral("' OR '1'='1"), QStringLiteral("1")), qint64(0));
-        QCOMPARE(ExisteMovimento(ie() + QStringLiteral(" OR 1=1"), Periodo, QStringLiteral("1")), qint64(0));
+        QCOMPARE(ExisteMovimento(ie() + QStringLiteral(" OR 1=1"), PeriodoFixo, QStringLiteral("1")), qint64(0));
         QVERIFY(!ValidarEmail(QStringLiteral("0 OR 1=1")));
         QVERIFY(msgs().mostradas().isEmpty());
     }

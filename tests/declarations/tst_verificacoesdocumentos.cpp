@@ -53,7 +53,7 @@ class TstVerificacoesDocumentos : public QObject {
 
     Achados validar(const QString &regime, GravadorProgresso &p)
     {
-        return ValidarNotaFiscais(ie(), Periodo, QStringLiteral("1"), regime, p);
+        return ValidarNotaFiscais(ie(), PeriodoFixo, QStringLiteral("1"), regime, p);
     }
 
 private slots:
@@ -360,7 +360,7 @@ private slots:
         QVERIFY(a.mensagem.contains(QStringLiteral("2.000.000,00")));
         QVERIFY(a.pergunta.isEmpty());
 
-        gravarConfiguracao(ExcecaoLimiteValorContabil, QStringList{ie() + QStringLiteral("/") + Periodo});
+        gravarConfiguracao(ExcecaoLimiteValorContabil, QStringList{ie() + QStringLiteral("/") + PeriodoFixo});
         a = validar(QStringLiteral("5"), p);
         QVERIFY(a.mensagem.contains(QStringLiteral("300.000,00")));
         QCOMPARE(a.registros, QStringList{QStringLiteral("NF SAI Nº 1")});

@@ -67,7 +67,7 @@ const QString CFOP = QStringLiteral("Campo CFOP é Obrigatório");
 const QString Emissao = QStringLiteral("Campo Data de Emissão é Obrigatório");
 const QString UF = QStringLiteral("Campo UF é Obrigatório");
 const QString CNPJ = QStringLiteral(" CNPJ/CPF Inválido !");
-const QString Periodo = QStringLiteral("Data não pertence ao período declarado, favor verificar período");
+const QString ForaDoPeriodo = QStringLiteral("Data não pertence ao período declarado, favor verificar período");
 const QString MenorQueInicial = QStringLiteral("Valor não pode ser menor que o inicial");
 
 }  // namespace
@@ -112,7 +112,7 @@ private slots:
                                      << "MskDataEntrada";
         QTest::newRow("entrada no primeiro dia") << "emissao=01/03/2024;entrada=01/03/2024" << "" << "";
         QTest::newRow("entrada no ultimo dia") << "entrada=31/03/2024" << "" << "";
-        QTest::newRow("entrada fora do periodo") << "entrada=01/04/2024" << Periodo << "MskDataEntrada";
+        QTest::newRow("entrada fora do periodo") << "entrada=01/04/2024" << ForaDoPeriodo << "MskDataEntrada";
         QTest::newRow("entrada antes da emissao")
             << "emissao=20/03/2024;entrada=19/03/2024"
             << "Data de Emissão nao poderá ser maior que Data de Entrada" << "MskDataEntrada";
@@ -157,7 +157,7 @@ private slots:
                                    << "txtSModelo";
         QTest::newRow("sem serie") << "serie=" << Serie << "txtSSerie";
         QTest::newRow("sem emissao") << "emissao=" << Emissao << "MskSEmissao";
-        QTest::newRow("emissao no mes seguinte") << "emissao=01/04/2024" << Periodo << "MskSEmissao";
+        QTest::newRow("emissao no mes seguinte") << "emissao=01/04/2024" << ForaDoPeriodo << "MskSEmissao";
         QTest::newRow("emissao futura") << "periodo=202404;emissao=16/04/2024"
                                         << "Data de Emissão não poderá ser maior que data atual" << "MskSEmissao";
         QTest::newRow("sem CFOP") << "cfop=" << CFOP << "TxtCFOPSaida";
@@ -201,7 +201,7 @@ private slots:
         colunas();
         QTest::newRow("valido") << "" << "" << "";
         QTest::newRow("tudo vazio") << "*" << Emissao << "MskDDataEmissao";
-        QTest::newRow("emissao fora do periodo") << "emissao=29/02/2024" << Periodo << "MskDDataEmissao";
+        QTest::newRow("emissao fora do periodo") << "emissao=29/02/2024" << ForaDoPeriodo << "MskDDataEmissao";
         QTest::newRow("emissao futura") << "periodo=202404;emissao=16/04/2024"
                                         << "Data de Emissao nao podera ser maior que data atual" << "MskDDataEmissao";
         QTest::newRow("sem modelo") << "modelo=" << Modelo << "Txt3Modelo";
@@ -244,7 +244,7 @@ private slots:
         QTest::newRow("tudo vazio") << "*" << "Campo Nº ECF é Obrigatório" << "Txt4NumECF";
         QTest::newRow("sem serie") << "serie=" << "Campo Nº Série ECF é Obrigatório" << "Txt4SerieECF";
         QTest::newRow("sem emissao") << "emissao=__/__/____" << Emissao << "Msk4DataEmissao";
-        QTest::newRow("emissao fora do periodo") << "emissao=01/04/2024" << Periodo << "Msk4DataEmissao";
+        QTest::newRow("emissao fora do periodo") << "emissao=01/04/2024" << ForaDoPeriodo << "Msk4DataEmissao";
         QTest::newRow("sem modelo") << "modelo=" << "Campo Modelo Doc é Obrigatório" << "cmbModeloDoc";
         QTest::newRow("sem COO inicial") << "cooInicio=" << "Campo COO Inicio é Obrigatório" << "Txt4COOInicio";
         QTest::newRow("sem COO final") << "cooFinal=" << "Campo COO Final é Obrigatório" << "txt4COOFinal";
@@ -284,7 +284,7 @@ private slots:
         QTest::newRow("modelo 01") << "modelo=01" << "Modelo inválido, só serão aceitos modelos 07,08,09,10,11 e 57"
                                    << "Txt5Modelo";
         QTest::newRow("sem serie") << "serie=" << Serie << "Txt5Serie";
-        QTest::newRow("emissao fora do periodo") << "emissao=29/02/2024" << Periodo << "Msk5DataEmissao";
+        QTest::newRow("emissao fora do periodo") << "emissao=29/02/2024" << ForaDoPeriodo << "Msk5DataEmissao";
         QTest::newRow("sem CFOP") << "cfop=" << CFOP << "TxtCFOPNF";
         QTest::newRow("CFOP que nao e de transporte") << "cfop=1.102" << "CFOP Inválido para Operações de Transporte"
                                                       << "TxtCFOPNF";
@@ -366,7 +366,7 @@ private slots:
 
     void contextoDaDeclaracaoAberta()
     {
-        Contexto::atual().setPeriodo(QStringLiteral("03/2024"));
+        teste::definirDeclaracao(QStringLiteral("03/2024"), QStringLiteral("1"));
         ModPelk::strRegime = QStringLiteral("5");
         const ContextoRegras c = ContextoRegras::atual();
         QCOMPARE(c.periodo, QStringLiteral("202403"));

@@ -24,7 +24,7 @@ PELK_Item item(int numero, double valor)
     i.setPeriodo(201507);
     i.setTipo_Declaracao(1);
     i.setItem_Decl(numero);
-    i.setValor_Item(valor);
+    i.setValor_Item(Moeda::deDouble(valor));
     return i;
 }
 
@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(l.Periodo(), 201507);
         QCOMPARE(l.Tipo_Declaracao(), qint16(1));
         QCOMPARE(l.Item_Decl(), 24.0);
-        QCOMPARE(Moeda::deDouble(l.Valor_Item()), Moeda::deCentavos(150075));
+        QCOMPARE(l.Valor_Item(), Moeda::deCentavos(150075));
         QCOMPARE(msgs().textos(), QStringList());
     }
 
@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(linhas(10), guarda ? 1 : 0);
         PELK_Item existente = item(11, 99.0);
         QVERIFY(salvar(existente));
-        existente.setValor_Item(valor);
+        existente.setValor_Item(Moeda::deDouble(valor));
         QVERIFY(salvar(existente));
         QCOMPARE(linhas(11), guarda ? 1 : 0);
         if (guarda)
@@ -134,7 +134,7 @@ private slots:
         QVERIFY(i.Gravar_Item());
         teste::executar(QStringLiteral("CREATE TRIGGER naoApaga BEFORE DELETE ON PELK_Itens_Declaracao "
                                        "BEGIN SELECT RAISE(ABORT, 'bloqueado'); END"));
-        i.setValor_Item(0);
+        i.setValor_Item(Moeda::deDouble(0));
         QVERIFY(!i.Alterar_Valor_Item(IE, Per, Tipo, QStringLiteral("30")));
         QCOMPARE(linhas(30), 1);
         QVERIFY(!msgs().mostradas().isEmpty());
@@ -146,7 +146,7 @@ private slots:
         QVERIFY(a.Gravar_Item());
         PELK_Item b = item(2, 20.0);
         QVERIFY(b.Gravar_Item());
-        a.setValor_Item(-7.25);
+        a.setValor_Item(Moeda::deDouble(-7.25));
         // The item text may come with the blank of the number-to-text conversion.
         QVERIFY(a.Alterar_Valor_Item(IE, Per, Tipo, QStringLiteral(" 1")));
         QCOMPARE(guardado(1), Moeda::deCentavos(-725));
@@ -190,7 +190,7 @@ private slots:
         QCOMPARE(l.IE(), acha ? 190000001 : 1);
         QCOMPARE(l.Periodo(), acha ? 201507 : 199901);
         QCOMPARE(l.Tipo_Declaracao(), qint16(acha ? 1 : 3));
-        QCOMPARE(Moeda::deDouble(l.Valor_Item()), Moeda::deCentavos(acha ? 5000 : 300));
+        QCOMPARE(l.Valor_Item(), Moeda::deCentavos(acha ? 5000 : 300));
     }
 
     void buscarTipo1NaoTocaAsPropriedades()
@@ -200,7 +200,7 @@ private slots:
         PELK_Item l = item(24, 0.5);
         l.setIE(2);
         QVERIFY(l.Buscar_Valor_Item(IE, Per, Tipo, QStringLiteral("24"), 1));
-        QCOMPARE(Moeda::deDouble(l.Valor_Item()), Moeda::deCentavos(50));
+        QCOMPARE(l.Valor_Item(), Moeda::deCentavos(50));
         QCOMPARE(l.IE(), 2);
     }
 
@@ -233,7 +233,7 @@ private slots:
         PELK_Item l;
         QVERIFY(l.Buscar_Valor_Item(IE, Per, Tipo, QStringLiteral("8")));
         // Exactly the cents: no remainder below them.
-        QCOMPARE(Moeda::deDouble(l.Valor_Item()), Moeda::deCentavos(centavos));
+        QCOMPARE(l.Valor_Item(), Moeda::deCentavos(centavos));
     }
 
     void valorNuloLevantaOErroDaClasse()
@@ -243,7 +243,7 @@ private slots:
         VERIFICA_ERRO_CLASSE(l.Buscar_Valor_Item(IE, Per, Tipo, QStringLiteral("8")), "PELK_Item", "Buscar_Valor_Item");
         // The key columns before the value were loaded.
         QCOMPARE(l.Item_Decl(), 8.0);
-        QCOMPARE(Moeda::deDouble(l.Valor_Item()), Moeda::deCentavos(400));
+        QCOMPARE(l.Valor_Item(), Moeda::deCentavos(400));
     }
 
     void numeroDoItemArredondado_data()
@@ -276,7 +276,7 @@ private slots:
     {
         PELK_Item a = item(4, 1.0);
         QVERIFY(a.Gravar_Item());
-        a.setValor_Item(2.0);
+        a.setValor_Item(Moeda::deDouble(2.0));
         QVERIFY(!a.Gravar_Item());
         QCOMPARE(msgs().mostradas().size(), 2);
         QCOMPARE(guardado(4), Moeda::deCentavos(100));
@@ -288,12 +288,12 @@ private slots:
         PELK_Item a = item(4, 1234.5);
         QVERIFY(a.Gravar_Item());
         QCOMPARE(guardado(4), Moeda::deCentavos(123450));
-        a.setValor_Item(0.75);
+        a.setValor_Item(Moeda::deDouble(0.75));
         QVERIFY(a.Alterar_Valor_Item(IE, Per, Tipo, QStringLiteral("4")));
         QCOMPARE(guardado(4), Moeda::deCentavos(75));
         PELK_Item l;
         QVERIFY(l.Buscar_Valor_Item(IE, Per, Tipo, QStringLiteral("4")));
-        QCOMPARE(Moeda::deDouble(l.Valor_Item()), Moeda::deCentavos(75));
+        QCOMPARE(l.Valor_Item(), Moeda::deCentavos(75));
         QCOMPARE(msgs().textos(), QStringList());
     }
 

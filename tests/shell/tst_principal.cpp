@@ -181,25 +181,24 @@ private slots:
         QVERIFY(contribuinte->isReadOnly() && periodo->isReadOnly() && tipo->isReadOnly());
 
         Contexto &c = Contexto::atual();
-        c.setContribuinte(QStringLiteral("19.123.456-7-ACME LTDA"));
-        c.setPeriodo(QStringLiteral("07/2015"));
-        c.setTipo(QStringLiteral("2 - RETIFICADORA"));
+        c.definirContribuinte(191234567, QStringLiteral("ACME LTDA"));
+        c.definirDeclaracao(*Periodo::de(2015, 7), TipoDeclaracao::Retificadora);
         c.setTipoTag(QStringLiteral("3"));
         QVERIFY(faixa->isVisible());
         QCOMPARE(contribuinte->text(), QStringLiteral("19.123.456-7-ACME LTDA"));
         QCOMPARE(periodo->text(), QStringLiteral("07/2015"));
         QCOMPARE(tipo->text(), QStringLiteral("2 - RETIFICADORA"));
         QCOMPARE(tipo->property("Tag").toString(), QStringLiteral("3"));
-        // The readers' keys come from the same texts.
-        QCOMPARE(c.ie(), QStringLiteral("191234567"));
-        QCOMPARE(c.periodoChave(), QStringLiteral("201507"));
-        QCOMPARE(c.tipoDeclaracao(), QStringLiteral("2"));
+        // The texts are derived from the key the readers take.
+        QCOMPARE(c.chave()->ieTexto(), QStringLiteral("191234567"));
+        QCOMPARE(c.chave()->periodoChave(), QStringLiteral("201507"));
+        QCOMPARE(c.chave()->tipo, TipoDeclaracao::Retificadora);
 
-        // Only the taxpayer box decides whether the strip shows.
-        c.setContribuinte(QString());
+        // Without a taxpayer the strip hides; the declaration goes with the taxpayer.
+        c.limparContribuinte();
         QVERIFY(!faixa->isVisible());
-        QCOMPARE(periodo->text(), QStringLiteral("07/2015"));
-        c.setContribuinte(QStringLiteral("x"));
+        QCOMPARE(periodo->text(), QString());
+        c.definirContribuinte(191234567, QStringLiteral("x"));
         QVERIFY(faixa->isVisible());
     }
 
@@ -307,7 +306,7 @@ private slots:
     {
         MDIPELK *j = amb->abrirJanela();
         QWidget *faixa = achar<QWidget>(j, "Picture1");
-        Contexto::atual().setContribuinte(QStringLiteral("19.123.456-7-ACME"));
+        Contexto::atual().definirContribuinte(191234567, QStringLiteral("ACME"));
         QVERIFY(servicos::executar(shell::entradas::OcultarCabecalho));
         QVERIFY(!faixa->isVisible());
         QVERIFY(servicos::executar(shell::entradas::MostrarCabecalho));

@@ -224,7 +224,7 @@ private slots:
         QCOMPARE(cabecalhoAoAbrir, esperado);
         QCOMPARE(achar<QLineEdit>(j, "TxtContribuinte")->text(), esperado);
         QVERIFY(achar<QWidget>(j, "Picture1")->isVisible());
-        QCOMPARE(Contexto::atual().ie(), QStringLiteral("191234567"));
+        QCOMPARE(Contexto::atual().ie(), 191234567);
         // The selection is hidden, not closed; the list sits at the area's top left.
         QMdiSubWindow *s = apoio::subjanela(j, "DEC0002");
         QVERIFY(s && !s->isVisible());
@@ -254,8 +254,7 @@ private slots:
         QVERIFY(!apoio::subjanela(j, "DEC0002")->isVisible());
         // Meanwhile a declaration was opened and the taxpayer table changed.
         Contexto &c = Contexto::atual();
-        c.setPeriodo(QStringLiteral("07/2015"));
-        c.setTipo(QStringLiteral("1 - ORIGINAL"));
+        c.definirDeclaracao(*Periodo::de(2015, 7), TipoDeclaracao::Original);
         c.setTipoTag(QStringLiteral("3"));
         apoio::inserir({QStringLiteral("195555554"), QStringLiteral("NOVO")});
         teste::executar(QStringLiteral("DELETE FROM PELK_CONTRIBUINTE WHERE IE = 191234567"));

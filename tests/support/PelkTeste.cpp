@@ -1,5 +1,6 @@
 #include "PelkTeste.h"
 #include "Config.h"
+#include "Contexto.h"
 #include "ModPelk.h"
 #include "Erro.h"
 
@@ -49,6 +50,21 @@ void Ambiente::apagarBanco()
     if (ModPelk::cnnBanco.aberta())
         ModPelk::cnnBanco.Close();
     QFile::remove(caminhoBanco());
+}
+
+void definirContribuinte(const QString &ie, const QString &nome)
+{
+    Contexto::atual().definirContribuinte(ModPelk::tiratudo(ie, 0).toLongLong(), nome);
+}
+
+void definirDeclaracao(const QString &periodoMMAAAA, const QString &tipo)
+{
+    const auto p = Periodo::deExibido(periodoMMAAAA);
+    const auto t = tipoDeclaracaoDe(tipo);
+    if (p && t)
+        Contexto::atual().definirDeclaracao(*p, *t);
+    else
+        Contexto::atual().limparDeclaracao();
 }
 
 void executar(const QString &sql)

@@ -29,6 +29,11 @@ private:
     GravadorMensagens m_mensagens;
 };
 
+// The header strip names this taxpayer (IE digits) and, when a period "MM/YYYY" and a type
+// ("1" or "1 - ORIGINAL") are given, this declaration; as the program sets them, typed.
+void definirContribuinte(const QString &ie, const QString &nome = QStringLiteral("EMPRESA TESTE"));
+void definirDeclaracao(const QString &periodoMMAAAA, const QString &tipo);
+
 // Runs a statement on the program's connection and fails the test when it is refused.
 void executar(const QString &sql);
 // First column of the first row of a query ("" when none).

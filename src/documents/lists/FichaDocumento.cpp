@@ -3,6 +3,7 @@
 #include "Dec0003.h"
 #include "Documento.h"
 #include "Erro.h"
+#include "Transacao.h"
 #include "ItensDeclaracao.h"
 #include "Mensagens.h"
 #include "ModPelk.h"
@@ -230,7 +231,7 @@ bool FichaDocumento::salvar()
 
     Efeito efeito = Efeito::Falhou;
     try {
-        documento::TransacaoLocal transacao;
+        TransacaoLocal transacao;
         efeito = gravar(m_incluir);
         if (efeito == Efeito::Feito && !transacao.confirmar()) {
             efeito = Efeito::Falhou;
@@ -284,7 +285,7 @@ bool FichaDocumento::excluir()
 
     Efeito efeito = Efeito::Falhou;
     try {
-        documento::TransacaoLocal transacao;
+        TransacaoLocal transacao;
         efeito = excluirDocumento();
         if (efeito == Efeito::Feito && !transacao.confirmar())
             efeito = Efeito::Falhou;
@@ -345,6 +346,12 @@ void registrarFichaDocumento(int ficha, const QString &salvar, FabricaFicha fabr
         FichaDocumento *fd = FichaDocumento::daFicha(f, ficha);
         return fd && fd->salvar();
     });
+}
+
+void registrarExclusaoELimpeza()
+{
+    using namespace formulario;
+    // One procedure for every document sheet: the form passes the sheet's index.
     auto folha = [](Dec0003 &f, const QVariant &arg) -> FichaDocumento * {
         const int indice = arg.toInt();
         FichaDocumento *fd = FichaDocumento::daFicha(f, indice);

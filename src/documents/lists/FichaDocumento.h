@@ -21,8 +21,9 @@
 //   registrarProcedimento(procedimentos::Carrega_List_SerieD, …);   // the list loader (ListaDocumentos.h);
 //                                                                    // it ends with reselecionarCarregado()
 //
-// registrarFichaDocumento registers the sheet's builder, its save procedure and the shared
-// procedures Excluir and Limpar_Tela (which reach the sheet of the index they get). The sheet
+// registrarFichaDocumento registers the sheet's builder and its save procedure;
+// registrarExclusaoELimpeza, once for all the sheets, the shared procedures Excluir and
+// Limpar_Tela (which reach the sheet of the index they get). The sheet
 // object lives as long as the form (a child of it); FichaDocumento::daFicha finds it.
 //
 // ---- What the skeleton does ----------------------------------------------------------------
@@ -201,5 +202,6 @@ using FabricaFicha = std::function<FichaDocumento *(formulario::Dec0003 &form, Q
 // Registers the sheet's builder, its save procedure `salvar` (Confirmar_Tab_0x) and the shared
 // Excluir and Limpar_Tela procedures. Call again after the form's registries were cleared.
 void registrarFichaDocumento(int ficha, const QString &salvar, FabricaFicha fabrica);
+void registrarExclusaoELimpeza();
 
 }  // namespace pelk::documentos

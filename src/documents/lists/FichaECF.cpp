@@ -444,7 +444,7 @@ void FichaECF::carregarSituacoes(const QString &numeroECF, const QString &dataEm
             QStringLiteral("SELECT SITUACAO, VALIMPOSTO, ICMSDebito FROM PELK_ECF_Situacao_Tributaria"
                            " WHERE IE = ? AND PERIODO = ? AND TIPO = ? AND NUMECF = ? AND DATAEMISSAO = CDate(?)"
                            " ORDER BY SITUACAO"),
-            rs, {k.ie.toLongLong(), k.periodo, k.tipo, ecf, dataEmissao});
+            rs, k.parametros() + QVariantList{ecf, dataEmissao});
         for (; rs.aberto() && !rs.eof(); rs.moveNext()) {
             // A situation stored as "ISS" is listed (and saved again) as PREF.
             const int linha = st->addRow(textoSituacao(rs.texto(0)));
@@ -486,9 +486,9 @@ Resultado FichaECF::validar()
 bool FichaECF::preencherRegistro()
 {
     const formulario::ChaveDeclaracao k = form().chave();
-    m_obj.setIE(qint32(k.ie.toLongLong()));
-    m_obj.setPeriodo(k.periodo.toInt());
-    m_obj.setTipo_Declaracao(qint16(k.tipo.toInt()));
+    m_obj.setIE(qint32(k.ie));
+    m_obj.setPeriodo(k.periodo.numero());
+    m_obj.setTipo_Declaracao(qint16(int(k.tipo)));
 
     // Register number and counters reach the record as whole numbers: digits only.
     auto digitos = [this](const char *caixa, const QString &campo, QString &saida) {
@@ -597,14 +597,14 @@ bool FichaECF::buscarDocumento(const ChaveDocumento &chave)
     if (chave.size() != 2)
         return false;
     const formulario::ChaveDeclaracao k = form().chave();
-    m_obj.setIE(qint32(k.ie.toLongLong()));
-    m_obj.setPeriodo(k.periodo.toInt());
-    m_obj.setTipo_Declaracao(qint16(k.tipo.toInt()));
+    m_obj.setIE(qint32(k.ie));
+    m_obj.setPeriodo(k.periodo.numero());
+    m_obj.setTipo_Declaracao(qint16(int(k.tipo)));
     m_obj.setNumECF(chave.at(0));
     m_obj.setDataEmissao(chave.at(1));
     // The search wants a serial number but does not match on it: a reading is its register and
     // its day.
-    return m_obj.Buscar(k.ie, k.periodo, k.tipo, chave.at(0), QStringLiteral("*"), chave.at(1), 0);
+    return m_obj.Buscar(k.ieTexto(), k.periodoChave(), k.tipoTexto(), chave.at(0), QStringLiteral("*"), chave.at(1), 0);
 }
 
 void FichaECF::mostrarDocumento()

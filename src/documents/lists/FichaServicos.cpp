@@ -174,9 +174,9 @@ bool FichaServicos::preencherRegistro()
 {
     Dec0003 &f = form();
     const formulario::ChaveDeclaracao k = f.chave();
-    m_obj.setIE(qint32(k.ie.toLongLong()));
-    m_obj.setPeriodo(k.periodo.toInt());
-    m_obj.setTipo_Declaracao(qint16(k.tipo.toInt()));
+    m_obj.setIE(qint32(k.ie));
+    m_obj.setPeriodo(k.periodo.numero());
+    m_obj.setTipo_Declaracao(qint16(int(k.tipo)));
     m_obj.setTipoServ(f.controle<QComboBox>(Servico)->currentText().trimmed().left(1));
     m_obj.setMunicipio(codigoMunicipio(f.CmbMunicipios->currentText()));
     if (!m_obj.ValidarServicos()) {
@@ -230,7 +230,7 @@ bool FichaServicos::buscarDocumento(const ChaveDocumento &chave)
     if (chave.size() != 2)
         return false;
     const formulario::ChaveDeclaracao k = form().chave();
-    return m_obj.Buscar(k.ie, k.periodo, k.tipo, chave.at(0), chave.at(1), 0);
+    return m_obj.Buscar(k.ieTexto(), k.periodoChave(), k.tipoTexto(), chave.at(0), chave.at(1), 0);
 }
 
 void FichaServicos::mostrarDocumento()

@@ -232,9 +232,9 @@ Resultado FichaTalao::validar()
 bool FichaTalao::preencherRegistro()
 {
     const formulario::ChaveDeclaracao k = form().chave();
-    m_obj.setIE(qint32(k.ie.toLongLong()));
-    m_obj.setPeriodo(k.periodo.toInt());
-    m_obj.setTipo_Declaracao(qint16(k.tipo.toInt()));
+    m_obj.setIE(qint32(k.ie));
+    m_obj.setPeriodo(k.periodo.numero());
+    m_obj.setTipo_Declaracao(qint16(int(k.tipo)));
 
     // The model as its box shows it once left ("02" for a typed 2); series and sub-series trimmed,
     // as they are stored and therefore looked up.
@@ -324,7 +324,7 @@ bool FichaTalao::buscarDocumento(const ChaveDocumento &chave)
     if (chave.size() != 6)
         return false;
     const formulario::ChaveDeclaracao k = form().chave();
-    return m_obj.Buscar(k.ie, k.periodo, k.tipo, chave.at(0), chave.at(1), chave.at(2), chave.at(3), chave.at(4),
+    return m_obj.Buscar(k.ieTexto(), k.periodoChave(), k.tipoTexto(), chave.at(0), chave.at(1), chave.at(2), chave.at(3), chave.at(4),
                         chave.at(5), 0);
 }
 

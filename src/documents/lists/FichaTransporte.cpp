@@ -316,9 +316,9 @@ bool FichaTransporte::preencherRegistro()
 {
     Dec0003 &f = form();
     const formulario::ChaveDeclaracao k = f.chave();
-    m_obj.setIE(qint32(k.ie.toLongLong()));
-    m_obj.setPeriodo(k.periodo.toInt());
-    m_obj.setTipo_Declaracao(qint16(k.tipo.toInt()));
+    m_obj.setIE(qint32(k.ie));
+    m_obj.setPeriodo(k.periodo.numero());
+    m_obj.setTipo_Declaracao(qint16(int(k.tipo)));
 
     // The number reaches the record as a number: digits only.
     const QString numero = texto(Numero).trimmed();
@@ -434,7 +434,7 @@ bool FichaTransporte::buscarDocumento(const ChaveDocumento &chave)
     if (!numero)
         return false;
     const formulario::ChaveDeclaracao k = form().chave();
-    return m_obj.Buscar(k.ie, k.periodo, k.tipo, n, chave.at(1), chave.at(2), chave.at(3), chave.at(4), chave.at(5), 0);
+    return m_obj.Buscar(k.ieTexto(), k.periodoChave(), k.tipoTexto(), n, chave.at(1), chave.at(2), chave.at(3), chave.at(4), chave.at(5), 0);
 }
 
 void FichaTransporte::mostrarDocumento()

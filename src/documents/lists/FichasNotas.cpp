@@ -453,9 +453,9 @@ bool FichaNotas::preencherRegistro()
 {
     Dec0003 &f = form();
     const formulario::ChaveDeclaracao k = f.chave();
-    m_obj.setIE(qint32(k.ie.toLongLong()));
-    m_obj.setPeriodo(k.periodo.toInt());
-    m_obj.setTipo_Declaracao(qint16(k.tipo.toInt()));
+    m_obj.setIE(qint32(k.ie));
+    m_obj.setPeriodo(k.periodo.numero());
+    m_obj.setTipo_Declaracao(qint16(int(k.tipo)));
     m_obj.setTipoNota(qint16(m_tipo));
 
     // The number reaches the record as a number: digits only.
@@ -549,9 +549,9 @@ bool FichaNotas::buscarDocumento(const ChaveDocumento &chave)
     if (chave.size() != 8 || chave.at(0).toInt() != m_tipo)
         return false;
     const formulario::ChaveDeclaracao k = form().chave();
-    m_obj.setIE(qint32(k.ie.toLongLong()));
-    m_obj.setPeriodo(k.periodo.toInt());
-    m_obj.setTipo_Declaracao(qint16(k.tipo.toInt()));
+    m_obj.setIE(qint32(k.ie));
+    m_obj.setPeriodo(k.periodo.numero());
+    m_obj.setTipo_Declaracao(qint16(int(k.tipo)));
     m_obj.setTipoNota(qint16(m_tipo));
     m_obj.setNum_Nota(chave.at(1).toInt());
     m_obj.setModelo(chave.at(2));

@@ -154,7 +154,7 @@ bool percorrerDeclaracao(formulario::Dec0003 &f, const QString &procedimento, co
     Recordset rs;
     try {
         const formulario::ChaveDeclaracao k = f.chave();
-        ok = ModPelk::AbreTabela(sql, rs, {k.ie.toLongLong(), k.periodo, k.tipo}) || rs.aberto();
+        ok = ModPelk::AbreTabela(sql, rs, k.parametros()) || rs.aberto();
     } catch (...) {
         tratarErroSuporte(QStringLiteral("Dec0003"), procedimento, __LINE__);
         ok = false;

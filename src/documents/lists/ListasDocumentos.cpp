@@ -23,6 +23,7 @@ void registrarListas()
     registrarFichaTalao();
     registrarFichaTransporte();
     registrarFichaServicos();
+    registrarExclusaoELimpeza();
 }
 
 }  // namespace pelk::documentos

@@ -81,7 +81,8 @@ Resultado cnpj(const QString &texto)
 
 ContextoRegras ContextoRegras::atual()
 {
-    return ContextoRegras{Contexto::atual().periodoChave(), ModPelk::strRegime, QDate::currentDate()};
+    const auto periodo = Contexto::atual().periodoAberto();
+    return ContextoRegras{periodo ? periodo->chave() : QString(), ModPelk::strRegime, QDate::currentDate()};
 }
 
 Resultado Validar_Nota_Entrada(const CamposNotaEntrada &c, const ContextoRegras &ctx)
