@@ -8,6 +8,7 @@
 #include "Mensagens.h"
 
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -15,6 +16,7 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <cmath>
+#include <memory>
 #include <sqlite3.h>
 
 namespace ModPelk {
@@ -42,6 +44,36 @@ bool g_valorInvalido[LimiteColunas + 1] = {};
 bool g_estouro = false;
 // The statement text last built from an invalid buffer; ExecutarQuery refuses it.
 QString g_comandoInvalido;
+
+// Each slot's value as it is bound in place of its literal (the literal stays what the statement
+// text shows and what the duplicate-key box lists).
+QVariant g_vinculo[LimiteColunas + 1];
+
+// The statement PreparaInsert or PreparaUpdate built last: its text, the same with "?" in place of
+// the values, and the values. ExecutarQuery runs that text through a prepared statement kept for
+// its shape, so a record class's thousandth insert compiles nothing and no value reaches SQL as
+// text.
+struct ComandoVinculado {
+    QString texto;
+    QString parametrizado;
+    QVariantList valores;
+};
+ComandoVinculado g_ultimoComando;
+
+// Prepared statements by their text, for the life of the connection. A batch uses few shapes;
+// when a run of different texts (updates with their own conditions) fills it, it starts again.
+constexpr int LimiteComandosGuardados = 64;
+QHash<QString, QSqlQuery *> &comandosGuardados()
+{
+    static QHash<QString, QSqlQuery *> c;
+    return c;
+}
+
+void esquecerComandosGuardados()
+{
+    qDeleteAll(comandosGuardados());
+    comandosGuardados().clear();
+}
 
 const char *ErroGenerico = "Operação não completada, verifique os dados informados e tente novamente";
 
@@ -206,6 +238,36 @@ bool buscarLinhas(const QString &sql, const QVariantList &parametros, Recordset 
 
 }  // namespace
 
+namespace {
+
+// Runs the statement the buffer built, with its values bound, through the prepared statement kept
+// for its text.
+bool executarVinculado(const ComandoVinculado &c, bool &generica)
+{
+    QHash<QString, QSqlQuery *> &guardados = comandosGuardados();
+    QSqlQuery *q = guardados.value(c.parametrizado);
+    if (!q) {
+        if (guardados.size() >= LimiteComandosGuardados)
+            esquecerComandosGuardados();
+        auto novo = std::make_unique<QSqlQuery>(cnnBanco.db());
+        if (!novo->prepare(normalizar(c.parametrizado))) {
+            generica = falhaGenerica(novo->lastError());
+            return false;
+        }
+        q = novo.release();
+        guardados.insert(c.parametrizado, q);
+    }
+    for (int i = 0; i < c.valores.size(); ++i)
+        q->bindValue(i, c.valores.at(i));
+    const bool ok = q->exec();
+    if (!ok)
+        generica = falhaGenerica(q->lastError());
+    q->finish();
+    return ok;
+}
+
+}  // namespace
+
 // ---- Conexao --------------------------------------------------------------------------------
 
 bool Conexao::aberta() const
@@ -220,6 +282,7 @@ QSqlDatabase Conexao::db() const
 
 void Conexao::Close()
 {
+    esquecerComandosGuardados();
     m_transacao = false;
     if (!QSqlDatabase::contains(nomeConexao()))
         return;
@@ -367,6 +430,9 @@ bool ExecutarQuery(const QString &sql, const QVariantList &parametros)
     bool ok = false;
     if (!g_comandoInvalido.isNull() && sql == g_comandoInvalido) {
         g_comandoInvalido.clear();
+    } else if (cnnBanco.aberta() && parametros.isEmpty() && !g_ultimoComando.texto.isNull()
+               && sql == g_ultimoComando.texto) {
+        ok = executarVinculado(g_ultimoComando, generica);
     } else if (cnnBanco.aberta()) {
         QSqlQuery q(cnnBanco.db());
         ok = prepararExecutar(q, normalizar(sql), parametros);
@@ -415,11 +481,43 @@ QString SqlTexto(const QString &valor)
     return QLatin1Char('\'') + QString(valor).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
 }
 
+// Blanks, an optional sign, digits with at most one point, an optional exponent, blanks. Scanned by
+// hand: it runs for every bare value of every statement the buffer builds.
 bool NumeroSimples(const QString &valor)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^\\s*[+-]?\\s*(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
-    return re.match(valor).hasMatch();
+    const int n = int(valor.size());
+    int i = 0;
+    auto espacos = [&] {
+        while (i < n && valor[i].isSpace())
+            ++i;
+    };
+    auto digitos = [&] {
+        const int inicio = i;
+        while (i < n && valor[i] >= QLatin1Char('0') && valor[i] <= QLatin1Char('9'))
+            ++i;
+        return i - inicio;
+    };
+    espacos();
+    if (i < n && (valor[i] == QLatin1Char('+') || valor[i] == QLatin1Char('-'))) {
+        ++i;
+        espacos();
+    }
+    int antes = digitos(), depois = 0;
+    if (i < n && valor[i] == QLatin1Char('.')) {
+        ++i;
+        depois = digitos();
+    }
+    if (antes == 0 && depois == 0)
+        return false;
+    if (i < n && (valor[i] == QLatin1Char('e') || valor[i] == QLatin1Char('E'))) {
+        ++i;
+        if (i < n && (valor[i] == QLatin1Char('+') || valor[i] == QLatin1Char('-')))
+            ++i;
+        if (digitos() == 0)
+            return false;
+    }
+    espacos();
+    return i == n;
 }
 
 QString Str(double valor)
@@ -481,6 +579,23 @@ double Val(const QString &texto)
     return num.toDouble();
 }
 
+namespace {
+
+// A plain number as the engine reads the same text in a statement: whole numbers as integers,
+// the rest as doubles.
+QVariant numeroVinculado(const QString &texto)
+{
+    QString t = texto;
+    t.remove(QLatin1Char(' '));
+    bool ok = false;
+    const qint64 inteiro = t.toLongLong(&ok);
+    if (ok)
+        return inteiro;
+    return t.toDouble();
+}
+
+}  // namespace
+
 qint16 CriaColuna(const QString &coluna, const QString &valor, qint16 &contador, qint16 codigo)
 {
     if (contador <= 0) {
@@ -498,38 +613,54 @@ qint16 CriaColuna(const QString &coluna, const QString &valor, qint16 &contador,
     VetColuna[contador] = coluna;
     bool invalido = false;
     QString literal;
+    QVariant vinculo;
+    // A date the statement's conversion would refuse makes it fail, as the engine would.
+    const auto data = [&](const QString &ddmmaaaa) {
+        literal = QStringLiteral("To_Date(") + SqlTexto(ddmmaaaa) + QStringLiteral(",'dd-mm-yyyy')");
+        const QDate d = pelk::dialeto::lerToDate(ddmmaaaa, QStringLiteral("dd-mm-yyyy"));
+        invalido = !d.isValid();
+        vinculo = pelk::dialeto::dataArmazenada(d);
+    };
     switch (codigo) {
     case 0:
     case 4:
     case 5:
         literal = valor;
         invalido = !NumeroSimples(valor);
+        if (!invalido)
+            vinculo = numeroVinculado(valor);
         break;
     case 1:
         literal = SqlTexto(valor);
+        vinculo = valor.isNull() ? QString(QLatin1String("")) : valor;
         break;
     case 2:
-        if (valor.isEmpty())
+        if (valor.isEmpty()) {
             literal = QStringLiteral("NULL");
-        else
-            literal = QStringLiteral("To_Date(") + SqlTexto(valor.mid(6, 2) + QLatin1Char('-') + valor.mid(4, 2)
-                                                          + QLatin1Char('-') + valor.mid(0, 4))
-                      + QStringLiteral(",'dd-mm-yyyy')");
+            vinculo = QVariant(QMetaType::fromType<QString>());
+        } else {
+            data(valor.mid(6, 2) + QLatin1Char('-') + valor.mid(4, 2) + QLatin1Char('-') + valor.mid(0, 4));
+        }
         break;
     case 3:
-        if (valor.isEmpty() || Val(valor) == 0)
+        if (valor.isEmpty() || Val(valor) == 0) {
             literal = QStringLiteral("NULL");
-        else
-            literal = QStringLiteral("To_Date(") + SqlTexto(valor.mid(0, 2) + QLatin1Char('-') + valor.mid(2, 2)
-                                                          + QLatin1Char('-') + valor.mid(4, 4))
-                      + QStringLiteral(",'dd-mm-yyyy')");
+            vinculo = QVariant(QMetaType::fromType<QString>());
+        } else {
+            data(valor.mid(0, 2) + QLatin1Char('-') + valor.mid(2, 2) + QLatin1Char('-') + valor.mid(4, 4));
+        }
         break;
     case 6:
         literal = Str(Val(valor));
+        vinculo = numeroVinculado(literal);
         break;
-    case 7:
+    case 7: {
         literal = QStringLiteral("CDate(") + SqlTexto(valor) + QLatin1Char(')');
+        const QDate d = pelk::dialeto::lerData(valor);
+        invalido = !d.isValid();
+        vinculo = pelk::dialeto::dataArmazenada(d);
         break;
+    }
     default:
         MsgBox(QStringLiteral("CriaColuna - Tipo de conversão de dados inválido=") + QString::number(codigo));
         invalido = true;
@@ -537,22 +668,31 @@ qint16 CriaColuna(const QString &coluna, const QString &valor, qint16 &contador,
         break;
     }
     VetValor[contador] = literal;
+    g_vinculo[contador] = vinculo;
     g_valorInvalido[contador] = invalido;
     return contador;
 }
 
 namespace {
 
-// Marks the statement as one that must fail when the buffer it came from was invalid.
-QString registrar(const QString &comando, int n)
+// Marks the statement as one that must fail when the buffer it came from was invalid; a valid one
+// is kept with its bound form for ExecutarQuery.
+QString registrar(const QString &comando, const QString &parametrizado, int n)
 {
     bool invalido = g_estouro || n > LimiteColunas || n < 1;
     for (int i = 1; i <= qMin(n, LimiteColunas) && !invalido; ++i)
         invalido = g_valorInvalido[i];
-    if (invalido)
+    g_ultimoComando = ComandoVinculado();
+    if (invalido) {
         g_comandoInvalido = comando;
-    else
-        g_comandoInvalido = QString();
+        return comando;
+    }
+    g_comandoInvalido = QString();
+    g_ultimoComando.texto = comando;
+    g_ultimoComando.parametrizado = parametrizado;
+    g_ultimoComando.valores.reserve(n);
+    for (int i = 1; i <= n; ++i)
+        g_ultimoComando.valores << g_vinculo[i];
     return comando;
 }
 
@@ -561,31 +701,38 @@ QString registrar(const QString &comando, int n)
 QString PreparaInsert(const QString &tabela)
 {
     const int n = qMin<int>(intQtdColunas, LimiteColunas);
-    QString colunas, valores;
+    QString colunas, valores, marcas;
     for (int i = 1; i <= n; ++i) {
         colunas += VetColuna[i] + QLatin1Char(',');
         valores += VetValor[i] + QLatin1Char(',');
+        marcas += QStringLiteral("?,");
     }
-    if (colunas.endsWith(QLatin1Char(',')))
-        colunas.chop(1);
-    if (valores.endsWith(QLatin1Char(',')))
-        valores.chop(1);
-    return registrar(QStringLiteral("Insert into ") + tabela + QStringLiteral(" (") + colunas
-                         + QStringLiteral(") Values (") + valores + QLatin1Char(')'),
-                     intQtdColunas);
+    colunas.chop(colunas.endsWith(QLatin1Char(',')) ? 1 : 0);
+    valores.chop(valores.endsWith(QLatin1Char(',')) ? 1 : 0);
+    marcas.chop(marcas.endsWith(QLatin1Char(',')) ? 1 : 0);
+    const QString inicio = QStringLiteral("Insert into ") + tabela + QStringLiteral(" (") + colunas
+                           + QStringLiteral(") Values (");
+    return registrar(inicio + valores + QLatin1Char(')'), inicio + marcas + QLatin1Char(')'), intQtdColunas);
 }
 
 QString PreparaUpdate(const QString &tabela, const QString &condicao)
 {
     const int n = qMin<int>(intQtdColunas, LimiteColunas);
-    QString sets;
-    for (int i = 1; i <= n; ++i)
+    QString sets, marcas;
+    for (int i = 1; i <= n; ++i) {
         sets += VetColuna[i] + QStringLiteral(" = ") + VetValor[i] + QStringLiteral(", ");
+        marcas += VetColuna[i] + QStringLiteral(" = ?, ");
+    }
     if (sets.endsWith(QLatin1String(", ")))
         sets[sets.size() - 2] = QLatin1Char(' ');
-    return registrar(QStringLiteral("Update ") + tabela + QStringLiteral(" Set ") + sets + QStringLiteral(" Where ")
-                         + condicao,
-                     intQtdColunas);
+    if (marcas.endsWith(QLatin1String(", ")))
+        marcas[marcas.size() - 2] = QLatin1Char(' ');
+    const QString inicio = QStringLiteral("Update ") + tabela + QStringLiteral(" Set ");
+    const QString fim = QStringLiteral(" Where ") + condicao;
+    // A condition carrying its own "?" cannot take the values in front of it: that statement runs
+    // as written.
+    const QString parametrizado = condicao.contains(QLatin1Char('?')) ? QString() : inicio + marcas + fim;
+    return registrar(inicio + sets + fim, parametrizado, intQtdColunas);
 }
 
 // ---- one-value lookups -----------------------------------------------------------------------

@@ -23,6 +23,19 @@ QDate lerData(const QString &texto)
     return QDate();
 }
 
+QDate lerToDate(const QString &texto, const QString &formato)
+{
+    const QString t = texto.trimmed();
+    const QString f = formato.trimmed().toLower();
+    const int pd = f.indexOf(QLatin1String("dd")), pm = f.indexOf(QLatin1String("mm")),
+              py = f.indexOf(QLatin1String("yyyy"));
+    if (pd < 0 || pm < 0 || py < 0 || t.size() != f.size())
+        return QDate();
+    bool ok1, ok2, ok3;
+    const QDate d(t.mid(py, 4).toInt(&ok1), t.mid(pm, 2).toInt(&ok2), t.mid(pd, 2).toInt(&ok3));
+    return ok1 && ok2 && ok3 ? d : QDate();
+}
+
 QString dataArmazenada(const QDate &d)
 {
     return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
@@ -101,13 +114,8 @@ void fnCDate(sqlite3_context *ctx, int, sqlite3_value **argv)
 void fnToDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
-    const QString t = textoArg(argv[0]).trimmed();
-    const QString f = argc > 1 ? textoArg(argv[1]).trimmed().toLower() : QStringLiteral("dd-mm-yyyy");
-    int pd = f.indexOf(QLatin1String("dd")), pm = f.indexOf(QLatin1String("mm")), py = f.indexOf(QLatin1String("yyyy"));
-    if (pd < 0 || pm < 0 || py < 0 || t.size() != f.size()) { erroTipo(ctx); return; }
-    bool ok1, ok2, ok3;
-    const QDate d(t.mid(py, 4).toInt(&ok1), t.mid(pm, 2).toInt(&ok2), t.mid(pd, 2).toInt(&ok3));
-    if (!ok1 || !ok2 || !ok3 || !d.isValid()) { erroTipo(ctx); return; }
+    const QDate d = lerToDate(textoArg(argv[0]), argc > 1 ? textoArg(argv[1]) : QStringLiteral("dd-mm-yyyy"));
+    if (!d.isValid()) { erroTipo(ctx); return; }
     resultadoTexto(ctx, dataArmazenada(d));
 }
 

@@ -54,6 +54,69 @@ private slots:
         QVERIFY(msgs().mostradas().isEmpty());
     }
 
+    // The buffer's statement runs with its values bound; what it stores is what its text, run as
+    // written, stores: same value, same storage class, in a column of no affinity and in an amount
+    // column.
+    void vinculadoGuardaOMesmoQueOTexto_data()
+    {
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<int>("codigo");
+        QTest::newRow("inteiro") << "42" << 0;
+        QTest::newRow("inteiro com branco") << " 42" << 0;
+        QTest::newRow("decimal") << "1234.56" << 0;
+        QTest::newRow("negativo com branco") << "- 3.5" << 0;
+        QTest::newRow("expoente") << "1e3" << 0;
+        QTest::newRow("ponto final") << "7." << 0;
+        QTest::newRow("grande") << "99999999999.9999" << 0;
+        QTest::newRow("texto") << "O'Neil; x" << 1;
+        QTest::newRow("texto vazio") << "" << 1;
+        QTest::newRow("texto numerico") << "0012" << 1;
+        QTest::newRow("data aaaammdd") << "20150731" << 2;
+        QTest::newRow("data vazia") << "" << 2;
+        QTest::newRow("data ddmmaaaa") << "31072015" << 3;
+        QTest::newRow("data zerada") << "00000000" << 3;
+        QTest::newRow("valor numerico") << "12.5kg" << 6;
+        QTest::newRow("cdate") << "01/02/2015" << 7;
+    }
+    void vinculadoGuardaOMesmoQueOTexto()
+    {
+        QFETCH(QString, valor);
+        QFETCH(int, codigo);
+        teste::executar(QStringLiteral("CREATE TABLE V (K INTEGER, X, M CURRENCY)"));
+        for (int k : {1, 2}) {
+            qint16 n = 0;
+            n = ModPelk::CriaColuna(QStringLiteral("K"), QString::number(k), n, 0);
+            n = ModPelk::CriaColuna(QStringLiteral("X"), valor, n, qint16(codigo));
+            n = ModPelk::CriaColuna(QStringLiteral("M"), valor, n, qint16(codigo));
+            ModPelk::intQtdColunas = n;
+            const QString texto = ModPelk::PreparaInsert(QStringLiteral("V"));
+            if (k == 1)
+                QVERIFY(ModPelk::ExecutarQuery(texto));              // bound
+            else
+                QVERIFY(ModPelk::ExecutarComando(texto).ok);        // the text as written
+        }
+        for (const char *coluna : {"X", "M"}) {
+            const QString sql = QStringLiteral("SELECT typeof(%1) || ':' || quote(%1) FROM V WHERE K = %2");
+            QCOMPARE(teste::valor(sql.arg(QLatin1String(coluna)).arg(1)),
+                     teste::valor(sql.arg(QLatin1String(coluna)).arg(2)));
+        }
+        QVERIFY(msgs().mostradas().isEmpty());
+    }
+
+    // A date the conversion refuses fails the statement before anything is stored.
+    void dataInvalidaNoBufferFalha()
+    {
+        teste::executar(QStringLiteral("CREATE TABLE V (K INTEGER, D DATE)"));
+        for (const auto &[valor, codigo] : {std::pair{"20151399", 2}, std::pair{"32/01/2015", 7}}) {
+            qint16 n = 0;
+            n = ModPelk::CriaColuna(QStringLiteral("K"), QStringLiteral("1"), n, 0);
+            n = ModPelk::CriaColuna(QStringLiteral("D"), QLatin1String(valor), n, qint16(codigo));
+            ModPelk::intQtdColunas = n;
+            QVERIFY(!ModPelk::ExecutarQuery(ModPelk::PreparaInsert(QStringLiteral("V"))));
+        }
+        QCOMPARE(teste::contar(QStringLiteral("SELECT count(*) FROM V")), 0);
+    }
+
     void insertEUpdateTemOTextoEsperado()
     {
         qint16 n = 0;
