@@ -98,8 +98,9 @@ private:
 class TstPartida : public QObject {
     Q_OBJECT
     std::unique_ptr<teste::Ambiente> amb;
-    // The bytes of a database as the program leaves it after its first start.
-    QByteArray bancoPronto;
+    // The bytes of a database as the program leaves it after its first start, and of an SQLite
+    // database of some other program.
+    QByteArray bancoPronto, bancoAlheio;
     // The domain rows such a database holds.
     int ufs = 0, cfops = 0;
 
@@ -126,6 +127,12 @@ private slots:
         ModPelk::cnnBanco.Close();
         bancoPronto = conteudo(caminhoBanco());
         QVERIFY(bancoPronto.size() > 16 * 4096);
+
+        const QString alheio = QDir(inicial.pasta()).filePath(QStringLiteral("alheio.db"));
+        criarSqlite(alheio, {QStringLiteral("CREATE TABLE clientes (id INTEGER PRIMARY KEY, nome TEXT)"),
+                             QStringLiteral("INSERT INTO clientes VALUES (1, 'Ana')")});
+        bancoAlheio = conteudo(alheio);
+        QVERIFY(!bancoAlheio.isEmpty());
     }
     void init() { amb = std::make_unique<teste::Ambiente>(); }
     void cleanup() { amb.reset(); }
@@ -178,19 +185,13 @@ private slots:
         QByteArray cabecalhoFalso = bancoPronto.left(4096);
         cabecalhoFalso.append(QByteArray(4096, 'x'));
         QTest::newRow("SQLite header, garbage after") << cabecalhoFalso << danificado;
-        QTest::newRow("someone else's database") << QByteArray() << QStringLiteral("O arquivo ");
+        QTest::newRow("someone else's database") << bancoAlheio << QStringLiteral("O arquivo ");
     }
     void arquivoRecusadoFicaIntacto()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, inicio);
-        if (bytes.isEmpty()) {
-            criarSqlite(caminhoBanco(), {QStringLiteral("CREATE TABLE clientes (id INTEGER PRIMARY KEY, nome TEXT)"),
-                                         QStringLiteral("INSERT INTO clientes VALUES (1, 'Ana')")});
-            bytes = conteudo(caminhoBanco());
-        } else {
-            gravar(caminhoBanco(), bytes);
-        }
+        gravar(caminhoBanco(), bytes);
         QVERIFY(abreBdEncerra());
         QCOMPARE(msgs().textos().size(), 2);
         const QString motivo = msgs().textos().first();
@@ -218,10 +219,12 @@ private slots:
     void pastaEArquivoSoDoDono()
     {
         QFETCH(unsigned, mascara);
-        const mode_t antes = ::umask(mascara);
+        struct Mascara {
+            mode_t antes;
+            ~Mascara() { ::umask(antes); }
+        } mascaraDoTeste{::umask(mascara)};
         const QString pasta = pastaDados();
         QVERIFY(ModPelk::AbreBd());
-        ::umask(antes);
         QCOMPARE(modo(pasta), 0700u);
         QCOMPARE(modo(caminhoBanco()), 0600u);
         QCOMPARE(msgs().textos(), QStringList());
