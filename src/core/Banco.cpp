@@ -7,7 +7,9 @@
 #include "Esquema.h"
 #include "Mensagens.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -336,38 +338,143 @@ void Conexao::Execute(const QString &sql, const QVariantList &parametros)
 
 // ---- opening ---------------------------------------------------------------------------------
 
+namespace {
+
+const QFileDevice::Permissions SoDono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// What the file in the data folder holds, decided by its contents.
+enum class Conteudo {
+    Vazio,       // no object at all (a new file, or a creation that was cut short and rolled back)
+    Nosso,       // the program's tables
+    Alheio,      // an SQLite database of something else
+    Danificado,  // not SQLite at all, or an SQLite file that fails its integrity check
+    Ilegivel,    // the engine could not read it (permissions, a folder in its place …)
+};
+
+bool erroDeDano(const QSqlError &e)
+{
+    bool ok = false;
+    const int codigo = e.nativeErrorCode().toInt(&ok) & 0xff;
+    return ok && (codigo == SQLITE_CORRUPT || codigo == SQLITE_NOTADB);
+}
+
+Conteudo examinar(const QSqlDatabase &d)
+{
+    QSqlQuery q(d);
+    // quick_check walks every table and index of the file, so a truncated or overwritten copy
+    // fails here and not in the middle of the user's work.
+    if (!q.exec(QStringLiteral("PRAGMA quick_check")))
+        return erroDeDano(q.lastError()) ? Conteudo::Danificado : Conteudo::Ilegivel;
+    QStringList achados;
+    while (q.next())
+        achados << q.value(0).toString();
+    if (q.lastError().isValid())
+        return erroDeDano(q.lastError()) ? Conteudo::Danificado : Conteudo::Ilegivel;
+    if (achados != QStringList{QStringLiteral("ok")})
+        return Conteudo::Danificado;
+    if (!q.exec(QStringLiteral("SELECT lower(name), type FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")))
+        return erroDeDano(q.lastError()) ? Conteudo::Danificado : Conteudo::Ilegivel;
+    QStringList tabelas;
+    bool algum = false;
+    while (q.next()) {
+        algum = true;
+        if (q.value(1).toString() == QLatin1String("table"))
+            tabelas << q.value(0).toString();
+    }
+    if (!algum)
+        return Conteudo::Vazio;
+    // Every version of the program had the taxpayer register and the declaration headers; older
+    // files may lack later tables, which the upkeep does not need.
+    if (tabelas.contains(QLatin1String("pelk_contribuinte")) && tabelas.contains(QLatin1String("pelk_declaracao")))
+        return Conteudo::Nosso;
+    return Conteudo::Alheio;
+}
+
+// Group and others may not even read the taxpayers' books.
+bool alemDoDono(QFileDevice::Permissions p)
+{
+    return p & (QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+}
+
+// Opens the connection on the file in the data folder and makes sure it holds the program's
+// tables. False when it cannot be used; motivo then says why, when the user can act on it.
+bool abrirArquivo(const QString &caminho, bool &criado, QString &motivo)
+{
+    if (!QFileInfo::exists(caminho)) {
+        // Readable by its owner only from its first byte.
+        QFile f(caminho);
+        criado = f.open(QIODevice::WriteOnly | QIODevice::NewOnly, SoDono);
+        f.close();
+    }
+    Conteudo conteudo = Conteudo::Ilegivel;
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Conexao::nomeConexao());
+        d.setDatabaseName(caminho);
+        if (!d.open())
+            return false;
+        sqlite3 *h = handleSqlite(d);
+        if (!h || !pelk::dialeto::registrarFuncoes(h))
+            return false;
+        // Nothing before the schema's creation writes to the file: a refused file is left as it
+        // was found (only the engine's journal of a change that was cut short is rolled back).
+        conteudo = examinar(d);
+        QSqlQuery q(d);
+        if (!q.exec(QStringLiteral("PRAGMA foreign_keys = ON")))
+            return false;
+    }
+    const QString nativo = QDir::toNativeSeparators(caminho);
+    switch (conteudo) {
+    case Conteudo::Nosso:
+        break;
+    case Conteudo::Vazio:
+        if (!pelk::esquema::criarBanco(&motivo))
+            return false;
+        break;
+    case Conteudo::Alheio:
+        motivo = QStringLiteral("O arquivo %1 não é um banco de dados do PELK e não foi alterado.\r\n"
+                                "Mova-o para outra pasta (ou mude o seu nome) para que o PELK crie um banco de "
+                                "dados novo.")
+                     .arg(nativo);
+        return false;
+    case Conteudo::Danificado:
+        motivo = QStringLiteral("O banco de dados %1 está danificado e não pode ser aberto. O arquivo não foi "
+                                "alterado.\r\nRestaure uma cópia de segurança dele, ou procure o suporte.")
+                     .arg(nativo);
+        return false;
+    case Conteudo::Ilegivel:
+        return false;
+    }
+    if (alemDoDono(QFile::permissions(caminho)))
+        QFile::setPermissions(caminho, SoDono);
+    return true;
+}
+
+}  // namespace
+
 bool AbreBd()
 {
     const QString caminho = pelk::caminhoBanco();
+    const QString aviso = QStringLiteral("Aviso do Sistema");
     bool ok = false;
+    bool criado = false;
+    QString motivo;
     try {
         cnnBanco.Close();
-        const bool novo = !QFile::exists(caminho);
-        if (novo) {
-            // The file is the taxpayers' books: readable by its owner only.
-            QFile f(caminho);
-            if (f.open(QIODevice::WriteOnly))
-                f.close();
-            QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        }
-        {
-            QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Conexao::nomeConexao());
-            d.setDatabaseName(caminho);
-            ok = d.open();
-            sqlite3 *h = ok ? handleSqlite(d) : nullptr;
-            ok = ok && h && pelk::dialeto::registrarFuncoes(h);
-            if (ok) {
-                QSqlQuery q(d);
-                ok = q.exec(QStringLiteral("PRAGMA foreign_keys = ON"))
-                     && q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-            }
-        }
-        if (ok && novo) {
-            ok = pelk::esquema::criarBanco();
-            if (!ok) {
-                cnnBanco.Close();
-                QFile::remove(caminho);
-            }
+        switch (pelk::travarPastaDados()) {
+        case pelk::Trava::Obtida:
+            ok = abrirArquivo(caminho, criado, motivo);
+            break;
+        case pelk::Trava::EmUso:
+            MsgBox(QStringLiteral("O PELK já está aberto com o banco de dados %1.\r\n"
+                                  "Use a janela do PELK que já está aberta, ou feche-a antes de abrir o programa outra "
+                                  "vez.")
+                       .arg(QDir::toNativeSeparators(caminho)),
+                   Botoes::Ok, Icone::Exclamacao, aviso);
+            pelk::EncerrarPrograma(1);
+        case pelk::Trava::Falhou:
+            qWarning("PELK: não foi possível criar %s", qPrintable(pelk::caminhoTrava()));
+            break;
         }
         if (ok)
             Buscar_Maquina();
@@ -378,8 +485,13 @@ bool AbreBd()
     }
     if (!ok) {
         cnnBanco.Close();
+        // A file made by this start holds nothing worth keeping.
+        if (criado)
+            QFile::remove(caminho);
+        if (!motivo.isEmpty())
+            MsgBox(motivo, Botoes::Ok, Icone::Critico, aviso);
         MsgBox(QStringLiteral("Não foi possivel estabelecer conexão com Banco de Dados"), Botoes::Ok, Icone::Critico,
-               QStringLiteral("Aviso do Sistema"));
+               aviso);
         pelk::EncerrarPrograma(1);
     }
     return true;

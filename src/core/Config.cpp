@@ -1,6 +1,9 @@
 #include "Config.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <memory>
@@ -10,6 +13,9 @@ namespace pelk {
 namespace {
 QString g_pasta;
 std::unique_ptr<QSettings> g_config;
+// Held from the first opening of the database until the program ends, so that the utilities
+// which close the connection and reopen it never let it go in between.
+std::unique_ptr<QLockFile> g_trava;
 QDate g_hoje;
 }  // namespace
 
@@ -19,8 +25,23 @@ QString pastaDados()
         QString p = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
         if (p.isEmpty())
             p = QDir::homePath() + QStringLiteral("/.pelk");
-        QDir().mkpath(p);
-        g_pasta = QDir(p).absolutePath();
+        p = QDir(p).absolutePath();
+        // The folder holds the taxpayers' books: its owner's only. mkdir's mode passes through
+        // the umask, so the rights are set again afterwards, and narrowed when found wider.
+        const QFileDevice::Permissions soDono = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                | QFileDevice::ExeOwner;
+        if (!QFileInfo::exists(p)) {
+            QDir().mkpath(QFileInfo(p).absolutePath());
+            QDir().mkdir(p, soDono);
+        }
+        const QFileDevice::Permissions todos = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                               | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                               | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                               | QFileDevice::ReadOther | QFileDevice::WriteOther
+                                               | QFileDevice::ExeOther;
+        if ((QFileInfo(p).permissions() & todos) != soDono)
+            QFile::setPermissions(p, soDono);
+        g_pasta = p;
     }
     return g_pasta;
 }
@@ -28,6 +49,24 @@ QString pastaDados()
 QString caminhoBanco()
 {
     return QDir(pastaDados()).filePath(QStringLiteral("PELKBD.db"));
+}
+
+QString caminhoTrava()
+{
+    return QDir(pastaDados()).filePath(QStringLiteral("PELK.lock"));
+}
+
+Trava travarPastaDados()
+{
+    if (g_trava && g_trava->isLocked())
+        return Trava::Obtida;
+    g_trava = std::make_unique<QLockFile>(caminhoTrava());
+    // A lock is stale only when the process that took it is gone, never because of its age:
+    // the program keeps it for as long as it runs.
+    g_trava->setStaleLockTime(0);
+    if (g_trava->tryLock(0))
+        return Trava::Obtida;
+    return g_trava->error() == QLockFile::LockFailedError ? Trava::EmUso : Trava::Falhou;
 }
 
 QSettings &configuracoes()
@@ -52,6 +91,7 @@ void gravarConfiguracao(const QString &chave, const QVariant &valor)
 void reiniciarConfiguracao()
 {
     g_config.reset();
+    g_trava.reset();
     g_pasta.clear();
 }
 

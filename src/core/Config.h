@@ -9,16 +9,23 @@ class QSettings;
 
 namespace pelk {
 
-// The data folder (created when missing). QStandardPaths' application-data location,
-// so tests that enable QStandardPaths' test mode get a folder of their own.
+// The data folder (created when missing; always 0700). QStandardPaths' application-data
+// location, so tests that enable QStandardPaths' test mode get a folder of their own.
 QString pastaDados();
 // Path of the database file in the data folder.
 QString caminhoBanco();
+// The lock file that keeps a second instance of the program off the same database.
+QString caminhoTrava();
 // The installation's settings (an INI file in the data folder).
 QSettings &configuracoes();
 QVariant configuracao(const QString &chave, const QVariant &padrao = QVariant());
 void gravarConfiguracao(const QString &chave, const QVariant &valor);
-// Forget the resolved folder and settings (tests that switch folders).
+// Keeps a second instance of the program off the data folder (and its database): the lock
+// file is taken once and held until the program ends; one left by a process that is gone is
+// taken over.
+enum class Trava { Obtida, EmUso, Falhou };
+Trava travarPastaDados();
+// Forget the resolved folder, its lock and the settings (tests that switch folders).
 void reiniciarConfiguracao();
 
 // Names of the settings.

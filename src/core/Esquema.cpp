@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTextStream>
 
 // The domain rows are compiled into this static library; their resource must be registered
@@ -111,31 +112,69 @@ const char *const Tabelas[] = {
     " CONSTRAINT PK_PELK_OCORRENCIAS PRIMARY KEY (TOD_CODIGO))",
 };
 
-struct Dominio {
-    const char *arquivo;
-    const char *insercao;
-    int colunas;
+// What a column of a domain file must hold.
+enum class Coluna { Texto, Obrigatorio, Inteiro };
+
+struct CampoDominio {
+    const char *nome;
+    Coluna tipo;
 };
 
-bool carregar(const QString &arquivo, const QString &insercao, int colunas)
+QString erroNaLinha(const QString &arquivo, int linha, const QString &oque)
+{
+    return QStringLiteral("O arquivo %1 tem um erro na linha %2: %3. Corrija o arquivo e abra o PELK de novo.")
+        .arg(arquivo)
+        .arg(linha)
+        .arg(oque);
+}
+
+// Loads one domain file; a line that does not fit its columns, or that the table refuses,
+// stops the load with a message naming the file and the line (empty when all went in).
+QString carregar(const QString &arquivo, const QString &insercao, const QList<CampoDominio> &campos)
 {
     QString erro;
-    const QList<QStringList> linhas = lerCsv(arquivo, &erro);
-    if (!erro.isEmpty()) {
-        qWarning("%s", qPrintable(erro));
-        return false;
-    }
-    for (const QStringList &l : linhas) {
-        if (l.size() != colunas) {
-            qWarning("%s: linha com %d colunas", qPrintable(arquivo), int(l.size()));
-            return false;
-        }
+    const QList<LinhaCsv> linhas = lerCsv(arquivo, &erro);
+    if (!erro.isEmpty())
+        return erro;
+    for (const LinhaCsv &l : linhas) {
+        if (l.campos.size() != campos.size())
+            return erroNaLinha(arquivo, l.numero,
+                               QStringLiteral("esperadas %1 colunas separadas por ponto e vírgula, e a linha tem %2")
+                                   .arg(campos.size())
+                                   .arg(l.campos.size()));
         QVariantList p;
-        for (const QString &c : l)
-            p << c;
-        ModPelk::cnnBanco.Execute(insercao, p);
+        for (int i = 0; i < campos.size(); ++i) {
+            const QString nome = QLatin1String(campos[i].nome);
+            const QString texto = l.campos[i].trimmed();
+            switch (campos[i].tipo) {
+            case Coluna::Texto:
+                p << l.campos[i];
+                break;
+            case Coluna::Obrigatorio:
+                if (texto.isEmpty())
+                    return erroNaLinha(arquivo, l.numero, nome + QStringLiteral(" está vazio"));
+                p << l.campos[i];
+                break;
+            case Coluna::Inteiro: {
+                static const QRegularExpression inteiro(QStringLiteral("^[+-]?[0-9]+$"));
+                bool ok = inteiro.match(texto).hasMatch();
+                const qlonglong n = ok ? texto.toLongLong(&ok) : 0;
+                if (!ok)
+                    return erroNaLinha(arquivo, l.numero,
+                                       nome + QStringLiteral(" deve ser um número inteiro, e não \"%1\"").arg(l.campos[i]));
+                p << n;
+                break;
+            }
+            }
+        }
+        try {
+            ModPelk::cnnBanco.Execute(insercao, p);
+        } catch (const Erro &e) {
+            return erroNaLinha(arquivo, l.numero, QStringLiteral("a linha não pôde ser gravada (") + e.descricao()
+                                                     + QLatin1Char(')'));
+        }
     }
-    return true;
+    return QString();
 }
 
 }  // namespace
@@ -205,35 +244,38 @@ QString arquivoMunicipios()
     return QFile::exists(local) ? local : QStringLiteral(":/dados/municipios-exemplo.csv");
 }
 
-QList<QStringList> lerCsv(const QString &caminho, QString *erro)
+QList<LinhaCsv> lerCsv(const QString &caminho, QString *erro)
 {
-    QList<QStringList> linhas;
+    QList<LinhaCsv> linhas;
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
         if (erro)
-            *erro = QStringLiteral("Não foi possível ler ") + caminho;
+            *erro = QStringLiteral("Não foi possível ler o arquivo %1 (%2).").arg(caminho, f.errorString());
         return linhas;
     }
     QTextStream in(&f);
     in.setEncoding(QStringConverter::Utf8);
     bool cabecalho = true;
+    int numero = 0;
     while (!in.atEnd()) {
         const QString l = in.readLine();
+        ++numero;
         if (l.trimmed().isEmpty())
             continue;
         if (cabecalho) {
             cabecalho = false;
             continue;
         }
-        linhas << l.split(QLatin1Char(';'));
+        linhas << LinhaCsv{numero, l.split(QLatin1Char(';'))};
     }
     return linhas;
 }
 
-bool criarBanco()
+bool criarBanco(QString *erro)
 {
     using ModPelk::cnnBanco;
     registrarDados();
+    QString motivo;
     try {
         TransacaoLocal transacao;
         if (!transacao.valida())
@@ -242,23 +284,33 @@ bool criarBanco()
             cnnBanco.Execute(QString::fromUtf8(ddl));
         for (const ObjetoAnexo &o : objetosAnexos())
             cnnBanco.Execute(o.criacao);
-        const bool ok =
-            carregar(QStringLiteral(":/dados/cfop.csv"),
-                     QStringLiteral("INSERT INTO PELK_CFOP (CODIGO, DESCRICAO, ITEM, NIVEL) VALUES (?, ?, ?, ?)"), 4)
-            && carregar(QStringLiteral(":/dados/uf.csv"),
-                        QStringLiteral("INSERT INTO PELK_UF (UF, DESCRICAO) VALUES (?, ?)"), 2)
-            && carregar(QStringLiteral(":/dados/ocorrencias.csv"),
-                        QStringLiteral("INSERT INTO PELK_OCORRENCIAS (TOD_CODIGO, TOD_DESCRICAO, TOD_BASE_LEGAL, "
-                                       "TOD_TIPO_EVENTO, TOD_ITEM_TAX) VALUES (?, ?, ?, ?, ?)"),
-                        5)
-            && carregar(arquivoMunicipios(),
-                        QStringLiteral("INSERT INTO PELK_MUNICIPIO (COD_MUNIC, NOME_MUNIC) VALUES (CAST(? AS INTEGER), ?)"),
-                        2);
-        return ok && transacao.confirmar();
+        using C = Coluna;
+        motivo = carregar(QStringLiteral(":/dados/cfop.csv"),
+                          QStringLiteral("INSERT INTO PELK_CFOP (CODIGO, DESCRICAO, ITEM, NIVEL) VALUES (?, ?, ?, ?)"),
+                          {{"CODIGO", C::Obrigatorio}, {"DESCRICAO", C::Texto}, {"ITEM", C::Inteiro}, {"NIVEL", C::Texto}});
+        if (motivo.isEmpty())
+            motivo = carregar(QStringLiteral(":/dados/uf.csv"),
+                              QStringLiteral("INSERT INTO PELK_UF (UF, DESCRICAO) VALUES (?, ?)"),
+                              {{"UF", C::Obrigatorio}, {"DESCRICAO", C::Texto}});
+        if (motivo.isEmpty())
+            motivo = carregar(QStringLiteral(":/dados/ocorrencias.csv"),
+                              QStringLiteral("INSERT INTO PELK_OCORRENCIAS (TOD_CODIGO, TOD_DESCRICAO, TOD_BASE_LEGAL, "
+                                             "TOD_TIPO_EVENTO, TOD_ITEM_TAX) VALUES (?, ?, ?, ?, ?)"),
+                              {{"TOD_CODIGO", C::Obrigatorio}, {"TOD_DESCRICAO", C::Texto}, {"TOD_BASE_LEGAL", C::Texto},
+                               {"TOD_TIPO_EVENTO", C::Texto}, {"TOD_ITEM_TAX", C::Texto}});
+        if (motivo.isEmpty())
+            motivo = carregar(arquivoMunicipios(),
+                              QStringLiteral("INSERT INTO PELK_MUNICIPIO (COD_MUNIC, NOME_MUNIC) VALUES (?, ?)"),
+                              {{"COD_MUNIC", C::Inteiro}, {"NOME_MUNIC", C::Obrigatorio}});
+        if (motivo.isEmpty())
+            return transacao.confirmar();
     } catch (const Erro &e) {
         qWarning("%s", qPrintable(e.descricao()));
         return false;
     }
+    if (erro)
+        *erro = motivo;
+    return false;
 }
 
 }  // namespace pelk::esquema

@@ -13,7 +13,9 @@
 using pelk::shell::twips;
 
 dec0020::dec0020(QWidget *parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    // Not kept above other windows: a box the start-up shows (a database that is refused, the
+    // program already running) must come out on top of it.
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("dec0020"));
     setWindowTitle(QStringLiteral("PELK"));

@@ -324,9 +324,13 @@ private slots:
         f.close();
         msgs().limpar();
         QVERIFY_THROWS_EXCEPTION(ProgramaEncerrado, ModPelk::AbreBd());
-        QCOMPARE(msgs().textos(), QStringList{QStringLiteral("Não foi possivel estabelecer conexão com Banco de Dados")});
-        QCOMPARE(msgs().mostradas().first().titulo, QStringLiteral("Aviso do Sistema"));
-        QCOMPARE(msgs().mostradas().first().icone, Icone::Critico);
+        // The file is named as damaged first, then comes the message of any failed connection.
+        QCOMPARE(msgs().textos().size(), 2);
+        QVERIFY(msgs().textos().first().contains(caminhoBanco()));
+        const Mensagem &conexao = msgs().mostradas().last();
+        QCOMPARE(conexao.texto, QStringLiteral("Não foi possivel estabelecer conexão com Banco de Dados"));
+        QCOMPARE(conexao.titulo, QStringLiteral("Aviso do Sistema"));
+        QCOMPARE(conexao.icone, Icone::Critico);
     }
 
     void bancoNovoSoParaODono()
