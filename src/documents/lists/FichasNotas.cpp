@@ -4,6 +4,7 @@
 #include "Dec0003.h"
 #include "Erro.h"
 #include "FiltrosValores.h"
+#include "LimiteDigitacao.h"
 #include "ModPelk.h"
 #include "ReacoesCampos.h"
 #include "RegrasCFOP.h"
@@ -114,8 +115,7 @@ QLineEdit *novaCaixa(const char *n, QWidget *pai, int largura = 0, int maximo = 
     c->setObjectName(nome(n));
     if (largura > 0)
         c->setFixedWidth(largura);
-    if (maximo > 0)
-        c->setMaxLength(maximo);
+    limitarDigitacao(c, maximo);
     return c;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Dec0003.h"
 #include "FiltrosValores.h"
+#include "LimiteDigitacao.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -161,8 +162,7 @@ void configurarCaixasNumericas(formulario::Dec0003 &f, int ficha)
         QLineEdit *caixa = documentos::caixa(f, c.nome);
         if (!caixa)
             continue;
-        if (c.maximo > 0)
-            caixa->setMaxLength(c.maximo);
+        limitarDigitacao(caixa, c.maximo);
         if (c.filtro == Filtro::Valor)
             caixa->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (c.somenteLeitura)
@@ -176,8 +176,8 @@ QLineEdit *novaCaixaData(const QString &nome, QWidget *pai)
 {
     auto *c = new QLineEdit(pai);
     c->setObjectName(nome);
+    // The mask holds the box to its ten places.
     c->setInputMask(QStringLiteral("99/99/9999;_"));
-    c->setMaxLength(10);
     return c;
 }
 

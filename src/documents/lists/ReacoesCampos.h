@@ -52,8 +52,9 @@ bool focar(formulario::Dec0003 &f, const QString &nome);
 // warnings, then moves the focus to `r.foco`.
 void aplicar(formulario::Dec0003 &f, const Resultado &r, QLineEdit *caixa = nullptr);
 
-// The amount and number boxes of a sheet (caixasNumericas() of the rules): key filter, longest
-// text, right alignment of the amounts, read-only boxes locked out of the tab order.
+// The amount and number boxes of a sheet (caixasNumericas() of the rules): key filter, typing
+// limit (a loaded document's longer text is shown whole), right alignment of the amounts,
+// read-only boxes locked out of the tab order.
 void configurarCaixasNumericas(formulario::Dec0003 &f, int ficha);
 
 // A document date box: mask "##/##/####" with "_" in the places not typed.
