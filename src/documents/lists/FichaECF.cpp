@@ -471,6 +471,7 @@ Resultado FichaECF::validar()
     c.crz = texto("Txt4CRZ");
     c.gtInicio = texto("Txt4GTInicio");
     c.gtFinal = texto("Txt4GTFinal");
+    c.valores = valoresDaFicha(form(), ficha());
     const Resultado leitura = Validar_ECF(c, ContextoRegras::atual());
     if (!leitura.ok)
         return leitura;

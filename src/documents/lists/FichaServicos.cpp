@@ -167,6 +167,7 @@ Resultado FichaServicos::validar()
     c.servico = form().controle<QComboBox>(Servico)->currentText();
     c.municipio = form().CmbMunicipios->currentText();
     c.cnpj = texto(Cnpj);
+    c.valores = valoresDaFicha(form(), ficha());
     return Validar_Servicos(c);
 }
 

@@ -435,6 +435,7 @@ Resultado FichaNotas::validar()
         c.dataEntrada = texto(m_n.entrada);
         c.uf = f.cmbUFRem->currentText();
         c.cnpj = texto(m_n.cnpj);
+        c.valores = valoresDaFicha(f, ficha());
         return Validar_Nota_Entrada(c, ctx);
     }
     CamposNotaSaida c;
@@ -446,6 +447,7 @@ Resultado FichaNotas::validar()
     c.cfop = texto(m_n.cfop);
     c.uf = f.CmbSUFDest->currentText();
     c.cnpj = texto(m_n.cnpj);
+    c.valores = valoresDaFicha(f, ficha());
     return Validar_Nota_Saida(c, ctx);
 }
 

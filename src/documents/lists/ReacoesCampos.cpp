@@ -3,6 +3,7 @@
 #include "Dec0003.h"
 #include "FiltrosValores.h"
 #include "LimiteDigitacao.h"
+#include "ValidadoresDocumentos.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -170,6 +171,15 @@ void configurarCaixasNumericas(formulario::Dec0003 &f, int ficha)
         const Filtro filtro = c.filtro;
         filtrarTeclas(caixa, [filtro](qint16 tecla, const QString &) { return filtrarTecla(filtro, tecla); });
     }
+}
+
+QMap<QString, QString> valoresDaFicha(formulario::Dec0003 &f, int ficha)
+{
+    QMap<QString, QString> valores;
+    for (const QString &nome : caixasValor(ficha))
+        if (QLineEdit *c = caixa(f, nome))
+            valores.insert(nome, c->text());
+    return valores;
 }
 
 QLineEdit *novaCaixaData(const QString &nome, QWidget *pai)

@@ -14,6 +14,7 @@
 // receives the focus from a rule.
 #include "ResultadoRegra.h"
 
+#include <QMap>
 #include <QString>
 #include <functional>
 
@@ -56,6 +57,9 @@ void aplicar(formulario::Dec0003 &f, const Resultado &r, QLineEdit *caixa = null
 // limit (a loaded document's longer text is shown whole), right alignment of the amounts,
 // read-only boxes locked out of the tab order.
 void configurarCaixasNumericas(formulario::Dec0003 &f, int ficha);
+// The texts of the sheet's amount boxes (caixasValor of the rules) by objectName, for its
+// validator.
+QMap<QString, QString> valoresDaFicha(formulario::Dec0003 &f, int ficha);
 
 // A document date box: mask "##/##/####" with "_" in the places not typed.
 QLineEdit *novaCaixaData(const QString &nome, QWidget *pai);
