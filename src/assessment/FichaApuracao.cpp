@@ -6,6 +6,7 @@
 #include "Dec0003.h"
 #include "ExtensoesDec0003.h"
 #include "IncentivoECreditos.h"
+#include "LimiteDigitacao.h"
 #include "OutrosCreditos.h"
 #include "ProcedimentosFichaApuracao.h"
 #include "RegrasFichaApuracao.h"
@@ -88,8 +89,7 @@ private:
     {
         auto *c = new CaixaValor(&m_f.itens(), item, nomeCaixa(item), pai);
         c->setFixedWidth(LarguraCaixa);
-        if (tamanho > 0)
-            c->setMaxLength(tamanho);
+        limitarDigitacao(c, tamanho);
         ficha::travar(c, travamento);
         return c;
     }
@@ -221,7 +221,7 @@ QWidget *Construtor::baseFecop(QWidget *pai)
     for (CaixaValor *base : {linha(g, 1, BaseFecop, 41, "Entradas", Digitada, b),
                              linha(g, 2, BaseFecop, 42, "Saídas", Digitada, b)}) {
         base->setEnabled(false);
-        base->setMaxLength(32767);
+        limitarDigitacao(base, 0);
     }
     return b;
 }

@@ -9,6 +9,7 @@
 #include "IncentivoECreditos.h"
 #include "IncentivoFiscal.h"
 #include "ItensDeclaracao.h"
+#include "LimiteDigitacao.h"
 #include "ValoresFormulario.h"
 
 #include <QGridLayout>
@@ -138,7 +139,7 @@ QLabel *titulo(const QString &texto, QWidget *pai)
 formulario::CaixaValor *novaCaixa(Dec0003 &f, int item, QWidget *pai)
 {
     auto *c = new formulario::CaixaValor(&f.itens(), item, nomeCaixa(item), pai);
-    c->setMaxLength(18);
+    limitarDigitacao(c, 18);
     c->setMinimumWidth(140);
     const bool digitavel = item == caixa::Patamar;
     c->setReadOnly(!digitavel);

@@ -1,6 +1,7 @@
 #include "GradeDados.h"
 
 #include "Erro.h"
+#include "LimiteDigitacao.h"
 #include "Mensagens.h"
 #include "Moeda.h"
 
@@ -350,8 +351,8 @@ public:
         const ColunaGrade coluna = m_grade->coluna(indice.column());
         auto *editor = new QLineEdit(pai);
         editor->setFrame(false);
-        if (coluna.tamanhoMaximo > 0)
-            editor->setMaxLength(coluna.tamanhoMaximo);
+        // The cell's value is set into the editor whole; the limit holds back typing only.
+        limitarDigitacao(editor, coluna.tamanhoMaximo);
         editor->setAlignment(coluna.alinhamento);
         GradeDados *grade = m_grade;
         QObject::connect(editor, &QLineEdit::textEdited, grade, [grade] { emit grade->Change(); });

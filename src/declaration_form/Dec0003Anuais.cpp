@@ -3,6 +3,7 @@
 #include "CaixaValor.h"
 #include "Dec0003.h"
 #include "Erro.h"
+#include "LimiteValor.h"
 #include "PassosDec0003.h"
 #include "ValoresFormulario.h"
 
@@ -264,9 +265,35 @@ bool Dec0003::lerCelulasAnuais(QMap<int, Moeda> &valores)
                Botoes::Ok, Icone::Exclamacao, QStringLiteral("Aviso do Sistema"));
         return false;
     };
-    auto ler = [&](ABGrid &modelo, int coluna, int linha, int item, const QString &onde) {
+    // An amount beyond what the program stores exactly is refused for that, with the focus where
+    // it stands; a sum of lines within the limit may pass it as well.
+    auto acimaDoLimite = [](const std::optional<Moeda> &valor, const QString &texto) {
+        return valor ? !valor->dentroDoLimite() : textoAcimaDoLimite(texto);
+    };
+    auto recusarAcimaDoLimite = [](const QString &texto, const std::function<void()> &focar) {
+        MsgBox(textoValorAcimaDoLimite(texto), Botoes::Ok, Icone::Exclamacao, QStringLiteral("Aviso do Sistema"));
+        focar();
+        return false;
+    };
+    auto naCelula = [](GradeDados *grade, int coluna, int linha) {
+        return [grade, coluna, linha] {
+            grade->setFocus(Qt::OtherFocusReason);
+            grade->setCurrentIndex(grade->model()->index(linha, coluna));
+        };
+    };
+    auto naCaixa = [this](const QString &nome) {
+        return [this, nome] {
+            if (QWidget *c = controle<QWidget>(nome))
+                c->setFocus(Qt::OtherFocusReason);
+        };
+    };
+    auto ler = [&](ABGrid &modelo, GradeDados *grade, int coluna, int linha, int item, const QString &onde) {
         const QVariant celula = modelo.ArrayGrid(qint16(coluna), linha);
         const auto valor = lerValor(celula);
+        const QString texto =
+            celula.typeId() == qMetaTypeId<Moeda>() ? celula.value<Moeda>().padrao() : celula.toString();
+        if (acimaDoLimite(valor, texto))
+            return recusarAcimaDoLimite(texto, naCelula(grade, coluna, linha));
         if (!valor)
             return recusar(celula.toString(), onde);
         valores.insert(item, *valor);
@@ -275,6 +302,9 @@ bool Dec0003::lerCelulasAnuais(QMap<int, Moeda> &valores)
 
     for (int item : {ItemEmpregados, ItemReceitas}) {
         const auto valor = m_itens->lido(item);
+        const QString caixa = item == ItemEmpregados ? QStringLiteral("TxtFunc") : QStringLiteral("TxtToReceitasAnual");
+        if (acimaDoLimite(valor, m_itens->texto(item)))
+            return recusarAcimaDoLimite(m_itens->texto(item), naCaixa(caixa));
         if (!valor)
             return recusar(m_itens->texto(item), item == ItemEmpregados ? QStringLiteral("Num. Empregados (média anual)")
                                                                           : QStringLiteral("Total de Receita não Sujeita ao ICMS"));
@@ -282,13 +312,15 @@ bool Dec0003::lerCelulasAnuais(QMap<int, Moeda> &valores)
     }
     Moeda despesas;
     for (int r = 0; r < 14; ++r) {
-        if (!ler(*abgAnual, 1, r, PrimeiraDespesa + r, QString::fromUtf8(Despesas[r]).trimmed()))
+        if (!ler(*abgAnual, GrdAnual, 1, r, PrimeiraDespesa + r, QString::fromUtf8(Despesas[r]).trimmed()))
             return false;
         despesas += valores.value(PrimeiraDespesa + r);
     }
     // The totals are what the lines stored with them add up to.
-    valores.insert(ItemTotalDespesas, despesas);
     m_itens->definir(ItemTotalDespesas, despesas);
+    if (!despesas.dentroDoLimite())
+        return recusarAcimaDoLimite(despesas.padrao(), naCaixa(QStringLiteral("TxtTotDespesas")));
+    valores.insert(ItemTotalDespesas, despesas);
 
     struct Bloco {
         ABGrid *modelo;
@@ -307,12 +339,16 @@ bool Dec0003::lerCelulasAnuais(QMap<int, Moeda> &valores)
             for (int r = 0; r < LinhaTotal; ++r) {
                 const QString onde = QString::fromUtf8(b.titulo) + QStringLiteral(" - ") + QString::fromUtf8(b.linhas[r])
                                      + QStringLiteral(" - ") + quando;
-                if (!ler(*b.modelo, coluna, r, base + r, onde))
+                if (!ler(*b.modelo, b.grade, coluna, r, base + r, onde))
                     return false;
                 total += valores.value(base + r);
             }
-            valores.insert(base + LinhaTotal, total);
             b.modelo->ArrayGrid(qint16(coluna), LinhaTotal, QVariant::fromValue(total));
+            if (!total.dentroDoLimite()) {
+                b.grade->viewport()->update();
+                return recusarAcimaDoLimite(total.padrao(), naCelula(b.grade, coluna, LinhaTotal));
+            }
+            valores.insert(base + LinhaTotal, total);
         }
         b.grade->viewport()->update();
     }

@@ -8,6 +8,7 @@
 #include "Contexto.h"
 #include "Erro.h"
 #include "JanelaPrincipal.h"
+#include "LimiteDigitacao.h"
 #include "ListView.h"
 #include "Mensagens.h"
 #include "ModPelk.h"
@@ -250,7 +251,7 @@ void Dec0004::montar()
         CmbRegime->addItem(QString::fromUtf8(r));
     Txt_Periodo = new QLineEdit(this);
     nomear(Txt_Periodo, "Txt_Periodo");
-    Txt_Periodo->setMaxLength(8);
+    limitarDigitacao(Txt_Periodo, 8);
     Txt_Periodo->installEventFilter(this);
     CmbTipo = new QComboBox(this);
     nomear(CmbTipo, "CmbTipo");

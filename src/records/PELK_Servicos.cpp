@@ -57,8 +57,8 @@ bool PELK_Servicos::Buscar(const QString &vInscr, const QString &vPeriodo, const
         setTipoServ(textoExigido(rs[QStringLiteral("COD_SERV")]));
         setMunicipio(textoExigido(rs[QStringLiteral("COD_MUNIC")]));
         setCPF_CNPJ(textoOuVazio(rs[QStringLiteral("CPFCNPJ")]));
-        setTotalEntradas(duplo(rs[QStringLiteral("VAL_ENTRADA")]));
-        setTotalSaidas(duplo(rs[QStringLiteral("VAL_SAIDA")]));
+        setTotalEntradas(moeda(duplo(rs[QStringLiteral("VAL_ENTRADA")])));
+        setTotalSaidas(moeda(duplo(rs[QStringLiteral("VAL_SAIDA")])));
         ModPelk::FechaRS(rs);
         return true;
     }

@@ -2,16 +2,18 @@
 // One intermunicipal line of a declaration (PELK_SERVICOS): per service type and municipality
 // of the home state, the counterpart's CPF/CNPJ and the totals of entries and exits. The
 // municipality is matched by its numeric value ("1234" finds the stored "01234").
+#include "Moeda.h"
+
 #include <QString>
 
 class PELK_Servicos {
 public:
     QString CPF_CNPJ() const { return m_CPF_CNPJ; }
     void setCPF_CNPJ(const QString &v) { m_CPF_CNPJ = v; }
-    double TotalSaidas() const { return m_TotalSaidas; }
-    void setTotalSaidas(double v) { m_TotalSaidas = v; }
-    double TotalEntradas() const { return m_TotalEntradas; }
-    void setTotalEntradas(double v) { m_TotalEntradas = v; }
+    pelk::Moeda TotalSaidas() const { return m_TotalSaidas; }
+    void setTotalSaidas(pelk::Moeda v) { m_TotalSaidas = v; }
+    pelk::Moeda TotalEntradas() const { return m_TotalEntradas; }
+    void setTotalEntradas(pelk::Moeda v) { m_TotalEntradas = v; }
     QString Municipio() const { return m_Municipio; }
     void setMunicipio(const QString &v) { m_Municipio = v; }
     QString TipoServ() const { return m_TipoServ; }
@@ -39,8 +41,8 @@ public:
 
 private:
     QString m_CPF_CNPJ;
-    double m_TotalSaidas = 0;
-    double m_TotalEntradas = 0;
+    pelk::Moeda m_TotalSaidas;
+    pelk::Moeda m_TotalEntradas;
     QString m_Municipio;
     QString m_TipoServ;
     qint32 m_IE = 0;

@@ -1,6 +1,7 @@
 #include "DEC0002.h"
 #include "Contexto.h"
 #include "Erro.h"
+#include "LimiteDigitacao.h"
 #include "ListView.h"
 #include "ListaContribuintes.h"
 #include "MDIPELK.h"
@@ -91,7 +92,7 @@ DEC0002::DEC0002(MDIPELK *principal, QWidget *parent) : QWidget(parent), m_princ
     buscas->addWidget(new QLabel(QStringLiteral("Razão Social"), this), 0, 1);
     txtInscricao = new QLineEdit(this);
     txtInscricao->setObjectName(QStringLiteral("txtInscricao"));
-    txtInscricao->setMaxLength(9);
+    limitarDigitacao(txtInscricao, 9);
     txtInscricao->setToolTip(QStringLiteral("Informe a Inscrição do Contribuinte no Ardena"));
     txtInscricao->setFixedWidth(qMax(twips(1335), txtInscricao->fontMetrics().horizontalAdvance(QStringLiteral("000000000")) + 16));
     buscas->addWidget(txtInscricao, 1, 0);
@@ -99,7 +100,7 @@ DEC0002::DEC0002(MDIPELK *principal, QWidget *parent) : QWidget(parent), m_princ
     nomeLinha->setSpacing(4);
     txtRazaoSocial = new QLineEdit(this);
     txtRazaoSocial->setObjectName(QStringLiteral("txtRazaoSocial"));
-    txtRazaoSocial->setMaxLength(40);
+    limitarDigitacao(txtRazaoSocial, 40);
     nomeLinha->addWidget(txtRazaoSocial, 1);
     auto *Image2 = new QLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));

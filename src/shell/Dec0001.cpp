@@ -1,5 +1,6 @@
 #include "Dec0001.h"
 #include "Erro.h"
+#include "LimiteDigitacao.h"
 #include "ListView.h"
 #include "ListaContribuintes.h"
 #include "MDIPELK.h"
@@ -245,7 +246,7 @@ QLineEdit *Dec0001::caixa(const char *nome, int maximo, const QString &dica)
 {
     auto *c = new QLineEdit(this);
     c->setObjectName(QString::fromLatin1(nome));
-    c->setMaxLength(maximo);
+    limitarDigitacao(c, maximo);
     c->setToolTip(dica);
     c->installEventFilter(this);
     return c;

@@ -268,6 +268,94 @@ private slots:
         QCOMPARE(k, esperado);
     }
 
+    // An amount beyond the largest the program stores exactly, typed or added up, is refused by
+    // the save with its own message, the focus where it stands; nothing is written.
+    void valorAlemDoLimiteRecusado_data()
+    {
+        QTest::addColumn<QString>("valores");    // "item=text;…" as typed
+        QTest::addColumn<QString>("mostrado");   // the amount the message names
+        QTest::addColumn<QString>("foco");       // the box or grid that gets the focus
+        QTest::addColumn<int>("linha");          // the grid's current cell (-1: a box)
+        QTest::addColumn<int>("coluna");
+        QTest::newRow("empregados") << "100=100.000.000.000" << "100.000.000.000" << "TxtFunc" << -1 << -1;
+        QTest::newRow("receitas alem de quatorze digitos")
+            << "132=99.999.999.999.999,9" << "99.999.999.999.999,9" << "TxtToReceitasAnual" << -1 << -1;
+        QTest::newRow("despesa") << "106=999999999999" << "999999999999" << "GrdAnual" << 5 << 1;
+        QTest::newRow("disponibilidade final") << "121=100000000000" << "100000000000" << "GrdAnual2" << 1 << 2;
+        QTest::newRow("estoque inicial") << "124=100000000000,5" << "100000000000,5" << "GrdAnual3" << 0 << 1;
+        QTest::newRow("total das despesas") << "101=60.000.000.000;114=60.000.000.000" << "120.000.000.000,00"
+                                            << "TxtTotDespesas" << -1 << -1;
+        QTest::newRow("total do estoque final") << "128=60.000.000.000;129=60.000.000.000" << "120.000.000.000,00"
+                                                << "GrdAnual3" << 3 << 2;
+    }
+    void valorAlemDoLimiteRecusado()
+    {
+        QFETCH(QString, valores);
+        QFETCH(QString, mostrado);
+        QFETCH(QString, foco);
+        QFETCH(int, linha);
+        QFETCH(int, coluna);
+        auto f = abrirJunho();
+        f->resize(1100, 760);
+        f->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+        f->TabDec->setCurrentIndex(9);
+        for (const QString &par : valores.split(QLatin1Char(';'))) {
+            const int item = par.section(QLatin1Char('='), 0, 0).toInt();
+            const QString texto = par.section(QLatin1Char('='), 1);
+            if (item == 100 || item == 132)
+                f->itens().definirTexto(item, texto);
+            else if (item <= 114)
+                f->abgAnual->ArrayGrid(1, item - 101, texto);
+            else if (item <= 122)
+                f->abgAnual2->ArrayGrid(item < 120 ? 1 : 2, (item - 116) % 4, texto);
+            else
+                f->abgAnual3->ArrayGrid(item < 128 ? 1 : 2, (item - 124) % 4, texto);
+        }
+        msgs().limpar();
+        QVERIFY(!f->Confirmar_Tab_08(0));
+        QCOMPARE(msgs().textos(), QStringList{textoValorAcimaDoLimite(mostrado)});
+        QCOMPARE(msgs().mostradas().first().titulo, QStringLiteral("Aviso do Sistema"));
+        QCOMPARE(msgs().mostradas().first().icone, Icone::Exclamacao);
+        QCOMPARE(quantidadeItens(), 0);
+        QWidget *focado = QApplication::focusWidget();
+        QVERIFY(focado);
+        QCOMPARE(focado->objectName(), foco);
+        if (linha >= 0) {
+            auto *g = qobject_cast<GradeDados *>(focado);
+            QCOMPARE(g->currentIndex().row(), linha);
+            QCOMPARE(g->currentIndex().column(), coluna);
+        }
+    }
+
+    // A stored amount longer than a cell's typing limit: the cell's editor shows it whole, and
+    // left as it is the save stores exactly what was there. The cells hold money, never a double.
+    void valorLongoNaGradeGravadoSemMudar()
+    {
+        auto f = abrirJunho();
+        guardarItem(101, QStringLiteral("12345678901.23"));
+        guardarItem(118, QStringLiteral("12345678901.23"));
+        f->resize(1100, 760);
+        f->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+        f->TabDec->setCurrentIndex(9);
+        QCOMPARE(f->abgAnual->ArrayGrid(1, 0).typeId(), qMetaTypeId<Moeda>());
+        QCOMPARE(f->abgAnual2->ArrayGrid(1, 2).typeId(), qMetaTypeId<Moeda>());
+        for (auto [g, linha] : {std::pair{f->GrdAnual, 0}, std::pair{f->GrdAnual2, 2}}) {
+            const QModelIndex celula = g->model()->index(linha, 1);
+            g->setFocus();
+            g->setCurrentIndex(celula);
+            g->edit(celula);
+            QLineEdit *editor = g->viewport()->findChild<QLineEdit *>();
+            QVERIFY(editor);
+            QCOMPARE(editor->text(), QStringLiteral("12345678901,23"));
+            g->setBookmark(g->Bookmark());
+        }
+        QVERIFY(f->Confirmar_Tab_08(0));
+        for (int item : {101, 115, 118, 119})
+            QCOMPARE(*itemGuardado(item), Moeda::deCentavos(1234567890123));
+    }
+
     void voltarAFichaDescartaOQueNaoFoiGravado()
     {
         auto f = abrirJunho();

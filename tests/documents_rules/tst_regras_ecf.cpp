@@ -355,6 +355,23 @@ private slots:
         QCOMPARE(r.foco, QStringLiteral("TxtValSituacao"));
     }
 
+    // Refused for what it is, not for the gross sale it would pass; the box keeps it.
+    void valorAlemDoLimiteNaoEntra()
+    {
+        const QList<LinhaSituacao> linhas = {linha("CANC (Cancelamentos)", "1,00", "0,00")};
+        const QString valor = QStringLiteral("100.000.000.000,00");
+        const ResultadoSituacao r = adicionarSituacao(linhas, entrada(QStringLiteral("1700")), QString(), valor,
+                                                      QStringLiteral("999.999.999.999,00"), QStringLiteral("1"));
+        QVERIFY(!r.ok);
+        QCOMPARE(textos(r), QStringList{textoValorAcimaDoLimite(valor)});
+        QCOMPARE(r.avisos.first().icone, Icone::Exclamacao);
+        QCOMPARE(r.foco, QStringLiteral("TxtValSituacao"));
+        QCOMPARE(r.linhas, linhas);
+        QVERIFY(!r.texto);
+        QVERIFY(!r.icmsAcumulado);
+        QVERIFY(!r.novaLinhaManual);
+    }
+
     void remover_data()
     {
         QTest::addColumn<QString>("regime");

@@ -3,6 +3,7 @@
 // CNPJ/CPF checks. Each case changes a valid sheet in one or more fields.
 #include "Contexto.h"
 #include "ModPelk.h"
+#include "Moeda.h"
 #include "PelkTeste.h"
 #include "ValidadoresDocumentos.h"
 
@@ -69,6 +70,46 @@ const QString UF = QStringLiteral("Campo UF é Obrigatório");
 const QString CNPJ = QStringLiteral(" CNPJ/CPF Inválido !");
 const QString ForaDoPeriodo = QStringLiteral("Data não pertence ao período declarado, favor verificar período");
 const QString MenorQueInicial = QStringLiteral("Valor não pode ser menor que o inicial");
+
+// A valid sheet of each kind with these amounts in its amount boxes.
+Resultado validarComValores(int folha, const ValoresCaixas &valores)
+{
+    const ContextoRegras ctx = contexto({});
+    switch (folha) {
+    case 0: {
+        CamposNotaEntrada c{"123", "55", "1", "1.102", "05/03/2024", "06/03/2024", "QX - Ardena", ""};
+        c.valores = valores;
+        return Validar_Nota_Entrada(c, ctx);
+    }
+    case 1: {
+        CamposNotaSaida c{"9", "65", "1", "10/03/2024", false, "5.102", "QX - Ardena", ""};
+        c.valores = valores;
+        return Validar_Nota_Saida(c, ctx);
+    }
+    case 2: {
+        CamposTalao c{"10/03/2024", "02", "D", "0000001", "0000050", "17,00", false};
+        c.valores = valores;
+        return Validar_Saida_Talao(c, ctx);
+    }
+    case 3: {
+        // The totals as the sheet gives them: the same boxes.
+        CamposECF c{"1", "ABC123", "10/03/2024", "2D", "0000100", "0000200", "12",
+                    valores.value(QStringLiteral("Txt4GTInicio")), valores.value(QStringLiteral("Txt4GTFinal"))};
+        c.valores = valores;
+        return Validar_ECF(c, ctx);
+    }
+    case 4: {
+        CamposTransporte c{"10", "57", "1", "10/03/2024", false, "1.353", "QX - Ardena", ""};
+        c.valores = valores;
+        return Validar_Nota_Transp(c, ctx);
+    }
+    default: {
+        CamposServico c{"1 - TRANSPORTE", "0123 - Cidade", ""};
+        c.valores = valores;
+        return Validar_Servicos(c);
+    }
+    }
+}
 
 }  // namespace
 
@@ -352,6 +393,63 @@ private slots:
         conferir(r, mensagem, foco);
         if (!r.ok)
             QCOMPARE(r.avisos.first().titulo, titulo);
+    }
+
+    // Every amount box of every sheet, named here as the sheets name them: one beyond the largest
+    // amount the program stores is refused with its own message and focus, after the mandatory
+    // fields; the largest amount itself passes.
+    void valorAlemDoLimite_data()
+    {
+        QTest::addColumn<int>("folha");
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<bool>("recusado");
+        const QList<QPair<int, QStringList>> caixas = {
+            {0, {"TxtTotalNota", "TxtValBaseCalculo", "TxtValICMSRetido", "TxtValIsentas", "TxtValOutros",
+                 "TxtBaseSubst", "txtValIcmsSubst", "TxtDespesas", "TxtFrete", "TxtValIPI", "TxtIPIisentas",
+                 "TxtIPIOutros", "TxtAliquota"}},
+            {1, {"txtSTotalNota", "TxtSVal_Base_calculo", "txtSvalICMSRet", "txtSIsentas", "TxtSOutros",
+                 "txtSBaseSubst", "TxtSValICMSSubst", "txtSDespesa", "TxtSFrete", "TxtSValIPI", "TxtSipiIsentas",
+                 "txtSIPIOutros", "TxtSAliquota"}},
+            {2, {"Txt3ValContabil", "Txt3BaseCalculo", "Txt3ICMSRetido", "Txt3Isentas", "Txt3Outros", "Txt3Aliquota"}},
+            {3, {"Txt4GTInicio", "Txt4GTFinal", "Txt4VendaBruta", "Txt4ICMSAcum"}},
+            {4, {"Txt5ValNota", "Txt5BaseCalculo", "Txt5ICMSRetido", "Txt5Isentas", "Txt5Outros"}},
+            {5, {"TxtValEntradas", "TxtValSaidas"}},
+        };
+        for (const auto &[folha, nomes] : caixas)
+            for (const QString &caixa : nomes)
+                QTest::addRow("%d %s", folha, qPrintable(caixa)) << folha << caixa << "100.000.000.000,00" << true;
+        QTest::newRow("alem da leitura de quatorze digitos")
+            << 0 << "TxtTotalNota" << "99.999.999.999.999,9" << true;
+        QTest::newRow("arredondado para alem do limite") << 4 << "Txt5ValNota" << "99999999999,99995" << true;
+        QTest::newRow("o maior valor passa") << 1 << "txtSTotalNota" << "99.999.999.999,99" << false;
+        QTest::newRow("texto que nao e valor fica para a gravacao") << 2 << "Txt3Outros" << "1,2,3" << false;
+    }
+    void valorAlemDoLimite()
+    {
+        QFETCH(int, folha);
+        QFETCH(QString, caixa);
+        QFETCH(QString, valor);
+        QFETCH(bool, recusado);
+        ValoresCaixas valores;
+        for (const QString &n : caixasValor(folha))
+            valores.insert(n, QStringLiteral("1,00"));
+        valores.insert(caixa, valor);
+        const Resultado r = validarComValores(folha, valores);
+        if (!recusado) {
+            QVERIFY2(r.ok, qPrintable(r.mensagem()));
+            return;
+        }
+        conferir(r, textoValorAcimaDoLimite(valor), caixa);
+        QCOMPARE(r.avisos.first().icone, Icone::Exclamacao);
+        QCOMPARE(r.avisos.first().titulo, QStringLiteral("Aviso do Sistema"));
+    }
+
+    void campoObrigatorioAntesDoLimite()
+    {
+        CamposNotaEntrada c{"", "55", "1", "1.102", "05/03/2024", "06/03/2024", "QX - Ardena", ""};
+        c.valores.insert(QStringLiteral("TxtTotalNota"), QStringLiteral("100.000.000.000,00"));
+        conferir(Validar_Nota_Entrada(c, contexto({})), Numero, QStringLiteral("TxtNumNota"));
     }
 
     void tiposDeServico()

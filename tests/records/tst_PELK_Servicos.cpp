@@ -26,8 +26,8 @@ PELK_Servicos linha(const QString &servico, const QString &municipio, double ent
     s.setTipoServ(servico);
     s.setMunicipio(municipio);
     s.setCPF_CNPJ(QStringLiteral("12345678000195"));
-    s.setTotalEntradas(entradas);
-    s.setTotalSaidas(saidas);
+    s.setTotalEntradas(Moeda::deDouble(entradas));
+    s.setTotalSaidas(Moeda::deDouble(saidas));
     return s;
 }
 
@@ -85,8 +85,8 @@ private slots:
         QCOMPARE(l.TipoServ(), QStringLiteral("2"));
         QCOMPARE(l.Municipio(), QStringLiteral("01234"));
         QCOMPARE(l.CPF_CNPJ(), QStringLiteral("12345678000195"));
-        QCOMPARE(Moeda::deDouble(l.TotalEntradas()), Moeda::deCentavos(150050));
-        QCOMPARE(Moeda::deDouble(l.TotalSaidas()), Moeda::deCentavos(25025));
+        QCOMPARE(l.TotalEntradas(), Moeda::deCentavos(150050));
+        QCOMPARE(l.TotalSaidas(), Moeda::deCentavos(25025));
         QCOMPARE(msgs().textos(), QStringList());
     }
 
@@ -138,7 +138,7 @@ private slots:
         QVERIFY(l.Buscar(IE, Per, Tipo, QStringLiteral("1"), QStringLiteral("1234"), 1));
         QCOMPARE(l.Municipio(), QStringLiteral("1234"));
         QCOMPARE(l.CPF_CNPJ(), QStringLiteral("00000000000000"));
-        QCOMPARE(Moeda::deDouble(l.TotalEntradas()), Moeda::deCentavos(700));
+        QCOMPARE(l.TotalEntradas(), Moeda::deCentavos(700));
     }
 
     void servicoVazioNaoConsulta()
@@ -161,7 +161,7 @@ private slots:
         PELK_Servicos m = linha(QStringLiteral("9"), QStringLiteral("9"), 1.0, 2.0);
         VERIFICA_ERRO_CLASSE(m.Buscar(IE, Per, Tipo, QStringLiteral("2"), QStringLiteral("1234")), "PELK_Servicos", "Buscar");
         QCOMPARE(m.CPF_CNPJ(), QStringLiteral("9"));
-        QCOMPARE(Moeda::deDouble(m.TotalSaidas()), Moeda::deCentavos(200));
+        QCOMPARE(m.TotalSaidas(), Moeda::deCentavos(200));
     }
 
     void servicoSemNumeroNaoGrava()
@@ -269,7 +269,7 @@ private slots:
         PELK_Servicos a = linha(QStringLiteral("1"), QStringLiteral("1234"), 1234.5, 0.75);
         QVERIFY(a.Gravar());
         QCOMPARE(valor(QStringLiteral("VAL_ENTRADA"), QStringLiteral("1"), QStringLiteral("01234")), Moeda::deCentavos(123450));
-        a.setTotalSaidas(1234.5);
+        a.setTotalSaidas(Moeda::deCentavos(123450));
         QVERIFY(a.Alterar(IE, Per, Tipo, QStringLiteral("1"), QStringLiteral("1234")));
         QCOMPARE(valor(QStringLiteral("VAL_SAIDA"), QStringLiteral("1"), QStringLiteral("01234")), Moeda::deCentavos(123450));
         QCOMPARE(msgs().textos(), QStringList());

@@ -5,6 +5,7 @@
 #include "ApoioShell.h"
 #include "DEC0002.h"
 #include "Dec0001.h"
+#include "LimiteDigitacao.h"
 #include "ListView.h"
 
 #include <QAction>
@@ -117,7 +118,7 @@ private slots:
         QVERIFY(opcao(1)->isChecked());
         for (int i : {1, 3, 4})
             QVERIFY(!opcao(i)->isEnabled());
-        QCOMPARE(caixa("TxtInsc")->maxLength(), 14);
+        QCOMPARE(limiteDigitacao(caixa("TxtInsc")), 14);
         QCOMPARE(caixa("TxtCNPJ")->toolTip(), QStringLiteral("Informe o CNPJ da  Empresa ou CPF se Produtor Rural"));
         QCOMPARE(opcao(3)->text(), QStringLiteral("Lei 6.146/2011 - Ampliação"));
         QVERIFY(achar<QAction>(cad, "Toolbar1_4") && !achar<QAction>(cad, "Toolbar1_4")->isVisible());

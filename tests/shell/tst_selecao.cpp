@@ -3,6 +3,7 @@
 // declaration list), and what its activation resets.
 #include "ApoioShell.h"
 #include "DEC0002.h"
+#include "LimiteDigitacao.h"
 #include "ListView.h"
 
 #include <QLineEdit>
@@ -56,9 +57,9 @@ private slots:
         QCOMPARE(achar<QPushButton>(sel, "CmdNew")->text(), QStringLiteral("&Novo Contribuinte"));
         QCOMPARE(achar<QPushButton>(sel, "CmdSelecionar")->text(), QStringLiteral("Declaração"));
         QCOMPARE(achar<QPushButton>(sel, "Command3")->text(), QStringLiteral("&Cancelar"));
-        QCOMPARE(ie->maxLength(), 9);
+        QCOMPARE(limiteDigitacao(ie), 9);
         QCOMPARE(ie->toolTip(), QStringLiteral("Informe a Inscrição do Contribuinte no Ardena"));
-        QCOMPARE(nome->maxLength(), 40);
+        QCOMPARE(limiteDigitacao(nome), 40);
         QVERIFY(!achar<QTextBrowser>(sel, "RichTextBox1")->toPlainText().isEmpty());
         QCOMPARE(lista->columnCount(), 3);
         QCOMPARE(lista->columnTitle(0), QStringLiteral("Inscrição"));

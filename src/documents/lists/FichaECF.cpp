@@ -3,6 +3,7 @@
 #include "Dec0003.h"
 #include "Erro.h"
 #include "FiltrosValores.h"
+#include "LimiteDigitacao.h"
 #include "ModPelk.h"
 #include "ReacoesCampos.h"
 #include "RegrasData.h"
@@ -54,8 +55,7 @@ QLineEdit *novaCaixa(const char *n, QWidget *pai, int largura, int maximo = 0)
     auto *c = new QLineEdit(pai);
     c->setObjectName(nome(n));
     c->setFixedWidth(largura);
-    if (maximo > 0)
-        c->setMaxLength(maximo);
+    limitarDigitacao(c, maximo);
     return c;
 }
 
@@ -471,6 +471,7 @@ Resultado FichaECF::validar()
     c.crz = texto("Txt4CRZ");
     c.gtInicio = texto("Txt4GTInicio");
     c.gtFinal = texto("Txt4GTFinal");
+    c.valores = valoresDaFicha(form(), ficha());
     const Resultado leitura = Validar_ECF(c, ContextoRegras::atual());
     if (!leitura.ok)
         return leitura;

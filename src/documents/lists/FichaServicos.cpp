@@ -167,6 +167,7 @@ Resultado FichaServicos::validar()
     c.servico = form().controle<QComboBox>(Servico)->currentText();
     c.municipio = form().CmbMunicipios->currentText();
     c.cnpj = texto(Cnpj);
+    c.valores = valoresDaFicha(form(), ficha());
     return Validar_Servicos(c);
 }
 
@@ -190,14 +191,14 @@ bool FichaServicos::preencherRegistro()
     const struct {
         const QString &caixa;
         const char *rotulo;
-        void (PELK_Servicos::*gravar)(double);
+        void (PELK_Servicos::*gravar)(Moeda);
     } totais[] = {{Entradas, "Total Entradas", &PELK_Servicos::setTotalEntradas},
                   {Saidas, "Total Saídas", &PELK_Servicos::setTotalSaidas}};
     for (const auto &t : totais) {
         const std::optional<Moeda> m = lerCaixaValor(texto(t.caixa));
         if (!m)
             return recusarValor(t.caixa, QString::fromUtf8(t.rotulo));
-        (m_obj.*t.gravar)(m->paraDouble());
+        (m_obj.*t.gravar)(*m);
     }
     return true;
 }
@@ -240,8 +241,8 @@ void FichaServicos::mostrarDocumento()
     escolherMunicipio(f.CmbMunicipios, m_obj.Municipio());
     aplicarServico();
     caixa(f, Cnpj)->setText(ModPelk::Mascara_Tudo(m_obj.CPF_CNPJ()));
-    caixa(f, Entradas)->setText(Moeda::deDouble(m_obj.TotalEntradas()).padrao());
-    caixa(f, Saidas)->setText(Moeda::deDouble(m_obj.TotalSaidas()).padrao());
+    caixa(f, Entradas)->setText(m_obj.TotalEntradas().padrao());
+    caixa(f, Saidas)->setText(m_obj.TotalSaidas().padrao());
 }
 
 // ---- delete -------------------------------------------------------------------------------------

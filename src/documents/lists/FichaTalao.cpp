@@ -226,6 +226,7 @@ Resultado FichaTalao::validar()
     c.fim = texto(Final);
     c.aliquota = texto(Aliquota);
     c.cancelada = form().controle<QCheckBox>(Cancelar)->isChecked();
+    c.valores = valoresDaFicha(form(), ficha());
     return Validar_Saida_Talao(c, ContextoRegras::atual());
 }
 

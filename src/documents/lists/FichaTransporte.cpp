@@ -309,6 +309,7 @@ Resultado FichaTransporte::validar()
     c.cfop = texto(Cfop);
     c.uf = form().CmbUFTransp->currentText();
     c.cnpj = texto(Cnpj);
+    c.valores = valoresDaFicha(form(), ficha());
     return Validar_Nota_Transp(c, ContextoRegras::atual());
 }
 

@@ -4,6 +4,7 @@
 #include "Dec0003.h"
 #include "Erro.h"
 #include "FiltrosValores.h"
+#include "LimiteDigitacao.h"
 #include "ModPelk.h"
 #include "ReacoesCampos.h"
 #include "RegrasCFOP.h"
@@ -114,8 +115,7 @@ QLineEdit *novaCaixa(const char *n, QWidget *pai, int largura = 0, int maximo = 
     c->setObjectName(nome(n));
     if (largura > 0)
         c->setFixedWidth(largura);
-    if (maximo > 0)
-        c->setMaxLength(maximo);
+    limitarDigitacao(c, maximo);
     return c;
 }
 
@@ -435,6 +435,7 @@ Resultado FichaNotas::validar()
         c.dataEntrada = texto(m_n.entrada);
         c.uf = f.cmbUFRem->currentText();
         c.cnpj = texto(m_n.cnpj);
+        c.valores = valoresDaFicha(f, ficha());
         return Validar_Nota_Entrada(c, ctx);
     }
     CamposNotaSaida c;
@@ -446,6 +447,7 @@ Resultado FichaNotas::validar()
     c.cfop = texto(m_n.cfop);
     c.uf = f.CmbSUFDest->currentText();
     c.cnpj = texto(m_n.cnpj);
+    c.valores = valoresDaFicha(f, ficha());
     return Validar_Nota_Saida(c, ctx);
 }
 

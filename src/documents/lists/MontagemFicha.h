@@ -1,6 +1,9 @@
 #pragma once
-// Small layout helps of the talão, transport and intermunicipal sheets: named boxes, a caption
+// Small layout helps of the talão, transport and intermunicipal sheets: named boxes (with the
+// most characters the user may type, never a cut of what a loaded document shows), a caption
 // above its control, the sheet's tab order.
+#include "LimiteDigitacao.h"
+
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QGridLayout>
@@ -18,8 +21,7 @@ inline QLineEdit *novaCaixa(const QString &nome, QWidget *pai, int largura = 0, 
     c->setObjectName(nome);
     if (largura > 0)
         c->setFixedWidth(largura);
-    if (maximo > 0)
-        c->setMaxLength(maximo);
+    limitarDigitacao(c, maximo);
     return c;
 }
 

@@ -2,6 +2,8 @@
 
 #include "Dec0003.h"
 #include "FiltrosValores.h"
+#include "LimiteDigitacao.h"
+#include "ValidadoresDocumentos.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -161,8 +163,7 @@ void configurarCaixasNumericas(formulario::Dec0003 &f, int ficha)
         QLineEdit *caixa = documentos::caixa(f, c.nome);
         if (!caixa)
             continue;
-        if (c.maximo > 0)
-            caixa->setMaxLength(c.maximo);
+        limitarDigitacao(caixa, c.maximo);
         if (c.filtro == Filtro::Valor)
             caixa->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (c.somenteLeitura)
@@ -172,12 +173,21 @@ void configurarCaixasNumericas(formulario::Dec0003 &f, int ficha)
     }
 }
 
+QMap<QString, QString> valoresDaFicha(formulario::Dec0003 &f, int ficha)
+{
+    QMap<QString, QString> valores;
+    for (const QString &nome : caixasValor(ficha))
+        if (QLineEdit *c = caixa(f, nome))
+            valores.insert(nome, c->text());
+    return valores;
+}
+
 QLineEdit *novaCaixaData(const QString &nome, QWidget *pai)
 {
     auto *c = new QLineEdit(pai);
     c->setObjectName(nome);
+    // The mask holds the box to its ten places.
     c->setInputMask(QStringLiteral("99/99/9999;_"));
-    c->setMaxLength(10);
     return c;
 }
 

@@ -14,6 +14,7 @@
 // receives the focus from a rule.
 #include "ResultadoRegra.h"
 
+#include <QMap>
 #include <QString>
 #include <functional>
 
@@ -52,9 +53,13 @@ bool focar(formulario::Dec0003 &f, const QString &nome);
 // warnings, then moves the focus to `r.foco`.
 void aplicar(formulario::Dec0003 &f, const Resultado &r, QLineEdit *caixa = nullptr);
 
-// The amount and number boxes of a sheet (caixasNumericas() of the rules): key filter, longest
-// text, right alignment of the amounts, read-only boxes locked out of the tab order.
+// The amount and number boxes of a sheet (caixasNumericas() of the rules): key filter, typing
+// limit (a loaded document's longer text is shown whole), right alignment of the amounts,
+// read-only boxes locked out of the tab order.
 void configurarCaixasNumericas(formulario::Dec0003 &f, int ficha);
+// The texts of the sheet's amount boxes (caixasValor of the rules) by objectName, for its
+// validator.
+QMap<QString, QString> valoresDaFicha(formulario::Dec0003 &f, int ficha);
 
 // A document date box: mask "##/##/####" with "_" in the places not typed.
 QLineEdit *novaCaixaData(const QString &nome, QWidget *pai);

@@ -1,6 +1,7 @@
 #include "RegrasECF.h"
 
 #include "FiltrosValores.h"
+#include "LimiteValor.h"
 #include "ModPelk.h"
 
 namespace pelk::documentos {
@@ -205,6 +206,14 @@ ResultadoSituacao adicionarSituacao(const QList<LinhaSituacao> &linhas, int entr
                 existente = i;
                 break;
             }
+    }
+
+    // An amount beyond what the program stores exactly never reaches the list; the box keeps it
+    // for the user to correct.
+    if (textoAcimaDoLimite(valor)) {
+        static_cast<Resultado &>(r) = Resultado::recusa(textoValorAcimaDoLimite(valor), Icone::Exclamacao,
+                                                        CaixaValorSituacao);
+        return r;
     }
 
     // 1. The amounts may not exceed the gross sale.

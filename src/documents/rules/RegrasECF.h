@@ -92,9 +92,10 @@ struct ResultadoSituacao : Resultado {
 };
 // The add (cmdAdd, Enter in TxtValSituacao). `entradaSelecionada` is the combo's selected entry
 // (-1: none, the combo's text is a typed rate). The sum test leaves out the row that the add
-// would replace (same code); rows are matched by their exact code, never by a prefix.
-// `texto` of the result, when set, is the new text of TxtValSituacao (emptied after the sum
-// message and after a new row).
+// would replace (same code); rows are matched by their exact code, never by a prefix. An amount
+// beyond the largest the program stores is refused first (textoValorAcimaDoLimite, exclamation,
+// the box keeps it). `texto` of the result, when set, is the new text of TxtValSituacao (emptied
+// after the sum message and after a new row).
 ResultadoSituacao adicionarSituacao(const QList<LinhaSituacao> &linhas, int entradaSelecionada,
                                     const QString &textoCombo, const QString &valor,
                                     const QString &vendaBruta, const QString &regime,

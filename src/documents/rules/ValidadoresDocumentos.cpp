@@ -2,6 +2,7 @@
 
 #include "Contexto.h"
 #include "FiltrosValores.h"
+#include "LimiteValor.h"
 #include "ModPelk.h"
 #include "RegrasCFOP.h"
 #include "RegrasCNPJModelo.h"
@@ -79,6 +80,41 @@ Resultado cnpj(const QString &texto)
 
 }  // namespace
 
+const QStringList &caixasValor(int folha)
+{
+    static const QList<QStringList> caixas = {
+        {QStringLiteral("TxtTotalNota"), QStringLiteral("TxtValBaseCalculo"), QStringLiteral("TxtValICMSRetido"),
+         QStringLiteral("TxtValIsentas"), QStringLiteral("TxtValOutros"), QStringLiteral("TxtBaseSubst"),
+         QStringLiteral("txtValIcmsSubst"), QStringLiteral("TxtDespesas"), QStringLiteral("TxtFrete"),
+         QStringLiteral("TxtValIPI"), QStringLiteral("TxtIPIisentas"), QStringLiteral("TxtIPIOutros"),
+         QStringLiteral("TxtAliquota")},
+        {QStringLiteral("txtSTotalNota"), QStringLiteral("TxtSVal_Base_calculo"), QStringLiteral("txtSvalICMSRet"),
+         QStringLiteral("txtSIsentas"), QStringLiteral("TxtSOutros"), QStringLiteral("txtSBaseSubst"),
+         QStringLiteral("TxtSValICMSSubst"), QStringLiteral("txtSDespesa"), QStringLiteral("TxtSFrete"),
+         QStringLiteral("TxtSValIPI"), QStringLiteral("TxtSipiIsentas"), QStringLiteral("txtSIPIOutros"),
+         QStringLiteral("TxtSAliquota")},
+        {QStringLiteral("Txt3ValContabil"), QStringLiteral("Txt3BaseCalculo"), QStringLiteral("Txt3ICMSRetido"),
+         QStringLiteral("Txt3Isentas"), QStringLiteral("Txt3Outros"), QStringLiteral("Txt3Aliquota")},
+        {QStringLiteral("Txt4GTInicio"), QStringLiteral("Txt4GTFinal"), QStringLiteral("Txt4VendaBruta"),
+         QStringLiteral("Txt4ICMSAcum")},
+        {QStringLiteral("Txt5ValNota"), QStringLiteral("Txt5BaseCalculo"), QStringLiteral("Txt5ICMSRetido"),
+         QStringLiteral("Txt5Isentas"), QStringLiteral("Txt5Outros")},
+        {QStringLiteral("TxtValEntradas"), QStringLiteral("TxtValSaidas")},
+    };
+    static const QStringList nenhuma;
+    return folha >= 0 && folha < caixas.size() ? caixas.at(folha) : nenhuma;
+}
+
+Resultado valoresNoLimite(int folha, const ValoresCaixas &valores)
+{
+    for (const QString &caixa : caixasValor(folha)) {
+        const QString texto = valores.value(caixa);
+        if (textoAcimaDoLimite(texto))
+            return Resultado::recusa(textoValorAcimaDoLimite(texto), Icone::Exclamacao, caixa);
+    }
+    return Resultado();
+}
+
 ContextoRegras ContextoRegras::atual()
 {
     const auto periodo = Contexto::atual().periodoAberto();
@@ -105,6 +141,7 @@ Resultado Validar_Nota_Entrada(const CamposNotaEntrada &c, const ContextoRegras 
     v.obrigatorio(vazio(c.uf), MsgUF, QStringLiteral("cmbUFRem"));
     v.seguir([&] { return Validar_CFOP(c.cfop, c.uf); }, QStringLiteral("cmbUFRem"));
     v.seguir([&] { return cnpj(c.cnpj); }, QStringLiteral("TxtCnpjRemet"));
+    v.seguir([&] { return valoresNoLimite(0, c.valores); });
     return v.resultado();
 }
 
@@ -128,6 +165,7 @@ Resultado Validar_Nota_Saida(const CamposNotaSaida &c, const ContextoRegras &ctx
     if (!c.cancelada)
         v.seguir([&] { return Validar_CFOP(c.cfop, c.uf); }, QStringLiteral("CmbSUFDest"));
     v.seguir([&] { return cnpj(c.cnpj); }, QStringLiteral("txtSCNPJDest"));
+    v.seguir([&] { return valoresNoLimite(1, c.valores); });
     return v.resultado();
 }
 
@@ -142,6 +180,7 @@ Resultado Validar_Saida_Talao(const CamposTalao &c, const ContextoRegras &ctx)
     v.obrigatorio(vazio(c.inicio), QStringLiteral("Campo Número Inicial é Obrigatório"), QStringLiteral("Txt3Inicio"));
     v.obrigatorio(vazio(c.fim), QStringLiteral("Campo Número Final é Obrigatório"), QStringLiteral("Txt3Final"));
     v.seguir([&] { return regraNumeroFinalTalao(c.inicio, c.fim); });
+    v.seguir([&] { return valoresNoLimite(2, c.valores); });
     // A cancelled range keeps no tax figures: its block is hidden and its amounts are not used.
     if (!c.cancelada)
         v.seguir([&] { return regraAliquotaTalao(c.aliquota); });
@@ -162,6 +201,8 @@ Resultado Validar_ECF(const CamposECF &c, const ContextoRegras &ctx)
     v.obrigatorio(vazio(c.crz), QStringLiteral("Campo Nº CRZ é Obrigatório"), QStringLiteral("Txt4CRZ"));
     v.obrigatorio(vazio(c.gtInicio), QStringLiteral("Campo GT Inicio Dia é Obrigatório"), QStringLiteral("Txt4GTInicio"));
     v.obrigatorio(vazio(c.gtFinal), QStringLiteral("Campo GT Final Dia é Obrigatório"), QStringLiteral("Txt4GTFinal"));
+    // Before their order: a total beyond the limit is refused for that, not compared.
+    v.seguir([&] { return valoresNoLimite(3, c.valores); });
     v.seguir([&] { return regraGTFinal(c.gtInicio, c.gtFinal); });
     return v.resultado();
 }
@@ -185,6 +226,7 @@ Resultado Validar_Nota_Transp(const CamposTransporte &c, const ContextoRegras &c
     if (!c.cancelada)
         v.seguir([&] { return Validar_CFOP(c.cfop, c.uf); }, QStringLiteral("CmbUFTransp"));
     v.seguir([&] { return cnpj(c.cnpj); }, QStringLiteral("TxtCNPJTransp"));
+    v.seguir([&] { return valoresNoLimite(4, c.valores); });
     return v.resultado();
 }
 
@@ -228,6 +270,7 @@ Resultado Validar_Servicos(const CamposServico &c)
         }
         v.seguir([&] { return cnpj(c.cnpj); }, QStringLiteral("TxtCNPJ"));
     }
+    v.seguir([&] { return valoresNoLimite(5, c.valores); });
     return v.resultado();
 }
 

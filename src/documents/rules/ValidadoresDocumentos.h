@@ -8,9 +8,15 @@
 // The fields are the controls' texts as shown: date boxes as displayed ("DD/MM/YYYY", with "_"
 // or blanks where nothing was typed), UF and other combo boxes the text of the chosen entry
 // ("" when none).
+//
+// Amounts. Every amount box of a sheet (caixasValor) is held to the largest amount the program
+// stores exactly: a text beyond it is refused with textoValorAcimaDoLimite ("Aviso do Sistema",
+// exclamation), the focus on its box, after the sheet's mandatory fields. A text that is no
+// amount is left to the save, which refuses it for what it is.
 #include "ResultadoRegra.h"
 
 #include <QDate>
+#include <QMap>
 #include <QStringList>
 
 namespace pelk::documentos {
@@ -24,6 +30,14 @@ struct ContextoRegras {
     static ContextoRegras atual();
 };
 
+// The amount boxes of a sheet (0..5) by objectName, in the order the sheet shows them; the
+// computed figures the save stores (tax burden, gross sale, accumulated ICMS) included.
+const QStringList &caixasValor(int folha);
+// The texts of a sheet's amount boxes by objectName; a box left out counts as empty.
+using ValoresCaixas = QMap<QString, QString>;
+// The first amount box of the sheet whose text is beyond the limit, refused; ok when none is.
+Resultado valoresNoLimite(int folha, const ValoresCaixas &valores);
+
 // Sheet 0, Validar_Nota_Entrada.
 struct CamposNotaEntrada {
     QString numero;        // TxtNumNota
@@ -34,6 +48,7 @@ struct CamposNotaEntrada {
     QString dataEntrada;   // MskDataEntrada
     QString uf;            // cmbUFRem
     QString cnpj;          // TxtCnpjRemet
+    ValoresCaixas valores = {};   // caixasValor(0)
 };
 Resultado Validar_Nota_Entrada(const CamposNotaEntrada &c, const ContextoRegras &ctx);
 
@@ -47,6 +62,7 @@ struct CamposNotaSaida {
     QString cfop;          // TxtCFOPSaida
     QString uf;            // CmbSUFDest
     QString cnpj;          // txtSCNPJDest
+    ValoresCaixas valores = {};   // caixasValor(1)
 };
 Resultado Validar_Nota_Saida(const CamposNotaSaida &c, const ContextoRegras &ctx);
 
@@ -59,6 +75,7 @@ struct CamposTalao {
     QString fim;           // Txt3Final
     QString aliquota;      // Txt3Aliquota
     bool cancelada = false;// Chk3Cancelar
+    ValoresCaixas valores = {};   // caixasValor(2)
 };
 Resultado Validar_Saida_Talao(const CamposTalao &c, const ContextoRegras &ctx);
 
@@ -73,6 +90,7 @@ struct CamposECF {
     QString crz;           // Txt4CRZ
     QString gtInicio;      // Txt4GTInicio
     QString gtFinal;       // Txt4GTFinal
+    ValoresCaixas valores = {};   // caixasValor(3)
 };
 Resultado Validar_ECF(const CamposECF &c, const ContextoRegras &ctx);
 
@@ -86,6 +104,7 @@ struct CamposTransporte {
     QString cfop;          // TxtCFOPNF
     QString uf;            // CmbUFTransp
     QString cnpj;          // TxtCNPJTransp
+    ValoresCaixas valores = {};   // caixasValor(4)
 };
 Resultado Validar_Nota_Transp(const CamposTransporte &c, const ContextoRegras &ctx);
 
@@ -98,6 +117,7 @@ struct CamposServico {
     QString servico;       // cmbServico
     QString municipio;     // CmbMunicipios
     QString cnpj;          // TxtCNPJ
+    ValoresCaixas valores = {};   // caixasValor(5)
 };
 // Service type 4 requires a CPF/CNPJ ("CPF/CNPJ devera ser informado"; fourteen zeros count as
 // none) with valid check digits; the other types do not look at the box.
