@@ -1,6 +1,7 @@
 // Declaration header rows: does a declaration exist (and in which state), create it, and
 // record its state, assessment version and regime.
 #include "ModPelk.h"
+#include "ChaveDeclaracao.h"
 #include "Erro.h"
 #include "Mensagens.h"
 
@@ -8,97 +9,155 @@ namespace ModPelk {
 
 namespace {
 
-// [IE] as a bare number, period and type quoted. An IE that is not a number makes the
-// statement fail instead of changing what it selects.
-QString condicaoChave(const QString &ie, const QString &periodo, const QString &tipo)
+using pelk::ChaveDeclaracao;
+
+const QString CondicaoChave = QStringLiteral(" WHERE IE = ? AND PERIODO = ? AND TIPO_DECLARACAO = ?");
+
+// The key the text signatures name. Texts that are no key (an IE with other characters, a
+// period that is no YYYYMM, a type other than 1–3) raise: they never reach a statement.
+ChaveDeclaracao chaveDeTextos(const QString &ie, const QString &periodo, const QString &tipo)
 {
-    const QString n = ie.trimmed();
-    if (!NumeroSimples(n))
-        PELK_RAISE(0x80040E14u, QStringLiteral("ModPelk"), QStringLiteral("Inscrição estadual inválida: '") + ie + QLatin1Char('\''));
-    return QStringLiteral("[IE] = ") + n + QStringLiteral(" And [PERIODO] = ") + SqlTexto(periodo)
-           + QStringLiteral(" And [TIPO_DECLARACAO] = ") + SqlTexto(tipo);
+    if (const auto k = ChaveDeclaracao::de(ie, periodo, tipo))
+        return *k;
+    PELK_RAISE(0x80040E14u, QStringLiteral("ModPelk"),
+               QStringLiteral("Chave de declaração inválida: '%1', '%2', '%3'").arg(ie, periodo, tipo));
 }
 
-}  // namespace
+void exigirAberto(const Recordset &rs)
+{
+    if (!rs.aberto())
+        PELK_RAISE(3704u, QStringLiteral("Recordset"), QStringLiteral("Operação não permitida quando o objeto está fechado."));
+}
 
-bool BuscarDeclaracao(const QString &ie, const QString &periodo, const QString &tipo, qint16 modo)
+bool buscar(const ChaveDeclaracao &chave, qint16 modo)
 {
     bool achou = false;
     Recordset rs;
-    try {
-        strEstado.clear();
-        AbreTabela(QStringLiteral("SELECT * FROM PELK_DECLARACAO WHERE ") + condicaoChave(ie, periodo, tipo), rs);
-        if (!rs.aberto())
-            PELK_RAISE(3704u, QStringLiteral("Recordset"), QStringLiteral("Operação não permitida quando o objeto está fechado."));
-        if (!rs.eof()) {
-            achou = true;
-            strEstado = rs.texto(QStringLiteral("ESTADO"));
-            const QString regime = rs.texto(QStringLiteral("REGIME"));
-            FechaRS(rs);
-            // A read-only declaration (state "3") is never written, its regime included.
-            const bool somenteLeitura = strEstado.trimmed() == QLatin1String("3");
-            if (modo != 2 && regime != strRegime && !somenteLeitura) {
-                // The declaration is assessed again under its new regime: record it on the row
-                // just read (never on another declaration).
-                Dec0003_bolMudouRegime = true;
-                MudaRegimeDeclaracao(ie, periodo, tipo, strRegime);
-            }
+    AbreTabela(QStringLiteral("SELECT ESTADO, REGIME FROM PELK_DECLARACAO") + CondicaoChave, rs, chave.parametros());
+    exigirAberto(rs);
+    if (!rs.eof()) {
+        achou = true;
+        strEstado = rs.texto(QStringLiteral("ESTADO"));
+        const QString regime = rs.texto(QStringLiteral("REGIME"));
+        FechaRS(rs);
+        // A read-only declaration (state "3") is never written, its regime included.
+        const bool somenteLeitura = strEstado.trimmed() == QLatin1String("3");
+        if (modo != 2 && regime != strRegime && !somenteLeitura) {
+            // The declaration is assessed again under its new regime: record it on the row
+            // just read (never on another declaration).
+            Dec0003_bolMudouRegime = true;
+            MudaRegimeDeclaracao(chave, strRegime);
         }
     }
-    PELK_TRAP("ModPelk", "BuscarDeclaracao")
     FechaRS(rs);
     return achou;
 }
 
-bool GravarDeclaracao(const QString &ie, const QString &periodo, const QString &tipo, QString &estado)
+bool gravar(const ChaveDeclaracao &chave, QString &estado)
 {
-    bool resultado = false;
     Recordset rs;
+    AbreTabela(QStringLiteral("SELECT ESTADO FROM PELK_DECLARACAO") + CondicaoChave, rs, chave.parametros());
+    exigirAberto(rs);
+    if (estado.isEmpty())
+        estado = QStringLiteral("1");
+    const bool existe = !rs.eof();
+    FechaRS(rs);
+    if (existe)
+        return true;
+    if (strRegime.trimmed().isEmpty()) {
+        // A header without a regime could never be assessed or filed.
+        pelk::MsgBox(QStringLiteral("Regime de apuração não informado. A declaração não foi gravada."),
+                     pelk::Botoes::Ok, pelk::Icone::Exclamacao, QStringLiteral("Aviso do Sistema"));
+        return false;
+    }
+    return ExecutarQuery(QStringLiteral("INSERT INTO PELK_DECLARACAO (IE, PERIODO, TIPO_DECLARACAO, ESTADO, REGIME) "
+                                        "VALUES (?, ?, ?, ?, ?)"),
+                         chave.parametros() + QVariantList{estado, strRegime});
+}
+
+bool mudaEstado(const ChaveDeclaracao &chave, const QString &estado)
+{
+    return ExecutarQuery(QStringLiteral("UPDATE PELK_DECLARACAO SET VersaoApuracao = ?, ESTADO = ?") + CondicaoChave,
+                         QVariantList{VersaoPrograma.toInt(), estado} + chave.parametros());
+}
+
+bool mudaRegime(const ChaveDeclaracao &chave, const QString &regime)
+{
+    return ExecutarQuery(QStringLiteral("UPDATE PELK_DECLARACAO SET REGIME = ?") + CondicaoChave,
+                         QVariantList{regime} + chave.parametros());
+}
+
+}  // namespace
+
+bool BuscarDeclaracao(const ChaveDeclaracao &chave, qint16 modo)
+{
+    strEstado.clear();
     try {
-        AbreTabela(QStringLiteral("SELECT * FROM PELK_DECLARACAO WHERE ") + condicaoChave(ie, periodo, tipo), rs);
-        if (!rs.aberto())
-            PELK_RAISE(3704u, QStringLiteral("Recordset"), QStringLiteral("Operação não permitida quando o objeto está fechado."));
-        if (estado.isEmpty())
-            estado = QStringLiteral("1");
-        if (!rs.eof()) {
-            resultado = true;
-        } else if (strRegime.trimmed().isEmpty()) {
-            // A header without a regime could never be assessed or filed.
-            pelk::MsgBox(QStringLiteral("Regime de apuração não informado. A declaração não foi gravada."),
-                         pelk::Botoes::Ok, pelk::Icone::Exclamacao, QStringLiteral("Aviso do Sistema"));
-        } else {
-            FechaRS(rs);
-            qint16 n = 0;
-            n = CriaColuna(QStringLiteral("[IE]"), ie.trimmed(), n, 0);
-            n = CriaColuna(QStringLiteral("[PERIODO]"), periodo.trimmed(), n, 1);
-            n = CriaColuna(QStringLiteral("[TIPO_DECLARACAO]"), QString::number(qint64(Val(tipo))), n, 1);
-            n = CriaColuna(QStringLiteral("[ESTADO]"), estado, n, 1);
-            n = CriaColuna(QStringLiteral("[REGIME]"), strRegime, n, 1);
-            intQtdColunas = n;
-            resultado = ExecutarQuery(PreparaInsert(QStringLiteral("PELK_DECLARACAO")));
-        }
+        return buscar(chave, modo);
+    }
+    PELK_TRAP("ModPelk", "BuscarDeclaracao")
+    return false;
+}
+
+bool BuscarDeclaracao(const QString &ie, const QString &periodo, const QString &tipo, qint16 modo)
+{
+    strEstado.clear();
+    try {
+        return buscar(chaveDeTextos(ie, periodo, tipo), modo);
+    }
+    PELK_TRAP("ModPelk", "BuscarDeclaracao")
+    return false;
+}
+
+bool GravarDeclaracao(const ChaveDeclaracao &chave, QString &estado)
+{
+    try {
+        return gravar(chave, estado);
     }
     PELK_TRAP("ModPelk", "GravarDeclaracao")
-    FechaRS(rs);
-    return resultado;
+    return false;
+}
+
+bool GravarDeclaracao(const QString &ie, const QString &periodo, const QString &tipo, QString &estado)
+{
+    try {
+        return gravar(chaveDeTextos(ie, periodo, tipo), estado);
+    }
+    PELK_TRAP("ModPelk", "GravarDeclaracao")
+    return false;
+}
+
+bool MudaEstadoDeclaracao(const ChaveDeclaracao &chave, const QString &estado)
+{
+    try {
+        return mudaEstado(chave, estado);
+    }
+    PELK_TRAP("ModPelk", "MudaEstadoDeclaracao")
+    return false;
 }
 
 bool MudaEstadoDeclaracao(const QString &ie, const QString &periodo, const QString &tipo, const QString &estado)
 {
     try {
-        return ExecutarQuery(QStringLiteral("UPDATE PELK_DECLARACAO SET VersaoApuracao = ")
-                             + QString::number(VersaoPrograma.toInt()) + QStringLiteral(", ESTADO = ") + SqlTexto(estado)
-                             + QStringLiteral(" WHERE ") + condicaoChave(ie, periodo, tipo));
+        return mudaEstado(chaveDeTextos(ie, periodo, tipo), estado);
     }
     PELK_TRAP("ModPelk", "MudaEstadoDeclaracao")
+    return false;
+}
+
+bool MudaRegimeDeclaracao(const ChaveDeclaracao &chave, const QString &regime)
+{
+    try {
+        return mudaRegime(chave, regime);
+    }
+    PELK_TRAP("ModPelk", "MudaRegimeDeclaracao")
     return false;
 }
 
 bool MudaRegimeDeclaracao(const QString &ie, const QString &periodo, const QString &tipo, const QString &regime)
 {
     try {
-        return ExecutarQuery(QStringLiteral("UPDATE PELK_DECLARACAO SET REGIME = ") + SqlTexto(regime)
-                             + QStringLiteral(" WHERE ") + condicaoChave(ie, periodo, tipo));
+        return mudaRegime(chaveDeTextos(ie, periodo, tipo), regime);
     }
     PELK_TRAP("ModPelk", "MudaRegimeDeclaracao")
     return false;

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QVariantList>
 
-namespace pelk { class ListView; }
+namespace pelk { class ListView; struct ChaveDeclaracao; }
 
 namespace ModPelk {
 
@@ -102,6 +102,13 @@ void CriarEstruturaAnexos();
 
 // ---- declaration header rows ----------------------------------------------------------------
 
+// On the typed key, its values bound to the statements.
+bool BuscarDeclaracao(const pelk::ChaveDeclaracao &chave, qint16 modo);
+bool GravarDeclaracao(const pelk::ChaveDeclaracao &chave, QString &estado);
+bool MudaEstadoDeclaracao(const pelk::ChaveDeclaracao &chave, const QString &estado);
+bool MudaRegimeDeclaracao(const pelk::ChaveDeclaracao &chave, const QString &regime);
+// The same on the key's texts (IE digits, "YYYYMM", type digit); texts that are no key are
+// reported as an error and the call answers false.
 bool BuscarDeclaracao(const QString &ie, const QString &periodo, const QString &tipo, qint16 modo);
 bool GravarDeclaracao(const QString &ie, const QString &periodo, const QString &tipo, QString &estado);
 bool MudaEstadoDeclaracao(const QString &ie, const QString &periodo, const QString &tipo, const QString &estado);

@@ -17,14 +17,6 @@ namespace {
 const QString Aviso = QStringLiteral("Aviso do Sistema");
 const QChar CR = QLatin1Char('\r');
 
-// The IE as the number the tables hold; 0 (no taxpayer has it) when it is not one.
-qint64 numeroIe(const QString &ie)
-{
-    static const QRegularExpression digitos(QStringLiteral("^\\d{1,15}$"));
-    const QString t = ie.trimmed();
-    return digitos.match(t).hasMatch() ? t.toLongLong() : 0;
-}
-
 // A month and year that the period box may hold: two digits, "/" or "-", four digits.
 QDate primeiroDia(const QString &texto)
 {
@@ -88,63 +80,51 @@ AjustePeriodo ajustarPeriodo(const QString &texto, const QDate &hoje)
     return r;
 }
 
-QString chavePeriodo(const QString &texto)
-{
-    static const QRegularExpression re(QStringLiteral("^(\\d{2})/(\\d{4})$"));
-    const auto m = re.match(texto);
-    if (!m.hasMatch())
-        return QString();
-    const int mes = m.captured(1).toInt();
-    if (mes < 1 || mes > 12 || m.captured(2).toInt() < 1)
-        return QString();
-    return m.captured(2) + m.captured(1);
-}
-
 // ---- regime, IE ---------------------------------------------------------------------------
 
-QString recusaRegimePeriodo(const QString &regime, const QString &chave)
+QString recusaRegimePeriodo(Regime regime, const Periodo &periodo)
 {
     struct Janela {
-        const char *regime;
-        bool antes;          // refused before the bound (else after it)
-        const char *limite;
+        Regime regime;
+        bool antes;   // refused before the bound (else after it)
+        int limite;
         const char *nome;
     };
     // In this order; the first that applies refuses.
     static const Janela janelas[] = {
-        {"2", false, "200706", "MICROEMPRESA"},
-        {"5", true, "200707", "SIMPLES NACIONAL"},
-        {"6", true, "200806", "MEDICAMENTOS - DEC. 13064"},
-        {"6", false, "201003", "MEDICAMENTOS - DEC. 13064"},
-        {"4", false, "201601", "CONSTRUTORA"},
-        {"3", false, "201512", "ATACADISTA ENTRADAS"},
-        {"7", true, "201412", "ATACADISTA SAÍDAS"},
+        {Regime::Microempresa, false, 200706, "MICROEMPRESA"},
+        {Regime::SimplesNacional, true, 200707, "SIMPLES NACIONAL"},
+        {Regime::Medicamento, true, 200806, "MEDICAMENTOS - DEC. 13064"},
+        {Regime::Medicamento, false, 201003, "MEDICAMENTOS - DEC. 13064"},
+        {Regime::Construtora, false, 201601, "CONSTRUTORA"},
+        {Regime::AtacadistaEntradas, false, 201512, "ATACADISTA ENTRADAS"},
+        {Regime::AtacadistaSaidas, true, 201412, "ATACADISTA SAÍDAS"},
     };
+    const int p = periodo.numero();
     for (const Janela &j : janelas) {
-        if (regime != QLatin1String(j.regime))
+        if (regime != j.regime)
             continue;
-        const QString limite = QLatin1String(j.limite);
-        if (j.antes ? chave < limite : chave > limite)
+        if (j.antes ? p < j.limite : p > j.limite)
             return QStringLiteral("Período Inválido! Para declarações com regime de apuração '")
                    + QString::fromUtf8(j.nome) + QStringLiteral("'.");
     }
     return QString();
 }
 
-bool ieValida(const QString &ie)
+bool ieValida(qint64 ie)
 {
-    static const QRegularExpression nove(QStringLiteral("^\\d{9}$"));
-    if (!nove.match(ie).hasMatch())
+    if (ie < 100000000 || ie > 999999999)
         return false;
-    return ModPelk::GenDV(ie.left(8), 9) == ie.at(8).digitValue();
+    const QString t = QString::number(ie);
+    return ModPelk::GenDV(t.left(8), 9) == t.at(8).digitValue();
 }
 
-int BuscarRegimeAnterior(const QString &ie)
+int BuscarRegimeAnterior(qint64 ie)
 {
     int regime = 0;
     Recordset rs;
     try {
-        const QVariantList p{numeroIe(ie)};
+        const QVariantList p{ie};
         if (ModPelk::AbreTabela(QStringLiteral("SELECT IE, PERIODO, REGIME, TIPO_DECLARACAO FROM PELK_DECLARACAO "
                                                "WHERE IE = ? AND PERIODO >= '200701' "
                                                "ORDER BY PERIODO DESC, TIPO_DECLARACAO DESC"),
@@ -161,7 +141,7 @@ int BuscarRegimeAnterior(const QString &ie)
 
 // ---- "Editar Declaração" -----------------------------------------------------------------
 
-bool criarRetificadora(const QString &ie, const QString &chave)
+bool criarRetificadora(qint64 ie, const Periodo &periodo)
 {
     const QString falha = QStringLiteral("Erro na Gravação da Declaração");
     try {
@@ -171,11 +151,15 @@ bool criarRetificadora(const QString &ie, const QString &chave)
             MsgBox(falha, Botoes::Ok, Icone::Exclamacao, Aviso);
             return false;
         }
+        ChaveDeclaracao retificadora;
+        retificadora.ie = ie;
+        retificadora.periodo = periodo;
+        retificadora.tipo = TipoDeclaracao::Retificadora;
         QString estado = QStringLiteral("0");
         // A refused header insert has been reported by the database layer.
-        if (!ModPelk::GravarDeclaracao(ie, chave, QStringLiteral("2"), estado))
+        if (!ModPelk::GravarDeclaracao(retificadora, estado))
             return false;
-        if (!Gerar_Substitutiva(ie, chave) || !transacao.confirmar()) {
+        if (!Gerar_Substitutiva(ie, periodo) || !transacao.confirmar()) {
             transacao.desfazer();
             MsgBox(falha, Botoes::Ok, Icone::Exclamacao, Aviso);
             return false;
@@ -192,72 +176,78 @@ bool criarRetificadora(const QString &ie, const QString &chave)
 ResultadoAbertura abrirDeclaracao(const EscolhaDeclaracao &escolha)
 {
     try {
-        if (escolha.regime.isEmpty()) {
+        const EscolhaLida lida = lerEscolha(escolha);
+        if (!lida.regime) {
             MsgBox(QStringLiteral("Informe o Regime de Apuração"), Botoes::Ok, Icone::Exclamacao, Aviso);
             return ResultadoAbertura::FocoRegime;
         }
-        if (escolha.periodo.trimmed().isEmpty()) {
+        if (!lida.periodoInformado) {
             MsgBox(QStringLiteral("Informe um Período Válido"), Botoes::Ok, Icone::Exclamacao, Aviso);
             return ResultadoAbertura::Nada;
         }
-        const QString chave = chavePeriodo(escolha.periodo);
-        if (chave.isEmpty()) {
+        if (!lida.periodo) {
             MsgBox(QStringLiteral("Período Invalido."), Botoes::Ok, Icone::Exclamacao, Aviso);
             return ResultadoAbertura::Nada;
         }
 
         // The current declaration, kept even when a rule below refuses it.
         Contexto &contexto = Contexto::atual();
-        const auto tipoEscolhido = tipoDeclaracaoDe(escolha.tipo);
-        if (tipoEscolhido)
-            contexto.definirDeclaracao(*Periodo::deChave(chave), *tipoEscolhido);
-        else
+        const Regime regime = *lida.regime;
+        ModPelk::strRegime = codigo(regime);
+        const auto escolhida = lida.chave(contexto.ie());
+        if (!escolhida) {
+            // A type box that names no type names no declaration to open or create.
             contexto.limparDeclaracao();
-        const QString tipo = escolha.tipo.left(1);
-        ModPelk::strRegime = escolha.regime.left(1);
-        const QString ie = QString::number(contexto.ie());
+            MsgBox(QStringLiteral("Declaração não cadastrada"), Botoes::Ok, Icone::Exclamacao, Aviso);
+            return ResultadoAbertura::Nada;
+        }
+        const ChaveDeclaracao chave = *escolhida;
+        contexto.definirDeclaracao(chave.periodo, chave.tipo);
 
-        if (chave > QLatin1String("200701") && !ieValida(ie)) {
+        if (chave.periodo.numero() > 200701 && !ieValida(chave.ie)) {
             MsgBox(QStringLiteral("Inscrição Estadual Inválida! Para fazer as novas declarações será") + CR
                        + QStringLiteral(" necessário um novo cadastro com a inscrição válida"),
                    Botoes::Ok, Icone::Exclamacao, Aviso);
             return ResultadoAbertura::Nada;
         }
-        const QString recusa = recusaRegimePeriodo(ModPelk::strRegime, chave);
+        const QString recusa = recusaRegimePeriodo(regime, chave.periodo);
         if (!recusa.isEmpty()) {
             MsgBox(recusa, Botoes::Ok, Icone::Informacao, Aviso);
             return ResultadoAbertura::Nada;
         }
 
         // An existing declaration stored under another regime takes the chosen one here.
-        const bool existe = ModPelk::BuscarDeclaracao(ie, chave, tipo, 0);
+        const bool existe = ModPelk::BuscarDeclaracao(chave, 0);
         if (!existe)
             ModPelk::strEstado.clear();
         contexto.setTipoTag(ModPelk::strEstado);
 
-        if (tipo == QLatin1String("3")) {
+        if (chave.tipo == TipoDeclaracao::SemMovimentos) {
             if (existe) {
                 MsgBox(QStringLiteral("Declaração já gravada, utilize a opção Gerar Arquivo ") + CR
                            + QStringLiteral("para apresentação da declaração junta à Gerência Estadual"),
                        Botoes::Ok, Icone::Exclamacao, Aviso);
             } else {
                 QString estado = QStringLiteral("2");
-                if (ModPelk::GravarDeclaracao(ie, chave, QStringLiteral("3"), estado))
+                if (ModPelk::GravarDeclaracao(chave, estado))
                     MsgBox(QStringLiteral("Declaração Gravada com Sucesso!"), Botoes::Ok, Icone::Exclamacao, Aviso);
             }
             return ResultadoAbertura::RecarregarLista;
         }
 
-        if (tipo == QLatin1String("2") && !existe) {
+        if (chave.tipo == TipoDeclaracao::Retificadora && !existe) {
+            ChaveDeclaracao original = chave;
+            original.tipo = TipoDeclaracao::Original;
             // Only asks whether the ORIGINAL exists: its own stored regime stays as it is.
-            if (ModPelk::BuscarDeclaracao(ie, chave, QStringLiteral("1"), 2)) {
+            if (ModPelk::BuscarDeclaracao(original, 2)) {
                 const Resposta r = MsgBox(
                     QStringLiteral("Você possui uma declaração original para este período, deseja utilizar ") + CR
                         + QStringLiteral("os dados da original para fazer a Retificadora"),
                     Botoes::OkCancelar, Icone::Exclamacao);
                 if (r != Resposta::Ok)
                     return ResultadoAbertura::AbrirFormulario;
-                return criarRetificadora(ie, chave) ? ResultadoAbertura::RecarregarLista : ResultadoAbertura::Nada;
+                return criarRetificadora(chave.ie, chave.periodo) ? ResultadoAbertura::RecarregarLista
+                                                                  : ResultadoAbertura::Nada;
             }
             const Resposta r = MsgBox(QStringLiteral("Não foi encontrada Declaração original para este periodo, "
                                                      "deseja preencher declaração como substituiva"),

@@ -5,6 +5,8 @@
 // asks for the declaration form, records a declaration without movement or creates a
 // RETIFICADORA from the ORIGINAL of the period. Nothing here knows a widget: the list
 // passes its three choices in and does what the result asks for.
+#include "EscolhaDeclaracao.h"
+
 #include <QDate>
 #include <QString>
 
@@ -23,32 +25,21 @@ struct AjustePeriodo {
 // "MM/YYYY"; a period whose first day lies after today plus 40 days is refused.
 AjustePeriodo ajustarPeriodo(const QString &texto, const QDate &hoje);
 
-// The period key "YYYYMM" of a period written "MM/YYYY" (two-digit month 01 to 12, four-digit
-// year); "" for any other text, so that nothing but a month and year reaches a statement.
-QString chavePeriodo(const QString &texto);
-
 // ---- regime, IE ---------------------------------------------------------------------------
 
-// The refusal of a regime ("1".."7") for a period key when the period lies outside the
-// regime's validity window; "" when the regime may be used for that period.
-QString recusaRegimePeriodo(const QString &regime, const QString &chave);
+// The refusal of a regime for a period outside the regime's validity window; "" when the
+// regime may be used for that period.
+QString recusaRegimePeriodo(Regime regime, const Periodo &periodo);
 
-// The nine-digit IE's last digit is its check digit.
-bool ieValida(const QString &ie);
+// The IE has nine digits and the last one is its check digit.
+bool ieValida(qint64 ie);
 
 // The regime to preset for the taxpayer: that of its latest declaration from 01/2007 on
 // (the highest type code deciding within a period), else the regime it is registered under;
 // 0 when neither gives one.
-int BuscarRegimeAnterior(const QString &ie);
+int BuscarRegimeAnterior(qint64 ie);
 
 // ---- "Editar Declaração" -----------------------------------------------------------------
-
-// The declaration list's three choices as their boxes show them.
-struct EscolhaDeclaracao {
-    QString regime;    // "1 - NORMAL" …, "" when none is chosen
-    QString periodo;   // "MM/YYYY"
-    QString tipo;      // "1 - ORIGINAL", "2 - RETIFICADORA", "3 - SEM MOVIMENTOS"
-};
 
 enum class ResultadoAbertura {
     Nada,                  // refused, declined or the copy failed: the list stays as it is
@@ -63,9 +54,9 @@ enum class ResultadoAbertura {
 // refuses), and the declaration's state into the type's tag when it gets that far.
 ResultadoAbertura abrirDeclaracao(const EscolhaDeclaracao &escolha);
 
-// Creates the RETIFICADORA of the period as a copy of its ORIGINAL, header (state "0",
-// regime ModPelk::strRegime) and rows together in one transaction: either all of it is
+// Creates the taxpayer's RETIFICADORA of the period as a copy of its ORIGINAL, header (state
+// "0", regime ModPelk::strRegime) and rows together in one transaction: either all of it is
 // stored or nothing is. Reports its own failures; true when the copy was committed.
-bool criarRetificadora(const QString &ie, const QString &chave);
+bool criarRetificadora(qint64 ie, const Periodo &periodo);
 
 }  // namespace pelk::declaracoes

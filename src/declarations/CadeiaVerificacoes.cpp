@@ -1,14 +1,13 @@
 // The chain of checks run by "Gerar Arquivo", the header readers only it uses, and the seam
 // through which the annex gates join it.
 #include "CadeiaVerificacoes.h"
+#include "AberturaDeclaracao.h"
 #include "VerificacoesInterno.h"
 
 #include "Config.h"
 #include "Contexto.h"
 #include "Erro.h"
 #include "ModPelk.h"
-
-#include <QRegularExpression>
 
 namespace pelk::declaracoes {
 
@@ -68,28 +67,12 @@ bool digitos(const QString &t)
     return !t.isEmpty();
 }
 
-// "MM/YYYY" with a month from 01 to 12; anything else is no period.
-bool periodoValido(const QString &texto)
-{
-    static const QRegularExpression re(QStringLiteral("^(\\d{2})/(\\d{4})$"));
-    const auto m = re.match(texto.trimmed());
-    if (!m.hasMatch())
-        return false;
-    const int mes = m.captured(1).toInt();
-    return mes >= 1 && mes <= 12;
-}
-
-QString chavePeriodo(const QString &texto)
-{
-    const QString t = texto.trimmed();
-    return t.right(4) + t.left(2);
-}
-
 // ---- the steps ------------------------------------------------------------------------------
 
 Achados regimeEscolhido(ExecucaoCadeia &x)
 {
-    if (!x.entrada.regime.trimmed().isEmpty())
+    // A box that names no regime is no choice: the same as an empty one.
+    if (x.lida.regime)
         return Achados::ok();
     Achados a = aviso(AbrirApuracao);
     a.foco = Foco::Regime;
@@ -98,8 +81,8 @@ Achados regimeEscolhido(ExecucaoCadeia &x)
 
 Achados periodoInformado(ExecucaoCadeia &x)
 {
-    // The period is bound into every statement that follows; only a well-formed month goes on.
-    if (periodoValido(x.entrada.periodo))
+    // Only a well-formed month goes on to the statements that follow.
+    if (x.lida.periodo)
         return Achados::ok();
     return aviso(QStringLiteral("Informe um Período Válido"));
 }
@@ -107,32 +90,29 @@ Achados periodoInformado(ExecucaoCadeia &x)
 Achados declaracaoAtual(ExecucaoCadeia &x)
 {
     Contexto &c = Contexto::atual();
-    const auto periodo = Periodo::deExibido(x.entrada.periodo);
-    const auto tipo = tipoDeclaracaoDe(x.entrada.tipo);
-    if (periodo && tipo)
-        c.definirDeclaracao(*periodo, *tipo);
-    else
+    ModPelk::strRegime = x.lida.regime ? codigo(*x.lida.regime) : QString();
+    const auto chave = x.lida.chave(c.ie());
+    if (!chave) {
+        // A type box that names no type names no declaration either.
         c.limparDeclaracao();
-    ModPelk::strRegime = x.entrada.regime.left(1);
-
-    x.declaracao.ie = QString::number(c.ie());
-    x.declaracao.periodo = chavePeriodo(x.entrada.periodo);
-    x.declaracao.tipo = x.entrada.tipo.left(1);
-    x.declaracao.regime = ModPelk::strRegime;
+        return aviso(QStringLiteral("Declaração não cadastrada"));
+    }
+    c.definirDeclaracao(chave->periodo, chave->tipo);
+    x.declaracao.chave = *chave;
+    x.declaracao.regime = x.lida.regime.value_or(Regime::Normal);
     return Achados::ok();
 }
 
 Achados periodoMinimo(ExecucaoCadeia &x)
 {
-    if (x.declaracao.periodo < QLatin1String("200901"))
+    if (x.declaracao.chave.periodo.numero() < 200901)
         return informacao(QStringLiteral("Não é permitido declarações com período inferior a 01/2009!"));
     return Achados::ok();
 }
 
 Achados inscricaoEstadual(ExecucaoCadeia &x)
 {
-    const QString &ie = x.declaracao.ie;
-    if (ie.size() == 9 && digitos(ie) && ModPelk::GenDV(ie.left(8), 9) == ie.right(1).toInt())
+    if (ieValida(x.declaracao.chave.ie))
         return Achados::ok();
     return aviso(QStringLiteral("Inscrição Estadual Inválida! Para fazer as novas declarações será") + CR
                  + QStringLiteral(" necessário um novo cadastro com a inscrição válida"));
@@ -141,8 +121,8 @@ Achados inscricaoEstadual(ExecucaoCadeia &x)
 Achados periodoLiberado(ExecucaoCadeia &x)
 {
     // A month may be filed once it is over: the month before the current one is the last.
-    const QString limite = hoje().addMonths(-1).toString(QStringLiteral("yyyyMM"));
-    if (x.declaracao.periodo > limite)
+    const QDate anterior = hoje().addMonths(-1);
+    if (x.declaracao.chave.periodo.numero() > anterior.year() * 100 + anterior.month())
         return informacao(QStringLiteral("Período não liberado para Geração\\Envio de Arquivo! Aguardar a finalização "
                                          "do Período de referência."));
     return Achados::ok();
@@ -151,17 +131,18 @@ Achados periodoLiberado(ExecucaoCadeia &x)
 Achados janelaRegime(ExecucaoCadeia &x)
 {
     static const struct {
-        const char *regime;
-        const char *ultimo;
+        Regime regime;
+        int ultimo;
         const char *nome;
     } janelas[] = {
-        {"2", "200706", "MICROEMPRESA"},
-        {"6", "201003", "MEDICAMENTOS - DEC. 13064"},
-        {"4", "201601", "CONSTRUTORA"},
-        {"3", "201512", "ATACADISTA ENTRADAS"},
+        {Regime::Microempresa, 200706, "MICROEMPRESA"},
+        {Regime::Medicamento, 201003, "MEDICAMENTOS - DEC. 13064"},
+        {Regime::Construtora, 201601, "CONSTRUTORA"},
+        {Regime::AtacadistaEntradas, 201512, "ATACADISTA ENTRADAS"},
     };
+    const DeclaracaoExaminada &d = x.declaracao;
     for (const auto &j : janelas)
-        if (x.declaracao.regime == QLatin1String(j.regime) && x.declaracao.periodo > QLatin1String(j.ultimo))
+        if (d.regime == j.regime && d.chave.periodo.numero() > j.ultimo)
             return informacao(QStringLiteral("Período Inválido! Para declarações com regime de apuração '")
                               + QString::fromUtf8(j.nome) + QStringLiteral("'."));
     return Achados::ok();
@@ -169,13 +150,13 @@ Achados janelaRegime(ExecucaoCadeia &x)
 
 bool originalOuRetificadora(const DeclaracaoExaminada &d)
 {
-    return d.tipo == QLatin1String("1") || d.tipo == QLatin1String("2");
+    return d.chave.tipo == TipoDeclaracao::Original || d.chave.tipo == TipoDeclaracao::Retificadora;
 }
 
 Achados movimento(ExecucaoCadeia &x)
 {
     const DeclaracaoExaminada &d = x.declaracao;
-    if (!originalOuRetificadora(d) || ExisteMovimento(d.ie, d.periodo, d.tipo) != 0)
+    if (!originalOuRetificadora(d) || ExisteMovimento(d.chave) != 0)
         return Achados::ok();
     return informacao(
         QStringLiteral("Declaração ORIGINAL ou RETIFICADORA sem registro de movimento! ") + CR
@@ -185,7 +166,7 @@ Achados movimento(ExecucaoCadeia &x)
 
 Achados telefone(ExecucaoCadeia &x)
 {
-    if (ValidarTelefone(x.declaracao.ie))
+    if (ValidarTelefone(x.declaracao.chave.ie))
         return Achados::ok();
     return informacao(QStringLiteral("Contribuinte com informações de contato inválida(s) para DDD e/ou Telefone no "
                                      "Cadastro da PELK ! ")
@@ -195,7 +176,7 @@ Achados telefone(ExecucaoCadeia &x)
 
 Achados email(ExecucaoCadeia &x)
 {
-    if (ValidarEmail(x.declaracao.ie))
+    if (ValidarEmail(x.declaracao.chave.ie))
         return Achados::ok();
     return informacao(QStringLiteral("Contribuinte com informações de contato inválida(s) para o campo Email no "
                                      "Cadastro da PELK ! ")
@@ -205,32 +186,29 @@ Achados email(ExecucaoCadeia &x)
 
 Achados totalizadoresEcf(ExecucaoCadeia &x)
 {
-    const DeclaracaoExaminada &d = x.declaracao;
-    return ValidarECFTotalizador(d.ie, d.periodo, d.tipo);
+    return ValidarECFTotalizador(x.declaracao.chave);
 }
 
 Achados incentivo(ExecucaoCadeia &x)
 {
-    const DeclaracaoExaminada &d = x.declaracao;
-    return ValidarIncentivoFiscal(d.ie, d.periodo, d.tipo);
+    return ValidarIncentivoFiscal(x.declaracao.chave);
 }
 
 Achados documentos(ExecucaoCadeia &x)
 {
-    const DeclaracaoExaminada &d = x.declaracao;
-    return ValidarNotaFiscais(d.ie, d.periodo, d.tipo, ModPelk::strRegime, x.progresso);
+    return ValidarNotaFiscais(x.declaracao.chave, x.declaracao.regime, x.progresso);
 }
 
 Achados energiaComunicacao(ExecucaoCadeia &x)
 {
-    x.declaracao.energiaComunicacao = ValidarEnergiaComunicacao(x.declaracao.ie);
+    x.declaracao.energiaComunicacao = ValidarEnergiaComunicacao(x.declaracao.chave.ie);
     x.energiaComunicacao = x.declaracao.energiaComunicacao;
     return Achados::ok();
 }
 
 Achados anexos(ExecucaoCadeia &x)
 {
-    if (x.declaracao.periodo <= QLatin1String("201506"))
+    if (x.declaracao.chave.periodo.numero() <= 201506)
         return Achados::ok();
     if (!portoesAnexosDisponiveis())
         return informacao(QStringLiteral("A conferência dos Anexos PELK (ECF e Saída Talão) não está disponível nesta "
@@ -246,8 +224,7 @@ Achados anexos(ExecucaoCadeia &x)
 
 Achados cadastrada(ExecucaoCadeia &x)
 {
-    const DeclaracaoExaminada &d = x.declaracao;
-    if (ModPelk::BuscarDeclaracao(d.ie, d.periodo, d.tipo, 2))
+    if (ModPelk::BuscarDeclaracao(x.declaracao.chave, 2))
         return Achados::ok();
     return aviso(QStringLiteral("Declaração não cadastrada"));
 }
@@ -255,11 +232,11 @@ Achados cadastrada(ExecucaoCadeia &x)
 Achados estado(ExecucaoCadeia &x)
 {
     const DeclaracaoExaminada &d = x.declaracao;
-    if (BuscarEstado(d.ie, d.periodo, d.tipo) != 0)
+    if (BuscarEstado(d.chave) != 0)
         return Achados::ok();
-    if (d.regime != QLatin1String("5"))
+    if (d.regime != Regime::SimplesNacional)
         return informacao(AbrirApuracao);
-    if (d.periodo.toInt() > 201002)
+    if (d.chave.periodo.numero() > 201002)
         return informacao(QStringLiteral("Você deve abrir a Declaração, antes de gerar o arquivo."));
     return informacao(QStringLiteral(
         "Você deve abrir a Declaração e clicar na ficha [Recolhimentos no Período], antes de gerar o arquivo."));
@@ -268,12 +245,12 @@ Achados estado(ExecucaoCadeia &x)
 Achados versao(ExecucaoCadeia &x)
 {
     const DeclaracaoExaminada &d = x.declaracao;
-    if (!originalOuRetificadora(d) || VersaoApuracao(d.ie, d.periodo, d.tipo) == ModPelk::VersaoApuracao)
+    if (!originalOuRetificadora(d) || VersaoApuracao(d.chave) == ModPelk::VersaoApuracao)
         return Achados::ok();
-    if (d.regime != QLatin1String("5"))
+    if (d.regime != Regime::SimplesNacional)
         return informacao(QStringLiteral("Você deve abrir a Declaração e clicar na ficha [Apuração do Imposto], ") + CR
                           + QStringLiteral("para atualizar versão da Declaração antes de gerar o arquivo."));
-    if (d.periodo < QLatin1String("201003"))
+    if (d.chave.periodo.numero() < 201003)
         return informacao(QStringLiteral("Você deve abrir a Declaração e clicar na ficha [Recolhimentos no Período], ")
                           + CR + QStringLiteral("para atualizar versão da Declaração antes de gerar o arquivo."));
     // SIMPLES NACIONAL from 03/2010 keeps no assessment of its own to bring up to date.
@@ -283,10 +260,10 @@ Achados versao(ExecucaoCadeia &x)
 Achados regimeGravado(ExecucaoCadeia &x)
 {
     const DeclaracaoExaminada &d = x.declaracao;
-    const int gravado = BuscarRegime(d.ie, d.periodo, d.tipo);
+    const int gravado = BuscarRegime(d.chave);
     if (gravado == 0)
         return informacao(AbrirApuracao);
-    if (gravado != int(ModPelk::Val(d.regime)))
+    if (gravado != int(d.regime))
         return informacao(
             QStringLiteral("Para alterar o Regime de Apuração você deve abrir a Declaração, antes de gerar o arquivo."));
     return Achados::ok();
@@ -294,13 +271,13 @@ Achados regimeGravado(ExecucaoCadeia &x)
 
 // One column of the declaration's header row (Null when there is no row); a statement that
 // cannot run raises.
-QVariant colunaCabecalho(const char *coluna, const QString &ie, const QString &periodo, const QString &tipo)
+QVariant colunaCabecalho(const char *coluna, const ChaveDeclaracao &chave)
 {
     Recordset rs;
     consultarOuFalhar(QStringLiteral("SELECT %1 FROM PELK_DECLARACAO WHERE IE = ? AND PERIODO = ? "
                                      "AND TIPO_DECLARACAO = ?")
                           .arg(QLatin1String(coluna)),
-                      rs, chave(ie, periodo, tipo));
+                      rs, chave.parametros());
     return rs.eof() ? QVariant() : rs.valor(0);
 }
 
@@ -335,10 +312,10 @@ QList<EtapaCadeia> etapasGeracao()
 
 CadeiaVerificacoes::CadeiaVerificacoes(QList<EtapaCadeia> etapas) : m_etapas(std::move(etapas)) {}
 
-ResultadoCadeia CadeiaVerificacoes::executar(const EntradaGeracao &entrada, IndicadorProgresso &progresso) const
+ResultadoCadeia CadeiaVerificacoes::executar(const EscolhaDeclaracao &entrada, IndicadorProgresso &progresso) const
 {
     ProgressoAcompanhado acompanhado(progresso);
-    ExecucaoCadeia x{entrada, {}, acompanhado, std::nullopt};
+    ExecucaoCadeia x{entrada, lerEscolha(entrada), {}, acompanhado, std::nullopt};
     ResultadoCadeia r;
     for (const EtapaCadeia &etapa : m_etapas) {
         Achados a;
@@ -375,39 +352,39 @@ ResultadoCadeia CadeiaVerificacoes::executar(const EntradaGeracao &entrada, Indi
 
 // ---- header readers -------------------------------------------------------------------------
 
-int BuscarEstado(const QString &ie, const QString &periodo, const QString &tipo)
+int BuscarEstado(const ChaveDeclaracao &chave)
 {
     try {
-        return int(ModPelk::Val(textoDeValor(colunaCabecalho("ESTADO", ie, periodo, tipo))));
+        return int(ModPelk::Val(textoDeValor(colunaCabecalho("ESTADO", chave))));
     }
     PELK_TRAP_SUPORTE("Dec0004", "BuscarEstado")
     return 0;
 }
 
-int VersaoApuracao(const QString &ie, const QString &periodo, const QString &tipo)
+int VersaoApuracao(const ChaveDeclaracao &chave)
 {
     try {
-        return int(ModPelk::Val(textoDeValor(colunaCabecalho("VersaoApuracao", ie, periodo, tipo))));
+        return int(ModPelk::Val(textoDeValor(colunaCabecalho("VersaoApuracao", chave))));
     }
     PELK_TRAP_SUPORTE("Dec0004", "VersaoApuracao")
     return 0;
 }
 
-int BuscarRegime(const QString &ie, const QString &periodo, const QString &tipo)
+int BuscarRegime(const ChaveDeclaracao &chave)
 {
     try {
-        const QString regime = textoDeValor(colunaCabecalho("REGIME", ie, periodo, tipo)).trimmed();
+        const QString regime = textoDeValor(colunaCabecalho("REGIME", chave)).trimmed();
         return digitos(regime) ? regime.toInt() : 0;
     }
     PELK_TRAP_SUPORTE("Dec0004", "BuscarRegime")
     return 0;
 }
 
-int ValidarEnergiaComunicacao(const QString &ie)
+int ValidarEnergiaComunicacao(qint64 ie)
 {
     Recordset rs;
     try {
-        consultarOuFalhar(QStringLiteral("SELECT CNAE FROM PELK_CONTRIBUINTE WHERE IE = ?"), rs, {numeroIe(ie)});
+        consultarOuFalhar(QStringLiteral("SELECT CNAE FROM PELK_CONTRIBUINTE WHERE IE = ?"), rs, {ie});
         if (rs.eof())
             return 0;
         QString cnae = rs.texto(QStringLiteral("CNAE")).trimmed();

@@ -14,9 +14,11 @@
 //     if (r.foco == Foco::Regime) CmbRegime->setFocus();
 //     if (r.aprovada) { /* let events run once, fill DEC0010's boxes, hide the list, show it modal */ }
 //
-// The taxpayer comes from the header strip (pelk::Contexto); the run writes the period and
-// type there and the chosen regime into ModPelk::strRegime before any check, and they stay
-// when a later check refuses.
+// The boxes are read once, before the first step (lerEscolha); the steps take the typed
+// regime and key. The taxpayer comes from the header strip (pelk::Contexto); the run writes
+// the period and type there and the chosen regime into ModPelk::strRegime before any check,
+// and they stay when a later check refuses.
+#include "EscolhaDeclaracao.h"
 #include "Verificacoes.h"
 
 #include <QList>
@@ -25,25 +27,17 @@
 
 namespace pelk::declaracoes {
 
-// The declaration list's three inputs, as their boxes hold them.
-struct EntradaGeracao {
-    QString regime;    // "1 - NORMAL" … "7 - ATACADISTA SAÍDAS"
-    QString periodo;   // "MM/YYYY"
-    QString tipo;      // "1 - ORIGINAL" …
-};
-
 // The declaration under examination, as the first steps establish it.
 struct DeclaracaoExaminada {
-    QString ie;        // nine digits
-    QString periodo;   // "YYYYMM"
-    QString tipo;      // "1", "2" or "3"
-    QString regime;    // "1".."7", the regime chosen in the list
-    int energiaComunicacao = 0;   // taxpayer of energy, communication or passenger transport
+    ChaveDeclaracao chave;
+    Regime regime = Regime::Normal;   // the regime chosen in the list
+    int energiaComunicacao = 0;       // taxpayer of energy, communication or passenger transport
 };
 
 // What the steps share during one run.
 struct ExecucaoCadeia {
-    EntradaGeracao entrada;
+    EscolhaDeclaracao entrada;
+    EscolhaLida lida;   // the boxes, read before the first step
     DeclaracaoExaminada declaracao;
     IndicadorProgresso &progresso;
     std::optional<int> energiaComunicacao;   // set when the run reaches that step
@@ -73,7 +67,7 @@ public:
     // a question then asks it (OK / Cancel) and OK lets the run go on. On the step that
     // ends the run the progress display is hidden. An unexpected error is reported and ends
     // the run refused.
-    ResultadoCadeia executar(const EntradaGeracao &entrada, IndicadorProgresso &progresso) const;
+    ResultadoCadeia executar(const EscolhaDeclaracao &entrada, IndicadorProgresso &progresso) const;
 
 private:
     QList<EtapaCadeia> m_etapas;
@@ -82,21 +76,23 @@ private:
 // ---- the stored declaration header ----------------------------------------------------------
 
 // ESTADO of the header row as a number; 0 when there is no row or ESTADO is empty.
-int BuscarEstado(const QString &ie, const QString &periodo, const QString &tipo);
+int BuscarEstado(const ChaveDeclaracao &chave);
 // VersaoApuracao of the header row; 0 when it is missing.
-int VersaoApuracao(const QString &ie, const QString &periodo, const QString &tipo);
+int VersaoApuracao(const ChaveDeclaracao &chave);
 // REGIME of the header row as a number; 0 when there is no row or it is missing, empty or
 // not a number.
-int BuscarRegime(const QString &ie, const QString &periodo, const QString &tipo);
+int BuscarRegime(const ChaveDeclaracao &chave);
 
 // 1 when the taxpayer's activity code (CNAE, seven digits) is of electric energy, radio and
 // television, telecommunication or passenger transport, else 0.
-int ValidarEnergiaComunicacao(const QString &ie);
+int ValidarEnergiaComunicacao(qint64 ie);
 
 // ---- the annex gates ------------------------------------------------------------------------
 // The cross-checks of the ECF and series-D annexes against the summary sheets belong to the
 // annexes; they register their gates here when they start. Until both are registered, a
-// period that carries annexes cannot be vouched for and its generation is refused.
+// period that carries annexes cannot be vouched for and its generation is refused. A gate
+// receives the declaration under examination: its key (bind parametrosAnexo() on the annex
+// tables), the chosen regime and the energy flag just set by the chain.
 
 using PortaoAnexo = std::function<Achados(const DeclaracaoExaminada &, IndicadorProgresso &)>;
 void registrarPortoesAnexos(PortaoAnexo ecf, PortaoAnexo serieD);

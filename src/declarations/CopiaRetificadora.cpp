@@ -3,7 +3,6 @@
 #include "Erro.h"
 #include "ModPelk.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace pelk::declaracoes {
@@ -59,18 +58,20 @@ QString comando(const TabelaCopiada &t)
 
 }  // namespace
 
-bool Gerar_Substitutiva(const QString &ie, const QString &periodo)
+bool Gerar_Substitutiva(qint64 ie, const Periodo &periodo)
 {
     try {
-        static const QRegularExpression digitos(QStringLiteral("^\\d{1,15}$"));
-        static const QRegularExpression chave(QStringLiteral("^\\d{6}$"));
-        if (!digitos.match(ie).hasMatch() || !chave.match(periodo).hasMatch())
+        ChaveDeclaracao original;
+        original.ie = ie;
+        original.periodo = periodo;
+        original.tipo = TipoDeclaracao::Original;
+        if (!original.valida())
             PELK_RAISE(5u, QStringLiteral("PELK_Arquivo"), QStringLiteral("Chave de declaração inválida."));
-        const qint64 numeroIe = ie.toLongLong();
         for (const TabelaCopiada &t : Tabelas) {
+            // The new rows' type first, then the ORIGINAL's key they are copied from.
             const QVariantList p = t.anexo
-                ? QVariantList{2, numeroIe, periodo.toLongLong(), 1}
-                : QVariantList{QStringLiteral("2"), numeroIe, periodo, QStringLiteral("1")};
+                ? QVariantList{int(TipoDeclaracao::Retificadora)} + original.parametrosAnexo()
+                : QVariantList{codigo(TipoDeclaracao::Retificadora)} + original.parametros();
             if (!ModPelk::ExecutarQuery(comando(t), p))
                 return false;
         }

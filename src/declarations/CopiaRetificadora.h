@@ -1,7 +1,7 @@
 #pragma once
 // The copy of a period's ORIGINAL into its RETIFICADORA, so that a retificadora starts from
 // the data of the original declaration.
-#include <QString>
+#include "ChaveDeclaracao.h"
 
 namespace pelk::declaracoes {
 
@@ -12,7 +12,8 @@ namespace pelk::declaracoes {
 // Not the header: the caller writes it and holds the transaction around both, so that a
 // failed copy leaves nothing behind. Stops at the first table whose copy fails (reported by
 // the database layer) and returns false. An unexpected error is raised as the
-// "PELK_Arquivo component failure" of Gerar_Substitutiva.
-bool Gerar_Substitutiva(const QString &ie, const QString &periodo);
+// "PELK_Arquivo component failure" of Gerar_Substitutiva, as is a key that names no
+// declaration (no IE, no period).
+bool Gerar_Substitutiva(qint64 ie, const Periodo &periodo);
 
 }  // namespace pelk::declaracoes

@@ -45,24 +45,6 @@ using namespace pelk::declaracoes;
 
 namespace {
 
-// The chosen taxpayer's IE as the statements bind it ("" when none is chosen).
-QString ieContexto()
-{
-    const qint64 ie = Contexto::atual().ie();
-    return ie > 0 ? QString::number(ie) : QString();
-}
-
-// The declaration the list's boxes name becomes the current one (period key "YYYYMM").
-void definirDeclaracaoNoContexto(const QString &chave, const QString &tipo)
-{
-    const auto periodo = Periodo::deChave(chave);
-    const auto t = tipoDeclaracaoDe(tipo);
-    if (periodo && t)
-        Contexto::atual().definirDeclaracao(*periodo, *t);
-    else
-        Contexto::atual().limparDeclaracao();
-}
-
 QPointer<Dec0004> g_instancia;
 
 // Entries of the shell (Shell.h) reached by name: the list does not link the shell.
@@ -413,7 +395,7 @@ void Dec0004::Form_Load()
         Carrega_List();
         m_tituloMensagem = QStringLiteral("Aviso do Sistema");
         CmbRegime->setCurrentIndex(-1);
-        presetRegime(BuscarRegimeAnterior(ieContexto()));
+        presetRegime(BuscarRegimeAnterior(Contexto::atual().ie()));
 
         // The copy goes to the user's own folder unless another one is chosen.
         const QString inicio = pastaInicial();
@@ -509,10 +491,9 @@ void Dec0004::Carrega_List()
     try {
         ListView1->clear();
         ListView::Lote lote(ListView1);
-        const QString ie = ieContexto();
         ModPelk::AbreTabela(QStringLiteral("SELECT IE, PERIODO, TIPO_DECLARACAO, ESTADO, REGIME FROM PELK_DECLARACAO "
                                            "WHERE IE = ? ORDER BY PERIODO DESC, TIPO_DECLARACAO"),
-                            rs, {ie.isEmpty() ? QVariant(0) : QVariant(ie.toLongLong())});
+                            rs, {Contexto::atual().ie()});
         for (; rs.aberto() && !rs.eof(); rs.moveNext()) {
             const QString periodo = rs.texto(QStringLiteral("PERIODO"));
             const QString estado = rs.texto(QStringLiteral("ESTADO"));
@@ -552,7 +533,7 @@ void Dec0004::ListView1_ItemClick(int linha)
             CmbTipo->setCurrentIndex(tipo - 1);
         const QString regime = ListView1->text(linha, 4);
         if (regime.trimmed().isEmpty())
-            presetRegime(BuscarRegimeAnterior(ieContexto()));
+            presetRegime(BuscarRegimeAnterior(Contexto::atual().ie()));
         else if (const int r = regime.left(1).toInt(); r >= 1 && r <= 7)
             CmbRegime->setCurrentIndex(r - 1);
     }
@@ -619,7 +600,7 @@ void Dec0004::Txt_Periodo_LostFocus()
 void Dec0004::Command1_Click()
 {
     try {
-        switch (abrirDeclaracao({CmbRegime->currentText(), Txt_Periodo->text(), CmbTipo->currentText()})) {
+        switch (abrirDeclaracao(escolha())) {
         case ResultadoAbertura::Nada:
             break;
         case ResultadoAbertura::FocoRegime:
@@ -651,8 +632,7 @@ void Dec0004::Command3_Click()
 {
     try {
         ProgressoDec0004 progresso(*this);
-        const ResultadoCadeia r = CadeiaVerificacoes().executar(
-            {CmbRegime->currentText(), Txt_Periodo->text(), CmbTipo->currentText()}, progresso);
+        const ResultadoCadeia r = CadeiaVerificacoes().executar(escolha(), progresso);
         if (r.energiaComunicacao)
             intEnergiaComunicacao = *r.energiaComunicacao;
         if (r.foco == Foco::Regime)
@@ -677,27 +657,33 @@ void Dec0004::Command3_Click()
 void Dec0004::cmdAnexos_Click()
 {
     try {
-        if (Txt_Periodo->text().trimmed().isEmpty()) {
-            MsgBox(QStringLiteral("Selecione uma declaracao para registro de Anexos"), Botoes::Ok, Icone::Exclamacao,
-                   m_tituloMensagem);
+        const EscolhaLida lida = lerEscolha(escolha());
+        const QString selecione = QStringLiteral("Selecione uma declaracao para registro de Anexos");
+        if (!lida.periodoInformado) {
+            MsgBox(selecione, Botoes::Ok, Icone::Exclamacao, m_tituloMensagem);
             return;
         }
-        if (CmbTipo->currentText().left(1) == QLatin1String("3")) {
+        if (lida.tipo == TipoDeclaracao::SemMovimentos) {
             MsgBox(QStringLiteral("Não pode inserir Anexos PELK em Declaração do Tipo SEM MOVIMENTO"), Botoes::Ok,
                    Icone::Exclamacao, m_tituloMensagem);
             return;
         }
-        const QString chave = chavePeriodo(Txt_Periodo->text());
-        if (chave.isEmpty()) {
+        if (!lida.periodo) {
             MsgBox(QStringLiteral("Período Invalido."), Botoes::Ok, Icone::Exclamacao, m_tituloMensagem);
             return;
         }
-        if (chave < QLatin1String("201507")) {
+        if (lida.periodo->numero() < 201507) {
             MsgBox(QStringLiteral("Não é permitido Anexo PELK para períodos inferiores a 07/2015!"), Botoes::Ok,
                    Icone::Informacao, m_tituloMensagem);
             return;
         }
-        definirDeclaracaoNoContexto(chave, CmbTipo->currentText());
+        // The workspace takes its declaration from the header strip: without a type there is none.
+        const auto chave = lida.chave(Contexto::atual().ie());
+        if (!chave) {
+            MsgBox(selecione, Botoes::Ok, Icone::Exclamacao, m_tituloMensagem);
+            return;
+        }
+        Contexto::atual().definirDeclaracao(chave->periodo, chave->tipo);
         QCoreApplication::processEvents();
         QMdiArea *area = m_subjanela ? m_subjanela->mdiArea() : nullptr;
         servicos::executar(servicos::nomes::Anexos, area);
@@ -711,18 +697,25 @@ void Dec0004::cmdAnexos_Click()
 void Dec0004::cmdExcluir_Click()
 {
     try {
-        if (Txt_Periodo->text().trimmed().isEmpty()) {
+        const EscolhaLida lida = lerEscolha(escolha());
+        if (!lida.periodoInformado) {
             MsgBox(QStringLiteral("Informe um Período Válido"), Botoes::Ok, Icone::Exclamacao, m_tituloMensagem);
             return;
         }
-        const QString chave = chavePeriodo(Txt_Periodo->text());
-        if (chave.isEmpty()) {
+        if (!lida.periodo) {
             MsgBox(QStringLiteral("Período Invalido."), Botoes::Ok, Icone::Exclamacao, m_tituloMensagem);
             return;
         }
-        definirDeclaracaoNoContexto(chave, CmbTipo->currentText());
+        const auto chave = lida.chave(Contexto::atual().ie());
+        if (!chave) {
+            // A type box that names no type names no declaration to delete.
+            Contexto::atual().limparDeclaracao();
+            MsgBox(QStringLiteral("Declaração não cadastrada"), Botoes::Ok, Icone::Exclamacao, m_tituloMensagem);
+            return;
+        }
+        Contexto::atual().definirDeclaracao(chave->periodo, chave->tipo);
         QCoreApplication::processEvents();
-        switch (Deletar_Declaracao(ieContexto(), chave, CmbTipo->currentText().left(1), true)) {
+        switch (Deletar_Declaracao(*chave, true)) {
         case ResultadoExclusao::Excluida:
             Txt_Periodo->clear();
             Carrega_List();
@@ -744,23 +737,30 @@ void Dec0004::cmdExcluir_Click()
 }
 
 QString Dec0004::pastaDestino() const { return txtDestino->text(); }
-QString Dec0004::inscricao() const { return ieContexto(); }
-QString Dec0004::periodoChave() const { return chavePeriodo(Txt_Periodo->text()); }
-QString Dec0004::tipoDeclaracao() const { return CmbTipo->currentText().left(1); }
+EscolhaDeclaracao Dec0004::escolha() const
+{
+    return {CmbRegime->currentText(), Txt_Periodo->text(), CmbTipo->currentText()};
+}
+
+ChaveDeclaracao Dec0004::chaveDeclaracao() const
+{
+    return lerEscolha(escolha()).chave(Contexto::atual().ie()).value_or(ChaveDeclaracao());
+}
 
 void Dec0004::cmdCopiaSeguranca_Click()
 {
     try {
-        if (Txt_Periodo->text().trimmed().isEmpty()) {
+        const EscolhaLida lida = lerEscolha(escolha());
+        if (!lida.periodoInformado) {
             MsgBox(QStringLiteral("Informe um Período Válido"), Botoes::Ok, Icone::Exclamacao, m_tituloMensagem);
             return;
         }
-        const QString chave = periodoChave();
-        if (chave.isEmpty()) {
+        if (!lida.periodo) {
             MsgBox(QStringLiteral("Período Invalido."), Botoes::Ok, Icone::Exclamacao, m_tituloMensagem);
             return;
         }
-        if (!ModPelk::BuscarDeclaracao(inscricao(), chave, tipoDeclaracao(), 2)) {
+        const auto chave = lida.chave(Contexto::atual().ie());
+        if (!chave || !ModPelk::BuscarDeclaracao(*chave, 2)) {
             MsgBox(QStringLiteral("Declaração não cadastrada"), Botoes::Ok, Icone::Exclamacao, m_tituloMensagem);
             return;
         }
@@ -768,7 +768,7 @@ void Dec0004::cmdCopiaSeguranca_Click()
         {
             BotoesDesligados desligados({cmdCopiaSeguranca, Command1, Command3, CmdExcluir, CmdSair},
                                         [this] { atualizarEntradas(); });
-            ModPelk::strRegime = CmbRegime->currentText().left(1);
+            ModPelk::strRegime = lida.regime ? codigo(*lida.regime) : QString();
             cursorEspera();
             m_copiaGravada = false;
             servicos::executar(servicos::nomes::CopiaSeguranca, this);

@@ -14,11 +14,15 @@
 //                         from the header strip (they equal the list's boxes at that moment).
 //                         The list is hidden meanwhile and reloaded afterwards.
 //   CopiaSeguranca        the backup copy (.pelk) of one declaration, run with the list as
-//                         `pai`. It reads the request from the list's properties pastaDestino,
-//                         inscricao, periodoChave and tipoDeclaracao and answers through the
-//                         property copiaGravada (true when the file was written; it shows its
-//                         own message on a write failure). No answer counts as a failure.
+//                         `pai`. It reads the request from the list's properties pastaDestino
+//                         and chaveDeclaracao (a pelk::ChaveDeclaracao; the regime is in
+//                         ModPelk::strRegime) and answers through the property copiaGravada
+//                         (true when the file was written; it shows its own message on a
+//                         write failure). No answer counts as a failure.
 // The list itself is registered as ListaDeclaracoes by pelk::declaracoes::registrar().
+#include "ChaveDeclaracao.h"
+#include "EscolhaDeclaracao.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -37,9 +41,7 @@ namespace pelk { class ListView; }
 class Dec0004 : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString pastaDestino READ pastaDestino)
-    Q_PROPERTY(QString inscricao READ inscricao)
-    Q_PROPERTY(QString periodoChave READ periodoChave)
-    Q_PROPERTY(QString tipoDeclaracao READ tipoDeclaracao)
+    Q_PROPERTY(pelk::ChaveDeclaracao chaveDeclaracao READ chaveDeclaracao)
     Q_PROPERTY(bool copiaGravada READ copiaGravada WRITE setCopiaGravada)
 
 public:
@@ -58,9 +60,9 @@ public:
 
     // The backup copy's request and answer.
     QString pastaDestino() const;
-    QString inscricao() const;
-    QString periodoChave() const;
-    QString tipoDeclaracao() const;
+    // The declaration the boxes name for the taxpayer of the header strip; not valida() when
+    // they name none.
+    pelk::ChaveDeclaracao chaveDeclaracao() const;
     bool copiaGravada() const { return m_copiaGravada; }
     void setCopiaGravada(bool gravada) { m_copiaGravada = gravada; }
 
@@ -88,6 +90,8 @@ protected:
 private:
     void montar();
     void Form_Load();
+    // The three boxes as they hold them.
+    pelk::declaracoes::EscolhaDeclaracao escolha() const;
     void presetRegime(int regime);
     void atualizarEntradas();
     void fechar();

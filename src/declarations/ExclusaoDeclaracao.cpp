@@ -6,7 +6,6 @@
 #include "Transacao.h"
 #include "Recordset.h"
 
-#include <QRegularExpression>
 
 namespace pelk::declaracoes {
 
@@ -39,18 +38,13 @@ qint64 linhasDaDeclaracao(const QVariantList &cabecalho, const QVariantList &ane
 
 }  // namespace
 
-ResultadoExclusao Deletar_Declaracao(const QString &ie, const QString &periodo, const QString &tipo, bool perguntar)
+ResultadoExclusao Deletar_Declaracao(const ChaveDeclaracao &chave, bool perguntar)
 {
-    static const QRegularExpression reIe(QStringLiteral("^\\d{1,15}$"));
-    static const QRegularExpression rePeriodo(QStringLiteral("^\\d{6}$"));
-    static const QRegularExpression reTipo(QStringLiteral("^\\d$"));
-    // A key that is not a declaration key names no declaration.
-    if (!reIe.match(ie).hasMatch() || !rePeriodo.match(periodo).hasMatch() || !reTipo.match(tipo).hasMatch())
+    if (!chave.valida())
         return ResultadoExclusao::Inexistente;
 
-    const qint64 numeroIe = ie.toLongLong();
-    const QVariantList cabecalho{numeroIe, periodo, tipo};
-    const QVariantList anexo{numeroIe, periodo.toLongLong(), tipo.toLongLong()};
+    const QVariantList cabecalho = chave.parametros();
+    const QVariantList anexo = chave.parametrosAnexo();
 
     const qint64 linhas = linhasDaDeclaracao(cabecalho, anexo);
     if (linhas < 0)

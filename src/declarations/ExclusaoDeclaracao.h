@@ -1,6 +1,6 @@
 #pragma once
 // Deleting one declaration with everything it owns.
-#include <QString>
+#include "ChaveDeclaracao.h"
 
 namespace pelk::declaracoes {
 
@@ -11,12 +11,12 @@ enum class ResultadoExclusao {
     Falhou,        // something was refused or went wrong: everything rolled back
 };
 
-// Deletes the declaration (IE, period key "YYYYMM", type "1".."3"): its header, which takes
+// Deletes the declaration: its header, which takes
 // its invoices, transport invoices, series-D ranges, services, ECF readings and items with it
 // (the tables cascade from the header), and its annex documents, annex document items and
 // annex messages, in one transaction. With `perguntar` the user confirms first. A failed
 // statement has been reported by the database layer; any failure rolls everything back.
-ResultadoExclusao Deletar_Declaracao(const QString &ie, const QString &periodo, const QString &tipo,
-                                     bool perguntar);
+// A key without a taxpayer or period names no declaration (Inexistente).
+ResultadoExclusao Deletar_Declaracao(const ChaveDeclaracao &chave, bool perguntar);
 
 }  // namespace pelk::declaracoes

@@ -5,8 +5,9 @@
 // own for its findings (the chain shows them) and none changes any data. A check whose
 // query cannot run fails: a declaration is never passed on a check that did not happen.
 //
-// Arguments: the IE as nine digits, the period key "YYYYMM" and the declaration type
-// "1", "2" or "3"; all of them are bound to the statements, never pasted in.
+// Arguments: the declaration's key, or the taxpayer's IE alone; their values are bound to
+// the statements, never pasted in.
+#include "ChaveDeclaracao.h"
 #include "Mensagens.h"
 
 #include <QString>
@@ -72,15 +73,15 @@ public:
 // Rows of the declaration in the first of its item, invoice, transport-invoice, series-D,
 // ECF and intermunicipal tables that has any; 0 when none has. A table that cannot be
 // counted is reported and counts as empty.
-qint64 ExisteMovimento(const QString &ie, const QString &periodo, const QString &tipo);
+qint64 ExisteMovimento(const ChaveDeclaracao &chave);
 // The taxpayer's DDD (at least 2 digits, at least 11) and phone number (at least 8 digits,
 // at least 21.000.000). Anything other than digits fails.
-bool ValidarTelefone(const QString &ie);
+bool ValidarTelefone(qint64 ie);
 // The taxpayer's e-mail is not blank.
-bool ValidarEmail(const QString &ie);
+bool ValidarEmail(qint64 ie);
 // Every ECF day reading's gross sales equal the sum of its tax-situation totals, to the
 // ten-thousandth. Refused with the list of readings that differ.
-Achados ValidarECFTotalizador(const QString &ie, const QString &periodo, const QString &tipo);
+Achados ValidarECFTotalizador(const ChaveDeclaracao &chave);
 
 // ---- document consistency -------------------------------------------------------------------
 
@@ -91,18 +92,17 @@ inline const QString ExcecaoProporcaoValores = QStringLiteral("Excecoes/Proporca
 inline const QString ExcecaoLimiteValorContabil = QStringLiteral("Excecoes/LimiteValorContabil");
 
 // The invoices, series-D ranges and transport invoices of the declaration, in ten checks of
-// fixed order under the regime given ("5" SIMPLES NACIONAL has its own value limits). The
+// fixed order under the regime given (SIMPLES NACIONAL has its own value limits). The
 // first inconsistency refuses; invoices of unusually high value come back refused with a
 // question (OK goes on). Shows the progress while it runs and hides it when everything
 // passed; on a refusal it leaves it visible for the caller.
-Achados ValidarNotaFiscais(const QString &ie, const QString &periodo, const QString &tipo,
-                           const QString &regime, IndicadorProgresso &progresso);
+Achados ValidarNotaFiscais(const ChaveDeclaracao &chave, Regime regime, IndicadorProgresso &progresso);
 
 // ---- presumed credit ------------------------------------------------------------------------
 
 // A NORMAL declaration with a presumed credit: the incentive sheet's figures against the
 // assessment and the production invoices.
-Achados ValidarIncentivoFiscal(const QString &ie, const QString &periodo, const QString &tipo);
+Achados ValidarIncentivoFiscal(const ChaveDeclaracao &chave);
 
 // The 36 production CFOPs from which the incentive sheet computes its turnover.
 const QList<int> &cfopsProducao();

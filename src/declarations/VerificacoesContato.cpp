@@ -41,7 +41,7 @@ QString listaRegistros(const QStringList &entradas, int porLinha)
     return l;
 }
 
-qint64 ExisteMovimento(const QString &ie, const QString &periodo, const QString &tipo)
+qint64 ExisteMovimento(const ChaveDeclaracao &chave)
 {
     // Every row counts, whatever it holds (cancelled documents and payment items too): the
     // first table that has any answers.
@@ -59,7 +59,7 @@ qint64 ExisteMovimento(const QString &ie, const QString &periodo, const QString 
         try {
             consultarOuFalhar(QStringLiteral("SELECT Count(*) AS Qtd FROM %1 WHERE IE = ? AND PERIODO = ? AND %2 = ?")
                                   .arg(QLatin1String(t.tabela), QLatin1String(t.colunaTipo)),
-                              rs, chave(ie, periodo, tipo));
+                              rs, chave.parametros());
             quantidade = rs.valor(0).toLongLong();
         }
         PELK_TRAP_SUPORTE("Dec0004", "ExisteMovimento")
@@ -91,7 +91,7 @@ bool numeroContatoValido(const QString &valor, int minimoCaracteres, qint64 mini
 
 }  // namespace
 
-bool ValidarTelefone(const QString &ie)
+bool ValidarTelefone(qint64 ie)
 {
     bool valido = false;
     Recordset rs;
@@ -99,7 +99,7 @@ bool ValidarTelefone(const QString &ie)
         // A missing taxpayer row counts as an empty DDD and number.
         QString ddd, numero;
         consultarOuFalhar(QStringLiteral("SELECT DDDFONE, NUMFONE FROM PELK_CONTRIBUINTE WHERE IE = ?"), rs,
-                          {numeroIe(ie)});
+                          {ie});
         if (!rs.eof()) {
             ddd = rs.texto(QStringLiteral("DDDFONE")).trimmed();
             numero = rs.texto(QStringLiteral("NUMFONE")).trimmed();
@@ -111,12 +111,12 @@ bool ValidarTelefone(const QString &ie)
     return valido;
 }
 
-bool ValidarEmail(const QString &ie)
+bool ValidarEmail(qint64 ie)
 {
     bool valido = false;
     Recordset rs;
     try {
-        consultarOuFalhar(QStringLiteral("SELECT EMAIL FROM PELK_CONTRIBUINTE WHERE IE = ?"), rs, {numeroIe(ie)});
+        consultarOuFalhar(QStringLiteral("SELECT EMAIL FROM PELK_CONTRIBUINTE WHERE IE = ?"), rs, {ie});
         // Presence only: the form of the address is the registration form's business.
         valido = !rs.eof() && !rs.texto(QStringLiteral("EMAIL")).trimmed().isEmpty();
     }
@@ -125,7 +125,7 @@ bool ValidarEmail(const QString &ie)
     return valido;
 }
 
-Achados ValidarECFTotalizador(const QString &ie, const QString &periodo, const QString &tipo)
+Achados ValidarECFTotalizador(const ChaveDeclaracao &chave)
 {
     Recordset rs;
     try {
@@ -139,7 +139,7 @@ Achados ValidarECFTotalizador(const QString &ie, const QString &periodo, const Q
                 "AND T.DATAEMISSAO = E.DATAEMISSAO) AS Totalizadores "
                 "FROM PELK_ECF AS E WHERE E.IE = ? AND E.PERIODO = ? AND E.TIPO = ? "
                 "ORDER BY E.NUMECF, E.DATAEMISSAO"),
-            rs, chave(ie, periodo, tipo));
+            rs, chave.parametros());
         QStringList entradas;
         for (; !rs.eof(); rs.moveNext()) {
             const Moeda diferenca = Moeda::deVariant(rs.valor(QStringLiteral("VendaBruta")))

@@ -103,21 +103,20 @@ Resultado contar(const QString &sql, const QVariantList &chaveParam, const QStri
     return Resultado::Achou;
 }
 
-bool isentoProporcao(const QString &ie)
+bool isentoProporcao(qint64 ie)
 {
-    const qint64 n = numeroIe(ie);
     for (const QString &e : configuracao(ExcecaoProporcaoValores).toStringList())
-        if (n != 0 && numeroIe(e) == n)
+        if (ie != 0 && numeroIe(e) == ie)
             return true;
     return false;
 }
 
-bool isentoLimite(const QString &ie, const QString &periodo)
+bool isentoLimite(const ChaveDeclaracao &chave)
 {
-    const qint64 n = numeroIe(ie);
     for (const QString &e : configuracao(ExcecaoLimiteValorContabil).toStringList()) {
         const QStringList par = e.split(QLatin1Char('/'));
-        if (n != 0 && par.size() == 2 && numeroIe(par[0]) == n && par[1].trimmed() == periodo)
+        if (chave.ie != 0 && par.size() == 2 && numeroIe(par[0]) == chave.ie
+            && par[1].trimmed() == chave.periodoChave())
             return true;
     }
     return false;
@@ -143,11 +142,10 @@ QString acimaDe(qint64 reais)
 
 }  // namespace
 
-Achados ValidarNotaFiscais(const QString &ie, const QString &periodo, const QString &tipo, const QString &regime,
-                           IndicadorProgresso &progresso)
+Achados ValidarNotaFiscais(const ChaveDeclaracao &chave, Regime regime, IndicadorProgresso &progresso)
 {
     try {
-        const QVariantList k = chave(ie, periodo, tipo);
+        const QVariantList k = chave.parametros();
         Achados a;
         // Each step: a check that found rows refuses; one whose query failed refuses too
         // (the database layer has shown why).
@@ -194,7 +192,7 @@ Achados ValidarNotaFiscais(const QString &ie, const QString &periodo, const QStr
             return a;
         progresso.definir(40);
 
-        if (!isentoProporcao(ie)) {
+        if (!isentoProporcao(chave.ie)) {
             const QString tot = d4("VAL_TOT_NOTA");
             const QString condicao =
                 NaoCancelada + QStringLiteral(" AND ") + tot + QStringLiteral(" > 0 AND CFOP <> 5602 AND (")
@@ -224,7 +222,7 @@ Achados ValidarNotaFiscais(const QString &ie, const QString &periodo, const QStr
             return a;
         progresso.definir(80);
 
-        if (regime == QLatin1String("5")) {
+        if (regime == Regime::SimplesNacional) {
             Achados limite;
             const Resultado r = listar({notas(acimaDe(2000000), "TIPO, NUM_NOTA"), false, 6, LinhaNotas,
                                         QStringLiteral(" Nota(s) Fiscal(is) com Valor Contábil superior a 2.000.000,00. "),
@@ -232,7 +230,7 @@ Achados ValidarNotaFiscais(const QString &ie, const QString &periodo, const QStr
                                        k, limite);
             if (r == Resultado::Falhou)
                 return Achados::falhaJaInformada();
-            if (r == Resultado::Achou && !isentoLimite(ie, periodo))
+            if (r == Resultado::Achou && !isentoLimite(chave))
                 return limite;
             if (recusou(listar({notas(acimaDe(300000), "TIPO, NUM_NOTA"), false, 6, LinhaPossivel,
                                 QStringLiteral(" Nota(s) Fiscal(is) com Valor Contábil superior a 300.000,00. "), {P3}},

@@ -74,11 +74,11 @@ Achados mensagem(const QStringList &partes)
 
 }  // namespace
 
-Achados ValidarIncentivoFiscal(const QString &ie, const QString &periodo, const QString &tipo)
+Achados ValidarIncentivoFiscal(const ChaveDeclaracao &chave)
 {
     Recordset rs;
     try {
-        const QVariantList k = chave(ie, periodo, tipo);
+        const QVariantList k = chave.parametros();
 
         // Only a NORMAL declaration that carries a presumed credit (item 24) is concerned.
         if (!consultar(QStringLiteral(

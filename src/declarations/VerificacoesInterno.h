@@ -23,13 +23,8 @@ inline bool consultar(const QString &sql, Recordset &rs, const QVariantList &par
 // The same, for procedures whose error trap reports the failure: a refused statement raises.
 void consultarOuFalhar(const QString &sql, Recordset &rs, const QVariantList &parametros);
 
-// The IE as the number the tables hold (0 when it is not a number: no row matches).
+// An IE written in a setting, as the number the tables hold (0 when it is not a number: it
+// matches no taxpayer).
 qint64 numeroIe(const QString &ie);
-
-// The key parameters of a declaration: IE, period key, type.
-inline QVariantList chave(const QString &ie, const QString &periodo, const QString &tipo)
-{
-    return {numeroIe(ie), periodo, tipo};
-}
 
 }  // namespace pelk::declaracoes::interno

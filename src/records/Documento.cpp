@@ -1,4 +1,5 @@
 #include "Documento.h"
+#include "ChaveDeclaracao.h"
 #include "Erro.h"
 
 namespace pelk::documento {
@@ -46,6 +47,15 @@ registro::Condicao chaveDeclaracao(const QString &vIE, const QString &vPeriodo, 
 registro::Condicao chaveDeclaracao(qint32 ie, qint32 periodo, qint16 tipo, const QString &colunaTipo)
 {
     return chaveDeclaracao(QString::number(ie), QString::number(periodo), QString::number(tipo), colunaTipo);
+}
+
+registro::Condicao chaveDeclaracao(const ChaveDeclaracao &chave, const QString &colunaTipo)
+{
+    registro::Condicao c;
+    c.numero(QStringLiteral("IE"), chave.ie)
+        .texto(QStringLiteral("PERIODO"), chave.periodoChave())
+        .texto(colunaTipo, chave.tipoTexto());
+    return c;
 }
 
 QString coluna(const char *nome)

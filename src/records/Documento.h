@@ -8,6 +8,10 @@
 #include <cstddef>
 #include <functional>
 
+namespace pelk {
+struct ChaveDeclaracao;
+}
+
 namespace pelk::documento {
 
 // Home-state code and the partner number of a cancelled document ("00.000.000/0000-00").
@@ -21,6 +25,8 @@ inline const QString DataVazia = QStringLiteral("__/__/____");
 registro::Condicao chaveDeclaracao(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl,
                                    const QString &colunaTipo = QStringLiteral("TIPO_DECLARACAO"));
 registro::Condicao chaveDeclaracao(qint32 ie, qint32 periodo, qint16 tipo,
+                                   const QString &colunaTipo = QStringLiteral("TIPO_DECLARACAO"));
+registro::Condicao chaveDeclaracao(const ChaveDeclaracao &chave,
                                    const QString &colunaTipo = QStringLiteral("TIPO_DECLARACAO"));
 
 // SELECT * FROM <tabela> WHERE <condição>. False when no row. With TipoBusca 1 the answer is

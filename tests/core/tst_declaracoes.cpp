@@ -73,6 +73,53 @@ private slots:
         QCOMPARE(teste::contar(QStringLiteral("SELECT count(*) FROM PELK_DECLARACAO")), 0);
     }
 
+    // A period or type text that is no key is refused before any statement, even when the
+    // declaration it starts with exists.
+    void textoQueNaoEChaveNaoEntraNoComando()
+    {
+        QString estado = QStringLiteral("1");
+        QVERIFY(ModPelk::GravarDeclaracao(QStringLiteral("190000001"), QStringLiteral("201507"), QStringLiteral("1"), estado));
+        msgs().limpar();
+        QVERIFY(!ModPelk::BuscarDeclaracao(QStringLiteral("190000001"), QStringLiteral("201507' OR '1'='1"),
+                                           QStringLiteral("1"), 2));
+        QVERIFY(!ModPelk::MudaEstadoDeclaracao(QStringLiteral("190000001"), QStringLiteral("201507"),
+                                               QStringLiteral("1' OR '1'='1"), QStringLiteral("3")));
+        QCOMPARE(coluna(QStringLiteral("ESTADO")), QStringLiteral("1"));
+        QCOMPARE(msgs().mostradas().size(), 2);
+        QVERIFY(msgs().textos().first().startsWith(QStringLiteral("Chave de declaração inválida")));
+    }
+
+    // The key's values are bound: the declaration it names is written and read, its neighbours
+    // of another type or taxpayer are not.
+    void chaveTipadaGravaBuscaEMuda()
+    {
+        const ChaveDeclaracao k = *ChaveDeclaracao::de(QStringLiteral("190000001"), QStringLiteral("201507"),
+                                                        QStringLiteral("1"));
+        ChaveDeclaracao retificadora = k;
+        retificadora.tipo = TipoDeclaracao::Retificadora;
+        ChaveDeclaracao outroContribuinte = k;
+        outroContribuinte.ie = 190000002;
+        QString estado = QStringLiteral("0");
+        QVERIFY(ModPelk::GravarDeclaracao(k, estado));
+        QVERIFY(ModPelk::GravarDeclaracao(retificadora, estado));
+        QCOMPARE(coluna(QStringLiteral("ESTADO || '/' || REGIME || '/' || typeof(IE) || typeof(PERIODO)")),
+                 QStringLiteral("0/1/integertext"));
+
+        ModPelk::strRegime = QStringLiteral("5");
+        QVERIFY(ModPelk::BuscarDeclaracao(k, 0));
+        QCOMPARE(ModPelk::strEstado, QStringLiteral("0"));
+        QVERIFY(ModPelk::Dec0003_bolMudouRegime);
+        QVERIFY(ModPelk::MudaEstadoDeclaracao(k, QStringLiteral("1")));
+        QVERIFY(!ModPelk::BuscarDeclaracao(outroContribuinte, 2));
+        QCOMPARE(ModPelk::strEstado, QString());
+
+        QCOMPARE(coluna(QStringLiteral("ESTADO || '/' || REGIME || '/' || VersaoApuracao")), QStringLiteral("1/5/216"));
+        QCOMPARE(coluna(QStringLiteral("ESTADO || '/' || REGIME || '/' || IFNULL(VersaoApuracao, '-')"),
+                        QStringLiteral("2")),
+                 QStringLiteral("0/1/-"));
+        QCOMPARE(msgs().textos(), QStringList());
+    }
+
     void buscarDizOEstadoEEsqueceOAnterior()
     {
         QString estado = QStringLiteral("2");

@@ -2,6 +2,7 @@
 // Fixtures of the declaration list's tests: a taxpayer, declaration headers, and one row of
 // every table a declaration owns, written with plain SQL; and readers that compare what a
 // declaration holds table by table.
+#include "ChaveDeclaracao.h"
 #include "ModPelk.h"
 #include "PelkTeste.h"
 
@@ -15,8 +16,15 @@ namespace pelk::teste::lista {
 // 19.123.456-7: a well-formed IE.
 inline const QString Ie = QStringLiteral("191234567");
 inline const QString Cabecalho = QStringLiteral("19.123.456-7-EMPRESA TESTE");
+inline constexpr qint64 IeNumero = 191234567;
 // 19.123.456-0: the same with a wrong check digit.
 inline const QString IeErrada = QStringLiteral("191234560");
+
+// The key of the taxpayer's declaration of a period "YYYYMM" and type "1".."3".
+inline ChaveDeclaracao chave(const QString &periodo, const QString &tipo, const QString &ie = Ie)
+{
+    return *ChaveDeclaracao::de(ie, periodo, tipo);
+}
 
 inline void contribuinte(const QString &ie = Ie, const QString &tipo = QStringLiteral("0"))
 {

@@ -17,6 +17,15 @@ inline QString ie()
     return base + QString::number(ModPelk::GenDV(base, 9));
 }
 inline const QString PeriodoFixo = QStringLiteral("201404");
+inline qint64 ieNumero()
+{
+    return ie().toLongLong();
+}
+// The key of the fixed declaration, or of another type or period of the same taxpayer.
+inline ChaveDeclaracao chaveFixa(const QString &tipo = QStringLiteral("1"), const QString &periodo = PeriodoFixo)
+{
+    return *ChaveDeclaracao::de(ie(), periodo, tipo);
+}
 
 // SQL literal of an optional text ("NULL" for a null QString).
 inline QString lit(const QString &v)

@@ -86,25 +86,49 @@ private slots:
         QCOMPARE(a.recusado, !mensagem.isEmpty());
     }
 
-    void chave_data()
+    // The three boxes read once: a period other than "MM/YYYY" with a real month, a type or a
+    // regime without its code, never becomes a key.
+    void leituraDasCaixas_data()
     {
-        QTest::addColumn<QString>("texto");
-        QTest::addColumn<QString>("chave");
-        QTest::newRow("normal") << "07/2015" << "201507";
-        QTest::newRow("dezembro") << "12/2008" << "200812";
-        QTest::newRow("mês 13") << "13/2015" << "";
-        QTest::newRow("mês 00") << "00/2015" << "";
-        QTest::newRow("hífen") << "07-2015" << "";
-        QTest::newRow("aspas") << "0'/2015" << "";
-        QTest::newRow("injeção") << "07/2015' OR '1'='1" << "";
-        QTest::newRow("brancos") << " 07/2015" << "";
-        QTest::newRow("vazio") << "" << "";
+        QTest::addColumn<QString>("regime");
+        QTest::addColumn<QString>("periodo");
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<int>("regimeLido");          // 0: the box names no regime
+        QTest::addColumn<bool>("periodoInformado");
+        QTest::addColumn<QString>("chave");           // "IE/YYYYMM/T"; "" when the boxes name no declaration
+        const QString normal = QStringLiteral("1 - NORMAL"), original = QStringLiteral("1 - ORIGINAL");
+        const QString k = lista::Ie + QStringLiteral("/");
+        QTest::newRow("normal") << normal << "07/2015" << original << 1 << true << k + "201507/1";
+        QTest::newRow("dezembro, sem movimentos") << "7 - ATACADISTA SAÍDAS" << "12/2008" << "3 - SEM MOVIMENTOS" << 7
+                                                  << true << k + "200812/3";
+        QTest::newRow("brancos em volta") << "5 - SIMPLES NACIONAL" << " 07/2015 " << "2 - RETIFICADORA" << 5 << true
+                                          << k + "201507/2";
+        QTest::newRow("mês 13") << normal << "13/2014" << original << 1 << true << "";
+        QTest::newRow("mês 00") << normal << "00/2015" << original << 1 << true << "";
+        QTest::newRow("mês sem zero") << normal << "4/2014" << original << 1 << true << "";
+        QTest::newRow("hífen") << normal << "07-2015" << original << 1 << true << "";
+        QTest::newRow("aspas") << normal << "0'/2015" << original << 1 << true << "";
+        QTest::newRow("injeção") << normal << "04/2014' OR '1'='1" << original << 1 << true << "";
+        QTest::newRow("vazio") << normal << "" << original << 1 << false << "";
+        QTest::newRow("só brancos") << normal << "   " << original << 1 << false << "";
+        QTest::newRow("tipo sem dígito") << normal << "07/2015" << "ORIGINAL" << 1 << true << "";
+        QTest::newRow("tipo fora da lista") << normal << "07/2015" << "4 - OUTRO" << 1 << true << "";
+        QTest::newRow("sem regime") << "" << "07/2015" << original << 0 << true << k + "201507/1";
+        QTest::newRow("regime sem dígito") << "NORMAL" << "07/2015" << original << 0 << true << k + "201507/1";
+        QTest::newRow("regime fora da lista") << "8 - OUTRO" << "07/2015" << original << 0 << true << k + "201507/1";
+        QTest::newRow("regime de dois dígitos") << "12 - OUTRO" << "07/2015" << original << 0 << true
+                                                << k + "201507/1";
     }
-    void chave()
+    void leituraDasCaixas()
     {
-        QFETCH(QString, texto);
-        QFETCH(QString, chave);
-        QCOMPARE(chavePeriodo(texto), chave);
+        QFETCH(QString, regime);
+        QFETCH(QString, periodo);
+        QFETCH(QString, tipo);
+        const EscolhaLida l = lerEscolha({regime, periodo, tipo});
+        QTEST(l.regime ? int(*l.regime) : 0, "regimeLido");
+        QTEST(l.periodoInformado, "periodoInformado");
+        const auto k = l.chave(lista::IeNumero);
+        QTEST(k ? QStringLiteral("%1/%2/%3").arg(k->ieTexto(), k->periodoChave(), k->tipoTexto()) : QString(), "chave");
     }
 
     // ---- regime windows and IE ---------------------------------------------------------------
@@ -136,7 +160,7 @@ private slots:
         QFETCH(QString, regime);
         QFETCH(QString, chave);
         QFETCH(QString, nome);
-        QCOMPARE(recusaRegimePeriodo(regime, chave),
+        QCOMPARE(recusaRegimePeriodo(*regimeDe(regime), *Periodo::deChave(chave)),
                  nome.isEmpty() ? QString()
                                 : QStringLiteral("Período Inválido! Para declarações com regime de apuração '") + nome
                                       + QStringLiteral("'."));
@@ -144,16 +168,17 @@ private slots:
 
     void digitoIe_data()
     {
-        QTest::addColumn<QString>("ie");
+        QTest::addColumn<qint64>("ie");
         QTest::addColumn<bool>("valida");
-        QTest::newRow("válida") << lista::Ie << true;
-        QTest::newRow("dígito errado") << lista::IeErrada << false;
-        QTest::newRow("oito dígitos") << "19123456" << false;
-        QTest::newRow("vazia") << "" << false;
+        QTest::newRow("válida") << lista::IeNumero << true;
+        QTest::newRow("dígito errado") << lista::IeErrada.toLongLong() << false;
+        QTest::newRow("oito dígitos") << qint64(19123456) << false;
+        QTest::newRow("dez dígitos") << qint64(1912345670) << false;
+        QTest::newRow("nenhuma") << qint64(0) << false;
     }
     void digitoIe()
     {
-        QFETCH(QString, ie);
+        QFETCH(qint64, ie);
         QFETCH(bool, valida);
         QCOMPARE(ieValida(ie), valida);
     }
@@ -193,7 +218,7 @@ private slots:
         lista::contribuinte(QStringLiteral("190000001"), QStringLiteral("4"));
         lista::cabecalho(QStringLiteral("202001"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("4"),
                          QStringLiteral("190000001"));
-        QCOMPARE(BuscarRegimeAnterior(lista::Ie), regime);
+        QCOMPARE(BuscarRegimeAnterior(lista::IeNumero), regime);
         QCOMPARE(msgs().textos(), QStringList());
     }
 
@@ -207,6 +232,8 @@ private slots:
         QTest::addColumn<ResultadoAbertura>("resultado");
         // Regime first, even when the period is empty too.
         QTest::newRow("sem regime") << "" << "" << "Informe o Regime de Apuração" << ResultadoAbertura::FocoRegime;
+        QTest::newRow("regime sem código") << "NORMAL" << "07/2015" << "Informe o Regime de Apuração"
+                                           << ResultadoAbertura::FocoRegime;
         QTest::newRow("sem período") << "1 - NORMAL" << " " << "Informe um Período Válido" << ResultadoAbertura::Nada;
         QTest::newRow("período não é mês") << "1 - NORMAL" << "13/2015" << "Período Invalido."
                                            << ResultadoAbertura::Nada;
@@ -258,6 +285,19 @@ private slots:
         QCOMPARE(Contexto::atual().tipo(), QStringLiteral("2 - RETIFICADORA"));
         QCOMPARE(ModPelk::strRegime, regime.left(1));
         QCOMPARE(Contexto::atual().tipoTag(), QStringLiteral("1"));
+        QCOMPARE(teste::contar(QStringLiteral("SELECT count(*) FROM PELK_DECLARACAO")), 0);
+    }
+
+    void tipoSemCodigoNaoNomeiaDeclaracao()
+    {
+        teste::definirDeclaracao(QStringLiteral("01/2014"), QStringLiteral("1"));
+        QCOMPARE(abrirDeclaracao(escolha(QStringLiteral("5 - SIMPLES NACIONAL"), QStringLiteral("07/2015"),
+                                         QStringLiteral("ORIGINAL"))),
+                 ResultadoAbertura::Nada);
+        QCOMPARE(msgs().textos(), QStringList{QStringLiteral("Declaração não cadastrada")});
+        QCOMPARE(msgs().mostradas().first().icone, Icone::Exclamacao);
+        QVERIFY(!Contexto::atual().chave());
+        QCOMPARE(ModPelk::strRegime, QStringLiteral("5"));
         QCOMPARE(teste::contar(QStringLiteral("SELECT count(*) FROM PELK_DECLARACAO")), 0);
     }
 

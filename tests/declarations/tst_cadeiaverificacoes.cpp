@@ -225,11 +225,15 @@ private slots:
         const QStringList nada;
 
         QTest::newRow("regime e período vazios") << "" << "" << Original << nada << "Regime" << AbrirApuracao << aviso;
+        QTest::newRow("regime sem código") << "NORMAL" << "04/2014" << Original << nada << "Regime" << AbrirApuracao
+                                           << aviso;
         QTest::newRow("período vazio") << Normal << "" << Original << nada << "Periodo" << periodoMsg << aviso;
         QTest::newRow("mês 13") << Normal << "13/2014" << Original << nada << "Periodo" << periodoMsg << aviso;
         QTest::newRow("período incompleto") << Normal << "4/2014" << Original << nada << "Periodo" << periodoMsg << aviso;
         QTest::newRow("período com comando") << Normal << "04/2014' OR '1'='1" << Original << nada << "Periodo"
                                              << periodoMsg << aviso;
+        QTest::newRow("tipo sem código") << Normal << "04/2014" << "ORIGINAL" << nada << "DeclaracaoAtual"
+                                         << "Declaração não cadastrada" << aviso;
 
         QTest::newRow("12/2008") << Normal << "12/2008" << Original << nada << "PeriodoMinimo"
                                  << "Não é permitido declarações com período inferior a 01/2009!" << info;
@@ -490,7 +494,10 @@ private slots:
         QStringList chamadas;
         auto portao = [&chamadas](const QString &nome, bool aprova) {
             return [&chamadas, nome, aprova](const DeclaracaoExaminada &d, IndicadorProgresso &p) {
-                chamadas << QStringLiteral("%1 %2 %3 %4 %5").arg(nome, d.ie, d.periodo, d.tipo).arg(d.energiaComunicacao);
+                chamadas << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                                    .arg(nome, d.chave.ieTexto(), d.chave.periodoChave(), d.chave.tipoTexto())
+                                    .arg(d.energiaComunicacao)
+                                    .arg(int(d.regime));
                 p.mostrar();
                 p.definir(30);
                 if (aprova) {
@@ -506,7 +513,7 @@ private slots:
         ResultadoCadeia r = gerar(Normal, QStringLiteral("07/2015"));
         QVERIFY(r.aprovada);
         QCOMPARE(r.energiaComunicacao.value_or(-1), 1);
-        QCOMPARE(chamadas, (QStringList{"ECF " + ie() + " 201507 1 1", "SerieD " + ie() + " 201507 1 1"}));
+        QCOMPARE(chamadas, (QStringList{"ECF " + ie() + " 201507 1 1 1", "SerieD " + ie() + " 201507 1 1 1"}));
 
         chamadas.clear();
         registrarPortoesAnexos(portao("ECF", false), portao("SerieD", true));
@@ -548,10 +555,10 @@ private slots:
         Contribuinte c;
         c.cnae = cnae;
         c.gravar();
-        QCOMPARE(ValidarEnergiaComunicacao(ie()), esperado);
+        QCOMPARE(ValidarEnergiaComunicacao(ieNumero()), esperado);
     }
 
-    void energiaSemContribuinte() { QCOMPARE(ValidarEnergiaComunicacao(ie()), 0); }
+    void energiaSemContribuinte() { QCOMPARE(ValidarEnergiaComunicacao(ieNumero()), 0); }
 
     // ---- header readers ----
 
@@ -578,12 +585,12 @@ private slots:
         c.regime = regime;
         c.versao = versao;
         c.gravar();
-        QTEST(BuscarEstado(ie(), PeriodoFixo, QStringLiteral("1")), "estadoLido");
-        QTEST(BuscarRegime(ie(), PeriodoFixo, QStringLiteral("1")), "regimeLido");
-        QTEST(VersaoApuracao(ie(), PeriodoFixo, QStringLiteral("1")), "versaoLida");
+        QTEST(BuscarEstado(chaveFixa()), "estadoLido");
+        QTEST(BuscarRegime(chaveFixa()), "regimeLido");
+        QTEST(VersaoApuracao(chaveFixa()), "versaoLida");
         // Another type of the same period has no row.
-        QCOMPARE(BuscarEstado(ie(), PeriodoFixo, QStringLiteral("2")), 0);
-        QCOMPARE(BuscarRegime(ie(), PeriodoFixo, QStringLiteral("2")), 0);
+        QCOMPARE(BuscarEstado(chaveFixa(QStringLiteral("2"))), 0);
+        QCOMPARE(BuscarRegime(chaveFixa(QStringLiteral("2"))), 0);
         QVERIFY(msgs().mostradas().isEmpty());
     }
 
@@ -591,7 +598,7 @@ private slots:
     {
         Cabecalho{}.gravar();
         teste::executar(QStringLiteral("ALTER TABLE PELK_DECLARACAO RENAME TO Outra"));
-        QCOMPARE(BuscarEstado(ie(), PeriodoFixo, QStringLiteral("1")), 0);
+        QCOMPARE(BuscarEstado(chaveFixa()), 0);
         QVERIFY(msgs().textos().last().startsWith(QStringLiteral("Informe ao Suporte:")));
         QVERIFY(msgs().textos().last().contains(QStringLiteral("no Projeto PELK.Dec0004.BuscarEstado ")));
     }

@@ -17,6 +17,7 @@ namespace lista = pelk::teste::lista;
 
 namespace {
 const QString PeriodoCopia = QStringLiteral("201507");
+const Periodo Julho = *Periodo::deChave(PeriodoCopia);
 const QString Original = QStringLiteral("1");
 const QString Retificadora = QStringLiteral("2");
 // The tables copied; the annex document items and the annex messages stay with the ORIGINAL.
@@ -63,7 +64,7 @@ private slots:
         QString estado = QStringLiteral("0");
         QVERIFY(ModPelk::GravarDeclaracao(lista::Ie, PeriodoCopia, Retificadora, estado));
 
-        QVERIFY(Gerar_Substitutiva(lista::Ie, PeriodoCopia));
+        QVERIFY(Gerar_Substitutiva(lista::IeNumero, Julho));
 
         for (const lista::TabelaDeclaracao &t : lista::tabelas()) {
             const QStringList original = lista::linhas(t, PeriodoCopia, Original);
@@ -82,7 +83,7 @@ private slots:
     {
         QString estado = QStringLiteral("0");
         QVERIFY(ModPelk::GravarDeclaracao(lista::Ie, PeriodoCopia, Retificadora, estado));
-        QVERIFY(Gerar_Substitutiva(lista::Ie, PeriodoCopia));
+        QVERIFY(Gerar_Substitutiva(lista::IeNumero, Julho));
         QCOMPARE(lista::contarTudo(PeriodoCopia, Retificadora), 1);
         QCOMPARE(msgs().textos(), QStringList());
     }
@@ -94,7 +95,7 @@ private slots:
         QVERIFY(ModPelk::GravarDeclaracao(lista::Ie, PeriodoCopia, Retificadora, estado));
         recusarEm(QStringLiteral("PELK_ECF"), QStringLiteral("TIPO"));
 
-        QVERIFY(!Gerar_Substitutiva(lista::Ie, PeriodoCopia));
+        QVERIFY(!Gerar_Substitutiva(lista::IeNumero, Julho));
 
         // Without the caller's transaction the first four copies stand; nothing after the fifth ran.
         const QList<lista::TabelaDeclaracao> &t = lista::tabelas();
@@ -106,17 +107,17 @@ private slots:
 
     void chaveInvalidaEErroDeClasse_data()
     {
-        QTest::addColumn<QString>("ie");
-        QTest::addColumn<QString>("periodo");
-        QTest::newRow("IE com texto") << "19123456 OR 1=1" << PeriodoCopia;
-        QTest::newRow("período curto") << lista::Ie << "20157";
+        QTest::addColumn<qint64>("ie");
+        QTest::addColumn<bool>("comPeriodo");
+        QTest::newRow("sem IE") << qint64(0) << true;
+        QTest::newRow("sem período") << lista::IeNumero << false;
     }
     void chaveInvalidaEErroDeClasse()
     {
-        QFETCH(QString, ie);
-        QFETCH(QString, periodo);
+        QFETCH(qint64, ie);
+        QFETCH(bool, comPeriodo);
         try {
-            Gerar_Substitutiva(ie, periodo);
+            Gerar_Substitutiva(ie, comPeriodo ? Julho : Periodo());
             QFAIL("no error raised");
         } catch (const Erro &e) {
             QCOMPARE(e.numero(), ErroComponente);
@@ -130,7 +131,7 @@ private slots:
     void criarRetificadoraGravaCabecalhoECopia()
     {
         lista::documentos(PeriodoCopia, Original);
-        QVERIFY(criarRetificadora(lista::Ie, PeriodoCopia));
+        QVERIFY(criarRetificadora(lista::IeNumero, Julho));
         QCOMPARE(teste::valor(QStringLiteral("SELECT ESTADO || '/' || REGIME FROM PELK_DECLARACAO WHERE "
                                              "TIPO_DECLARACAO = '2'")),
                  QStringLiteral("0/1"));
@@ -154,7 +155,7 @@ private slots:
         const int antes = lista::contarTudo(PeriodoCopia, Original);
         recusarEm(tabela, colunaTipo);
 
-        QVERIFY(!criarRetificadora(lista::Ie, PeriodoCopia));
+        QVERIFY(!criarRetificadora(lista::IeNumero, Julho));
 
         QCOMPARE(lista::contarTudo(PeriodoCopia, Retificadora), 0);
         QCOMPARE(lista::contarTudo(PeriodoCopia, Original), antes);
@@ -168,7 +169,7 @@ private slots:
     {
         lista::documentos(PeriodoCopia, Original);
         recusarEm(QStringLiteral("PELK_DECLARACAO"), QStringLiteral("TIPO_DECLARACAO"));
-        QVERIFY(!criarRetificadora(lista::Ie, PeriodoCopia));
+        QVERIFY(!criarRetificadora(lista::IeNumero, Julho));
         QCOMPARE(lista::contarTudo(PeriodoCopia, Retificadora), 0);
         // Reported by the database layer only.
         QVERIFY(!msgs().textos().contains(QStringLiteral("Erro na Gravação da Declaração")));

@@ -490,9 +490,9 @@ private slots:
         QStringList pedido;
         QList<bool> botoesDuranteACopia;
         servicos::registrar(nomes::CopiaSeguranca, [&](QWidget *pai) {
-            pedido << pai->property("pastaDestino").toString() << pai->property("inscricao").toString()
-                   << pai->property("periodoChave").toString() << pai->property("tipoDeclaracao").toString()
-                   << ModPelk::strRegime;
+            const auto chave = pai->property("chaveDeclaracao").value<ChaveDeclaracao>();
+            pedido << pai->property("pastaDestino").toString() << chave.ieTexto() << chave.periodoChave()
+                   << chave.tipoTexto() << ModPelk::strRegime;
             for (const char *b : {"cmdCopiaSeguranca", "Command1", "Command3", "CmdExcluir", "CmdSair"})
                 botoesDuranteACopia << botao(b)->isEnabled();
             pai->setProperty("copiaGravada", gravada);

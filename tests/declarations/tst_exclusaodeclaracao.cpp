@@ -4,6 +4,7 @@
 
 #include "ModPelk.h"
 #include "PelkTeste.h"
+#include "Transacao.h"
 
 #include <QtTest>
 
@@ -14,7 +15,7 @@ namespace lista = pelk::teste::lista;
 Q_DECLARE_METATYPE(pelk::declaracoes::ResultadoExclusao)
 
 namespace {
-const QString Periodo = QStringLiteral("201507");
+const QString Julho = QStringLiteral("201507");
 const QString Pergunta = QStringLiteral("Deseja realmente excluir a declaração ? \rEsta operação não poderá ser "
                                         "cancelada após \rser iniciada.");
 }  // namespace
@@ -32,71 +33,74 @@ private slots:
         lista::contribuinte();
         lista::contribuinte(QStringLiteral("190000001"));
         // The declaration, and its neighbours: another type, another period, another taxpayer.
-        lista::cabecalho(Periodo, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"));
-        lista::documentos(Periodo, QStringLiteral("1"));
-        lista::cabecalho(Periodo, QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("1"));
-        lista::documentos(Periodo, QStringLiteral("2"));
+        lista::cabecalho(Julho, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"));
+        lista::documentos(Julho, QStringLiteral("1"));
+        lista::cabecalho(Julho, QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("1"));
+        lista::documentos(Julho, QStringLiteral("2"));
         lista::cabecalho(QStringLiteral("201506"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"));
         lista::documentos(QStringLiteral("201506"), QStringLiteral("1"));
-        lista::cabecalho(Periodo, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("190000001"));
-        lista::documentos(Periodo, QStringLiteral("1"), QStringLiteral("190000001"));
+        lista::cabecalho(Julho, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("190000001"));
+        lista::documentos(Julho, QStringLiteral("1"), QStringLiteral("190000001"));
         msgs().limpar();
     }
     void cleanup() { amb.reset(); }
 
     void excluiTudoQueEla()
     {
-        const int vizinhos = lista::contarTudo(Periodo, QStringLiteral("2"))
+        const int vizinhos = lista::contarTudo(Julho, QStringLiteral("2"))
                              + lista::contarTudo(QStringLiteral("201506"), QStringLiteral("1"))
-                             + lista::contarTudo(Periodo, QStringLiteral("1"), QStringLiteral("190000001"));
-        QCOMPARE(Deletar_Declaracao(lista::Ie, Periodo, QStringLiteral("1"), true), ResultadoExclusao::Excluida);
+                             + lista::contarTudo(Julho, QStringLiteral("1"), QStringLiteral("190000001"));
+        QCOMPARE(Deletar_Declaracao(lista::chave(Julho, QStringLiteral("1")), true), ResultadoExclusao::Excluida);
         QCOMPARE(msgs().textos(), QStringList{Pergunta});
         QCOMPARE(msgs().mostradas().first().botoes, Botoes::OkCancelar);
         QCOMPARE(msgs().mostradas().first().icone, Icone::Pergunta);
         QCOMPARE(msgs().mostradas().first().titulo, QStringLiteral("ATENÇÃO"));
         for (const lista::TabelaDeclaracao &t : lista::tabelas())
-            QVERIFY2(lista::linhas(t, Periodo, QStringLiteral("1")).isEmpty(), qPrintable(t.nome));
-        QCOMPARE(lista::contarCabecalhos(Periodo, QStringLiteral("1")), 0);
-        QCOMPARE(lista::contarTudo(Periodo, QStringLiteral("2"))
+            QVERIFY2(lista::linhas(t, Julho, QStringLiteral("1")).isEmpty(), qPrintable(t.nome));
+        QCOMPARE(lista::contarCabecalhos(Julho, QStringLiteral("1")), 0);
+        QCOMPARE(lista::contarTudo(Julho, QStringLiteral("2"))
                      + lista::contarTudo(QStringLiteral("201506"), QStringLiteral("1"))
-                     + lista::contarTudo(Periodo, QStringLiteral("1"), QStringLiteral("190000001")),
+                     + lista::contarTudo(Julho, QStringLiteral("1"), QStringLiteral("190000001")),
                  vizinhos);
         QVERIFY(!ModPelk::cnnBanco.emTransacao());
     }
 
     void semPerguntaNaoPergunta()
     {
-        QCOMPARE(Deletar_Declaracao(lista::Ie, Periodo, QStringLiteral("1"), false), ResultadoExclusao::Excluida);
+        QCOMPARE(Deletar_Declaracao(lista::chave(Julho, QStringLiteral("1")), false), ResultadoExclusao::Excluida);
         QCOMPARE(msgs().textos(), QStringList());
     }
 
     void cancelarNaoTocaEmNada()
     {
-        const int antes = lista::contarTudo(Periodo, QStringLiteral("1"));
+        const int antes = lista::contarTudo(Julho, QStringLiteral("1"));
         msgs().responder(Resposta::Cancelar);
-        QCOMPARE(Deletar_Declaracao(lista::Ie, Periodo, QStringLiteral("1"), true), ResultadoExclusao::Cancelada);
+        QCOMPARE(Deletar_Declaracao(lista::chave(Julho, QStringLiteral("1")), true), ResultadoExclusao::Cancelada);
         QCOMPARE(msgs().textos(), QStringList{Pergunta});
-        QCOMPARE(lista::contarTudo(Periodo, QStringLiteral("1")), antes);
+        QCOMPARE(lista::contarTudo(Julho, QStringLiteral("1")), antes);
     }
 
     void inexistente_data()
     {
-        QTest::addColumn<QString>("ie");
-        QTest::addColumn<QString>("periodo");
-        QTest::addColumn<QString>("tipo");
-        QTest::newRow("outro tipo") << lista::Ie << Periodo << "3";
-        QTest::newRow("outro período") << lista::Ie << "201401" << "1";
-        QTest::newRow("IE vazia") << "" << Periodo << "1";
-        QTest::newRow("IE com texto") << "191234567 OR 1=1" << Periodo << "1";
-        QTest::newRow("período com aspas") << lista::Ie << "2015'7" << "1";
+        QTest::addColumn<qint64>("ie");
+        QTest::addColumn<int>("periodo");   // YYYYMM; 0: none
+        QTest::addColumn<int>("tipo");
+        QTest::newRow("outro tipo") << lista::IeNumero << 201507 << 3;
+        QTest::newRow("outro período") << lista::IeNumero << 201401 << 1;
+        QTest::newRow("sem IE") << qint64(0) << 201507 << 1;
+        QTest::newRow("sem período") << lista::IeNumero << 0 << 1;
     }
     void inexistente()
     {
-        QFETCH(QString, ie);
-        QFETCH(QString, periodo);
-        QFETCH(QString, tipo);
+        QFETCH(qint64, ie);
+        QFETCH(int, periodo);
+        QFETCH(int, tipo);
+        ChaveDeclaracao chave;
+        chave.ie = ie;
+        chave.periodo = Periodo::deNumero(periodo).value_or(Periodo());
+        chave.tipo = *tipoDeclaracaoDe(tipo);
         const int total = teste::contar(QStringLiteral("SELECT count(*) FROM PELK_DECLARACAO"));
-        QCOMPARE(Deletar_Declaracao(ie, periodo, tipo, true), ResultadoExclusao::Inexistente);
+        QCOMPARE(Deletar_Declaracao(chave, true), ResultadoExclusao::Inexistente);
         QCOMPARE(msgs().textos(), QStringList());
         QCOMPARE(teste::contar(QStringLiteral("SELECT count(*) FROM PELK_DECLARACAO")), total);
     }
@@ -105,7 +109,7 @@ private slots:
     {
         // Annexes may be entered for a declaration whose header was never written.
         teste::executar(QStringLiteral("INSERT INTO PELK_ZLogs VALUES (%1, 201507, 3, 1, 1, 1, 'x')").arg(lista::Ie));
-        QCOMPARE(Deletar_Declaracao(lista::Ie, Periodo, QStringLiteral("3"), false), ResultadoExclusao::Excluida);
+        QCOMPARE(Deletar_Declaracao(lista::chave(Julho, QStringLiteral("3")), false), ResultadoExclusao::Excluida);
         QCOMPARE(teste::contar(QStringLiteral("SELECT count(*) FROM PELK_ZLogs WHERE Tipo = 3")), 0);
     }
 
@@ -122,9 +126,9 @@ private slots:
         QFETCH(QString, tabela);
         teste::executar(QStringLiteral("CREATE TRIGGER recusa BEFORE DELETE ON %1 "
                                        "BEGIN SELECT RAISE(ABORT, 'recusado'); END").arg(tabela));
-        const int antes = lista::contarTudo(Periodo, QStringLiteral("1"));
-        QCOMPARE(Deletar_Declaracao(lista::Ie, Periodo, QStringLiteral("1"), true), ResultadoExclusao::Falhou);
-        QCOMPARE(lista::contarTudo(Periodo, QStringLiteral("1")), antes);
+        const int antes = lista::contarTudo(Julho, QStringLiteral("1"));
+        QCOMPARE(Deletar_Declaracao(lista::chave(Julho, QStringLiteral("1")), true), ResultadoExclusao::Falhou);
+        QCOMPARE(lista::contarTudo(Julho, QStringLiteral("1")), antes);
         QVERIFY(msgs().textos().contains(
             QStringLiteral("Operação não completada, verifique os dados informados e tente novamente")));
         QVERIFY(!ModPelk::cnnBanco.emTransacao());
@@ -133,12 +137,15 @@ private slots:
     // Inside a transaction of its caller the deletion joins it: the caller's roll-back undoes it whole.
     void transacaoDoChamadorDecide()
     {
-        QVERIFY(ModPelk::cnnBanco.BeginTrans());
-        QCOMPARE(Deletar_Declaracao(lista::Ie, Periodo, QStringLiteral("1"), false), ResultadoExclusao::Excluida);
-        QVERIFY(ModPelk::cnnBanco.emTransacao());
-        QCOMPARE(lista::contarCabecalhos(Periodo, QStringLiteral("1")), 0);
-        QVERIFY(ModPelk::cnnBanco.RollbackTrans());
-        QCOMPARE(lista::contarCabecalhos(Periodo, QStringLiteral("1")), 1);
+        {
+            TransacaoLocal chamador;
+            QVERIFY(chamador.valida());
+            QCOMPARE(Deletar_Declaracao(lista::chave(Julho, QStringLiteral("1")), false), ResultadoExclusao::Excluida);
+            QVERIFY(ModPelk::cnnBanco.emTransacao());
+            QCOMPARE(lista::contarCabecalhos(Julho, QStringLiteral("1")), 0);
+            chamador.desfazer();
+        }
+        QCOMPARE(lista::contarCabecalhos(Julho, QStringLiteral("1")), 1);
     }
 };
 

@@ -80,7 +80,7 @@ private slots:
         Cabecalho{}.gravar();
         if (!insercao.isEmpty())
             teste::executar(insercao);
-        QCOMPARE(ExisteMovimento(ie(), PeriodoFixo, QStringLiteral("1")), esperado);
+        QCOMPARE(ExisteMovimento(chaveFixa()), esperado);
         QVERIFY(msgs().mostradas().isEmpty());
     }
 
@@ -94,9 +94,9 @@ private slots:
             item(i, QStringLiteral("1"));
         Nota{}.gravar();
         // Items answer first (three), and only this declaration's rows count.
-        QCOMPARE(ExisteMovimento(ie(), PeriodoFixo, QStringLiteral("1")), qint64(3));
-        QCOMPARE(ExisteMovimento(ie(), PeriodoFixo, QStringLiteral("2")), qint64(0));
-        QCOMPARE(ExisteMovimento(ie(), QStringLiteral("201405"), QStringLiteral("1")), qint64(0));
+        QCOMPARE(ExisteMovimento(chaveFixa()), qint64(3));
+        QCOMPARE(ExisteMovimento(chaveFixa(QStringLiteral("2"))), qint64(0));
+        QCOMPARE(ExisteMovimento(chaveFixa(QStringLiteral("1"), QStringLiteral("201405"))), qint64(0));
     }
 
     void movimentoComTabelaIlegivelSegueParaAProxima()
@@ -104,7 +104,7 @@ private slots:
         Cabecalho{}.gravar();
         Nota{}.gravar();
         teste::executar(QStringLiteral("ALTER TABLE PELK_Itens_Declaracao RENAME TO Outra"));
-        QCOMPARE(ExisteMovimento(ie(), PeriodoFixo, QStringLiteral("1")), qint64(1));
+        QCOMPARE(ExisteMovimento(chaveFixa()), qint64(1));
         const QStringList t = msgs().textos();
         QVERIFY(!t.isEmpty());
         QVERIFY(t.last().startsWith(QStringLiteral("Informe ao Suporte:")));
@@ -143,11 +143,11 @@ private slots:
         c.ddd = ddd;
         c.fone = fone;
         c.gravar();
-        QCOMPARE(ValidarTelefone(ie()), valido);
+        QCOMPARE(ValidarTelefone(ieNumero()), valido);
         QVERIFY(msgs().mostradas().isEmpty());
     }
 
-    void telefoneSemContribuinteFalha() { QVERIFY(!ValidarTelefone(ie())); }
+    void telefoneSemContribuinteFalha() { QVERIFY(!ValidarTelefone(ieNumero())); }
 
     void email_data()
     {
@@ -166,17 +166,17 @@ private slots:
         Contribuinte c;
         c.email = email;
         c.gravar();
-        QCOMPARE(ValidarEmail(ie()), valido);
+        QCOMPARE(ValidarEmail(ieNumero()), valido);
     }
 
     void contatoComConsultaQuebradaFalhaEInforma()
     {
         Contribuinte{}.gravar();
         teste::executar(QStringLiteral("ALTER TABLE PELK_CONTRIBUINTE RENAME TO Outra"));
-        QVERIFY(!ValidarTelefone(ie()));
+        QVERIFY(!ValidarTelefone(ieNumero()));
         QVERIFY(msgs().textos().last().contains(QStringLiteral("no Projeto PELK.Dec0004.ValidarTelefone ")));
         msgs().limpar();
-        QVERIFY(!ValidarEmail(ie()));
+        QVERIFY(!ValidarEmail(ieNumero()));
         QVERIFY(msgs().textos().last().contains(QStringLiteral("in PELK.Dec0004.ValidarEmail ")));
     }
 
@@ -205,7 +205,7 @@ private slots:
         leitura(QStringLiteral("7"), QStringLiteral("2014-04-03"), vendaBruta);
         for (const QString &s : situacoes)
             situacao(QStringLiteral("7"), QStringLiteral("2014-04-03"), s.section('=', 0, 0), s.section('=', 1));
-        const Achados a = ValidarECFTotalizador(ie(), PeriodoFixo, QStringLiteral("1"));
+        const Achados a = ValidarECFTotalizador(chaveFixa());
         QCOMPARE(a.aprovado, consistente);
         QCOMPARE(a.registros, consistente ? QStringList() : QStringList{QStringLiteral("7 - 03/04/2014")});
         QVERIFY(msgs().mostradas().isEmpty());
@@ -218,7 +218,7 @@ private slots:
             leitura(QStringLiteral("2"), QStringLiteral("2014-04-0%1").arg(dia), QStringLiteral("10"));
         // A consistent reading of another register stays out of the list.
         leitura(QStringLiteral("3"), QStringLiteral("2014-04-01"), QStringLiteral("0"));
-        const Achados a = ValidarECFTotalizador(ie(), PeriodoFixo, QStringLiteral("1"));
+        const Achados a = ValidarECFTotalizador(chaveFixa());
         QVERIFY(!a.aprovado);
         QCOMPARE(a.quantidade, 5);
         QCOMPARE(a.icone, Icone::Informacao);
@@ -234,20 +234,29 @@ private slots:
     void totalizadorComConsultaQuebradaFalha()
     {
         teste::executar(QStringLiteral("ALTER TABLE PELK_ECF_Situacao_Tributaria RENAME TO Outra"));
-        const Achados a = ValidarECFTotalizador(ie(), PeriodoFixo, QStringLiteral("1"));
+        const Achados a = ValidarECFTotalizador(chaveFixa());
         QVERIFY(!a.aprovado);
         QVERIFY(a.mensagem.isEmpty());
         QVERIFY(msgs().textos().last().contains(QStringLiteral("no Projeto PELK.Dec0004.ValidarECFTotalizador ")));
     }
 
+    // Texts that would change a statement pasted into it never become a key; the key a check
+    // gets is bound, so it selects its own declaration and no other.
     void valoresDeForaNaoMudamAConsulta()
     {
         Contribuinte{}.gravar();
         Cabecalho{}.gravar();
         item(1, QStringLiteral("1"));
-        QCOMPARE(ExisteMovimento(ie(), QStringLiteral("' OR '1'='1"), QStringLiteral("1")), qint64(0));
-        QCOMPARE(ExisteMovimento(ie() + QStringLiteral(" OR 1=1"), PeriodoFixo, QStringLiteral("1")), qint64(0));
-        QVERIFY(!ValidarEmail(QStringLiteral("0 OR 1=1")));
+        // The same declaration of another taxpayer.
+        teste::executar(QStringLiteral("INSERT INTO PELK_DECLARACAO (IE, PERIODO, TIPO_DECLARACAO, ESTADO, REGIME) "
+                                       "VALUES (190000001, '201404', '1', '1', '1')"));
+        teste::executar(QStringLiteral("INSERT INTO PELK_Itens_Declaracao VALUES (190000001, '201404', '1', 1, 1)"));
+        QVERIFY(!ChaveDeclaracao::de(ie(), QStringLiteral("' OR '1'='1"), QStringLiteral("1")));
+        QVERIFY(!ChaveDeclaracao::de(ie() + QStringLiteral(" OR 1=1"), PeriodoFixo, QStringLiteral("1")));
+        QVERIFY(!ChaveDeclaracao::de(ie(), PeriodoFixo, QStringLiteral("1' OR '1'='1")));
+        QCOMPARE(ExisteMovimento(chaveFixa()), qint64(1));
+        QCOMPARE(ExisteMovimento(chaveFixa(QStringLiteral("2"))), qint64(0));
+        QVERIFY(!ValidarEmail(0));
         QVERIFY(msgs().mostradas().isEmpty());
     }
 };

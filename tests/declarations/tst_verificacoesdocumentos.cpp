@@ -53,7 +53,7 @@ class TstVerificacoesDocumentos : public QObject {
 
     Achados validar(const QString &regime, GravadorProgresso &p)
     {
-        return ValidarNotaFiscais(ie(), PeriodoFixo, QStringLiteral("1"), regime, p);
+        return ValidarNotaFiscais(chaveFixa(), *regimeDe(regime), p);
     }
 
 private slots:

@@ -65,7 +65,7 @@ class TstVerificacoesIncentivo : public QObject {
             if (!it.value().isEmpty())
                 item(it.key(), it.value());
     }
-    static Achados validar() { return ValidarIncentivoFiscal(ie(), PeriodoFixo, QStringLiteral("1")); }
+    static Achados validar() { return ValidarIncentivoFiscal(chaveFixa()); }
 
 private slots:
     void init()

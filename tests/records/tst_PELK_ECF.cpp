@@ -3,6 +3,7 @@
 // before a query, and a delete of reading and totals that happens whole or not at all.
 #include "PELK_ECF.h"
 #include "ApoioDocumentos.h"
+#include "Transacao.h"
 
 #include <QLocale>
 #include <QtTest>
@@ -344,13 +345,16 @@ private slots:
     void excluirEntraNaTransacaoDoChamador()
     {
         gravarLeituraComSituacoes();
-        QVERIFY(ModPelk::cnnBanco.BeginTrans());
-        PELK_ECF e = leitura();
-        QVERIFY(excluir(e));
-        // Still the caller's to confirm or undo.
-        QVERIFY(ModPelk::cnnBanco.emTransacao());
-        QCOMPARE(leituras(), 0);
-        QVERIFY(ModPelk::cnnBanco.RollbackTrans());
+        {
+            TransacaoLocal chamador;
+            QVERIFY(chamador.valida());
+            PELK_ECF e = leitura();
+            QVERIFY(excluir(e));
+            // Still the caller's to confirm or undo.
+            QVERIFY(ModPelk::cnnBanco.emTransacao());
+            QCOMPARE(leituras(), 0);
+            chamador.desfazer();
+        }
         QCOMPARE(leituras(), 1);
         QCOMPARE(situacoes(), 2);
     }

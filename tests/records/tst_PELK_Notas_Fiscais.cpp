@@ -2,6 +2,8 @@
 // the partner), loading with absent and negative amounts, and locale-independent amounts.
 #include "PELK_Notas_Fiscais.h"
 #include "ApoioDocumentos.h"
+#include "ChaveDeclaracao.h"
+#include "Documento.h"
 
 #include <QLocale>
 #include <QtTest>
@@ -137,6 +139,25 @@ private slots:
         QVERIFY(s.Incluir_Dados());
         QCOMPARE(ModPelk::intQtdColunas, qint16(28));
         QCOMPARE(coluna(QStringLiteral("CANCELADA"), QStringLiteral("NUM_NOTA = 11")), QStringLiteral("0"));
+    }
+
+    // The declaration part of a document key from the typed key selects that declaration's
+    // rows only, under the type column it is given.
+    void chaveDaDeclaracaoTipada()
+    {
+        // An exit invoice (TIPO 2) of the ORIGINAL (TIPO_DECLARACAO 1).
+        QVERIFY(nota(2, 11, 5102).Incluir_Dados());
+        const ChaveDeclaracao original = *ChaveDeclaracao::de(IE, teste::PeriodoDoc, teste::TipoDoc);
+        ChaveDeclaracao retificadora = original;
+        retificadora.tipo = TipoDeclaracao::Retificadora;
+        const auto acha = [](const ChaveDeclaracao &k, const QString &colunaTipo) {
+            return documento::buscar(QStringLiteral("PELK_NOTAS_FISCAIS"), documento::chaveDeclaracao(k, colunaTipo), 1,
+                                     [](const Recordset &) {});
+        };
+        QVERIFY(acha(original, QStringLiteral("TIPO_DECLARACAO")));
+        QVERIFY(!acha(retificadora, QStringLiteral("TIPO_DECLARACAO")));
+        QVERIFY(!acha(original, QStringLiteral("TIPO")));
+        QVERIFY(acha(retificadora, QStringLiteral("TIPO")));
     }
 
     void parceiroSoDistingueEntradas()
