@@ -62,18 +62,21 @@ struct ComandoVinculado {
 };
 ComandoVinculado g_ultimoComando;
 
-// Prepared statements by their text, for the life of the connection. A batch uses few shapes;
-// when a run of different texts (updates with their own conditions) fills it, it starts again.
+// Prepared statements by their text, for the life of the connection, on the engine's own handle
+// (binding through it costs a fraction of the driver's per-value bookkeeping). A batch uses few
+// shapes; when a run of different texts (updates with their own conditions) fills it, it starts
+// again.
 constexpr int LimiteComandosGuardados = 64;
-QHash<QString, QSqlQuery *> &comandosGuardados()
+QHash<QString, sqlite3_stmt *> &comandosGuardados()
 {
-    static QHash<QString, QSqlQuery *> c;
+    static QHash<QString, sqlite3_stmt *> c;
     return c;
 }
 
 void esquecerComandosGuardados()
 {
-    qDeleteAll(comandosGuardados());
+    for (sqlite3_stmt *s : std::as_const(comandosGuardados()))
+        sqlite3_finalize(s);
     comandosGuardados().clear();
 }
 
@@ -246,25 +249,49 @@ namespace {
 // for its text.
 bool executarVinculado(const ComandoVinculado &c, bool &generica)
 {
-    QHash<QString, QSqlQuery *> &guardados = comandosGuardados();
-    QSqlQuery *q = guardados.value(c.parametrizado);
-    if (!q) {
+    sqlite3 *h = handleSqlite(cnnBanco.db());
+    if (!h)
+        return false;
+    QHash<QString, sqlite3_stmt *> &guardados = comandosGuardados();
+    sqlite3_stmt *st = guardados.value(c.parametrizado);
+    if (!st) {
         if (guardados.size() >= LimiteComandosGuardados)
             esquecerComandosGuardados();
-        auto novo = std::make_unique<QSqlQuery>(cnnBanco.db());
-        if (!novo->prepare(normalizar(c.parametrizado))) {
-            generica = falhaGenerica(novo->lastError());
+        const QByteArray texto = normalizar(c.parametrizado).toUtf8();
+        if (sqlite3_prepare_v3(h, texto.constData(), int(texto.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr)
+            != SQLITE_OK) {
+            qWarning("%s", sqlite3_errmsg(h));
+            sqlite3_finalize(st);
             return false;
         }
-        q = novo.release();
-        guardados.insert(c.parametrizado, q);
+        guardados.insert(c.parametrizado, st);
     }
-    for (int i = 0; i < c.valores.size(); ++i)
-        q->bindValue(i, c.valores.at(i));
-    const bool ok = q->exec();
-    if (!ok)
-        generica = falhaGenerica(q->lastError());
-    q->finish();
+    bool ok = true;
+    for (int i = 0; i < c.valores.size() && ok; ++i) {
+        const QVariant &v = c.valores.at(i);
+        int rc;
+        if (v.isNull()) {
+            rc = sqlite3_bind_null(st, i + 1);
+        } else if (v.typeId() == QMetaType::LongLong) {
+            rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
+        } else if (v.typeId() == QMetaType::Double) {
+            rc = sqlite3_bind_double(st, i + 1, v.toDouble());
+        } else {
+            const QString t = v.toString();
+            rc = sqlite3_bind_text16(st, i + 1, t.utf16(), int(t.size()) * int(sizeof(QChar)), SQLITE_TRANSIENT);
+        }
+        ok = rc == SQLITE_OK;
+    }
+    if (ok) {
+        const int rc = sqlite3_step(st);
+        ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
+        if (!ok) {
+            generica = (sqlite3_extended_errcode(h) & 0xff) == SQLITE_CONSTRAINT;
+            qWarning("%s", sqlite3_errmsg(h));
+        }
+    }
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
     return ok;
 }
 
@@ -590,7 +617,15 @@ ResultadoComando ExecutarComando(const QString &sql, const QVariantList &paramet
 
 QString SqlTexto(const QString &valor)
 {
-    return QLatin1Char('\'') + QString(valor).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+    QString s;
+    s.reserve(valor.size() + 2);
+    s += QLatin1Char('\'');
+    if (valor.contains(QLatin1Char('\'')))
+        s += QString(valor).replace(QLatin1Char('\''), QLatin1String("''"));
+    else
+        s += valor;
+    s += QLatin1Char('\'');
+    return s;
 }
 
 // Blanks, an optional sign, digits with at most one point, an optional exponent, blanks. Scanned by
@@ -698,11 +733,23 @@ namespace {
 QVariant numeroVinculado(const QString &texto)
 {
     QString t = texto;
-    t.remove(QLatin1Char(' '));
-    bool ok = false;
-    const qint64 inteiro = t.toLongLong(&ok);
-    if (ok)
-        return inteiro;
+    if (t.contains(QLatin1Char(' ')))
+        t.remove(QLatin1Char(' '));
+    // Whole numbers of up to eighteen digits are read here; anything else by the library.
+    bool inteiro = !t.isEmpty() && t.size() <= 19;
+    qint64 v = 0;
+    int i = 0;
+    const bool neg = inteiro && (t[0] == QLatin1Char('-') || t[0] == QLatin1Char('+'));
+    if (neg)
+        i = 1;
+    inteiro = inteiro && i < t.size() && t.size() - i <= 18;
+    for (; inteiro && i < t.size(); ++i) {
+        const QChar c = t[i];
+        inteiro = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        v = v * 10 + (c.unicode() - '0');
+    }
+    if (inteiro)
+        return t[0] == QLatin1Char('-') ? -v : v;
     return t.toDouble();
 }
 
@@ -814,6 +861,12 @@ QString PreparaInsert(const QString &tabela)
 {
     const int n = qMin<int>(intQtdColunas, LimiteColunas);
     QString colunas, valores, marcas;
+    qsizetype tamanho = 0;
+    for (int i = 1; i <= n; ++i)
+        tamanho += VetColuna[i].size() + VetValor[i].size() + 2;
+    colunas.reserve(tamanho);
+    valores.reserve(tamanho);
+    marcas.reserve(2 * n);
     for (int i = 1; i <= n; ++i) {
         colunas += VetColuna[i] + QLatin1Char(',');
         valores += VetValor[i] + QLatin1Char(',');

@@ -9,17 +9,54 @@
 
 namespace pelk::dialeto {
 
+namespace {
+
+// Reads `quantos` digits (at least `minimo`) from position i; -1 when they are not there.
+int lerDigitos(const QString &t, int &i, int minimo, int maximo)
+{
+    int valor = 0, n = 0;
+    while (i < t.size() && n < maximo && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9')) {
+        valor = valor * 10 + (t[i].unicode() - '0');
+        ++i;
+        ++n;
+    }
+    return n >= minimo ? valor : -1;
+}
+
+}  // namespace
+
+// Scanned by hand: every date column of every statement the buffer builds comes through here.
 QDate lerData(const QString &texto)
 {
     const QString t = texto.trimmed();
-    static const QRegularExpression br(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
-    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:[ T].*)?$"));
-    auto m = br.match(t);
-    if (m.hasMatch())
-        return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
-    m = iso.match(t);
-    if (m.hasMatch())
-        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    int i = 0;
+    // "D/M/YYYY", one or two digits for day and month.
+    const int a = lerDigitos(t, i, 1, 4);
+    if (a >= 0 && i < t.size() && t[i] == QLatin1Char('/') && i <= 2) {
+        ++i;
+        const int mes = lerDigitos(t, i, 1, 2);
+        if (mes < 0 || i >= t.size() || t[i] != QLatin1Char('/'))
+            return QDate();
+        ++i;
+        const int inicioAno = i;
+        const int ano = lerDigitos(t, i, 4, 4);
+        if (ano < 0 || i != t.size() || i - inicioAno != 4)
+            return QDate();
+        return QDate(ano, mes, a);
+    }
+    // "YYYY-MM-DD", optionally followed by a time.
+    if (a >= 0 && i == 4 && i < t.size() && t[i] == QLatin1Char('-')) {
+        ++i;
+        const int inicioMes = i;
+        const int mes = lerDigitos(t, i, 2, 2);
+        if (mes < 0 || i - inicioMes != 2 || i >= t.size() || t[i] != QLatin1Char('-'))
+            return QDate();
+        ++i;
+        const int dia = lerDigitos(t, i, 2, 2);
+        if (dia < 0 || (i < t.size() && t[i] != QLatin1Char(' ') && t[i] != QLatin1Char('T')))
+            return QDate();
+        return QDate(a, mes, dia);
+    }
     return QDate();
 }
 

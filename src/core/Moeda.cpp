@@ -131,17 +131,32 @@ QString Moeda::padrao() const
 
 QString Moeda::sql() const
 {
+    // Written digit by digit: every amount of every statement goes through here.
+    char buf[32];
+    char *p = buf + sizeof buf;
     const bool neg = m_v < 0;
-    const qint64 a = neg ? -m_v : m_v;
-    QString s = QString::number(a / 10000);
-    qint64 frac = a % 10000;
-    if (frac) {
-        QString f = QStringLiteral("%1").arg(frac, 4, 10, QLatin1Char('0'));
-        while (f.endsWith(QLatin1Char('0')))
-            f.chop(1);
-        s += QLatin1Char('.') + f;
+    quint64 a = neg ? quint64(-(m_v + 1)) + 1 : quint64(m_v);
+    quint64 frac = a % 10000;
+    a /= 10000;
+    int casas = 4;
+    while (casas > 0 && frac % 10 == 0 && frac != 0) {
+        frac /= 10;
+        --casas;
     }
-    return neg ? QLatin1Char('-') + s : s;
+    if (frac != 0) {
+        for (int i = 0; i < casas; ++i) {
+            *--p = char('0' + frac % 10);
+            frac /= 10;
+        }
+        *--p = '.';
+    }
+    do {
+        *--p = char('0' + a % 10);
+        a /= 10;
+    } while (a);
+    if (neg)
+        *--p = '-';
+    return QString::fromLatin1(p, int(buf + sizeof buf - p));
 }
 
 Moeda Moeda::vezes(double fator) const

@@ -1,4 +1,6 @@
 #include "Documento.h"
+
+#include <QHash>
 #include "ChaveDeclaracao.h"
 #include "Erro.h"
 
@@ -60,7 +62,13 @@ registro::Condicao chaveDeclaracao(const ChaveDeclaracao &chave, const QString &
 
 QString coluna(const char *nome)
 {
-    return QLatin1Char('[') + QLatin1String(nome) + QLatin1Char(']');
+    // Names are the classes' own literals: each is made once and shared after (a batch of inserts
+    // asks for the same few dozen names at every row).
+    static QHash<const char *, QString> feitas;
+    auto it = feitas.constFind(nome);
+    if (it == feitas.constEnd())
+        it = feitas.insert(nome, QLatin1Char('[') + QLatin1String(nome) + QLatin1Char(']'));
+    return *it;
 }
 
 bool buscar(const QString &tabela, const registro::Condicao &condicao, qint16 TipoBusca,

@@ -62,6 +62,11 @@ Condicao &Condicao::expressao(const QString &sql)
 
 Comando &Comando::coluna(const QString &nome, const QString &valor, qint16 codigo)
 {
+    if (m_nomes.isEmpty()) {
+        m_nomes.reserve(32);
+        m_valores.reserve(32);
+        m_codigos.reserve(32);
+    }
     m_nomes << nome;
     m_valores << valor;
     m_codigos << codigo;
