@@ -8,7 +8,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
-#include <QThread>
+#include <QTimer>
 
 using pelk::shell::twips;
 
@@ -27,27 +27,43 @@ dec0020::dec0020(QWidget *parent)
     }
 }
 
-MDIPELK *dec0020::Form_Activate()
+namespace {
+std::chrono::milliseconds g_pausa{1000};
+}  // namespace
+
+std::chrono::milliseconds dec0020::pausa() { return g_pausa; }
+void dec0020::definirPausa(std::chrono::milliseconds pausa) { g_pausa = pausa; }
+
+bool dec0020::Form_Activate()
 {
-    MDIPELK *principal = nullptr;
     try {
         QCoreApplication::processEvents();
         // A connection that cannot be opened has been reported and ends the program there.
         if (!ModPelk::AbreBd())
-            return nullptr;
+            return false;
         QCoreApplication::processEvents();
         ModPelk::Corrige_Banco();
         ModPelk::AtualizarTabelaDominio();
         ModPelk::AtualizaTabelaDeDados();
         ModPelk::CriarEstruturaAnexos();
-        QThread::msleep(1000);
+        QTimer::singleShot(g_pausa, this, &dec0020::abrirPrincipal);
+        return true;
+    }
+    PELK_TRAP("dec0020", "Form_Activate")
+    return false;
+}
+
+void dec0020::abrirPrincipal()
+{
+    MDIPELK *principal = nullptr;
+    try {
         principal = new MDIPELK;
         principal->show();
         principal->MDIForm_Load();
         close();
     }
     PELK_TRAP("dec0020", "Form_Activate")
-    return principal;
+    emit principalAberta(principal);
 }
 
 void dec0020::paintEvent(QPaintEvent *)

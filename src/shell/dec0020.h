@@ -3,6 +3,8 @@
 // hands over to the main window.
 #include <QWidget>
 
+#include <chrono>
+
 class MDIPELK;
 
 class dec0020 : public QWidget {
@@ -10,11 +12,21 @@ class dec0020 : public QWidget {
 public:
     explicit dec0020(QWidget *parent = nullptr);
 
-    // The start-up: connection, the four upkeep procedures, one second's pause, the main
-    // window; then the splash goes away. Returns the main window (nullptr when the start-up
-    // was cut short).
-    MDIPELK *Form_Activate();
+    // The start-up: the connection and the four upkeep procedures at once; after the pause, the
+    // main window, and the splash goes away (principalAberta). The pause is a timer: the event
+    // loop runs meanwhile. False when the start-up was cut short.
+    bool Form_Activate();
+
+    // The pause between the upkeep and the main window: one second; tests shorten it.
+    static std::chrono::milliseconds pausa();
+    static void definirPausa(std::chrono::milliseconds pausa);
+
+signals:
+    void principalAberta(MDIPELK *principal);
 
 protected:
     void paintEvent(QPaintEvent *evento) override;
+
+private:
+    void abrirPrincipal();
 };

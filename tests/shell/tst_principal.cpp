@@ -77,8 +77,15 @@ private slots:
         auto *splash = new dec0020;
         splash->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<dec0020> vivo(splash);
+        QSignalSpy aberta(splash, &dec0020::principalAberta);
         splash->show();
-        MDIPELK *j = splash->Form_Activate();
+        // The pause is the splash's own clock: shortened, never slept.
+        dec0020::definirPausa(std::chrono::milliseconds(0));
+        QVERIFY(splash->Form_Activate());
+        QVERIFY(aberta.isEmpty());   // the main window comes after the pause, from the event loop
+        QTRY_COMPARE(aberta.count(), 1);
+        dec0020::definirPausa(std::chrono::milliseconds(1000));
+        MDIPELK *j = aberta.first().first().value<MDIPELK *>();
         QVERIFY(j);
         std::unique_ptr<MDIPELK> dono(j);
         QTRY_VERIFY(!vivo);   // the splash is gone
