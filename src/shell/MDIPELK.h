@@ -19,6 +19,9 @@ class DEC0002;
 class MDIPELK : public QMainWindow, public pelk::JanelaPrincipal {
     Q_OBJECT
 public:
+    // The status bar's date and time, from the program's clock (pelk::hoje); a timer calls it
+    // every second.
+    void atualizarRelogio();
     explicit MDIPELK(QWidget *parent = nullptr);
     ~MDIPELK() override;
 
@@ -68,7 +71,6 @@ private:
     void abrirUtilitario(const QString &nome);
     void iniciarCalculadora();
     void iniciarTransmissao();
-    void atualizarRelogio();
 
     QMdiArea *m_area = nullptr;
     QToolBar *Toolbar1 = nullptr;

@@ -160,7 +160,7 @@ private slots:
     {
         MDIPELK *j = amb->abrirJanela();
         fixarHoje(QDate(2015, 7, 31));
-        QTest::qWait(1100);
+        j->atualizarRelogio();   // what the status bar's timer does every second
         fixarHoje(QDate());
         QCOMPARE(achar<QLabel>(j, "Status_Painel1")->text(), QStringLiteral("31/07/2015"));
         QCOMPARE(achar<QLabel>(j, "Status_Painel3")->text(), QStringLiteral("INS"));
