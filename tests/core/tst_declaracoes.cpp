@@ -146,6 +146,19 @@ private slots:
         QCOMPARE(coluna(QStringLiteral("REGIME")), QStringLiteral("5"));
     }
 
+    // A read-only declaration is never written: opened under another regime it keeps its stored one.
+    void somenteLeituraGuardaORegime()
+    {
+        teste::executar(QStringLiteral("INSERT INTO PELK_DECLARACAO (IE, PERIODO, TIPO_DECLARACAO, ESTADO, REGIME) "
+                                       "VALUES (190000001, '201507', '1', '3', '1')"));
+        ModPelk::strRegime = QStringLiteral("5");
+        QVERIFY(ModPelk::BuscarDeclaracao(QStringLiteral("190000001"), QStringLiteral("201507"), QStringLiteral("1"), 0));
+        QCOMPARE(ModPelk::strEstado, QStringLiteral("3"));
+        QVERIFY(!ModPelk::Dec0003_bolMudouRegime);
+        QCOMPARE(coluna(QStringLiteral("REGIME")), QStringLiteral("1"));
+        QCOMPARE(msgs().textos(), QStringList());
+    }
+
     void regimeNuloDifereDeQualquerRegime()
     {
         teste::executar(QStringLiteral("INSERT INTO PELK_DECLARACAO (IE, PERIODO, TIPO_DECLARACAO, ESTADO) "
