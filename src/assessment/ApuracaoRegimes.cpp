@@ -221,34 +221,34 @@ Moeda ApuraAtacadistaSaidas(const ChaveDeclaracao &chave)
 
 // ---- the run ----------------------------------------------------------------------------------
 
-Itens ApurarRegime(const ChaveDeclaracao &chave, int regime, const DadosFormulario &formulario)
+Itens ApurarRegime(const ChaveDeclaracao &chave, Regime regime, const DadosFormulario &formulario)
 {
     Itens itens;
     switch (regime) {
-    case Normal:
+    case Regime::Normal:
         itens = ApuraNormal(chave);
         break;
-    case Microempresa:
+    case Regime::Microempresa:
         itens = ApuraMicroempresa(chave);
         break;
-    case AtacadistaEntradas:
+    case Regime::AtacadistaEntradas:
         itens.insert(item::Faturamento, ApuraAtacadista(chave));
         break;
-    case Construtora:
+    case Regime::Construtora:
         itens = ApuraConstrutora(chave);
         itens.insert(item::OutrosDebitos, Acumular_OutrosDebitosConstrutora(chave));
         break;
-    case Medicamento:
+    case Regime::Medicamento:
         itens = ApuraMedicamentos(chave);
         break;
-    case AtacadistaSaidas:
+    case Regime::AtacadistaSaidas:
         itens.insert(item::Faturamento, ApuraAtacadistaSaidas(chave));
         break;
     default:
         return itens;
     }
-    const int periodo = chave.periodoNumero();
-    if ((regime == AtacadistaEntradas || regime == AtacadistaSaidas) && EcfAtacadistaNoItem57.contem(periodo))
+    const int periodo = chave.periodo.numero();
+    if ((regime == Regime::AtacadistaEntradas || regime == Regime::AtacadistaSaidas) && EcfAtacadistaNoItem57.contem(periodo))
         itens.insert(item::Ecf57, ParcelaEcfSerieDAtacadista(chave));
     if (const auto fecop =
             Fecop_Item021(regime, periodo, formulario.fecopEspecial, formulario.item042, formulario.item51))

@@ -6,7 +6,7 @@
 //
 // A query that fails is reported as the declaration form's procedure reports it (the database
 // message, then the procedure's box) and its part counts as 0, unless said otherwise.
-#include "ApuracaoChave.h"
+#include "ApuracaoItens.h"
 #include "Moeda.h"
 
 #include <optional>
@@ -80,6 +80,6 @@ struct DadosFormulario {
 // 200704). Items 57 and 021 are here so that they are on the sheet before the totals and the
 // save, and the stored items equal what the sheet shows. Under regimes 3 and 7 the tax items
 // 52, 53, 56 and item 001 follow from the typed bases by the sheet's rate and total rules.
-Itens ApurarRegime(const ChaveDeclaracao &chave, int regime, const DadosFormulario &formulario = {});
+Itens ApurarRegime(const ChaveDeclaracao &chave, Regime regime, const DadosFormulario &formulario = {});
 
 }  // namespace pelk::apuracao

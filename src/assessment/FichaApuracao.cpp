@@ -1,7 +1,7 @@
 // Sheet 6 of the declaration form, " Apuração do Imposto": its blocks, boxes and captions as the
 // form creates them, and the registration of the sheet and its procedures.
 #include "FichaApuracao.h"
-#include "ApuracaoChave.h"
+#include "ApuracaoItens.h"
 #include "CaixaValor.h"
 #include "Dec0003.h"
 #include "ExtensoesDec0003.h"

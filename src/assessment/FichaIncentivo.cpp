@@ -50,7 +50,7 @@ GradeDados *grade(Dec0003 &f, Variante v)
 // The period the typing rules go by: the assessment run's key, or the declaration's before it.
 int periodo(const Dec0003 &f)
 {
-    return f.objItem.Periodo() != 0 ? f.objItem.Periodo() : f.objApuracao.Periodo().toInt();
+    return f.objItem.Periodo() != 0 ? f.objItem.Periodo() : f.chave().periodo.numero();
 }
 
 Caixas caixas(Dec0003 &f)
@@ -304,7 +304,7 @@ bool buscarValores(Dec0003 &f)
 bool faturamentoProducaoNaFicha(Dec0003 &f)
 {
     const auto soma = parte({"Acumular_Faturamento_Producao", Procedimento::Redacao::Linha}, [&f] {
-        return faturamentoProducao(ChaveDeclaracao::de(f.objApuracao));
+        return faturamentoProducao(f.chave());
     });
     f.itens().definir(caixa::Faturamento, soma.value_or(Moeda()));
     return soma.has_value();

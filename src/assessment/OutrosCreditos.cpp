@@ -258,7 +258,7 @@ void carregarOcorrencias(Dec0003 &f)
         ABGrid &modelo = *f.abgCredito;
         modelo.LimparDados();
         const QList<LinhaCredito> linhas =
-            linhasOutrosCreditos(f.objApuracao.Periodo().toInt(), lerOcorrenciasCredito());
+            linhasOutrosCreditos(f.chave().periodo.numero(), lerOcorrenciasCredito());
         for (const LinhaCredito &l : linhas)
             modelo.AddRow({l.texto, QString()});
         modelo.setRowCount(qint32(linhas.size()));
@@ -278,7 +278,7 @@ void recalcularOutrosCreditos(Dec0003 &f)
         const Moeda pago07 = pagamentos ? recolhido(*pagamentos, LinhaAntecipacaoParcial) : Moeda();
         const Moeda pago10 = pagamentos ? recolhido(*pagamentos, LinhaAntecipacaoTotal) : Moeda();
         const ResultadoOutrosCreditos r =
-            calcularOutrosCreditos(f.objApuracao.Periodo().toInt(), linhas, pago07, pago10);
+            calcularOutrosCreditos(f.chave().periodo.numero(), linhas, pago07, pago10);
         if (pagamentos && r.linha07)
             escreverLinha(*pagamentos, LinhaAntecipacaoParcial, *r.linha07);
         if (pagamentos && r.linha10)

@@ -44,9 +44,10 @@ const QString TituloAviso = QStringLiteral("Aviso do Sistema");
     PELK_RAISE(13u, QStringLiteral("Dec0003"), QStringLiteral("Tipos incompatíveis"));
 }
 
-int regime()
+// The regime of the open declaration; a code that names none runs no regime's rule.
+Regime regime()
 {
-    return ModPelk::strRegime.trimmed().toInt();
+    return regimeDe(ModPelk::strRegime.trimmed()).value_or(Regime(0));
 }
 
 // The open declaration's period YYYYMM.
@@ -57,7 +58,7 @@ int periodo(Dec0003 &f)
 
 ChaveDeclaracao chaveDocumentos(Dec0003 &f)
 {
-    return ChaveDeclaracao::de(f.objApuracao);
+    return f.chave();
 }
 
 bool fecopEspecial(Dec0003 &f)
@@ -147,8 +148,8 @@ bool Busca_Valores_Tab_07(Dec0003 &f, const QVariant &)
         }
         passo("Busca_Valores_Tab_07", __LINE__, [&] { f.GrdCredito->Refresh(); });
     }
-    const int r = regime();
-    if (r != Microempresa && r != AtacadistaEntradas && r != Medicamento && r != AtacadistaSaidas)
+    const Regime r = regime();
+    if (r != Regime::Microempresa && r != Regime::AtacadistaEntradas && r != Regime::Medicamento && r != Regime::AtacadistaSaidas)
         recalcularOutrosCreditos(f);
     return true;
 }
@@ -159,7 +160,7 @@ bool Confirmar_Tab_07(Dec0003 &f, const QVariant &)
     const int p = periodo(f);
 
     // Regime 3: the bases typed at 4 % and at the period's rate cannot exceed the month's entries.
-    if (regime() == AtacadistaEntradas) {
+    if (regime() == Regime::AtacadistaEntradas) {
         const Moeda entradas = m.lido(item::Faturamento).value_or(Moeda());
         const Moeda bases = m.lido(item::Base50).value_or(Moeda()) + m.lido(item::Base51).value_or(Moeda());
         if (entradas < bases) {
@@ -298,11 +299,11 @@ void ValidarDebitoCredito(Dec0003 &f)
 {
     const char *const nome = "ValidarDebitoCredito";
     MapaItens &m = f.itens();
-    const int r = regime();
+    const Regime r = regime();
     if (!creditoExcedeDebito(r, m.RetValor(27), m.RetValor(5)))
         return;
     MsgBox(TextoCreditoMaiorQueDebito, Botoes::Ok, Icone::Critico, TituloAviso);
-    if (r == Construtora) {
+    if (r == Regime::Construtora) {
         // The credits of the construction regime come from the other-credit detail.
         zerarDetalhe(f, nome);
         passo(nome, __LINE__, [&] {
@@ -346,7 +347,7 @@ void regraTaxa(Dec0003 &f, int base)
     const char *const nome = base == 50 ? "Txt_Item_50_LostFocus"
                              : base == 51 ? "Txt_Item_51_LostFocus"
                                           : "Txt_Item_55_LostFocus";
-    const int r = regime();
+    const Regime r = regime();
     const int p = periodo(f);
     const auto taxa = taxaDaBase(base, r, p);
     if (!taxa)
@@ -361,15 +362,15 @@ void regraTaxa(Dec0003 &f, int base)
         m.definir(itemImpostoDaBase(base), aplicarTaxa(*valor, *taxa));
     });
     reformatar(m, base);
-    if (base == 51 && r == AtacadistaEntradas && FecopCalculado.contem(p))
+    if (base == 51 && r == Regime::AtacadistaEntradas && FecopCalculado.contem(p))
         f.chamar(pf::Calcula_FECOP);
 }
 
 // A tax box of the wholesale block changed: under regimes 3 and 7 the debit is the block's tax.
 void regraTotalAtacadista(Dec0003 &f, int item)
 {
-    const int r = regime();
-    if (r != AtacadistaEntradas && r != AtacadistaSaidas)
+    const Regime r = regime();
+    if (r != Regime::AtacadistaEntradas && r != Regime::AtacadistaSaidas)
         return;
     MapaItens &m = f.itens();
     Moeda soma;

@@ -1,7 +1,7 @@
 #pragma once
 // Small database fixtures for the assessment: one taxpayer, the header of its declaration and
 // the documents the accumulations read, each written with plain SQL.
-#include "ApuracaoChave.h"
+#include "ApuracaoItens.h"
 #include "ModPelk.h"
 #include "Moeda.h"
 #include "PelkTeste.h"
@@ -15,7 +15,8 @@
 
 namespace pelk::teste::apuracao {
 
-using pelk::apuracao::ChaveDeclaracao;
+using pelk::ChaveDeclaracao;
+using pelk::Regime;
 using pelk::apuracao::Itens;
 
 // A well-formed IE: "19" + six digits + its check digit.
@@ -32,7 +33,19 @@ inline QString outraIe()
 
 inline ChaveDeclaracao chave(const QString &periodo)
 {
-    return {ie(), periodo, QStringLiteral("1")};
+    const auto k = ChaveDeclaracao::de(ie(), periodo, QStringLiteral("1"));
+    if (!k)
+        qFatal("not a declaration key: %s", qPrintable(periodo));
+    return *k;
+}
+
+// The regime of a test table's number.
+inline Regime regimeN(int n)
+{
+    const auto r = pelk::regimeDe(n);
+    if (!r)
+        qFatal("not a regime: %d", n);
+    return *r;
 }
 
 // One document row. Amounts and flags are SQL literals ("NULL" for an empty column).

@@ -96,7 +96,7 @@ private slots:
         QFETCH(Esperado, esperado);
         gravar(docs, periodo);
 
-        QCOMPARE(descrever(ApurarRegime(chave(periodo), regime)), descrever(esperado));
+        QCOMPARE(descrever(ApurarRegime(chave(periodo), regimeN(regime))), descrever(esperado));
         semMensagens();
     }
 };

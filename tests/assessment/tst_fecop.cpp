@@ -68,7 +68,7 @@ private slots:
         QFETCH(QString, b51);
         QFETCH(QString, item021);
         QFETCH(QString, linha12);
-        const ResultadoFecop r = Calcula_FECOP(regime, periodo, especial, br(b41), br(b42), br(b51));
+        const ResultadoFecop r = Calcula_FECOP(regimeN(regime), periodo, especial, br(b41), br(b42), br(b51));
         QCOMPARE(descrever(r.item021), descreverBr(item021));
         QCOMPARE(descrever(r.linha12), descreverBr(linha12));
     }
@@ -105,8 +105,8 @@ private slots:
         f.item51 = br(QStringLiteral("1.000,00"));
 
         const int p = periodo.toInt();
-        QCOMPARE(descrever(Fecop_Item021(regime, p, especial, f.item042, f.item51)), descreverBr(item021));
-        const Itens itens = ApurarRegime(chave(periodo), regime, f);
+        QCOMPARE(descrever(Fecop_Item021(regimeN(regime), p, especial, f.item042, f.item51)), descreverBr(item021));
+        const Itens itens = ApurarRegime(chave(periodo), regimeN(regime), f);
         QCOMPARE(descrever(itens.contains(item::Fecop) ? std::optional<Moeda>(itens.value(item::Fecop))
                                                        : std::nullopt),
                  descreverBr(item021));

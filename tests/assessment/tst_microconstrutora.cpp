@@ -10,7 +10,7 @@ using namespace pelk::teste::apuracao;
 
 namespace {
 
-const QString Periodo = QStringLiteral("201404");
+const QString MesTeste = QStringLiteral("201404");
 
 Esperado micro(const char *base, const char *debito) { return {{40, base}, {1, debito}}; }
 Esperado construtora(const char *base, const char *debito, const char *outros = "0,00")
@@ -93,9 +93,9 @@ private slots:
         QFETCH(int, regime);
         QFETCH(Docs, docs);
         QFETCH(Esperado, esperado);
-        gravar(docs, Periodo);
+        gravar(docs, MesTeste);
 
-        QCOMPARE(descrever(ApurarRegime(chave(Periodo), regime)), descrever(esperado));
+        QCOMPARE(descrever(ApurarRegime(chave(MesTeste), regimeN(regime))), descrever(esperado));
         semMensagens();
     }
 };
