@@ -19,6 +19,12 @@ QHash<QString, Procedimento> &procedimentosRegistrados()
     return t;
 }
 
+ExecucaoApuracao &apuracaoGuardada()
+{
+    static ExecucaoApuracao e;
+    return e;
+}
+
 }  // namespace
 
 void registrarFicha(int ficha, ConstrutorFicha construir)
@@ -138,6 +144,26 @@ void limparRegistrosDec0003()
 {
     fichas().clear();
     procedimentosRegistrados().clear();
+    apuracaoGuardada() = nullptr;
+}
+
+void registrarApuracao(ExecucaoApuracao execucao)
+{
+    if (!execucao)
+        PELK_RAISE(ErroRegistroDuplicado, QStringLiteral("Dec0003"), QStringLiteral("Apuração vazia"));
+    if (apuracaoGuardada())
+        PELK_RAISE(ErroRegistroDuplicado, QStringLiteral("Dec0003"), QStringLiteral("Apuração registrada duas vezes"));
+    apuracaoGuardada() = std::move(execucao);
+}
+
+bool apuracaoRegistrada()
+{
+    return bool(apuracaoGuardada());
+}
+
+ExecucaoApuracao execucaoApuracao()
+{
+    return apuracaoGuardada();
 }
 
 }  // namespace pelk::formulario

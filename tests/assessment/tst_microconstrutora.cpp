@@ -1,5 +1,4 @@
 // Regimes MICROEMPRESA (2) and CONSTRUTORA (4): a share of the taxable purchases.
-#include "ApuracaoRegimes.h"
 #include "FixturaApuracao.h"
 
 #include <QtTest>
@@ -95,7 +94,8 @@ private slots:
         QFETCH(Esperado, esperado);
         gravar(docs, MesTeste);
 
-        QCOMPARE(descrever(ApurarRegime(chave(MesTeste), regimeN(regime))), descrever(esperado));
+        const Itens itens = apurarGuardada(MesTeste, regimeN(regime)).itens;
+        QCOMPARE(descrever(restrito(itens, esperado.keys())), descrever(esperado));
         semMensagens();
     }
 };

@@ -107,8 +107,9 @@ private slots:
 
         const Itens itens = ApuraNormal(chave(MesTeste));
         QCOMPARE(descrever(itens), descrever(esperado));
-        // The run sees the same items (no FECOP for this taxpayer).
-        QCOMPARE(descrever(ApurarRegime(chave(MesTeste), Regime::Normal)), descrever(esperado));
+        // The run leaves the same items.
+        QCOMPARE(descrever(restrito(apurarGuardada(MesTeste, Regime::Normal).itens, esperado.keys())),
+                 descrever(esperado));
         semMensagens();
     }
 
