@@ -130,6 +130,19 @@ public:
     // Runs the procedure; false when it is not registered or did not do its work.
     bool chamar(const QString &nome, const QVariant &argumento = QVariant());
 
+    // ---- the assessment run ---------------------------------------------------------------------
+    // The assessment sheet as the run takes it: the boxes of items 1 to 57 that hold an amount
+    // (a text that is no amount is left out: the save refuses it), the credit detail's lines and
+    // what was paid on payment lines 07 and 10.
+    EntradaApuracao entradaApuracao(AlcanceApuracao alcance) const;
+    // Writes what the run left back: the boxes and detail lines it wrote (their reactions quiet:
+    // the result holds what they compute), the payment lines, then the message it asks for with
+    // the focus on its box.
+    void aplicarApuracao(const ResultadoApuracao &resultado);
+    // Runs the registered assessment on the sheet and writes its result back; false when there
+    // is none to run (reported, unless the assessment sheet is not plugged in at all).
+    bool apurar(AlcanceApuracao alcance, const std::function<void(int)> &progresso = {});
+
     // ---- the form's procedures ------------------------------------------------------------------
     void Form_Load();
     // False (and the form stays) while DeclaracaoApurada says no.

@@ -150,10 +150,10 @@ private slots:
         QCOMPARE(estadoGuardado(), QStringLiteral("0"));
         QVERIFY(versaoGuardada().isEmpty());
         QVERIFY(f->bolFaltaApurar);
-        QVERIFY(!ModPelk::bolApurado);
         QVERIFY(!msgs().mostradas().isEmpty());
-        // The sheet still shows the assessment.
+        // The sheet still shows the assessment, and holds it: entering it again does not reload.
         QCOMPARE(mostrado(*f, 1), QStringLiteral("340,00"));
+        QVERIFY(ModPelk::bolApurado);
     }
 
     // The payments computation runs after a complete save; the declaration is assessed only when
@@ -211,6 +211,41 @@ private slots:
         QCOMPARE(estadoGuardado(), QStringLiteral("0"));
         QVERIFY(f->bolFaltaApurar);
         QVERIFY(caixa(*f, 50)->hasFocus() || !f->isActiveWindow());
+    }
+
+    // After a refused or failed save the sheet still holds the computed assessment: a correction
+    // typed then is kept when the sheet is entered again, and saved.
+    void correcaoDepoisDeGravacaoQueNaoFoi_data()
+    {
+        QTest::addColumn<bool>("recusa");
+        QTest::newRow("recusada pelo regime 3") << true;
+        QTest::newRow("falha ao gravar") << false;
+    }
+
+    void correcaoDepoisDeGravacaoQueNaoFoi()
+    {
+        QFETCH(bool, recusa);
+        if (!recusa)
+            falharAoGravarItem(40);
+        ModPelk::Dec0003_bolMudouRegime = true;
+        // Regime 3, 01/2007: entries of 1.000,00; with base 51 the bases exceed them.
+        const Guardados guardados = recusa ? Guardados{{50, "600"}, {51, "500"}} : Guardados{{50, "600"}};
+        auto f = apurar(declaracao("3", "01/2007"), {fx::entrada(1102, "1000")}, guardados);
+        QCOMPARE(estadoGuardado(), QStringLiteral("0"));
+        QVERIFY(f->bolFaltaApurar);
+
+        f->TabDec->setCurrentIndex(FichaEntradas);
+        executar(QStringLiteral("DROP TRIGGER IF EXISTS falha_item"));
+        f->itens().definirTexto(50, QStringLiteral("400"));
+        f->itens().sair(50);
+        msgs().limpar();
+        f->TabDec->setCurrentIndex(FichaApuracao);
+        QCOMPARE(mostrado(*f, 50), QStringLiteral("400,00"));
+        QCOMPARE(*itemGuardado(50), Moeda::deCentavos(40000));
+        QCOMPARE(*itemGuardado(52), Moeda::deCentavos(1600));
+        QCOMPARE(estadoGuardado(), QStringLiteral("1"));
+        QVERIFY(!f->bolFaltaApurar);
+        QVERIFY2(msgs().mostradas().isEmpty(), qPrintable(msgs().textos().join(QStringLiteral(" | "))));
     }
 
     // ---- a read-only declaration is shown, never written ------------------------------------------
@@ -296,7 +331,7 @@ private slots:
         linhasDeCredito(*f, linhas);
         QVERIFY(f->chamar(procedimentos::Busca_Valores_Tab_07));
         for (int i = 0; i < linhas.size(); ++i)
-            QCOMPARE(f->abgCredito->ArrayGrid(1, i).toString(), Moeda::deCentavos(linhas.at(i) * 100).padrao());
+            QCOMPARE(f->abgCredito->ArrayGrid(1, i).value<Moeda>(), Moeda::deCentavos(linhas.at(i) * 100));
         // A line's amount changed on the sheet reaches its item.
         f->abgCredito->ArrayGrid(1, 1, QStringLiteral("1.234,50"));
         QVERIFY(f->chamar(procedimentos::Confirmar_Tab_07));
@@ -315,7 +350,7 @@ private slots:
         ::pelk::apuracao::registrarIncentivoECreditos();
         auto f = apurar(declaracao("1", "05/2014"), {fx::saida(5102, "5000").icms("1000")}, {{31, "100"}, {32, "50"}});
         verificarMostrado(*f, {{23, "150,00"}, {27, "150,00"}, {5, "1.000,00"}, {13, "850,00"}});
-        QCOMPARE(f->abgCredito->ArrayGrid(1, 1).toString(), QStringLiteral("50,00"));
+        QCOMPARE(f->abgCredito->ArrayGrid(1, 1).value<Moeda>(), Moeda::deCentavos(5000));
         verificarGuardadoIgualMostrado(*f);
         QCOMPARE(*itemGuardado(31), Moeda::deCentavos(10000));
         QCOMPARE(*itemGuardado(32), Moeda::deCentavos(5000));
@@ -331,10 +366,9 @@ private slots:
         auto f = abrir(declaracao("2", "05/2014"), {fx::entrada(1102, "25000")}, {{1, "600"}, {5, "600"}, {23, "500"}});
         linhasDeCredito(*f, {31, 32, 33, 34}, {QStringLiteral("10,00"), QString(), QStringLiteral("30,00"), QString()});
         f->TabDec->setCurrentIndex(FichaApuracao);
-        QCOMPARE(f->abgCredito->ArrayGrid(1, 0).toString(), QStringLiteral("0,00"));
-        QCOMPARE(f->abgCredito->ArrayGrid(1, 1).toString(), QString());
-        QCOMPARE(f->abgCredito->ArrayGrid(1, 2).toString(), QStringLiteral("0,00"));
-        QCOMPARE(f->abgCredito->ArrayGrid(1, 3).toString(), QString());
+        for (int linha = 0; linha < 4; ++linha)
+            QCOMPARE(GradeDados::textoExibido(f->abgCredito->ArrayGrid(1, linha), GradeDados::FormatoPadrao),
+                     linha % 2 == 0 ? QStringLiteral("0,00") : QString());
         QCOMPARE(mostrado(*f, 23), QStringLiteral("500,00"));
         QCOMPARE(mostrado(*f, 13), QStringLiteral("100,00"));
         for (int item : {31, 32, 33, 34})
