@@ -336,10 +336,13 @@ private slots:
         prepararDeclaracao(d);
         guardarItem(350, QStringLiteral("9"));
         auto f = abrirFicha();
+        f->itens().definir(11, br(QStringLiteral("5,00")));
         f->abgIncentivo->ArrayGrid(1, 1, base);
         f->abgIncentivo->ArrayGrid(2, 1, QStringLiteral("200,00"));
         if (falhaNoItem)
             falharAoGravarItem(falhaNoItem);
+        const TabelaGrade gradeAntes = f->abgIncentivo->grdArray();
+        const QString total310 = f->itens().texto(310);
         msgs().limpar();
         QVERIFY(!f->chamar(procedimentos::Confirmar_Tab_10));
         QVERIFY(!msgs().textos().contains(QStringLiteral("Dados Guardados com sucesso")));
@@ -349,10 +352,12 @@ private slots:
         QCOMPARE(quantidadeItens(), 1);
         QCOMPARE(guardado(350), QStringLiteral("9,00"));
         QCOMPARE(guardado(11), QStringLiteral("-"));
-        if (falhaNoItem == 0) {
-            QVERIFY(!f->bolFaltaApurar);
-            QVERIFY(f->TabDec->isTabEnabled(FichaRecolhimento));
-        }
+        // And so is the form: the assessment's deduction, the flags, the sheet.
+        QCOMPARE(f->itens().texto(11), QStringLiteral("5,00"));
+        QCOMPARE(f->itens().texto(310), total310);
+        QVERIFY(f->abgIncentivo->grdArray() == gradeAntes);
+        QVERIFY(!f->bolFaltaApurar);
+        QVERIFY(f->TabDec->isTabEnabled(FichaRecolhimento));
     }
 
     // ---- deleting ----------------------------------------------------------------------------
