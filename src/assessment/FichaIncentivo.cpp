@@ -326,24 +326,37 @@ bool recusar(const QString &texto, const QString &onde)
     return false;
 }
 
-// Every box and typed cell must hold an amount before anything is computed for the save: an
-// amount that cannot be read is never stored as 0.
+// An amount the program cannot store exactly is refused as well, never stored changed.
+bool recusarAlemDoLimite(const QString &texto)
+{
+    MsgBox(textoValorAcimaDoLimite(texto), Botoes::Ok, Icone::Exclamacao, TituloAviso);
+    return false;
+}
+
+// Every box and typed cell must hold an amount the program stores before anything is computed
+// for the save: an amount that cannot be read is never stored as 0.
 bool conferirLegiveis(Dec0003 &f, Variante v)
 {
     formulario::MapaItens &m = f.itens();
     for (int n = caixa::EstornoCredito; n <= caixa::Total; ++n) {
-        if (!m.legivel(n)) {
+        const auto lido = m.lido(n);
+        if (!lido) {
             const auto *legenda = f.controle<QLabel>(nomeRotulo(n));
             return recusar(m.texto(n), legenda ? legenda->text() : nomeCaixa(n));
         }
+        if (!lido->dentroDoLimite())
+            return recusarAlemDoLimite(m.texto(n));
     }
     ABGrid &modeloGrade = modelo(f, v);
     GradeDados *g = grade(f, v);
     for (int r = 0; r < linhas(v) && r < modeloGrade.RowCount(); ++r)
         for (int c = 1; c < colunas(v); ++c) {
             const QVariant x = modeloGrade.ArrayGrid(qint16(c), r);
-            if (!formulario::lerValor(x))
+            const auto lido = formulario::lerValor(x);
+            if (!lido)
                 return recusar(x.toString(), rotulo(v, r) + QStringLiteral(" - ") + g->coluna(c).titulo);
+            if (!lido->dentroDoLimite())
+                return recusarAlemDoLimite(x.typeId() == QMetaType::QString ? x.toString() : lido->padrao());
         }
     return true;
 }

@@ -90,6 +90,11 @@ void escreverLinha(ABGrid &modelo, int linha, const LinhaAntecipacao &l)
 {
     if (!linhaExiste(modelo, linha))
         return;
+    if (!l.apurado.dentroDoLimite()) {
+        MsgBox(textoValorAcimaDoLimite(l.apurado.padrao()), Botoes::Ok, Icone::Exclamacao,
+               QStringLiteral("Aviso do Sistema"));
+        return;
+    }
     modelo.ArrayGrid(1, linha, QVariant::fromValue(l.apurado));
     modelo.ArrayGrid(3, linha, l.aRecolher ? QVariant::fromValue(*l.aRecolher) : QVariant(QString()));
 }

@@ -188,6 +188,11 @@ bool Confirmar_Tab_07(Dec0003 &f, const QVariant &)
                        Botoes::Ok, Icone::Exclamacao, TituloAviso);
                 return false;
             }
+            if (!v->dentroDoLimite()) {
+                MsgBox(textoValorAcimaDoLimite(celula.typeId() == QMetaType::QString ? celula.toString() : v->padrao()),
+                       Botoes::Ok, Icone::Exclamacao, TituloAviso);
+                return false;
+            }
             detalhe.insert(item, *v);
         }
     }
@@ -362,6 +367,10 @@ void Calcula_FECOP(Dec0003 &f)
     if (r.item021) {
         m.definir(item::Fecop, *r.item021);
         Calcula_OutrosCreditos(f);
+    }
+    if (r.linha12 && !r.linha12->dentroDoLimite()) {
+        MsgBox(textoValorAcimaDoLimite(r.linha12->padrao()), Botoes::Ok, Icone::Exclamacao, TituloAviso);
+        return;
     }
     if (r.linha12 && f.abgRecolhimento)
         passo("Calcula_FECOP", __LINE__, [&] { escreverLinha(*f.abgRecolhimento, linha::Fecop, *r.linha12, *r.linha12); });

@@ -12,6 +12,7 @@
 #include "ValoresFormulario.h"
 
 #include <QAbstractButton>
+#include <algorithm>
 #include <QAction>
 #include <QHash>
 #include <QApplication>
@@ -459,6 +460,13 @@ bool Dec0003::lerValoresDoMapa(const QList<int> &numeros, QMap<int, Moeda> &valo
                    Botoes::Ok, Icone::Exclamacao, TituloAviso);
             return false;
         }
+        if (!lido->dentroDoLimite()) {
+            MsgBox(textoValorAcimaDoLimite(m_itens->texto(n)), Botoes::Ok, Icone::Exclamacao, TituloAviso);
+            for (CaixaValor *caixa : findChildren<CaixaValor *>())
+                if (caixa->item() == n && caixa->isEnabled() && !caixa->isHidden())
+                    caixa->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
         valores.insert(n, *lido);
     }
     return true;
@@ -589,6 +597,13 @@ void Dec0003::aplicarApuracao(const ResultadoApuracao &r)
         for (auto linha = r.recolhimento.cbegin(); linha != r.recolhimento.cend(); ++linha) {
             if (linha.key() < 1 || linha.key() > abgRecolhimento->RowCount())
                 continue;
+            // A line with an amount the program cannot store is refused whole.
+            const auto alem = std::find_if(linha.value().cbegin(), linha.value().cend(),
+                                           [](const std::optional<Moeda> &v) { return v && !v->dentroDoLimite(); });
+            if (alem != linha.value().cend()) {
+                MsgBox(textoValorAcimaDoLimite((*alem)->padrao()), Botoes::Ok, Icone::Exclamacao, TituloAviso);
+                continue;
+            }
             for (auto coluna = linha.value().cbegin(); coluna != linha.value().cend(); ++coluna)
                 passo("TabDec_Click", __LINE__, [&] {
                     abgRecolhimento->ArrayGrid(qint16(coluna.key()), linha.key() - 1, celulaDe(coluna.value()));

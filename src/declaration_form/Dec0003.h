@@ -116,8 +116,8 @@ public:
     bool somenteLeitura() const;
     // Stores the amounts in one transaction; shows why when it refuses or fails.
     bool gravarValores(const QMap<int, Moeda> &valores);
-    // The amounts of these items as the map holds them; a text that is no amount is refused
-    // with a message naming the item (false).
+    // The amounts of these items as the map holds them; a text that is no amount, or an amount
+    // beyond Moeda::maximo(), is refused with a message (false).
     bool lerValoresDoMapa(const QList<int> &numeros, QMap<int, Moeda> &valores);
     // lerValoresDoMapa, then gravarValores.
     bool gravarItens(const QList<int> &numeros);

@@ -254,6 +254,17 @@ private slots:
         QCOMPARE(celula(*f, 12, 3), linha12);
     }
 
+    // FECOP beyond the largest amount the program stores is refused, and line 12 keeps what it held.
+    void linhaAlemDoLimiteNaoEscrita()
+    {
+        auto f = apurar(declaracao("7", "05/2014"));
+        f->itens().definirTexto(41, QStringLiteral("6.000.000.000.000,00"));
+        f->itens().sair(42);
+        QCOMPARE(msgs().textos(), QStringList{textoValorAcimaDoLimite(QStringLiteral("120.000.000.000,00"))});
+        QCOMPARE(celula(*f, 12, 1), QStringLiteral("0,00"));
+        QCOMPARE(celula(*f, 12, 3), QStringLiteral("0,00"));
+    }
+
     // The run fills line 05 from the exits' substitution tax (the wholesale regimes up to 201603
     // with their cash-register and series-D share; after it that share is item 57 and line 05 is
     // left as it is).

@@ -301,6 +301,54 @@ private slots:
         QCOMPARE(quantidadeItens(), 1);
     }
 
+    // Amounts beyond the largest one the program stores are refused with their message and nothing
+    // is stored; the largest one is stored exactly, in a box and in the credit detail.
+    void valoresNoLimite_data()
+    {
+        QTest::addColumn<int>("item");          // a box, or 31: the detail's first line
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("guardado");  // invariant; "": refused
+        QTest::newRow("caixa acima do limite") << 3 << "100.000.000.000,00" << "";
+        QTest::newRow("caixa no limite") << 3 << "99.999.999.999,99" << "99999999999.99";
+        QTest::newRow("detalhe acima do limite") << 31 << "100.000.000.000,00" << "";
+        QTest::newRow("detalhe no limite") << 31 << "99.999.999.999,9999" << "99999999999.9999";
+    }
+
+    void valoresNoLimite()
+    {
+        QFETCH(int, item);
+        QFETCH(QString, texto);
+        QFETCH(QString, guardado);
+        auto f = abrir(declaracao("1", "05/2014"), {}, {{26, "20"}});
+        QVERIFY(f->chamar(procedimentos::Busca_Valores_Tab_07));
+        if (item == 31)
+            f->abgCredito->ArrayGrid(1, 0, texto);
+        else
+            f->itens().definirTexto(item, texto);
+        msgs().limpar();
+        QCOMPARE(f->chamar(procedimentos::Confirmar_Tab_07), !guardado.isEmpty());
+        if (guardado.isEmpty()) {
+            QCOMPARE(msgs().textos(), QStringList{textoValorAcimaDoLimite(texto)});
+            QCOMPARE(quantidadeItens(), 1);
+        } else {
+            QVERIFY(msgs().mostradas().isEmpty());
+            QCOMPARE(*itemGuardado(item), *Moeda::lerInvariante(guardado));
+        }
+    }
+
+    // A total the run computes beyond the limit is not stored either, and the declaration stays
+    // as it was.
+    void apuracaoAlemDoLimiteNaoGrava()
+    {
+        ModPelk::Dec0003_bolMudouRegime = true;
+        auto f = apurar(declaracao("1", "05/2014"), {fx::saida(5102, "60000000000"), fx::saida(5102, "60000000000")});
+        QCOMPARE(mostrado(*f, 40), QStringLiteral("120.000.000.000,00"));
+        QCOMPARE(msgs().textos(), QStringList{textoValorAcimaDoLimite(QStringLiteral("120.000.000.000,00"))});
+        QCOMPARE(quantidadeItens(), 0);
+        QCOMPARE(estadoGuardado(), QStringLiteral("0"));
+        QVERIFY(f->bolFaltaApurar);
+    }
+
     // The other-credit detail: each line holds the item its text begins with; the items the period
     // does not keep are removed, and an item of the period whose line is not listed keeps what is
     // stored.

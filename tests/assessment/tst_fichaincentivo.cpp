@@ -326,6 +326,8 @@ private slots:
                                         << "O valor \"1,2,3\" informado em \"48% - Base de Cálculo\" não é um valor "
                                            "válido: nada foi gravado. Corrija o valor e grave novamente.";
         QTest::newRow("falha no meio") << "400,00" << 320 << "";
+        QTest::newRow("acima do limite") << "100.000.000.000,00" << 0
+                                         << textoValorAcimaDoLimite(QStringLiteral("100.000.000.000,00"));
     }
     void gravacaoRecusada()
     {

@@ -482,6 +482,38 @@ private slots:
         QVERIFY(msgs().mostradas().isEmpty());
     }
 
+    // An amount the program cannot store exactly is refused whole, from the sheet or handed to the
+    // item writer; the largest one it can is stored.
+    void gravacaoNoLimite_data()
+    {
+        QTest::addColumn<bool>("pelaFicha");
+        QTest::addColumn<qint64>("dezMilesimos");
+        QTest::addColumn<bool>("grava");
+        QTest::newRow("ficha, acima") << true << Moeda::MaximoDezMilesimos + 1 << false;
+        QTest::newRow("gravador, acima") << false << Moeda::MaximoDezMilesimos + 1 << false;
+        QTest::newRow("gravador, negativo acima") << false << -Moeda::MaximoDezMilesimos - 1 << false;
+        QTest::newRow("ficha, no limite") << true << Moeda::MaximoDezMilesimos << true;
+    }
+    void gravacaoNoLimite()
+    {
+        QFETCH(bool, pelaFicha);
+        QFETCH(qint64, dezMilesimos);
+        QFETCH(bool, grava);
+        auto f = abrir(DadosDeclaracao());
+        const Moeda valor = Moeda::deDezMilesimos(dezMilesimos);
+        f->itens().definir(2, Moeda::deCentavos(300));
+        f->itens().definir(1, valor);
+        const bool gravou = pelaFicha ? f->gravarItens({1, 2}) : f->gravarValores({{1, valor}, {2, Moeda::deCentavos(300)}});
+        QCOMPARE(gravou, grava);
+        if (grava) {
+            QCOMPARE(*itemGuardado(1), valor);
+            QVERIFY(msgs().mostradas().isEmpty());
+        } else {
+            QCOMPARE(quantidadeItens(), 0);
+            QCOMPARE(msgs().textos(), QStringList{textoValorAcimaDoLimite(valor.padrao())});
+        }
+    }
+
     void valorIlegivelNaoViraZero()
     {
         auto f = abrir(DadosDeclaracao());
