@@ -2,7 +2,8 @@
 // The rules of the assessment sheet, free of widgets: which boxes and captions the sheet enables,
 // locks, captions and clears for a regime and period; the rates of the wholesale and medicine
 // block; the totals of debits and credits and the tax due. The sheet (FichaApuracao) applies
-// them to its controls and to the form's item map.
+// them to its controls and its boxes while the user edits; the run (ExecucaoApuracao) applies
+// them to the sheet's amounts.
 #include "ApuracaoItens.h"
 #include "ApuracaoPeriodos.h"
 #include "Moeda.h"

@@ -639,6 +639,9 @@ bool Dec0003::apurar(AlcanceApuracao alcance, const std::function<void(int)> &pr
         }
         return false;
     }
+    // A declaration is always opened under a regime; without one there is nothing to assess.
+    if (!regimeDe(ModPelk::strRegime.trimmed()))
+        return false;
     ResultadoApuracao resultado;
     bool ok = false;
     passo("TabDec_Click", __LINE__, [&] {

@@ -65,7 +65,9 @@ public:
     QString strUsuarioECF;      // PELK_CONTRIBUINTE.ECF
     qint16 intKOMR = 0;         // PELK_CONTRIBUINTE.KOMR as a number
     QString strFecopEspecial;   // PELK_CONTRIBUINTE.FecopEspecial
-    PELK_Apuracao objApuracao;  // IE, Periodo, TipoDeclaracao of the open declaration (load)
+    // IE, Periodo, TipoDeclaracao of the open declaration (load), for the callers that keep the
+    // record's role; the computations key their queries with chave().
+    PELK_Apuracao objApuracao;
     PELK_Item objItem;          // scratch item; keys set by the assessment and payments runs
     bool bolDeclaracaoSalva = true;
     bool bolAbriuRecolhimento = false;

@@ -40,12 +40,15 @@
 //    entered (AlcanceApuracao::Completa), when the payments sheet is entered or the form closes
 //    with a save (ImpostoDevido) and when a Simples Nacional declaration is set up (ZerarSimples),
 //    writes the result back (Dec0003::aplicarApuracao) and then saves with Confirmar_Tab_07.
+//    Registered twice it raises; missing while the assessment sheet is plugged in, the form says
+//    the assessment is not available and saves nothing.
 //
 // Rules the procedures keep (the form relies on them):
 // - Declaration key: ChaveDeclaracao::doContexto() or f.chave(); f.objApuracao and f.objItem
 //   as described in Dec0003.h. Flags are the public members of Dec0003.
 // - Writing items: through f.gravarValores / f.gravarItens (one transaction; refused for a
-//   read-only declaration and for a text that is no amount, with the reason shown). Reading:
+//   read-only declaration, for a text that is no amount and for an amount beyond
+//   Moeda::maximo(), with the reason shown). Reading:
 //   f.carregarItens / lerValores. Never write 0 for an amount that cannot be read.
 // - A read-only declaration (f.somenteLeitura()) is never written: the toolbar does not call
 //   saves and deletes for it, the runs do not call the saves, and the item writer refuses.
