@@ -1,5 +1,5 @@
 #include "ApuracaoFecop.h"
-#include "ApuracaoChave.h"
+#include "ApuracaoItens.h"
 #include "ApuracaoExato.h"
 #include "ApuracaoPeriodos.h"
 
@@ -14,12 +14,12 @@ Moeda linha12(Exato total)
 
 }  // namespace
 
-ResultadoFecop Calcula_FECOP(int regime, int periodo, bool fecopEspecial, Moeda item041, Moeda item042,
+ResultadoFecop Calcula_FECOP(Regime regime, int periodo, bool fecopEspecial, Moeda item041, Moeda item042,
                              Moeda item51)
 {
     ResultadoFecop r;
     switch (regime) {
-    case Normal: {
+    case Regime::Normal: {
         const Exato entradas = Exato::produto(item041, taxas::Fecop);
         const Exato saidas = Exato::produto(item042, taxas::Fecop);
         if (fecopEspecial && FecopEspecialCredito.contem(periodo))
@@ -27,7 +27,7 @@ ResultadoFecop Calcula_FECOP(int regime, int periodo, bool fecopEspecial, Moeda 
         r.linha12 = linha12(entradas + saidas);
         break;
     }
-    case AtacadistaEntradas: {
+    case Regime::AtacadistaEntradas: {
         const Exato atacado =
             FecopAtacadistaItem51.contem(periodo) ? Exato::produto(item51, taxas::Fecop) : Exato();
         const Exato entradas = Exato::produto(item041, taxas::Fecop);
@@ -35,7 +35,7 @@ ResultadoFecop Calcula_FECOP(int regime, int periodo, bool fecopEspecial, Moeda 
         r.linha12 = linha12(atacado + entradas);
         break;
     }
-    case AtacadistaSaidas:
+    case Regime::AtacadistaSaidas:
         r.linha12 = linha12(Exato::produto(item041, taxas::Fecop));
         break;
     default:
@@ -44,7 +44,7 @@ ResultadoFecop Calcula_FECOP(int regime, int periodo, bool fecopEspecial, Moeda 
     return r;
 }
 
-std::optional<Moeda> Fecop_Item021(int regime, int periodo, bool fecopEspecial, Moeda item042, Moeda item51)
+std::optional<Moeda> Fecop_Item021(Regime regime, int periodo, bool fecopEspecial, Moeda item042, Moeda item51)
 {
     if (!FecopCalculado.contem(periodo))
         return std::nullopt;

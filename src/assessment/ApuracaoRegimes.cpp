@@ -1,9 +1,7 @@
 #include "ApuracaoRegimes.h"
 #include "ApuracaoExato.h"
-#include "ApuracaoFecop.h"
 #include "ApuracaoPeriodos.h"
 #include "ApuracaoSomas.h"
-#include "ApuracaoSubstituicao.h"
 
 namespace pelk::apuracao {
 
@@ -217,43 +215,6 @@ Moeda ApuraAtacadistaSaidas(const ChaveDeclaracao &chave)
         return somar(chave, Tabela::Transporte, dezMilesimos(col("VAL_TOT_NOTA")), TransporteSaidasTributadas);
     });
     return (notas + fretes).arredondada();
-}
-
-// ---- the run ----------------------------------------------------------------------------------
-
-Itens ApurarRegime(const ChaveDeclaracao &chave, int regime, const DadosFormulario &formulario)
-{
-    Itens itens;
-    switch (regime) {
-    case Normal:
-        itens = ApuraNormal(chave);
-        break;
-    case Microempresa:
-        itens = ApuraMicroempresa(chave);
-        break;
-    case AtacadistaEntradas:
-        itens.insert(item::Faturamento, ApuraAtacadista(chave));
-        break;
-    case Construtora:
-        itens = ApuraConstrutora(chave);
-        itens.insert(item::OutrosDebitos, Acumular_OutrosDebitosConstrutora(chave));
-        break;
-    case Medicamento:
-        itens = ApuraMedicamentos(chave);
-        break;
-    case AtacadistaSaidas:
-        itens.insert(item::Faturamento, ApuraAtacadistaSaidas(chave));
-        break;
-    default:
-        return itens;
-    }
-    const int periodo = chave.periodoNumero();
-    if ((regime == AtacadistaEntradas || regime == AtacadistaSaidas) && EcfAtacadistaNoItem57.contem(periodo))
-        itens.insert(item::Ecf57, ParcelaEcfSerieDAtacadista(chave));
-    if (const auto fecop =
-            Fecop_Item021(regime, periodo, formulario.fecopEspecial, formulario.item042, formulario.item51))
-        itens.insert(item::Fecop, *fecop);
-    return itens;
 }
 
 }  // namespace pelk::apuracao

@@ -1,12 +1,12 @@
 #pragma once
-// The accumulations of each regime: the stored documents of the open declaration summed into the
+// The accumulations of each regime: the stored documents of a declaration summed into the
 // assessment items, free of the sheet. Each function returns the amounts its items receive,
-// already brought to cents as the sheet shows and stores them; the caller writes them into the
-// declaration form's item map (and nothing else: these functions write no table).
+// already brought to cents as the sheet shows and stores them; the assessment run
+// (ExecucaoApuracao.h) puts them on its sheet. These functions write no table.
 //
 // A query that fails is reported as the declaration form's procedure reports it (the database
 // message, then the procedure's box) and its part counts as 0, unless said otherwise.
-#include "ApuracaoChave.h"
+#include "ApuracaoItens.h"
 #include "Moeda.h"
 
 #include <optional>
@@ -59,27 +59,5 @@ Itens ApuraMedicamentos(const ChaveDeclaracao &chave);
 // Item 40 of regime 7: exits not cancelled outside list S7 plus exit transport 5000–7999
 // (not 5932, 6932).
 Moeda ApuraAtacadistaSaidas(const ChaveDeclaracao &chave);
-
-// ---- the run ------------------------------------------------------------------------------------
-
-// What the run needs of the sheet besides the documents: the taxpayer's special-FECOP flag and
-// the FECOP bases as the sheet holds them after its layout.
-struct DadosFormulario {
-    bool fecopEspecial = false;
-    Moeda item041;
-    Moeda item042;
-    Moeda item51;
-};
-
-// Every item the run fills from the documents for the regime, so the sheet can total and save
-// them in one go:
-//   1: 020, 022, 002, 40, 001        2: 40, 001            3: 40 (+ 57 after 201603)
-//   4: 40, 001, 003                  5: nothing            6: 40, 50, 51, 52, 53, 001
-//   7: 40 (+ 57 after 201603)
-// plus item 021 wherever FECOP sets it (regime 1 special FECOP 200712–201212, regime 3 from
-// 200704). Items 57 and 021 are here so that they are on the sheet before the totals and the
-// save, and the stored items equal what the sheet shows. Under regimes 3 and 7 the tax items
-// 52, 53, 56 and item 001 follow from the typed bases by the sheet's rate and total rules.
-Itens ApurarRegime(const ChaveDeclaracao &chave, int regime, const DadosFormulario &formulario = {});
 
 }  // namespace pelk::apuracao

@@ -26,13 +26,6 @@ DadosTabela dados(Tabela tabela)
     return {"", ""};
 }
 
-QVariant valorIE(const QString &ie)
-{
-    bool ok = false;
-    const qlonglong n = ie.trimmed().toLongLong(&ok);
-    return ok ? QVariant(n) : QVariant(ie);
-}
-
 }  // namespace
 
 Moeda somar(const ChaveDeclaracao &chave, Tabela tabela, const QString &expressao, const QString &filtro)
@@ -44,7 +37,7 @@ Moeda somar(const ChaveDeclaracao &chave, Tabela tabela, const QString &expressa
     if (!filtro.isEmpty())
         sql += QStringLiteral(" AND ") + filtro;
     Recordset rs;
-    ModPelk::AbreTabela(sql, rs, {valorIE(chave.ie), chave.periodo, chave.tipo});
+    ModPelk::AbreTabela(sql, rs, chave.parametros());
     // A set that did not open raises here, as reading an unopened result does.
     return Moeda::deDezMilesimos(rs.valor(0).toLongLong());
 }

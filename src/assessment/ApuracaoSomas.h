@@ -2,7 +2,7 @@
 // The aggregate queries of the assessment: exact sums over the rows of the open declaration,
 // and the trap that turns a failed part into 0 with the box of the procedure it belongs to.
 #include "ApuracaoCfop.h"
-#include "ApuracaoChave.h"
+#include "ApuracaoItens.h"
 #include "Moeda.h"
 
 #include <QString>

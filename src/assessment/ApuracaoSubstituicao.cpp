@@ -34,23 +34,23 @@ Exato parcelaEcfSerieD(const ChaveDeclaracao &chave)
         return somar(chave, Tabela::EcfSituacao, dezMilesimos(QStringLiteral("VALIMPOSTO")),
                      situacoesSemSubstituicao());
     });
-    const Moeda taxaEcf = taxaNoPeriodo(TaxaEcfAtacadista, chave.periodoNumero());
+    const Moeda taxaEcf = taxaNoPeriodo(TaxaEcfAtacadista, chave.periodo.numero());
     return Exato::produto(vendasEcf, taxaEcf) + Exato::de(serieD);
 }
 
 }  // namespace
 
-Substituicao SubstituicaoDoRegime(int regime, int periodo)
+Substituicao SubstituicaoDoRegime(Regime regime, int periodo)
 {
     switch (regime) {
-    case Normal:
-    case Microempresa:
-    case Construtora:
+    case Regime::Normal:
+    case Regime::Microempresa:
+    case Regime::Construtora:
         return Substituicao::Geral;
-    case SimplesNacional:
+    case Regime::SimplesNacional:
         return SimplesSemSubstituicao.contem(periodo) ? Substituicao::Nenhuma : Substituicao::Geral;
-    case AtacadistaEntradas:
-    case AtacadistaSaidas:
+    case Regime::AtacadistaEntradas:
+    case Regime::AtacadistaSaidas:
         return Substituicao::Atacadista;
     default:
         return Substituicao::Nenhuma;
@@ -65,14 +65,14 @@ Moeda Acumular_Substituicao_Tributaria_Deducao(const ChaveDeclaracao &chave)
     });
 }
 
-std::optional<Moeda> Acumular_Substituicao_Tributaria(const ChaveDeclaracao &chave, int regime, bool fecopEspecial,
+std::optional<Moeda> Acumular_Substituicao_Tributaria(const ChaveDeclaracao &chave, Regime regime, bool fecopEspecial,
                                                       Moeda item042, Moeda item54)
 {
     const std::optional<Moeda> saidas = parte(Geral, [&] { return substituicaoSaidas(chave); });
     if (!saidas)
         return std::nullopt;
     Exato s = Exato::de(*saidas);
-    if (regime == Normal) {
+    if (regime == Regime::Normal) {
         const Exato devolucoes = Exato::de(Acumular_Substituicao_Tributaria_Deducao(chave));
         s = s >= devolucoes ? s - devolucoes : Exato();
     }
@@ -95,7 +95,7 @@ Moeda ParcelaEcfSerieDAtacadista(const ChaveDeclaracao &chave)
 SubstituicaoAtacadista Acumular_Substituicao_Tributaria_Atacadista(const ChaveDeclaracao &chave)
 {
     SubstituicaoAtacadista r;
-    if (EcfAtacadistaNoItem57.contem(chave.periodoNumero())) {
+    if (EcfAtacadistaNoItem57.contem(chave.periodo.numero())) {
         r.item57 = ParcelaEcfSerieDAtacadista(chave);
         return r;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The substitution tax of payment line 05 ("05 - Substituição das Saídas") and, under the
 // wholesale regimes after 201603, its cash-register and series-D part as item 57.
-#include "ApuracaoChave.h"
+#include "ApuracaoItens.h"
 #include "Moeda.h"
 
 #include <optional>
@@ -14,7 +14,7 @@ enum class Substituicao {
     Geral,        // regimes 1, 2, 4 and 5 (outside 201003–201212): Acumular_Substituicao_Tributaria
     Atacadista,   // regimes 3 and 7: Acumular_Substituicao_Tributaria_Atacadista
 };
-Substituicao SubstituicaoDoRegime(int regime, int periodo);
+Substituicao SubstituicaoDoRegime(Regime regime, int periodo);
 
 // Substitution tax of returned sales: entries 1410, 1411 and 1661, cancelled or not.
 Moeda Acumular_Substituicao_Tributaria_Deducao(const ChaveDeclaracao &chave);
@@ -25,7 +25,7 @@ Moeda Acumular_Substituicao_Tributaria_Deducao(const ChaveDeclaracao &chave);
 // FECOP one (never below 0); plus 5,1 % of item 54. Rounded to cents once, at the end.
 // nullopt when the exits' query gave no result: the "ICMS Apurado" cell then becomes empty and
 // "ICMS a Recolher" keeps its value.
-std::optional<Moeda> Acumular_Substituicao_Tributaria(const ChaveDeclaracao &chave, int regime, bool fecopEspecial,
+std::optional<Moeda> Acumular_Substituicao_Tributaria(const ChaveDeclaracao &chave, Regime regime, bool fecopEspecial,
                                                       Moeda item042, Moeda item54);
 
 // Regimes 3 and 7: the taxed cash-register sales times the period's rate (every situation but

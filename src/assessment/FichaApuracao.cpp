@@ -1,11 +1,11 @@
 // Sheet 6 of the declaration form, " Apuração do Imposto": its blocks, boxes and captions as the
 // form creates them, and the registration of the sheet and its procedures.
 #include "FichaApuracao.h"
-#include "ApuracaoChave.h"
+#include "ApuracaoItens.h"
 #include "CaixaValor.h"
 #include "Dec0003.h"
+#include "ExecucaoApuracao.h"
 #include "ExtensoesDec0003.h"
-#include "IncentivoECreditos.h"
 #include "LimiteDigitacao.h"
 #include "OutrosCreditos.h"
 #include "ProcedimentosFichaApuracao.h"
@@ -196,10 +196,7 @@ QWidget *Construtor::creditos(QWidget *pai)
     detalhe->setFixedWidth(28);
     detalhe->setToolTip(QStringLiteral("Detalhamento de Outros Créditos"));
     Dec0003 *form = &m_f;
-    QObject::connect(detalhe, &QPushButton::clicked, b, [form] {
-        if (form->disponivel(procedimentosCreditos::CmdCreditos_Click))
-            abrirOutrosCreditos(*form);
-    });
+    QObject::connect(detalhe, &QPushButton::clicked, b, [form] { abrirOutrosCreditos(*form); });
     g->addWidget(detalhe, 4, 1);
     linha(g, 5, Credito, 24, "Crédito Presumido - Lei 6.146/2011", CalculadaAzul, b);
     linha(g, 6, Credito, 25, "Estornos de Débitos", Digitada, b);
@@ -331,6 +328,7 @@ void registrarFichaApuracao()
 {
     formulario::registrarFicha(formulario::FichaApuracao, &construirFichaApuracao);
     ficha::registrarProcedimentos();
+    registrarExecucaoApuracao();
     // The other-credit detail is part of this sheet: the form loads its lines at set-up.
     formulario::registrarProcedimento(formulario::procedimentos::Carrega_Grade_Ocorrencias,
                                       [](formulario::Dec0003 &f, const QVariant &) {

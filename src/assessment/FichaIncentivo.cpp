@@ -51,7 +51,7 @@ GradeDados *grade(Dec0003 &f, Variante v)
 // The period the typing rules go by: the assessment run's key, or the declaration's before it.
 int periodo(const Dec0003 &f)
 {
-    return f.objItem.Periodo() != 0 ? f.objItem.Periodo() : f.objApuracao.Periodo().toInt();
+    return f.objItem.Periodo() != 0 ? f.objItem.Periodo() : f.chave().periodo.numero();
 }
 
 Caixas caixas(Dec0003 &f)
@@ -91,6 +91,28 @@ void repintar(GradeDados *g)
     g->viewport()->update();
 }
 
+// What a totals pass computed, onto the sheet: the rows and remainder row of the grid, its
+// filled-rows list, boxes 310 and 305.
+void aplicarTotais(Dec0003 &f, Variante v, const Grade &g, const Totais &t)
+{
+    ABGrid &m = modelo(f, v);
+    for (int r = 0; r < linhas(v) && r < m.RowCount(); ++r) {
+        const int primeira = r == 0 ? 1 : 3;
+        const int ultima = r == 0 ? 4 : colunas(v) - 1;
+        for (int c = primeira; c <= ultima; ++c)
+            m.ArrayGrid(qint16(c), r, paraCelula(g[r][c]));
+    }
+    GradeDados *gr = grade(f, v);
+    if (v == Variante::Incentivo)
+        gr->setProperty("Tag", t.preenchidas);
+    repintar(gr);
+    if (gr->Row() == 0)
+        gr->setRow(1);
+    if (v == Variante::CreditoPresumido)
+        f.itens().definir(caixa::EstornoCredito, t.b305);
+    f.itens().definir(caixa::Total, t.b310);
+}
+
 // The totals pass (Acumular_IncentivoFiscal): rows, remainder row, boxes 310 and 305.
 void acumularNaFicha(Dec0003 &f)
 {
@@ -98,22 +120,7 @@ void acumularNaFicha(Dec0003 &f)
         const Variante v = variante(f);
         Grade g = lerGrade(f, v);
         const Totais t = acumular(v, g, caixas(f), f.intKOMR);
-        ABGrid &m = modelo(f, v);
-        for (int r = 0; r < linhas(v) && r < m.RowCount(); ++r) {
-            const int primeira = r == 0 ? 1 : 3;
-            const int ultima = r == 0 ? 4 : colunas(v) - 1;
-            for (int c = primeira; c <= ultima; ++c)
-                m.ArrayGrid(qint16(c), r, paraCelula(g[r][c]));
-        }
-        GradeDados *gr = grade(f, v);
-        if (v == Variante::Incentivo)
-            gr->setProperty("Tag", t.preenchidas);
-        repintar(gr);
-        if (gr->Row() == 0)
-            gr->setRow(1);
-        if (v == Variante::CreditoPresumido)
-            f.itens().definir(caixa::EstornoCredito, t.b305);
-        f.itens().definir(caixa::Total, t.b310);
+        aplicarTotais(f, v, g, t);
     }
     PELK_TRAP("Dec0003", "Acumular_IncentivoFiscal")
 }
@@ -305,7 +312,7 @@ bool buscarValores(Dec0003 &f)
 bool faturamentoProducaoNaFicha(Dec0003 &f)
 {
     const auto soma = parte({"Acumular_Faturamento_Producao", Procedimento::Redacao::Linha}, [&f] {
-        return faturamentoProducao(ChaveDeclaracao::de(f.objApuracao));
+        return faturamentoProducao(f.chave());
     });
     f.itens().definir(caixa::Faturamento, soma.value_or(Moeda()));
     return soma.has_value();
@@ -320,24 +327,37 @@ bool recusar(const QString &texto, const QString &onde)
     return false;
 }
 
-// Every box and typed cell must hold an amount before anything is computed for the save: an
-// amount that cannot be read is never stored as 0.
+// An amount the program cannot store exactly is refused as well, never stored changed.
+bool recusarAlemDoLimite(const QString &texto)
+{
+    MsgBox(textoValorAcimaDoLimite(texto), Botoes::Ok, Icone::Exclamacao, TituloAviso);
+    return false;
+}
+
+// Every box and typed cell must hold an amount the program stores before anything is computed
+// for the save: an amount that cannot be read is never stored as 0.
 bool conferirLegiveis(Dec0003 &f, Variante v)
 {
     formulario::MapaItens &m = f.itens();
     for (int n = caixa::EstornoCredito; n <= caixa::Total; ++n) {
-        if (!m.legivel(n)) {
+        const auto lido = m.lido(n);
+        if (!lido) {
             const auto *legenda = f.controle<QLabel>(nomeRotulo(n));
             return recusar(m.texto(n), legenda ? legenda->text() : nomeCaixa(n));
         }
+        if (!lido->dentroDoLimite())
+            return recusarAlemDoLimite(m.texto(n));
     }
     ABGrid &modeloGrade = modelo(f, v);
     GradeDados *g = grade(f, v);
     for (int r = 0; r < linhas(v) && r < modeloGrade.RowCount(); ++r)
         for (int c = 1; c < colunas(v); ++c) {
             const QVariant x = modeloGrade.ArrayGrid(qint16(c), r);
-            if (!formulario::lerValor(x))
+            const auto lido = formulario::lerValor(x);
+            if (!lido)
                 return recusar(x.toString(), rotulo(v, r) + QStringLiteral(" - ") + g->coluna(c).titulo);
+            if (!lido->dentroDoLimite())
+                return recusarAlemDoLimite(x.typeId() == QMetaType::QString ? x.toString() : lido->padrao());
         }
     return true;
 }
@@ -371,25 +391,31 @@ bool confirmar(Dec0003 &f)
         confirmarEdicao(grade(f, v));
         if (!conferirLegiveis(f, v))
             return false;
-        // What is stored is what the current boxes give, rows included.
-        acumularNaFicha(f);
-        const Grade g = lerGrade(f, v);
-        const Caixas c = caixas(f);
+        // What is stored is what the current boxes give, rows included. The sheet, the assessment's
+        // items and the form's flags change only once it is stored: a refused or failed save
+        // leaves everything as it was.
+        Grade g = lerGrade(f, v);
+        Caixas c = caixas(f);
+        const Totais t = acumular(v, g, c, f.intKOMR);
+        c.b310 = t.b310;
+        if (v == Variante::CreditoPresumido)
+            c.b305 = t.b305;
         formulario::MapaItens &m = f.itens();
         if (const auto achado = validar(v, g, c, f.intKOMR, m.RetValor(itemApuracao::DebitoSaidas),
                                         m.RetValor(itemApuracao::CreditoEntradas))) {
             MsgBox(*achado, Botoes::Ok, Icone::Exclamacao, TituloAviso);
             return false;
         }
-        marcarNovaApuracao(f);
-        const QMap<int, Moeda> valores = itensParaGravar(v, g, c);
         // The assessment items the sheet fills are stored with it, so a new load of the assessment
         // sheet finds them as the sheet shows them.
+        const QMap<int, Moeda> valores = itensParaGravar(v, g, c);
+        if (!f.gravarValores(valores))
+            return false;
+        aplicarTotais(f, v, g, t);
         for (int n : {itemApuracao::DeducoesIncentivos, itemApuracao::CreditoPresumido, itemApuracao::EstornoCreditos})
             if (valores.contains(n))
                 m.definir(n, valores.value(n));
-        if (!f.gravarValores(valores))
-            return false;
+        marcarNovaApuracao(f);
         MsgBox(QStringLiteral("Dados Guardados com sucesso"), Botoes::Ok, Icone::Exclamacao, TituloAviso);
         return true;
     }

@@ -13,7 +13,7 @@
 // computed. Every computed amount is brought to cents, so what a cell shows is what is stored
 // and what the totals add up.
 #include "ApuracaoCfop.h"
-#include "ApuracaoChave.h"
+#include "ApuracaoItens.h"
 #include "Moeda.h"
 
 #include <QMap>

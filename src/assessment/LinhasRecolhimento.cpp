@@ -40,12 +40,12 @@ void montarLinhasRecolhimento(ABGrid &modelo)
     modelo.setRowCount(QuantidadeLinhasRecolhimento);
 }
 
-void escreverLinha(ABGrid &modelo, int linha, const QVariant &apurado, const QVariant &aRecolher)
+void escreverLinha(ABGrid &modelo, int linha, Moeda apurado, Moeda aRecolher)
 {
-    if (apurado.isValid())
-        modelo.ArrayGrid(coluna::Apurado, linha - 1, apurado);
-    if (aRecolher.isValid())
-        modelo.ArrayGrid(coluna::ARecolher, linha - 1, aRecolher);
+    if (linha < 1 || linha > modelo.RowCount())
+        return;
+    modelo.ArrayGrid(coluna::Apurado, linha - 1, QVariant::fromValue(apurado));
+    modelo.ArrayGrid(coluna::ARecolher, linha - 1, QVariant::fromValue(aRecolher));
 }
 
 }  // namespace pelk::apuracao

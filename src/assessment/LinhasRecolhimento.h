@@ -1,10 +1,11 @@
 #pragma once
 // The fifteen payment lines (LinhaRecolhimento) of the payments grid model abgRecolhimento, and
-// the writing of the lines the assessment fills: 05 (substitution tax of the exits) and 12
-// (FECOP). Line n is row n − 1; its columns are 0 "Descrição", 1 "ICMS Apurado", 2 "ICMS
-// Recolhido" (typed), 3 "ICMS a Recolher".
+// the writing of an amount the assessment's boxes fill there (line 12, FECOP, when the FECOP
+// bases are left). Line n is row n − 1; its columns are 0 "Descrição", 1 "ICMS Apurado", 2 "ICMS
+// Recolhido" (typed), 3 "ICMS a Recolher". The cells hold text or Moeda, never a double.
+#include "Moeda.h"
+
 #include <QString>
-#include <QVariant>
 
 namespace pelk {
 class ABGrid;
@@ -35,8 +36,7 @@ QString descricaoLinhaRecolhimento(int linha);
 // Empties the model and lays the fifteen lines down with empty amounts (no refresh).
 void montarLinhasRecolhimento(ABGrid &modelo);
 
-// Writes "ICMS Apurado" and "ICMS a Recolher" of line n (1–15); an invalid QVariant leaves that
-// cell as it is.
-void escreverLinha(ABGrid &modelo, int linha, const QVariant &apurado, const QVariant &aRecolher);
+// Writes "ICMS Apurado" and "ICMS a Recolher" of line n (1–15), when the grid holds the line.
+void escreverLinha(ABGrid &modelo, int linha, Moeda apurado, Moeda aRecolher);
 
 }  // namespace pelk::apuracao

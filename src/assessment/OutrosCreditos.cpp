@@ -90,6 +90,11 @@ void escreverLinha(ABGrid &modelo, int linha, const LinhaAntecipacao &l)
 {
     if (!linhaExiste(modelo, linha))
         return;
+    if (!l.apurado.dentroDoLimite()) {
+        MsgBox(textoValorAcimaDoLimite(l.apurado.padrao()), Botoes::Ok, Icone::Exclamacao,
+               QStringLiteral("Aviso do Sistema"));
+        return;
+    }
     modelo.ArrayGrid(1, linha, QVariant::fromValue(l.apurado));
     modelo.ArrayGrid(3, linha, l.aRecolher ? QVariant::fromValue(*l.aRecolher) : QVariant(QString()));
 }
@@ -258,7 +263,7 @@ void carregarOcorrencias(Dec0003 &f)
         ABGrid &modelo = *f.abgCredito;
         modelo.LimparDados();
         const QList<LinhaCredito> linhas =
-            linhasOutrosCreditos(f.objApuracao.Periodo().toInt(), lerOcorrenciasCredito());
+            linhasOutrosCreditos(f.chave().periodo.numero(), lerOcorrenciasCredito());
         for (const LinhaCredito &l : linhas)
             modelo.AddRow({l.texto, QString()});
         modelo.setRowCount(qint32(linhas.size()));
@@ -278,7 +283,7 @@ void recalcularOutrosCreditos(Dec0003 &f)
         const Moeda pago07 = pagamentos ? recolhido(*pagamentos, LinhaAntecipacaoParcial) : Moeda();
         const Moeda pago10 = pagamentos ? recolhido(*pagamentos, LinhaAntecipacaoTotal) : Moeda();
         const ResultadoOutrosCreditos r =
-            calcularOutrosCreditos(f.objApuracao.Periodo().toInt(), linhas, pago07, pago10);
+            calcularOutrosCreditos(f.chave().periodo.numero(), linhas, pago07, pago10);
         if (pagamentos && r.linha07)
             escreverLinha(*pagamentos, LinhaAntecipacaoParcial, *r.linha07);
         if (pagamentos && r.linha10)

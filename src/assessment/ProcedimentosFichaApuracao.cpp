@@ -1,18 +1,18 @@
-// The procedures of the assessment sheet: loading and saving items 1 to 57, the layout by regime
-// and period, the accumulations of each regime, the totals and the credit check, the rules of the
-// boxes, FECOP and the substitution tax of the payment lines, and the fifteen payment lines.
-// They read and write the form's item map; the amounts come from the widget-free computations.
+// The assessment sheet on the declaration form: the procedures the form calls by name (loading and
+// saving items 1 to 57, the layout by regime and period, the fifteen payment lines, and item 020
+// for the document lists) and the rules of its boxes while the user edits them (the totals, the
+// credit check, the wholesale rates, FECOP), which call each other directly. The run itself is
+// ExecucaoApuracao's; everything here reads and writes the form's item map and grids.
 #include "ProcedimentosFichaApuracao.h"
 #include "ApuracaoExato.h"
 #include "ApuracaoFecop.h"
 #include "ApuracaoPeriodos.h"
 #include "ApuracaoRegimes.h"
-#include "ApuracaoSubstituicao.h"
 #include "Dec0003.h"
 #include "Erro.h"
+#include "ExecucaoApuracao.h"
 #include "ExtensoesDec0003.h"
 #include "FichaApuracao.h"
-#include "IncentivoECreditos.h"
 #include "ItensDeclaracao.h"
 #include "LinhasRecolhimento.h"
 #include "Mensagens.h"
@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
-#include <QSet>
 
 namespace pelk::apuracao::ficha {
 
@@ -35,7 +34,6 @@ using formulario::Dec0003;
 using formulario::passo;
 using formulario::MapaItens;
 namespace fp = formulario::procedimentos;
-namespace pf = procedimentosFicha;
 
 const QString TituloAviso = QStringLiteral("Aviso do Sistema");
 
@@ -44,20 +42,16 @@ const QString TituloAviso = QStringLiteral("Aviso do Sistema");
     PELK_RAISE(13u, QStringLiteral("Dec0003"), QStringLiteral("Tipos incompatíveis"));
 }
 
-int regime()
+// The regime of the open declaration; a code that names none runs no regime's rule.
+Regime regime()
 {
-    return ModPelk::strRegime.trimmed().toInt();
+    return regimeDe(ModPelk::strRegime.trimmed()).value_or(Regime(0));
 }
 
 // The open declaration's period YYYYMM.
 int periodo(Dec0003 &f)
 {
     return f.chave().periodo.numero();
-}
-
-ChaveDeclaracao chaveDocumentos(Dec0003 &f)
-{
-    return ChaveDeclaracao::de(f.objApuracao);
 }
 
 bool fecopEspecial(Dec0003 &f)
@@ -114,8 +108,9 @@ void zerarDetalhe(Dec0003 &f, const char *procedimento)
     ABGrid &grade = *f.abgCredito;
     for (int linha = 0; linha < grade.RowCount(); ++linha) {
         passo(procedimento, __LINE__, [&] {
-            if (!grade.ArrayGrid(1, linha).toString().isEmpty())
-                grade.ArrayGrid(1, linha, QStringLiteral("0,00"));
+            const QVariant celula = grade.ArrayGrid(1, linha);
+            if (!celula.isNull() && !(celula.typeId() == QMetaType::QString && celula.toString().isEmpty()))
+                grade.ArrayGrid(1, linha, QVariant::fromValue(Moeda()));
         });
     }
     passo(procedimento, __LINE__, [&] { f.GrdCredito->Refresh(); });
@@ -131,6 +126,9 @@ bool Busca_Valores_Tab_07(Dec0003 &f, const QVariant &)
     const auto lidos = formulario::lerValores(f.chave(), caixas + detalhe);
     if (!lidos)
         return false;
+    // The boxes' rules stay quiet while the stored items come in: what they compute is stored with
+    // them, and the run that follows recomputes it.
+    MapaItens::Silencio silencio(m);
     // An item without a row leaves its box as it is.
     for (int item : caixas) {
         if (lidos->contains(item))
@@ -142,13 +140,14 @@ bool Busca_Valores_Tab_07(Dec0003 &f, const QVariant &)
             passo("Busca_Valores_Tab_07", __LINE__, [&] {
                 const int item = itemDaLinhaDetalhe(grade, linha);
                 if (detalhe.contains(item) && lidos->contains(item))
-                    grade.ArrayGrid(1, linha, lidos->value(item).padrao());
+                    grade.ArrayGrid(1, linha, QVariant::fromValue(lidos->value(item)));
             });
         }
         passo("Busca_Valores_Tab_07", __LINE__, [&] { f.GrdCredito->Refresh(); });
     }
-    const int r = regime();
-    if (r != Microempresa && r != AtacadistaEntradas && r != Medicamento && r != AtacadistaSaidas)
+    const Regime r = regime();
+    if (r != Regime::Microempresa && r != Regime::AtacadistaEntradas && r != Regime::Medicamento
+        && r != Regime::AtacadistaSaidas)
         recalcularOutrosCreditos(f);
     return true;
 }
@@ -158,32 +157,21 @@ bool Confirmar_Tab_07(Dec0003 &f, const QVariant &)
     MapaItens &m = f.itens();
     const int p = periodo(f);
 
-    // Regime 3: the bases typed at 4 % and at the period's rate cannot exceed the month's entries.
-    if (regime() == AtacadistaEntradas) {
-        const Moeda entradas = m.lido(item::Faturamento).value_or(Moeda());
-        const Moeda bases = m.lido(item::Base50).value_or(Moeda()) + m.lido(item::Base51).value_or(Moeda());
-        if (entradas < bases) {
-            MsgBox(textoAvisoAtacadista(p, m.texto(item::Faturamento)), Botoes::Ok, Icone::Critico, TituloAviso);
-            focar(f, item::Base50, "Confirmar_Tab_07");
-            return false;
-        }
+    QMap<int, Moeda> lidos;
+    for (int item : {item::Faturamento, item::Base50, item::Base51})
+        lidos.insert(item, m.lido(item).value_or(Moeda()));
+    if (const auto recusa = recusaAtacadista(regime(), p, lidos)) {
+        MsgBox(*recusa, Botoes::Ok, Icone::Critico, TituloAviso);
+        focar(f, item::Base50, "Confirmar_Tab_07");
+        return false;
     }
 
-    // Items 1 to 57: what the sheet holds; an item without a box or detail row is stored as zero
-    // (its row removed).
-    QMap<int, Moeda> valores;
-    for (int n = 1; n <= 57; ++n)
-        valores.insert(n, Moeda());
     QMap<int, Moeda> caixas;
     if (!f.lerValoresDoMapa(itensComCaixa(), caixas))
         return false;
-    for (auto it = caixas.cbegin(); it != caixas.cend(); ++it)
-        valores.insert(it.key(), it.value());
-
-    // The detail items the period keeps, from their rows. An item of the period whose line the
-    // detail does not list keeps what is stored: nothing on the sheet stands for it.
+    // The detail lines of the period's items, as the grid holds them.
     const QList<int> doPeriodo = itensOutrosCreditos(p);
-    QSet<int> listados;
+    QMap<int, std::optional<Moeda>> detalhe;
     if (f.abgCredito) {
         ABGrid &grade = *f.abgCredito;
         for (int linha = 0; linha < grade.RowCount(); ++linha) {
@@ -200,15 +188,15 @@ bool Confirmar_Tab_07(Dec0003 &f, const QVariant &)
                        Botoes::Ok, Icone::Exclamacao, TituloAviso);
                 return false;
             }
-            valores.insert(item, *v);
-            listados.insert(item);
+            if (!v->dentroDoLimite()) {
+                MsgBox(textoValorAcimaDoLimite(celula.typeId() == QMetaType::QString ? celula.toString() : v->padrao()),
+                       Botoes::Ok, Icone::Exclamacao, TituloAviso);
+                return false;
+            }
+            detalhe.insert(item, *v);
         }
     }
-    for (int item : doPeriodo)
-        if (!listados.contains(item))
-            valores.remove(item);
-
-    if (!f.gravarValores(valores))
+    if (!f.gravarValores(itensParaGravar(p, caixas, detalhe)))
         return false;
     // The payments sheet follows the stored assessment; where it is not offered there is no
     // payment line to store.
@@ -222,7 +210,6 @@ bool Confirmar_Tab_07(Dec0003 &f, const QVariant &)
 bool Interface_FichaApuracao(Dec0003 &f, const QVariant &)
 {
     const char *const nome = "Interface_FichaApuracao";
-    MapaItens &m = f.itens();
     const LayoutFicha layout = layoutFicha(regime(), periodo(f), fecopEspecial(f), f.intKOMR);
     for (auto it = layout.habilitado.cbegin(); it != layout.habilitado.cend(); ++it) {
         passo(nome, __LINE__, [&] {
@@ -244,28 +231,15 @@ bool Interface_FichaApuracao(Dec0003 &f, const QVariant &)
                 rotulo->setText(it.value());
         });
     }
-    for (const AcaoLayout &acao : layout.acoes) {
-        switch (acao.tipo) {
-        case AcaoLayout::Limpar:
-            m.definir(acao.item, Moeda());
-            break;
-        case AcaoLayout::Sair:
-            m.sair(acao.item);
-            break;
-        case AcaoLayout::ZerarDetalhe: {
-            // Item 023 keeps what was typed into it, re-formatted.
-            zerarDetalhe(f, nome);
-            reformatar(m, 23);
-            break;
-        }
-        }
-    }
+    // What the layout clears is the run's (ExecucaoApuracao), after this.
     return true;
 }
 
 // ---- totals ----------------------------------------------------------------------------------------
 
-bool Calcula_OutrosDebitos(Dec0003 &f, const QVariant &)
+void Calcula_Imposto_Devido(Dec0003 &f);
+
+void Calcula_OutrosDebitos(Dec0003 &f)
 {
     MapaItens &m = f.itens();
     Moeda total;
@@ -279,30 +253,28 @@ bool Calcula_OutrosDebitos(Dec0003 &f, const QVariant &)
         });
     }
     m.definir(5, total.arredondada());
-    f.chamar(fp::Calcula_Imposto_Devido);
-    return true;
+    Calcula_Imposto_Devido(f);
 }
 
-bool Calcula_OutrosCreditos(Dec0003 &f, const QVariant &)
+void Calcula_OutrosCreditos(Dec0003 &f)
 {
     MapaItens &m = f.itens();
     Moeda total;
     for (int item : ParcelasCredito)
         total += m.lido(item).value_or(Moeda());   // a credit that is no amount counts 0, silently
     m.definir(27, total.arredondada());
-    f.chamar(fp::Calcula_Imposto_Devido);
-    return true;
+    Calcula_Imposto_Devido(f);
 }
 
 void ValidarDebitoCredito(Dec0003 &f)
 {
     const char *const nome = "ValidarDebitoCredito";
     MapaItens &m = f.itens();
-    const int r = regime();
+    const Regime r = regime();
     if (!creditoExcedeDebito(r, m.RetValor(27), m.RetValor(5)))
         return;
     MsgBox(TextoCreditoMaiorQueDebito, Botoes::Ok, Icone::Critico, TituloAviso);
-    if (r == Construtora) {
+    if (r == Regime::Construtora) {
         // The credits of the construction regime come from the other-credit detail.
         zerarDetalhe(f, nome);
         passo(nome, __LINE__, [&] {
@@ -319,7 +291,7 @@ void ValidarDebitoCredito(Dec0003 &f)
     }
 }
 
-bool Calcula_Imposto_Devido(Dec0003 &f, const QVariant &)
+void Calcula_Imposto_Devido(Dec0003 &f)
 {
     MapaItens &m = f.itens();
     ImpostoDevido devido;
@@ -335,10 +307,11 @@ bool Calcula_Imposto_Devido(Dec0003 &f, const QVariant &)
     if (devido.verificarCredito)
         ValidarDebitoCredito(f);
     m.definir(14, devido.saldoCredor);
-    return true;
 }
 
 // ---- wholesale and medicine block ------------------------------------------------------------------
+
+void Calcula_FECOP(Dec0003 &f);
 
 // Leaving base 50, 51 or 55: its tax box at the regime's rate for the period.
 void regraTaxa(Dec0003 &f, int base)
@@ -346,7 +319,7 @@ void regraTaxa(Dec0003 &f, int base)
     const char *const nome = base == 50 ? "Txt_Item_50_LostFocus"
                              : base == 51 ? "Txt_Item_51_LostFocus"
                                           : "Txt_Item_55_LostFocus";
-    const int r = regime();
+    const Regime r = regime();
     const int p = periodo(f);
     const auto taxa = taxaDaBase(base, r, p);
     if (!taxa)
@@ -361,15 +334,15 @@ void regraTaxa(Dec0003 &f, int base)
         m.definir(itemImpostoDaBase(base), aplicarTaxa(*valor, *taxa));
     });
     reformatar(m, base);
-    if (base == 51 && r == AtacadistaEntradas && FecopCalculado.contem(p))
-        f.chamar(pf::Calcula_FECOP);
+    if (base == 51 && r == Regime::AtacadistaEntradas && FecopCalculado.contem(p))
+        Calcula_FECOP(f);
 }
 
 // A tax box of the wholesale block changed: under regimes 3 and 7 the debit is the block's tax.
 void regraTotalAtacadista(Dec0003 &f, int item)
 {
-    const int r = regime();
-    if (r != AtacadistaEntradas && r != AtacadistaSaidas)
+    const Regime r = regime();
+    if (r != Regime::AtacadistaEntradas && r != Regime::AtacadistaSaidas)
         return;
     MapaItens &m = f.itens();
     Moeda soma;
@@ -381,9 +354,9 @@ void regraTotalAtacadista(Dec0003 &f, int item)
     m.definir(item::DebitoSaidas, soma);
 }
 
-// ---- FECOP and substitution tax of the payment lines --------------------------------------------------
+// ---- FECOP of payment line 12 ------------------------------------------------------------------------
 
-bool Calcula_FECOP(Dec0003 &f, const QVariant &)
+void Calcula_FECOP(Dec0003 &f)
 {
     MapaItens &m = f.itens();
     ResultadoFecop r;
@@ -393,53 +366,14 @@ bool Calcula_FECOP(Dec0003 &f, const QVariant &)
     });
     if (r.item021) {
         m.definir(item::Fecop, *r.item021);
-        f.chamar(fp::Calcula_OutrosCreditos);
+        Calcula_OutrosCreditos(f);
     }
-    if (r.linha12 && f.abgRecolhimento) {
-        passo("Calcula_FECOP", __LINE__, [&] {
-            const QString valor = r.linha12->padrao();
-            escreverLinha(*f.abgRecolhimento, linha::Fecop, valor, valor);
-        });
+    if (r.linha12 && !r.linha12->dentroDoLimite()) {
+        MsgBox(textoValorAcimaDoLimite(r.linha12->padrao()), Botoes::Ok, Icone::Exclamacao, TituloAviso);
+        return;
     }
-    return true;
-}
-
-bool Acumular_Substituicao_Tributaria(Dec0003 &f, const QVariant &)
-{
-    const char *const nome = "Acumular_Substituicao_Tributaria";
-    MapaItens &m = f.itens();
-    Moeda saidasFecop, atacarejo;
-    passo(nome, __LINE__, [&] { saidasFecop = m.RetValor(item::FecopSaidas); });
-    passo(nome, __LINE__, [&] { atacarejo = m.RetValor(item::BaseAtacarejo); });
-    const auto valor =
-        apuracao::Acumular_Substituicao_Tributaria(chaveDocumentos(f), regime(), fecopEspecial(f), saidasFecop, atacarejo);
-    if (!f.abgRecolhimento)
-        return false;
-    passo(nome, __LINE__, [&] {
-        if (valor)
-            escreverLinha(*f.abgRecolhimento, linha::SubstituicaoSaidas, valor->paraDouble(), valor->paraDouble());
-        else
-            escreverLinha(*f.abgRecolhimento, linha::SubstituicaoSaidas, QString(), QVariant());
-        f.GrdRecolhimento->Refresh();
-    });
-    return true;
-}
-
-bool Acumular_Substituicao_Tributaria_Atacadista(Dec0003 &f, const QVariant &)
-{
-    const SubstituicaoAtacadista r = apuracao::Acumular_Substituicao_Tributaria_Atacadista(chaveDocumentos(f));
-    if (r.item57) {
-        f.itens().definir(item::Ecf57, *r.item57);
-        return true;
-    }
-    if (!r.linha05 || !f.abgRecolhimento)
-        return false;
-    passo("Acumular_Substituicao_Tributaria_Atacadista", __LINE__, [&] {
-        const QString valor = r.linha05->padrao();
-        escreverLinha(*f.abgRecolhimento, linha::SubstituicaoSaidas, valor, valor);
-        f.GrdRecolhimento->Refresh();
-    });
-    return true;
+    if (r.linha12 && f.abgRecolhimento)
+        passo("Calcula_FECOP", __LINE__, [&] { escreverLinha(*f.abgRecolhimento, linha::Fecop, *r.linha12, *r.linha12); });
 }
 
 bool Carrega_Grade_Recolhimento(Dec0003 &f, const QVariant &)
@@ -493,28 +427,28 @@ void aoSairDaCaixa(Dec0003 &f, int item, AoSair regra)
     case AoSair::Nada:
         break;
     case AoSair::Debitos:
-        f.chamar(fp::Calcula_OutrosDebitos);
+        Calcula_OutrosDebitos(f);
         break;
     case AoSair::DebitosEFormatar:
-        f.chamar(fp::Calcula_OutrosDebitos);
+        Calcula_OutrosDebitos(f);
         reformatar(m, item);
         break;
     case AoSair::FormatarEDebitos:
         reformatar(m, item);
-        f.chamar(fp::Calcula_OutrosDebitos);
+        Calcula_OutrosDebitos(f);
         break;
     case AoSair::Devido:
-        f.chamar(fp::Calcula_Imposto_Devido);
+        Calcula_Imposto_Devido(f);
         break;
     case AoSair::Creditos:
-        f.chamar(fp::Calcula_OutrosCreditos);
+        Calcula_OutrosCreditos(f);
         break;
     case AoSair::Formatar:
         reformatar(m, item);
         break;
     case AoSair::FormatarECreditos:
         reformatar(m, item);
-        f.chamar(fp::Calcula_OutrosCreditos);
+        Calcula_OutrosCreditos(f);
         break;
     }
 }
@@ -527,14 +461,14 @@ void aoMudarACaixa(Dec0003 &f, int item, AoMudar regra)
         break;
     case AoMudar::DebitosSePreenchida:
         if (preenchida)
-            f.chamar(fp::Calcula_OutrosDebitos);
+            Calcula_OutrosDebitos(f);
         break;
     case AoMudar::CreditosSePreenchida:
         if (preenchida)
-            f.chamar(fp::Calcula_OutrosCreditos);
+            Calcula_OutrosCreditos(f);
         break;
     case AoMudar::Creditos:
-        f.chamar(fp::Calcula_OutrosCreditos);
+        Calcula_OutrosCreditos(f);
         break;
     }
 }
@@ -579,7 +513,7 @@ void ligarRegrasDasCaixas(Dec0003 &f, QObject *contexto)
     m.aoSair(item::FecopSaidas, contexto, [form] {
         reformatar(form->itens(), item::FecopSaidas);
         if (FecopAoSairSaidas.contem(periodo(*form)))
-            form->chamar(pf::Calcula_FECOP);
+            Calcula_FECOP(*form);
     });
 }
 
@@ -592,95 +526,12 @@ void registrarProcedimentos()
     registrarProcedimento(fp::Busca_Valores_Tab_07, fixo(&Busca_Valores_Tab_07));
     registrarProcedimento(fp::Confirmar_Tab_07, fixo(&Confirmar_Tab_07));
     registrarProcedimento(fp::Interface_FichaApuracao, fixo(&Interface_FichaApuracao));
-    registrarProcedimento(fp::Calcula_OutrosDebitos, fixo(&Calcula_OutrosDebitos));
-    registrarProcedimento(fp::Calcula_Imposto_Devido, fixo(&Calcula_Imposto_Devido));
-    // The total of credits is the sheet's: it replaces any stand-in registered before.
-    registrarProcedimento(fp::Calcula_OutrosCreditos, fixo(&Calcula_OutrosCreditos));
-    registrarProcedimento(pf::ValidarDebitoCredito, [](Dec0003 &f, const QVariant &) {
-        ValidarDebitoCredito(f);
-        return true;
-    });
     registrarProcedimento(fp::Carrega_Grade_Recolhimento, fixo(&Carrega_Grade_Recolhimento));
-    registrarProcedimento(pf::Calcula_FECOP, fixo(&Calcula_FECOP));
-    registrarProcedimento(pf::Acumular_Substituicao_Tributaria, fixo(&Acumular_Substituicao_Tributaria));
-    registrarProcedimento(pf::Acumular_Substituicao_Tributaria_Atacadista,
-                          fixo(&Acumular_Substituicao_Tributaria_Atacadista));
-
-    // Regime 1. The invoice lists also recompute item 020, under any regime: it changes only under
-    // regime 1.
+    // The invoice lists recompute item 020 under any regime: it changes only under regime 1.
     registrarProcedimento(fp::Acumular_CreditosEntradas, [](Dec0003 &f, const QVariant &) {
-        if (ModPelk::strRegime.trimmed() != QLatin1String("1"))
+        if (regime() != Regime::Normal)
             return true;
-        f.itens().definir(item::CreditoEntradas, apuracao::Acumular_CreditosEntradas(chaveDocumentos(f)));
-        return true;
-    });
-    registrarProcedimento(fp::Acumular_CreditosTranferencia, [](Dec0003 &f, const QVariant &) {
-        const auto v = apuracao::Acumular_CreditosTranferencia(chaveDocumentos(f));
-        if (v)
-            f.itens().definir(item::CreditoTransferencia, *v);
-        return v.has_value();
-    });
-    registrarProcedimento(fp::Acumular_TranfCreditos, [](Dec0003 &f, const QVariant &) {
-        const auto v = apuracao::Acumular_TranfCreditos(chaveDocumentos(f));
-        if (v)
-            f.itens().definir(item::TransfCreditos, *v);
-        return v.has_value();
-    });
-    registrarProcedimento(fp::Acumular_Faturamento, [](Dec0003 &f, const QVariant &) {
-        f.itens().definir(item::Faturamento, apuracao::Acumular_Faturamento(chaveDocumentos(f)));
-        return true;
-    });
-    registrarProcedimento(fp::Acumular_DebitoSaidas, [](Dec0003 &f, const QVariant &) {
-        MapaItens &m = f.itens();
-        m.definir(item::DebitoSaidas, apuracao::Acumular_DebitoSaidas(chaveDocumentos(f)));
-        // A special FECOP taxpayer's credit 021 is on the sheet before the run totals and saves,
-        // so what is stored is what the sheet shows.
-        if (const auto fecop = Fecop_Item021(regime(), periodo(f), fecopEspecial(f), m.RetValor(item::FecopSaidas),
-                                             m.RetValor(item::Base51)))
-            m.definir(item::Fecop, *fecop);
-        return true;
-    });
-
-    // Regimes 2 and 4.
-    registrarProcedimento(fp::ApuraMicroempresa, [](Dec0003 &f, const QVariant &) {
-        const Itens itens = apuracao::ApuraMicroempresa(chaveDocumentos(f));
-        f.itens().definir(item::Faturamento, itens.value(item::Faturamento));
-        f.itens().definir(item::DebitoSaidas, itens.value(item::DebitoSaidas));
-        return true;
-    });
-    registrarProcedimento(fp::ApuraConstrutora, [](Dec0003 &f, const QVariant &) {
-        const Itens itens = apuracao::ApuraConstrutora(chaveDocumentos(f));
-        f.itens().definir(item::Faturamento, itens.value(item::Faturamento));
-        f.itens().definir(item::DebitoSaidas, itens.value(item::DebitoSaidas));
-        return true;
-    });
-    registrarProcedimento(fp::Acumular_OutrosDebitosConstrutora, [](Dec0003 &f, const QVariant &) {
-        f.itens().definir(item::OutrosDebitos, apuracao::Acumular_OutrosDebitosConstrutora(chaveDocumentos(f)));
-        f.chamar(fp::Calcula_OutrosDebitos);
-        return true;
-    });
-
-    // Regimes 3, 6 and 7. The wholesale regimes' item 57 is on the sheet before the run totals and
-    // saves (the payments computation, after the save, finds the same amount).
-    auto item57 = [](Dec0003 &f) {
-        if (EcfAtacadistaNoItem57.contem(periodo(f)))
-            f.itens().definir(item::Ecf57, ParcelaEcfSerieDAtacadista(chaveDocumentos(f)));
-    };
-    registrarProcedimento(fp::ApuraAtacadista, [item57](Dec0003 &f, const QVariant &) {
-        f.itens().definir(item::Faturamento, apuracao::ApuraAtacadista(chaveDocumentos(f)));
-        item57(f);
-        return true;
-    });
-    registrarProcedimento(fp::ApuraAtacadistaSaidas, [item57](Dec0003 &f, const QVariant &) {
-        f.itens().definir(item::Faturamento, apuracao::ApuraAtacadistaSaidas(chaveDocumentos(f)));
-        item57(f);
-        return true;
-    });
-    registrarProcedimento(fp::ApuraMedicamentos, [](Dec0003 &f, const QVariant &) {
-        const Itens itens = apuracao::ApuraMedicamentos(chaveDocumentos(f));
-        for (int item : {item::Faturamento, item::Base50, item::Base51, item::Imposto52, item::Imposto53,
-                         item::DebitoSaidas})
-            f.itens().definir(item, itens.value(item));
+        f.itens().definir(item::CreditoEntradas, apuracao::Acumular_CreditosEntradas(f.chave()));
         return true;
     });
 }

@@ -19,7 +19,7 @@ void ligarRegrasDasCaixas(formulario::Dec0003 &f, QObject *contexto);
 // Locks or unlocks a box and gives it its text colour.
 void travar(QWidget *caixa, const Travamento &travamento);
 
-// Registers every procedure of the sheet.
+// Registers the procedures the form calls on the sheet by name.
 void registrarProcedimentos();
 
 }  // namespace pelk::apuracao::ficha

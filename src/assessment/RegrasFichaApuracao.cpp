@@ -1,5 +1,5 @@
 #include "RegrasFichaApuracao.h"
-#include "ApuracaoChave.h"
+#include "ApuracaoItens.h"
 
 namespace pelk::apuracao {
 
@@ -29,21 +29,21 @@ bool de(int periodo, int marco) { return periodo >= marco; }
 // ---- rate rules ----
 
 struct TaxaDaBase {
-    int regime;
+    Regime regime;
     int base;
     TaxaNoPeriodo taxa;
 };
 const TaxaDaBase TaxasDasBases[] = {
-    {AtacadistaEntradas, 50, {{0, marco::AtacadistaCincoPorCento - 1}, taxa(400)}},         // 4 %
-    {AtacadistaEntradas, 50, {{marco::AtacadistaCincoPorCento, SemLimite}, taxa(500)}},     // 5 %
-    {AtacadistaSaidas, 50, {{0, SemLimite}, taxa(200)}},             // 2 %
+    {Regime::AtacadistaEntradas, 50, {{0, marco::AtacadistaCincoPorCento - 1}, taxa(400)}},         // 4 %
+    {Regime::AtacadistaEntradas, 50, {{marco::AtacadistaCincoPorCento, SemLimite}, taxa(500)}},     // 5 %
+    {Regime::AtacadistaSaidas, 50, {{0, SemLimite}, taxa(200)}},             // 2 %
     // Before 200701 no rate was ever set; the caption and the save's refusal keep 12 %.
-    {AtacadistaEntradas, 51, {{0, 200612}, taxa(1200)}},
-    {AtacadistaEntradas, 51, {{200701, 200701}, taxa(700)}},         // 7 %
-    {AtacadistaEntradas, 51, {{200702, 200703}, taxa(1000)}},        // 10 %
-    {AtacadistaEntradas, 51, {{200704, SemLimite}, taxa(1200)}},     // 12 %
-    {AtacadistaSaidas, 51, {{0, SemLimite}, taxa(500)}},             // 5 %
-    {AtacadistaSaidas, 55, {{0, SemLimite}, taxa(700)}},             // 7 %
+    {Regime::AtacadistaEntradas, 51, {{0, 200612}, taxa(1200)}},
+    {Regime::AtacadistaEntradas, 51, {{200701, 200701}, taxa(700)}},         // 7 %
+    {Regime::AtacadistaEntradas, 51, {{200702, 200703}, taxa(1000)}},        // 10 %
+    {Regime::AtacadistaEntradas, 51, {{200704, SemLimite}, taxa(1200)}},     // 12 %
+    {Regime::AtacadistaSaidas, 51, {{0, SemLimite}, taxa(500)}},             // 5 %
+    {Regime::AtacadistaSaidas, 55, {{0, SemLimite}, taxa(700)}},             // 7 %
 };
 
 struct TextoNoPeriodo {
@@ -113,7 +113,7 @@ QList<int> itensComCaixa()
     return lista;
 }
 
-LayoutFicha layoutFicha(int R, int P, bool fecopEspecial, int komr)
+LayoutFicha layoutFicha(Regime R, int P, bool fecopEspecial, int komr)
 {
     using namespace rotulos;
     LayoutFicha l;
@@ -127,7 +127,7 @@ LayoutFicha layoutFicha(int R, int P, bool fecopEspecial, int komr)
     const Travamento calculadaVermelha{true, CorTexto::VermelhoEscuro};
 
     // Step 1: the base rules, each assigned on every run.
-    const bool normal = R == Normal;
+    const bool normal = R == Regime::Normal;
     rotulo(Debito, 2, normal);
     caixa(2, normal);
     rotulo(Debito, 6, normal && de(P, marco::Lei6146));
@@ -148,11 +148,11 @@ LayoutFicha layoutFicha(int R, int P, bool fecopEspecial, int komr)
         rotulo(Apuracao, item, normal);
         caixa(item, normal);
     }
-    l.visivel[QStringLiteral("CmdCreditos")] = R == Normal || R == Construtora;
+    l.visivel[QStringLiteral("CmdCreditos")] = R == Regime::Normal || R == Regime::Construtora;
     const bool creditoDigitado =
-        R == Microempresa || R == AtacadistaEntradas || R == Medicamento || R == AtacadistaSaidas;
-    l.travamento[23] = {R == Normal || R == Construtora, creditoDigitado ? CorTexto::Janela : CorTexto::AzulEscuro};
-    const bool atacadista = R == AtacadistaEntradas;
+        R == Regime::Microempresa || R == Regime::AtacadistaEntradas || R == Regime::Medicamento || R == Regime::AtacadistaSaidas;
+    l.travamento[23] = {R == Regime::Normal || R == Regime::Construtora, creditoDigitado ? CorTexto::Janela : CorTexto::AzulEscuro};
+    const bool atacadista = R == Regime::AtacadistaEntradas;
     const bool segundaLinha = atacadista && de(P, marco::AtacadistaSegundaLinha);
     rotulo(Atacadista, 0, atacadista);
     rotulo(Atacadista, 50, atacadista);
@@ -164,7 +164,7 @@ LayoutFicha layoutFicha(int R, int P, bool fecopEspecial, int komr)
     caixa(53, segundaLinha);
     caixa(54, normal && de(P, marco::Atacarejo));
     rotulo(Atacadista, 54, normal && de(P, marco::Atacarejo));
-    const bool fecopEntradas = (R == Normal || R == AtacadistaEntradas) && de(P, marco::FecopNaFicha);
+    const bool fecopEntradas = (R == Regime::Normal || R == Regime::AtacadistaEntradas) && de(P, marco::FecopNaFicha);
     rotulo(BaseFecop, 0, fecopEntradas);
     rotulo(BaseFecop, 41, fecopEntradas);
     caixa(41, fecopEntradas);
@@ -172,7 +172,7 @@ LayoutFicha layoutFicha(int R, int P, bool fecopEspecial, int komr)
     caixa(42, normal && de(P, marco::FecopNaFicha));
 
     // Step 2: FECOP, the first case that applies.
-    if (R == AtacadistaEntradas && AtacadistaFecopDigitado.contem(P)) {
+    if (R == Regime::AtacadistaEntradas && AtacadistaFecopDigitado.contem(P)) {
         rotulo(Credito, 21, true);
         caixa(21, true);
     } else if (normal && FecopEspecialNaFicha.contem(P) && fecopEspecial) {
@@ -180,7 +180,7 @@ LayoutFicha layoutFicha(int R, int P, bool fecopEspecial, int komr)
         rotulo(BaseFecop, 42, true);
         rotulo(Credito, 21, true);
         caixa(21, true);
-    } else if (R == AtacadistaSaidas) {
+    } else if (R == Regime::AtacadistaSaidas) {
         rotulo(Credito, 28, true);
         caixa(28, true);
     } else {
@@ -194,7 +194,7 @@ LayoutFicha layoutFicha(int R, int P, bool fecopEspecial, int komr)
     }
 
     // Step 3: item 002 typed by the wholesale buyer from 201008.
-    const bool adicional = R == AtacadistaEntradas && de(P, marco::AdicionalSuspensao);
+    const bool adicional = R == Regime::AtacadistaEntradas && de(P, marco::AdicionalSuspensao);
     if (adicional) {
         rotulo(Debito, 2, true);
         caixa(2, true);
@@ -202,13 +202,13 @@ LayoutFicha layoutFicha(int R, int P, bool fecopEspecial, int komr)
     l.travamento[2] = adicional ? livre : calculadaVermelha;
 
     // Step 4: regimes 6 and 7.
-    if (R == Medicamento) {
+    if (R == Regime::Medicamento) {
         for (int i : {0, 50, 51})
             rotulo(Atacadista, i, true);
         for (int item : {50, 51, 52, 53})
             caixa(item, true);
         l.habilitado[QStringLiteral("fmeRegimeAtacadista")] = true;
-    } else if (R == AtacadistaSaidas) {
+    } else if (R == Regime::AtacadistaSaidas) {
         const bool linhasEcf = de(P, marco::AtacadistaLinhasEcf);
         rotulo(BaseFecop, 0, true);
         rotulo(BaseFecop, 41, true);
@@ -226,30 +226,30 @@ LayoutFicha layoutFicha(int R, int P, bool fecopEspecial, int komr)
             caixa(item, linhasEcf);
         l.habilitado[QStringLiteral("fmeRegimeAtacadista")] = true;
     }
-    l.travamento[50] = l.travamento[51] = R == Medicamento ? calculadaVermelha : livre;
+    l.travamento[50] = l.travamento[51] = R == Regime::Medicamento ? calculadaVermelha : livre;
 
     // Step 5: what only regime 1 keeps.
     if (!normal) {
-        if (!((R == AtacadistaEntradas || R == AtacadistaSaidas) && de(P, marco::AdicionalSuspensao)))
+        if (!((R == Regime::AtacadistaEntradas || R == Regime::AtacadistaSaidas) && de(P, marco::AdicionalSuspensao)))
             limpar(2);
         for (int item : {20, 22, 25, 26, 11, 12, 14, 42, 6, 24})
             limpar(item);
-        if (R != AtacadistaSaidas)
+        if (R != Regime::AtacadistaSaidas)
             limpar(28);
         limpar(54);
     }
 
     // Step 6: every regime.
-    if (!(R == AtacadistaEntradas && de(P, marco::FecopNaFicha)))
+    if (!(R == Regime::AtacadistaEntradas && de(P, marco::FecopNaFicha)))
         limpar(21);
-    if (!((normal || R == AtacadistaEntradas || R == AtacadistaSaidas) && de(P, marco::FecopNaFicha)))
+    if (!((normal || R == Regime::AtacadistaEntradas || R == Regime::AtacadistaSaidas) && de(P, marco::FecopNaFicha)))
         limpar(41);
-    if (!((normal || R == AtacadistaSaidas) && de(P, marco::FecopNaFicha)))
+    if (!((normal || R == Regime::AtacadistaSaidas) && de(P, marco::FecopNaFicha)))
         limpar(42);
-    if (R != AtacadistaEntradas && R != AtacadistaSaidas) {
+    if (R != Regime::AtacadistaEntradas && R != Regime::AtacadistaSaidas) {
         for (int item : {50, 51, 52, 53, 55, 56, 57})
             limpar(item);
-    } else if (R == AtacadistaEntradas && AtacadistaAposFecopDigitado.contem(P)) {
+    } else if (R == Regime::AtacadistaEntradas && AtacadistaAposFecopDigitado.contem(P)) {
         if (P < marco::AtacadistaSegundaLinha) {
             limpar(51);
             limpar(53);
@@ -261,7 +261,7 @@ LayoutFicha layoutFicha(int R, int P, bool fecopEspecial, int komr)
     // Step 7: the captions of the regime.
     const QString faturamento = QStringLiteral("Lbl_Faturamento");
     switch (R) {
-    case Normal:
+    case Regime::Normal:
         l.legendas[faturamento] = QStringLiteral("Faturamento do Mês (Mercadoria/Serviços)");
         legenda(Debito, 1, PorSaidas);
         legenda(Debito, 3, OutrosDebitos);
@@ -274,13 +274,13 @@ LayoutFicha layoutFicha(int R, int P, bool fecopEspecial, int komr)
             limpar(11);
         }
         break;
-    case Microempresa:
+    case Regime::Microempresa:
         l.legendas[faturamento] = QString::fromUtf8(EntradasTributaveis);
         legenda(Debito, 1, PorEntradas);
         legenda(Debito, 3, OutrosDebitos);
         legenda(Credito, 23, "Restituição");
         break;
-    case AtacadistaEntradas:
+    case Regime::AtacadistaEntradas:
         l.legendas[faturamento] = QString::fromUtf8(EntradasTributaveis);
         legenda(Debito, 1, PorEntradas);
         if (const char *t = textoNoPeriodo(LegendaItem002Atacadista, P))
@@ -293,13 +293,13 @@ LayoutFicha layoutFicha(int R, int P, bool fecopEspecial, int komr)
         if (de(P, marco::AtacadistaCincoPorCento))
             legenda(Atacadista, 50, "5,0%");
         break;
-    case Construtora:
+    case Regime::Construtora:
         l.legendas[faturamento] = QString::fromUtf8(EntradasTributaveis);
         legenda(Debito, 1, PorEntradas);
         legenda(Debito, 3, PorSaidas);
         legenda(Credito, 23, OutrosCreditos);
         break;
-    case Medicamento:
+    case Regime::Medicamento:
         l.legendas[faturamento] = QString::fromUtf8(EntradasTributaveis);
         legenda(Debito, 1, PorEntradas);
         legenda(Debito, 3, OutrosDebitos);
@@ -308,7 +308,7 @@ LayoutFicha layoutFicha(int R, int P, bool fecopEspecial, int komr)
         legenda(Atacadista, 50, "3,0%");
         legenda(Atacadista, 51, "6,0%");
         break;
-    case AtacadistaSaidas:
+    case Regime::AtacadistaSaidas:
         l.legendas[faturamento] = QStringLiteral("Saídas Tributáveis (Mercadorias/Serviços)");
         legenda(Debito, 1, PorSaidas);
         legenda(Debito, 2, "Adicional por Suspensão de Regime (10%)");
@@ -329,7 +329,7 @@ LayoutFicha layoutFicha(int R, int P, bool fecopEspecial, int komr)
     return l;
 }
 
-std::optional<Moeda> taxaDaBase(int baseItem, int regime, int periodo)
+std::optional<Moeda> taxaDaBase(int baseItem, Regime regime, int periodo)
 {
     for (const TaxaDaBase &t : TaxasDasBases)
         if (t.regime == regime && t.base == baseItem && t.taxa.faixa.contem(periodo))
@@ -363,7 +363,7 @@ QString textoAvisoAtacadista(int periodo, const QString &textoItem40)
            + QStringLiteral(" não pode ser superior ao\rtotal das entradas apuradas pela PELK que é R$ ") + textoItem40;
 }
 
-ImpostoDevido calcularImpostoDevido(int regime, Moeda debitos, Moeda creditos, Moeda incentivo, Moeda outras,
+ImpostoDevido calcularImpostoDevido(Regime regime, Moeda debitos, Moeda creditos, Moeda incentivo, Moeda outras,
                                     Moeda item51, Moeda item53)
 {
     ImpostoDevido r;
@@ -374,7 +374,7 @@ ImpostoDevido calcularImpostoDevido(int regime, Moeda debitos, Moeda creditos, M
     const Moeda resto = saldo - (incentivo + outras);
     if (resto > Moeda()) {
         r.aRecolher = resto.arredondada();
-    } else if (regime == Normal) {
+    } else if (regime == Regime::Normal) {
         r.saldoCredor = (-resto).arredondada();
     } else {
         // A wholesale base in item 51 whose tax is still to be computed is no excess of credit.
@@ -383,9 +383,9 @@ ImpostoDevido calcularImpostoDevido(int regime, Moeda debitos, Moeda creditos, M
     return r;
 }
 
-bool creditoExcedeDebito(int regime, Moeda creditos, Moeda debitos)
+bool creditoExcedeDebito(Regime regime, Moeda creditos, Moeda debitos)
 {
-    if (regime == Normal || regime == SimplesNacional)
+    if (regime == Regime::Normal || regime == Regime::SimplesNacional)
         return false;
     return creditos > debitos;
 }

@@ -2,7 +2,9 @@
 // The rules of the assessment sheet, free of widgets: which boxes and captions the sheet enables,
 // locks, captions and clears for a regime and period; the rates of the wholesale and medicine
 // block; the totals of debits and credits and the tax due. The sheet (FichaApuracao) applies
-// them to its controls and to the form's item map.
+// them to its controls and its boxes while the user edits; the run (ExecucaoApuracao) applies
+// them to the sheet's amounts.
+#include "ApuracaoItens.h"
 #include "ApuracaoPeriodos.h"
 #include "Moeda.h"
 
@@ -58,13 +60,13 @@ struct LayoutFicha {
 
 // The layout for the regime (1–7), the period YYYYMM, the taxpayer's special-FECOP flag and its
 // incentive code (KOMR). Equal inputs give equal layouts.
-LayoutFicha layoutFicha(int regime, int periodo, bool fecopEspecial, int komr);
+LayoutFicha layoutFicha(Regime regime, int periodo, bool fecopEspecial, int komr);
 
 // ---- wholesale and medicine block ----------------------------------------------------------------
 
 // The rate a leaving of base 50, 51 or 55 applies to its tax box (52, 53, 56) under the regime
 // and period; nullopt where the rule does nothing.
-std::optional<Moeda> taxaDaBase(int baseItem, int regime, int periodo);
+std::optional<Moeda> taxaDaBase(int baseItem, Regime regime, int periodo);
 // The tax box of a base: 50 → 52, 51 → 53, 55 → 56.
 int itemImpostoDaBase(int baseItem);
 
@@ -91,11 +93,11 @@ struct ImpostoDevido {
 // The tax due from the totals of debits (005) and credits (027) and the deductions 011 and 012.
 // Only regime 1 carries a credit balance forward; elsewhere a non-positive balance asks for the
 // credit check, unless item 51 holds a base whose tax (item 53) is still zero.
-ImpostoDevido calcularImpostoDevido(int regime, Moeda debitos, Moeda creditos, Moeda incentivo, Moeda outras,
+ImpostoDevido calcularImpostoDevido(Regime regime, Moeda debitos, Moeda creditos, Moeda incentivo, Moeda outras,
                                     Moeda item51, Moeda item53);
 
 // The credit check refuses credits above debits outside regimes 1 and 5.
-bool creditoExcedeDebito(int regime, Moeda creditos, Moeda debitos);
+bool creditoExcedeDebito(Regime regime, Moeda creditos, Moeda debitos);
 inline const QString TextoCreditoMaiorQueDebito =
     QStringLiteral("Total do Crédito não pode ser maior que o Total dos Débitos.");
 

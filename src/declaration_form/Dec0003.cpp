@@ -9,8 +9,10 @@
 #include "NomesServicos.h"
 #include "PassosDec0003.h"
 #include "Servicos.h"
+#include "ValoresFormulario.h"
 
 #include <QAbstractButton>
+#include <algorithm>
 #include <QAction>
 #include <QHash>
 #include <QApplication>
@@ -79,10 +81,6 @@ const char *const PrimeiroCampo[QuantidadeFichas] = {
     "TxtNumNota", "txtSNumNota", "MskDDataEmissao", "Txt4NumECF", "Txt5NumNota", "cmbServico",
     nullptr, nullptr, nullptr, "TxtFunc",
 };
-
-// Assessment boxes that Simples Nacional keeps at zero.
-const int ItensZeradosSimples[] = {1,  2,  3,  4,  5,  6,  20, 21, 22, 23, 24, 25, 26,
-                                   27, 10, 11, 12, 13, 14, 41, 42, 50, 51, 52, 53};
 
 const QString TituloAviso = QStringLiteral("Aviso do Sistema");
 
@@ -462,6 +460,13 @@ bool Dec0003::lerValoresDoMapa(const QList<int> &numeros, QMap<int, Moeda> &valo
                    Botoes::Ok, Icone::Exclamacao, TituloAviso);
             return false;
         }
+        if (!lido->dentroDoLimite()) {
+            MsgBox(textoValorAcimaDoLimite(m_itens->texto(n)), Botoes::Ok, Icone::Exclamacao, TituloAviso);
+            for (CaixaValor *caixa : findChildren<CaixaValor *>())
+                if (caixa->item() == n && caixa->isEnabled() && !caixa->isHidden())
+                    caixa->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
         valores.insert(n, *lido);
     }
     return true;
@@ -510,6 +515,142 @@ bool Dec0003::chamar(const QString &nome, const QVariant &argumento)
         tratarErro(QStringLiteral("Dec0003"), nome, __LINE__);
     }
     return false;
+}
+
+// ---- the assessment run ---------------------------------------------------------------------------
+
+namespace {
+
+// The item a line of the credit detail stands for: the number its text begins with (0: none).
+int itemDaLinhaDetalhe(ABGrid &detalhe, int linha)
+{
+    bool ok = false;
+    const int n = detalhe.ArrayGrid(0, linha).toString().left(3).toInt(&ok);
+    return ok ? n : 0;
+}
+
+bool celulaVazia(const QVariant &v)
+{
+    return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
+}
+
+QVariant celulaDe(const std::optional<Moeda> &v)
+{
+    return v ? QVariant::fromValue(*v) : QVariant(QString());
+}
+
+}  // namespace
+
+EntradaApuracao Dec0003::entradaApuracao(AlcanceApuracao alcance) const
+{
+    EntradaApuracao e;
+    e.chave = chave();
+    e.regime = regimeDe(ModPelk::strRegime.trimmed()).value_or(Regime::Normal);
+    e.alcance = alcance;
+    e.fecopEspecial = strFecopEspecial.trimmed() == QLatin1String("1");
+    e.komr = intKOMR;
+    e.fichaIncentivo = TabDec->isTabVisible(FichaIncentivo);
+    for (int item : m_itens->itens()) {
+        // Items 30 to 37 live in the credit detail, not in boxes.
+        if (item < 1 || item > 57 || (item >= 30 && item <= 37))
+            continue;
+        if (const auto v = m_itens->lido(item))
+            e.itens.insert(item, *v);
+    }
+    if (abgCredito) {
+        for (int linha = 0; linha < abgCredito->RowCount(); ++linha) {
+            const int item = itemDaLinhaDetalhe(*abgCredito, linha);
+            const QVariant celula = abgCredito->ArrayGrid(1, linha);
+            // A line whose text is no amount counts 0 and keeps its text unless the run writes it.
+            e.detalhe.insert(item, celulaVazia(celula) ? std::nullopt
+                                                       : std::optional<Moeda>(lerValor(celula).value_or(Moeda())));
+        }
+    }
+    if (abgRecolhimento) {
+        for (int linha : {7, 10})
+            if (linha - 1 < abgRecolhimento->RowCount())
+                e.recolhido.insert(linha, lerValor(abgRecolhimento->ArrayGrid(2, linha - 1)).value_or(Moeda()));
+    }
+    return e;
+}
+
+void Dec0003::aplicarApuracao(const ResultadoApuracao &r)
+{
+    {
+        MapaItens::Silencio silencio(*m_itens);
+        for (int item : r.escritos)
+            if (r.itens.contains(item))
+                m_itens->definir(item, r.itens.value(item));
+    }
+    if (abgCredito) {
+        for (int linha = 0; linha < abgCredito->RowCount(); ++linha) {
+            passo("TabDec_Click", __LINE__, [&] {
+                const int item = itemDaLinhaDetalhe(*abgCredito, linha);
+                if (r.escritos.contains(item) && r.detalhe.contains(item))
+                    abgCredito->ArrayGrid(1, linha, celulaDe(r.detalhe.value(item)));
+            });
+        }
+        passo("TabDec_Click", __LINE__, [&] { GrdCredito->Refresh(); });
+    }
+    if (abgRecolhimento) {
+        // The payment lines exist once the payments grid is laid down; none is made here.
+        for (auto linha = r.recolhimento.cbegin(); linha != r.recolhimento.cend(); ++linha) {
+            if (linha.key() < 1 || linha.key() > abgRecolhimento->RowCount())
+                continue;
+            // A line with an amount the program cannot store is refused whole.
+            const auto alem = std::find_if(linha.value().cbegin(), linha.value().cend(),
+                                           [](const std::optional<Moeda> &v) { return v && !v->dentroDoLimite(); });
+            if (alem != linha.value().cend()) {
+                MsgBox(textoValorAcimaDoLimite((*alem)->padrao()), Botoes::Ok, Icone::Exclamacao, TituloAviso);
+                continue;
+            }
+            for (auto coluna = linha.value().cbegin(); coluna != linha.value().cend(); ++coluna)
+                passo("TabDec_Click", __LINE__, [&] {
+                    abgRecolhimento->ArrayGrid(qint16(coluna.key()), linha.key() - 1, celulaDe(coluna.value()));
+                });
+        }
+        passo("TabDec_Click", __LINE__, [&] { GrdRecolhimento->Refresh(); });
+    }
+    if (r.aviso) {
+        MsgBox(r.aviso->texto, Botoes::Ok, Icone::Critico, TituloAviso);
+        if (r.aviso->itemFoco > 0) {
+            passo("ValidarDebitoCredito", __LINE__, [&] {
+                CaixaValor *caixa = nullptr;
+                for (CaixaValor *c : pagina(FichaApuracao)->findChildren<CaixaValor *>())
+                    if (c->item() == r.aviso->itemFoco)
+                        caixa = c;
+                if (!caixa || !caixa->isEnabled())
+                    PELK_RAISE(5u, QStringLiteral("Dec0003"), QStringLiteral("Chamada de procedimento ou argumento inválido"));
+                caixa->setFocus(Qt::OtherFocusReason);
+            });
+        }
+    }
+}
+
+bool Dec0003::apurar(AlcanceApuracao alcance, const std::function<void(int)> &progresso)
+{
+    const ExecucaoApuracao execucao = execucaoApuracao();
+    if (!execucao) {
+        // A sheet nobody plugged in says it is not available itself; anything else is a fault.
+        if (fichaRegistrada(FichaApuracao)) {
+            qWarning("Apuração não registrada");
+            MsgBox(QStringLiteral("A apuração do imposto não está disponível nesta versão do programa."), Botoes::Ok,
+                   Icone::Critico, TituloAviso);
+        }
+        return false;
+    }
+    // A declaration is always opened under a regime; without one there is nothing to assess.
+    if (!regimeDe(ModPelk::strRegime.trimmed()))
+        return false;
+    ResultadoApuracao resultado;
+    bool ok = false;
+    passo("TabDec_Click", __LINE__, [&] {
+        resultado = execucao(entradaApuracao(alcance), progresso ? progresso : [](int) {});
+        ok = true;
+    });
+    if (ok)
+        aplicarApuracao(resultado);
+    return ok;
 }
 
 // ---- set-up -----------------------------------------------------------------------------------
@@ -764,17 +905,9 @@ void Dec0003::PrepararSimplesNacional()
     if (leitura)
         return;
 
-    for (int item : ItensZeradosSimples)
-        m_itens->definir(item, Moeda());
-    for (int linha = 0; abgCredito && linha < abgCredito->RowCount(); ++linha) {
-        passo("PrepararSimplesNacional", __LINE__, [&] {
-            const QVariant celula = abgCredito->ArrayGrid(1, linha);
-            if (!celula.isNull() && !celula.toString().isEmpty())
-                abgCredito->ArrayGrid(1, linha, QStringLiteral("0,00"));
-        });
-    }
-    passo("PrepararSimplesNacional", __LINE__, [&] { GrdCredito->Refresh(); });
-    const bool gravou = disponivel(procedimentos::Confirmar_Tab_07) && chamar(procedimentos::Confirmar_Tab_07);
+    // The assessment boxes and the credit detail at zero, then saved.
+    const bool zerou = apurar(AlcanceApuracao::ZerarSimples);
+    const bool gravou = zerou && disponivel(procedimentos::Confirmar_Tab_07) && chamar(procedimentos::Confirmar_Tab_07);
     // Worked on only once the zeroed items and the cleared payments are stored.
     if (semRecolhimento && gravou && pagamentosLimpos)
         marcarApurada();
@@ -855,58 +988,17 @@ void Dec0003::rodarApuracao()
     PrgTermo->setValue(10);
     ajustarChavesItem();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (!TabDec->isTabVisible(FichaIncentivo))
-        m_itens->definir(11, Moeda());
     chamar(Interface_FichaApuracao);
 
-    if (!leitura) {
-        switch (ModPelk::strRegime.trimmed().toInt()) {
-        case 1:
-            for (int p : {20, 25, 30, 35})
-                PrgTermo->setValue(p);
-            chamar(Acumular_CreditosEntradas);
-            PrgTermo->setValue(40);
-            chamar(Acumular_CreditosTranferencia);
-            PrgTermo->setValue(50);
-            chamar(Acumular_TranfCreditos);
-            PrgTermo->setValue(55);
-            chamar(Acumular_Faturamento);
-            PrgTermo->setValue(90);
-            chamar(Acumular_DebitoSaidas);
-            break;
-        case 2:
-            chamar(ApuraMicroempresa);
-            break;
-        case 3:
-            chamar(ApuraAtacadista);
-            m_itens->sair(50);
-            m_itens->sair(51);
-            break;
-        case 4:
-            chamar(ApuraConstrutora);
-            chamar(Acumular_OutrosDebitosConstrutora);
-            break;
-        case 6:
-            chamar(ApuraMedicamentos);
-            break;
-        case 7:
-            chamar(ApuraAtacadistaSaidas);
-            m_itens->sair(50);
-            m_itens->sair(51);
-            m_itens->sair(55);
-            break;
-        default:
-            break;
-        }
-        chamar(Calcula_OutrosDebitos);
-        chamar(Calcula_OutrosCreditos);
-        chamar(Calcula_Imposto_Devido);
+    // A read-only declaration shows what is stored.
+    if (!leitura && apurar(AlcanceApuracao::Completa, [this](int p) { PrgTermo->setValue(p); })) {
+        // The sheet holds a computed assessment whatever the save does: entering it again keeps
+        // what the user corrects after a refused or failed save, and saves that.
+        bolApurado() = true;
         // Assessed only when everything the save writes was stored.
         const bool gravou = disponivel(Confirmar_Tab_07) && chamar(Confirmar_Tab_07);
-        if (gravou && marcarApurada()) {
-            bolApurado() = true;
+        if (gravou && marcarApurada())
             bolFaltaApurar = false;
-        }
         bolDeclaracaoSalva = false;
     }
     passo("TabDec_Click", __LINE__, [&] { mostrarAlerta(false, 100); });
@@ -926,8 +1018,8 @@ void Dec0003::rodarRecolhimento()
     if (leitura) {
         chamar(Busca_Valores_Tab_09);
     } else {
-        chamar(Calcula_Imposto_Devido);
-        const bool gravou = disponivel(Confirmar_Tab_07) && chamar(Confirmar_Tab_07);
+        const bool apurou = apurar(AlcanceApuracao::ImpostoDevido);
+        const bool gravou = apurou && disponivel(Confirmar_Tab_07) && chamar(Confirmar_Tab_07);
         if (ModPelk::strRegime.trimmed() == QLatin1String("5") && gravou && marcarApurada())
             bolFaltaApurar = false;
     }
@@ -1104,7 +1196,7 @@ void Dec0003::fecharPelaBarra()
             auto salvar = [this](const QString &nome, const QVariant &arg) {
                 return !disponivel(nome) || chamar(nome, arg);
             };
-            chamar(Calcula_Imposto_Devido);
+            apurar(AlcanceApuracao::ImpostoDevido);
             bool ok = salvar(Confirmar_Tab_07, QVariant());
             if (bolAbriuRecolhimento)
                 ok = salvar(Confirmar_Tab_09, 9) && ok;

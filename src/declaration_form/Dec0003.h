@@ -65,7 +65,9 @@ public:
     QString strUsuarioECF;      // PELK_CONTRIBUINTE.ECF
     qint16 intKOMR = 0;         // PELK_CONTRIBUINTE.KOMR as a number
     QString strFecopEspecial;   // PELK_CONTRIBUINTE.FecopEspecial
-    PELK_Apuracao objApuracao;  // IE, Periodo, TipoDeclaracao of the open declaration (load)
+    // IE, Periodo, TipoDeclaracao of the open declaration (load), for the callers that keep the
+    // record's role; the computations key their queries with chave().
+    PELK_Apuracao objApuracao;
     PELK_Item objItem;          // scratch item; keys set by the assessment and payments runs
     bool bolDeclaracaoSalva = true;
     bool bolAbriuRecolhimento = false;
@@ -116,8 +118,8 @@ public:
     bool somenteLeitura() const;
     // Stores the amounts in one transaction; shows why when it refuses or fails.
     bool gravarValores(const QMap<int, Moeda> &valores);
-    // The amounts of these items as the map holds them; a text that is no amount is refused
-    // with a message naming the item (false).
+    // The amounts of these items as the map holds them; a text that is no amount, or an amount
+    // beyond Moeda::maximo(), is refused with a message (false).
     bool lerValoresDoMapa(const QList<int> &numeros, QMap<int, Moeda> &valores);
     // lerValoresDoMapa, then gravarValores.
     bool gravarItens(const QList<int> &numeros);
@@ -129,6 +131,19 @@ public:
     bool disponivel(const QString &nome) const { return procedimentoRegistrado(nome); }
     // Runs the procedure; false when it is not registered or did not do its work.
     bool chamar(const QString &nome, const QVariant &argumento = QVariant());
+
+    // ---- the assessment run ---------------------------------------------------------------------
+    // The assessment sheet as the run takes it: the boxes of items 1 to 57 that hold an amount
+    // (a text that is no amount is left out: the save refuses it), the credit detail's lines and
+    // what was paid on payment lines 07 and 10.
+    EntradaApuracao entradaApuracao(AlcanceApuracao alcance) const;
+    // Writes what the run left back: the boxes and detail lines it wrote (their reactions quiet:
+    // the result holds what they compute), the payment lines, then the message it asks for with
+    // the focus on its box.
+    void aplicarApuracao(const ResultadoApuracao &resultado);
+    // Runs the registered assessment on the sheet and writes its result back; false when there
+    // is none to run (reported, unless the assessment sheet is not plugged in at all).
+    bool apurar(AlcanceApuracao alcance, const std::function<void(int)> &progresso = {});
 
     // ---- the form's procedures ------------------------------------------------------------------
     void Form_Load();

@@ -19,6 +19,12 @@ QHash<QString, Procedimento> &procedimentosRegistrados()
     return t;
 }
 
+ExecucaoApuracao &apuracaoGuardada()
+{
+    static ExecucaoApuracao e;
+    return e;
+}
+
 }  // namespace
 
 void registrarFicha(int ficha, ConstrutorFicha construir)
@@ -91,19 +97,6 @@ static const QHash<QString, int> &fichasDosProcedimentos()
         {Confirmar_Tab_07, FichaApuracao},
         {Interface_FichaApuracao, FichaApuracao},
         {Acumular_CreditosEntradas, FichaApuracao},
-        {Acumular_CreditosTranferencia, FichaApuracao},
-        {Acumular_TranfCreditos, FichaApuracao},
-        {Acumular_Faturamento, FichaApuracao},
-        {Acumular_DebitoSaidas, FichaApuracao},
-        {ApuraMicroempresa, FichaApuracao},
-        {ApuraAtacadista, FichaApuracao},
-        {ApuraConstrutora, FichaApuracao},
-        {Acumular_OutrosDebitosConstrutora, FichaApuracao},
-        {ApuraMedicamentos, FichaApuracao},
-        {ApuraAtacadistaSaidas, FichaApuracao},
-        {Calcula_OutrosDebitos, FichaApuracao},
-        {Calcula_OutrosCreditos, FichaApuracao},
-        {Calcula_Imposto_Devido, FichaApuracao},
         {Carrega_Grade_IncentivoFiscal, FichaIncentivo},
         {Busca_Valores_Tab_10, FichaIncentivo},
         {Acumular_Faturamento_Producao, FichaIncentivo},
@@ -138,6 +131,26 @@ void limparRegistrosDec0003()
 {
     fichas().clear();
     procedimentosRegistrados().clear();
+    apuracaoGuardada() = nullptr;
+}
+
+void registrarApuracao(ExecucaoApuracao execucao)
+{
+    if (!execucao)
+        PELK_RAISE(ErroRegistroDuplicado, QStringLiteral("Dec0003"), QStringLiteral("Apuração vazia"));
+    if (apuracaoGuardada())
+        PELK_RAISE(ErroRegistroDuplicado, QStringLiteral("Dec0003"), QStringLiteral("Apuração registrada duas vezes"));
+    apuracaoGuardada() = std::move(execucao);
+}
+
+bool apuracaoRegistrada()
+{
+    return bool(apuracaoGuardada());
+}
+
+ExecucaoApuracao execucaoApuracao()
+{
+    return apuracaoGuardada();
 }
 
 }  // namespace pelk::formulario

@@ -4,7 +4,7 @@
 // The form (Dec0003) owns the frame: the ten sheets of TabDec, the toolbar and its save / delete /
 // clean / close rules, the sheet-change runs, the set-up at load, the read-only lock, the CFOP
 // picker, the annual-information sheet (9), the item map and the shared controls listed in
-// Dec0003.h. The other sheets are built and served by their subsystems through two registries,
+// Dec0003.h. The other sheets are built and served by their subsystems through three seams,
 // filled once at start-up (each subsystem's own registrar function) and read by every form
 // opened afterwards:
 //
@@ -23,19 +23,32 @@
 // 2. Procedures, by name (the constants in `procedimentos` below):
 //        registrarProcedimento(procedimentos::Confirmar_Tab_01, [](Dec0003 &f, const QVariant &arg) {
 //            ...; return gravou; });
-//    The form calls them at the moments its own rules say (load, sheet change, toolbar, close),
-//    with the argument shown below, and other procedures may call each other through
-//    f.chamar(nome, argumento). The result is true when the procedure did its work: for a save,
-//    only when every write succeeded (a refusal has shown its reason). Procedures of a subsystem
-//    that may not be built are asked for with f.disponivel(nome) first; f.chamar() of a name
-//    nobody registered shows that it is not available and answers false. Inside one library
-//    procedures call each other directly, not through f.chamar().
+//    Only what crosses libraries goes by name: the form calls them at the moments its own rules
+//    say (load, sheet change, toolbar, close), with the argument shown below, and the document
+//    sheets ask the assessment for item 020 (Acumular_CreditosEntradas). Inside one library
+//    procedures call each other directly. The result is true when the procedure did its work: for
+//    a save, only when every write succeeded (a refusal has shown its reason). Procedures of a
+//    subsystem that may not be built (the payments: Calcula_Recolhimento_Devido,
+//    Busca_Valores_Tab_09, Excluir_Recolhimento, Confirmar_Tab_09) are asked for with
+//    f.disponivel(nome) first; f.chamar() of a name nobody registered shows that it is not
+//    available and answers false, unless the name belongs to a sheet nobody plugged in
+//    (fichaDoProcedimento), which says so itself.
+//
+// 3. The assessment run (registrarApuracao below): one typed function, free of widgets, from the
+//    sheet's amounts to every item it leaves, the payment lines it fills and the message it asks
+//    for. The form hands it the sheet (Dec0003::entradaApuracao) when the assessment sheet is
+//    entered (AlcanceApuracao::Completa), when the payments sheet is entered or the form closes
+//    with a save (ImpostoDevido) and when a Simples Nacional declaration is set up (ZerarSimples),
+//    writes the result back (Dec0003::aplicarApuracao) and then saves with Confirmar_Tab_07.
+//    Registered twice it raises; missing while the assessment sheet is plugged in, the form says
+//    the assessment is not available and saves nothing.
 //
 // Rules the procedures keep (the form relies on them):
 // - Declaration key: ChaveDeclaracao::doContexto() or f.chave(); f.objApuracao and f.objItem
 //   as described in Dec0003.h. Flags are the public members of Dec0003.
 // - Writing items: through f.gravarValores / f.gravarItens (one transaction; refused for a
-//   read-only declaration and for a text that is no amount, with the reason shown). Reading:
+//   read-only declaration, for a text that is no amount and for an amount beyond
+//   Moeda::maximo(), with the reason shown). Reading:
 //   f.carregarItens / lerValores. Never write 0 for an amount that cannot be read.
 // - A read-only declaration (f.somenteLeitura()) is never written: the toolbar does not call
 //   saves and deletes for it, the runs do not call the saves, and the item writer refuses.
@@ -43,18 +56,25 @@
 //   another sheet's fields.
 // - Confirmar_Tab_07 returns true only when items 1 to 57 and the payment lines it recomputes
 //   were all stored: the form marks the declaration assessed (state "1", version 216,
-//   bolFaltaApurar false, bolApurado true) only then. Excluir_Recolhimento likewise answers true
-//   only when every payment item was cleared (Simples Nacional is marked worked on only then).
-// - For a read-only declaration the sheet runs only show what is stored: the assessment run calls
-//   Busca_Valores_Tab_07 and Interface_FichaApuracao, the payments run Busca_Valores_Tab_09; no
-//   accumulation, no save, no Calcula_Recolhimento_Devido.
+//   bolFaltaApurar false) only then; bolApurado (the sheet holds a computed assessment) follows
+//   every run, whatever the save did. Excluir_Recolhimento likewise answers true only when every
+//   payment item was cleared (Simples Nacional is marked worked on only then).
+// - For a read-only declaration the sheet runs only show what is stored: the assessment sheet's
+//   entry calls Busca_Valores_Tab_07 and Interface_FichaApuracao, the payments sheet's
+//   Busca_Valores_Tab_09; no run of the assessment, no save, no Calcula_Recolhimento_Devido.
 // - Procedures that test "sheet 7 is visible" or "GrdIncentivo is visible" read
 //   f.TabDec->isTabVisible(7) and !f.GrdIncentivo->isHidden() (the set-up's choice), never
 //   isVisible(), which depends on the sheet shown at that moment.
+#include "ChaveDeclaracao.h"
+#include "Moeda.h"
+
+#include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -96,9 +116,76 @@ Procedimento procedimento(const QString &nome);
 int fichaDoProcedimento(const QString &nome);
 QStringList procedimentosDaFicha(int ficha);
 
-// Forgets one procedure, or every builder and procedure (tests).
+// Forgets one procedure, or every builder, procedure and the assessment run (tests).
 void removerProcedimento(const QString &nome);
 void limparRegistrosDec0003();
+
+// ---- the assessment run -----------------------------------------------------------------------
+
+// What the form asks of the assessment run.
+enum class AlcanceApuracao {
+    // Entering the assessment sheet: the layout's clearing, the regime's accumulations from the
+    // stored documents, the totals with the credit check, and the payment lines the assessment
+    // fills.
+    Completa,
+    // The payments sheet's entry and the close-with-save: the tax due (items 010 to 014) and the
+    // credit check alone, from the totals the sheet holds.
+    ImpostoDevido,
+    // The Simples Nacional set-up: the assessment boxes it keeps at zero, and the credit detail.
+    ZerarSimples,
+};
+
+// The assessment sheet as the form hands it to the run: the declaration, the taxpayer's flags the
+// sheet uses and the amounts it holds.
+struct EntradaApuracao {
+    ChaveDeclaracao chave;
+    Regime regime = Regime::Normal;
+    AlcanceApuracao alcance = AlcanceApuracao::Completa;
+    bool fecopEspecial = false;    // PELK_CONTRIBUINTE.FecopEspecial "1"
+    int komr = 0;                  // PELK_CONTRIBUINTE.KOMR
+    bool fichaIncentivo = false;   // the incentive sheet is shown: item 011 is its deduction
+    // The boxes of items 1 to 57 that hold an amount (an empty box is absent), the credit detail
+    // aside.
+    QMap<int, Moeda> itens;
+    // The other-credit detail, one entry per line it lists: item (30 to 37) → amount, nullopt for a
+    // line that holds nothing.
+    QMap<int, std::optional<Moeda>> detalhe;
+    // "ICMS Recolhido" of the payment lines, by line number (lines 07 and 10 are read).
+    QMap<int, Moeda> recolhido;
+};
+
+// The credit check refused the credits: the message to show and the box that takes the focus
+// (0: none).
+struct AvisoApuracao {
+    QString texto;
+    int itemFoco = 0;
+};
+
+// What the run leaves.
+struct ResultadoApuracao {
+    // Every box of items 1 to 57 as the run leaves it (an absent box was empty and stays so).
+    QMap<int, Moeda> itens;
+    // The credit detail as the run leaves it (same entries as the input).
+    QMap<int, std::optional<Moeda>> detalhe;
+    // The boxes and detail lines the run wrote: the form shows them again in the "Standard"
+    // format; the others keep what they show (a text typed as "100", one that is no amount).
+    QSet<int> escritos;
+    // Payment lines: line (1 to 15) → column (1 "ICMS Apurado", 3 "ICMS a Recolher") → amount,
+    // nullopt to empty the cell. A line or column absent is left as it is.
+    QMap<int, QMap<int, std::optional<Moeda>>> recolhimento;
+    // What the form must still tell the user.
+    std::optional<AvisoApuracao> aviso;
+};
+
+// The run, widget-free; `progresso` gets the values the form's progress bar shows.
+using ExecucaoApuracao =
+    std::function<ResultadoApuracao(const EntradaApuracao &entrada, const std::function<void(int)> &progresso)>;
+
+// Registered once at start-up by the assessment (twice raises pelk::Erro, ErroRegistroDuplicado).
+void registrarApuracao(ExecucaoApuracao execucao);
+bool apuracaoRegistrada();
+// Empty when nobody registered it.
+ExecucaoApuracao execucaoApuracao();
 
 // The procedures the form calls, with who offers them and the argument they get.
 namespace procedimentos {
@@ -130,25 +217,12 @@ inline const QString Excluir = QStringLiteral("Excluir");
 inline const QString Deletar_KOMR = QStringLiteral("Deletar_KOMR");
 inline const QString Limpar_Tela = QStringLiteral("Limpar_Tela");
 
-// Assessment (no argument).
+// Assessment sheet (no argument): loading the stored items into the sheet and laying the sheet
+// out for the regime and period (its computations are the run's, section 3 above); the document
+// sheets' lists recompute item 020 (regime 1) with Acumular_CreditosEntradas.
 inline const QString Busca_Valores_Tab_07 = QStringLiteral("Busca_Valores_Tab_07");
 inline const QString Interface_FichaApuracao = QStringLiteral("Interface_FichaApuracao");
 inline const QString Acumular_CreditosEntradas = QStringLiteral("Acumular_CreditosEntradas");
-inline const QString Acumular_CreditosTranferencia = QStringLiteral("Acumular_CreditosTranferencia");
-inline const QString Acumular_TranfCreditos = QStringLiteral("Acumular_TranfCreditos");
-inline const QString Acumular_Faturamento = QStringLiteral("Acumular_Faturamento");
-inline const QString Acumular_DebitoSaidas = QStringLiteral("Acumular_DebitoSaidas");
-inline const QString ApuraMicroempresa = QStringLiteral("ApuraMicroempresa");
-inline const QString ApuraAtacadista = QStringLiteral("ApuraAtacadista");
-inline const QString ApuraConstrutora = QStringLiteral("ApuraConstrutora");
-inline const QString Acumular_OutrosDebitosConstrutora = QStringLiteral("Acumular_OutrosDebitosConstrutora");
-inline const QString ApuraMedicamentos = QStringLiteral("ApuraMedicamentos");
-inline const QString ApuraAtacadistaSaidas = QStringLiteral("ApuraAtacadistaSaidas");
-inline const QString Calcula_OutrosDebitos = QStringLiteral("Calcula_OutrosDebitos");
-inline const QString Calcula_OutrosCreditos = QStringLiteral("Calcula_OutrosCreditos");
-inline const QString Calcula_Imposto_Devido = QStringLiteral("Calcula_Imposto_Devido");
-// The box handlers Txt_Item_50_LostFocus, _51_ and _55_ are reactions on the item map
-// (f.itens().aoSair(50, …)); the run raises them with f.itens().sair(50).
 
 // Incentive sheet (no argument).
 inline const QString Busca_Valores_Tab_10 = QStringLiteral("Busca_Valores_Tab_10");

@@ -39,6 +39,10 @@ ResultadoGravacao gravarValores(const ChaveDeclaracao &chave, const QMap<int, Mo
     const bool eAberta = ChaveDeclaracao::doContexto() == chave;
     if ((eAberta && Contexto::atual().somenteLeitura()) || declaracaoSomenteLeitura(chave))
         return {false, textoSomenteLeitura()};
+    // An amount the database could not keep exactly is refused, never stored changed.
+    for (const Moeda &v : valores)
+        if (!v.dentroDoLimite())
+            return {false, textoValorAcimaDoLimite(v.padrao())};
     if (valores.isEmpty())
         return {true, QString()};
 

@@ -32,7 +32,7 @@ bool declaracaoSomenteLeitura(const ChaveDeclaracao &chave);
 
 // Stores the items (number → amount): zero removes a stored item and never creates one. One
 // transaction (or, when the caller already holds one, inside it and failing to the caller, who
-// rolls back).
+// rolls back). An amount beyond Moeda::maximo() refuses the whole store, with its message.
 ResultadoGravacao gravarValores(const ChaveDeclaracao &chave, const QMap<int, Moeda> &valores);
 
 // The stored amounts of those items, to the cent; a missing item is absent from the result.

@@ -115,16 +115,16 @@ void MapaItens::sair(int item)
 
 QMetaObject::Connection MapaItens::aoMudar(int item, QObject *contexto, std::function<void()> reacao)
 {
-    return connect(this, &MapaItens::Change, contexto, [item, reacao = std::move(reacao)](int mudou) {
-        if (mudou == item)
+    return connect(this, &MapaItens::Change, contexto, [this, item, reacao = std::move(reacao)](int mudou) {
+        if (mudou == item && m_silencio == 0)
             reacao();
     });
 }
 
 QMetaObject::Connection MapaItens::aoSair(int item, QObject *contexto, std::function<void()> reacao)
 {
-    return connect(this, &MapaItens::LostFocus, contexto, [item, reacao = std::move(reacao)](int saiu) {
-        if (saiu == item)
+    return connect(this, &MapaItens::LostFocus, contexto, [this, item, reacao = std::move(reacao)](int saiu) {
+        if (saiu == item && m_silencio == 0)
             reacao();
     });
 }

@@ -8,7 +8,9 @@
 //
 // The boxes' Change and LostFocus events are the map's signals, per item. A reaction bound to
 // an item (aoMudar / aoSair) runs whether the change came from typing or from a program, as the
-// boxes' own events did; the form's runs raise LostFocus directly with sair().
+// boxes' own events did; the form's runs raise LostFocus directly with sair(). While a Silencio
+// is alive the reactions stay quiet (the boxes still follow every change): for loading stored
+// items and writing back a computation that already holds what the reactions would compute.
 #include "Moeda.h"
 
 #include <QHash>
@@ -63,6 +65,18 @@ public:
     // Numbers de..ate, both included.
     static QList<int> faixa(int de, int ate);
 
+    // The reactions bound with aoMudar / aoSair do not run while one is alive (nested ones count).
+    class Silencio {
+    public:
+        explicit Silencio(MapaItens &mapa) : m_mapa(mapa) { ++m_mapa.m_silencio; }
+        ~Silencio() { --m_mapa.m_silencio; }
+        Silencio(const Silencio &) = delete;
+        Silencio &operator=(const Silencio &) = delete;
+
+    private:
+        MapaItens &m_mapa;
+    };
+
 signals:
     // The item's content changed (typed or set by a program).
     void Change(int item);
@@ -83,6 +97,7 @@ private:
     Entrada entrada(int item) const { return m_itens.value(item); }
 
     QHash<int, Entrada> m_itens;
+    int m_silencio = 0;
 };
 
 }  // namespace pelk::formulario

@@ -1,7 +1,5 @@
 #include "PELK_Apuracao.h"
 #include "Erro.h"
-#include "Moeda.h"
-#include "Registro.h"
 
 #include <initializer_list>
 
@@ -9,14 +7,15 @@ using pelk::Moeda;
 
 namespace {
 
-// Amounts summed in fixed point, so the total is exact to the cent; an amount no money value
-// can hold raises.
-double somar(std::initializer_list<double> parcelas)
+// The amounts added exactly; a total the program could not store exactly is refused.
+Moeda somar(std::initializer_list<Moeda> parcelas)
 {
     Moeda total;
-    for (double p : parcelas)
-        total += pelk::registro::moeda(p);
-    return total.paraDouble();
+    for (const Moeda &p : parcelas)
+        total += p;
+    if (!total.dentroDoLimite())
+        throw pelk::Erro(pelk::ErroComponente, QStringLiteral("PELK_Apuracao"), pelk::textoValorAcimaDoLimite(total.padrao()));
+    return total;
 }
 
 }  // namespace

@@ -1,14 +1,16 @@
 #pragma once
-// The key of the declaration the declaration form has open (IE digits, period YYYYMM, type),
-// read by the assessment to key its queries, and the amounts of an assessment summary held in
-// memory with the two totals built from them. It reads and writes no table.
+// The declaration the declaration form has open (IE digits, period YYYYMM, type) and the amounts
+// of an assessment summary held in memory, with the two totals built from them. It reads and
+// writes no table; the assessment keys its queries with the core's ChaveDeclaracao.
+#include "Moeda.h"
+
 #include <QString>
 
 class PELK_Apuracao {
 public:
     // Total of the credits.
-    double TotalCreditos() const { return m_TotalCreditos; }
-    void setTotalCreditos(double v) { m_TotalCreditos = v; }
+    pelk::Moeda TotalCreditos() const { return m_TotalCreditos; }
+    void setTotalCreditos(pelk::Moeda v) { m_TotalCreditos = v; }
     // Declaration type 1, 2 or 3.
     double TipoDeclaracao() const { return m_TipoDeclaracao; }
     void setTipoDeclaracao(double v) { m_TipoDeclaracao = v; }
@@ -19,79 +21,80 @@ public:
     QString IE() const { return m_IE; }
     void setIE(const QString &v) { m_IE = v; }
     // Credit balance carried to the next period.
-    double SaldoCredoraTranferir() const { return m_SaldoCredoraTranferir; }
-    void setSaldoCredoraTranferir(double v) { m_SaldoCredoraTranferir = v; }
+    pelk::Moeda SaldoCredoraTranferir() const { return m_SaldoCredoraTranferir; }
+    void setSaldoCredoraTranferir(pelk::Moeda v) { m_SaldoCredoraTranferir = v; }
     // Tax to pay.
-    double ImpostoaRecolher() const { return m_ImpostoaRecolher; }
-    void setImpostoaRecolher(double v) { m_ImpostoaRecolher = v; }
+    pelk::Moeda ImpostoaRecolher() const { return m_ImpostoaRecolher; }
+    void setImpostoaRecolher(pelk::Moeda v) { m_ImpostoaRecolher = v; }
     // Deductions.
-    double Deducao() const { return m_Deducao; }
-    void setDeducao(double v) { m_Deducao = v; }
+    pelk::Moeda Deducao() const { return m_Deducao; }
+    void setDeducao(pelk::Moeda v) { m_Deducao = v; }
     // Debit balance.
-    double SaldoDevedor() const { return m_SaldoDevedor; }
-    void setSaldoDevedor(double v) { m_SaldoDevedor = v; }
+    pelk::Moeda SaldoDevedor() const { return m_SaldoDevedor; }
+    void setSaldoDevedor(pelk::Moeda v) { m_SaldoDevedor = v; }
     // Credit balance brought from the previous period.
-    double SaldoCredorAnterior() const { return m_SaldoCredorAnterior; }
-    void setSaldoCredorAnterior(double v) { m_SaldoCredorAnterior = v; }
+    pelk::Moeda SaldoCredorAnterior() const { return m_SaldoCredorAnterior; }
+    void setSaldoCredorAnterior(pelk::Moeda v) { m_SaldoCredorAnterior = v; }
     // Reversals of debits.
-    double EstornodeDebitos() const { return m_EstornodeDebitos; }
-    void setEstornodeDebitos(double v) { m_EstornodeDebitos = v; }
+    pelk::Moeda EstornodeDebitos() const { return m_EstornodeDebitos; }
+    void setEstornodeDebitos(pelk::Moeda v) { m_EstornodeDebitos = v; }
     // Other credits.
-    double OutrosCreditos() const { return m_OutrosCreditos; }
-    void setOutrosCreditos(double v) { m_OutrosCreditos = v; }
+    pelk::Moeda OutrosCreditos() const { return m_OutrosCreditos; }
+    void setOutrosCreditos(pelk::Moeda v) { m_OutrosCreditos = v; }
     // Credits received by transfer or for refund.
-    double CreditoTransfRessarcimento() const { return m_CreditoTransfRessarcimento; }
-    void setCreditoTransfRessarcimento(double v) { m_CreditoTransfRessarcimento = v; }
+    pelk::Moeda CreditoTransfRessarcimento() const { return m_CreditoTransfRessarcimento; }
+    void setCreditoTransfRessarcimento(pelk::Moeda v) { m_CreditoTransfRessarcimento = v; }
     // Credits on fixed assets.
-    double CreditoAtivoImobilizado() const { return m_CreditoAtivoImobilizado; }
-    void setCreditoAtivoImobilizado(double v) { m_CreditoAtivoImobilizado = v; }
+    pelk::Moeda CreditoAtivoImobilizado() const { return m_CreditoAtivoImobilizado; }
+    void setCreditoAtivoImobilizado(pelk::Moeda v) { m_CreditoAtivoImobilizado = v; }
     // Credits from incoming operations.
-    double CreditoEntradas() const { return m_CreditoEntradas; }
-    void setCreditoEntradas(double v) { m_CreditoEntradas = v; }
+    pelk::Moeda CreditoEntradas() const { return m_CreditoEntradas; }
+    void setCreditoEntradas(pelk::Moeda v) { m_CreditoEntradas = v; }
     // Total of the debits.
-    double TotalDebitos() const { return m_TotalDebitos; }
-    void setTotalDebitos(double v) { m_TotalDebitos = v; }
+    pelk::Moeda TotalDebitos() const { return m_TotalDebitos; }
+    void setTotalDebitos(pelk::Moeda v) { m_TotalDebitos = v; }
     // Reversals of credits.
-    double EstornoCreditos() const { return m_EstornoCreditos; }
-    void setEstornoCreditos(double v) { m_EstornoCreditos = v; }
+    pelk::Moeda EstornoCreditos() const { return m_EstornoCreditos; }
+    void setEstornoCreditos(pelk::Moeda v) { m_EstornoCreditos = v; }
     // Other debits.
-    double OutrosDebitos() const { return m_OutrosDebitos; }
-    void setOutrosDebitos(double v) { m_OutrosDebitos = v; }
+    pelk::Moeda OutrosDebitos() const { return m_OutrosDebitos; }
+    void setOutrosDebitos(pelk::Moeda v) { m_OutrosDebitos = v; }
     // Credits transferred out.
-    double TranfdeCreditos() const { return m_TranfdeCreditos; }
-    void setTranfdeCreditos(double v) { m_TranfdeCreditos = v; }
+    pelk::Moeda TranfdeCreditos() const { return m_TranfdeCreditos; }
+    void setTranfdeCreditos(pelk::Moeda v) { m_TranfdeCreditos = v; }
     // Debits from outgoing operations.
-    double debitosporsaidas() const { return m_debitosporsaidas; }
-    void setDebitosporsaidas(double v) { m_debitosporsaidas = v; }
+    pelk::Moeda debitosporsaidas() const { return m_debitosporsaidas; }
+    void setDebitosporsaidas(pelk::Moeda v) { m_debitosporsaidas = v; }
 
     // TotalCreditos = credits from entries + fixed assets + transfers/refunds + other credits
-    // + reversals of debits + the balance brought forward.
+    // + reversals of debits + the balance brought forward. A total beyond the largest amount the
+    // program stores raises the class error and leaves TotalCreditos as it was.
     void Calcular_TotalCreditos();
     // Kept for the assessment's calling sequence; they change nothing.
     void Calcular_OutrosCreditos();
     void Calcular_OutrosDebitos();
     // TotalDebitos = debits from exits + credits transferred out + other debits + reversals of
-    // credits.
+    // credits. A total beyond the limit raises, as above.
     void Calcular_TotalDebitos();
 
 private:
-    double m_TotalCreditos = 0;
+    pelk::Moeda m_TotalCreditos;
     double m_TipoDeclaracao = 0;
-    double m_SaldoCredoraTranferir = 0;
-    double m_ImpostoaRecolher = 0;
-    double m_Deducao = 0;
-    double m_SaldoDevedor = 0;
-    double m_SaldoCredorAnterior = 0;
-    double m_EstornodeDebitos = 0;
-    double m_OutrosCreditos = 0;
-    double m_CreditoTransfRessarcimento = 0;
-    double m_CreditoAtivoImobilizado = 0;
-    double m_CreditoEntradas = 0;
-    double m_TotalDebitos = 0;
-    double m_EstornoCreditos = 0;
-    double m_OutrosDebitos = 0;
-    double m_TranfdeCreditos = 0;
-    double m_debitosporsaidas = 0;
+    pelk::Moeda m_SaldoCredoraTranferir;
+    pelk::Moeda m_ImpostoaRecolher;
+    pelk::Moeda m_Deducao;
+    pelk::Moeda m_SaldoDevedor;
+    pelk::Moeda m_SaldoCredorAnterior;
+    pelk::Moeda m_EstornodeDebitos;
+    pelk::Moeda m_OutrosCreditos;
+    pelk::Moeda m_CreditoTransfRessarcimento;
+    pelk::Moeda m_CreditoAtivoImobilizado;
+    pelk::Moeda m_CreditoEntradas;
+    pelk::Moeda m_TotalDebitos;
+    pelk::Moeda m_EstornoCreditos;
+    pelk::Moeda m_OutrosDebitos;
+    pelk::Moeda m_TranfdeCreditos;
+    pelk::Moeda m_debitosporsaidas;
     QString m_Periodo;
     QString m_IE;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // Small database fixtures for the assessment: one taxpayer, the header of its declaration and
 // the documents the accumulations read, each written with plain SQL.
-#include "ApuracaoChave.h"
+#include "ApuracaoItens.h"
+#include "ExecucaoApuracao.h"
 #include "ModPelk.h"
 #include "Moeda.h"
 #include "PelkTeste.h"
@@ -15,7 +16,8 @@
 
 namespace pelk::teste::apuracao {
 
-using pelk::apuracao::ChaveDeclaracao;
+using pelk::ChaveDeclaracao;
+using pelk::Regime;
 using pelk::apuracao::Itens;
 
 // A well-formed IE: "19" + six digits + its check digit.
@@ -32,7 +34,19 @@ inline QString outraIe()
 
 inline ChaveDeclaracao chave(const QString &periodo)
 {
-    return {ie(), periodo, QStringLiteral("1")};
+    const auto k = ChaveDeclaracao::de(ie(), periodo, QStringLiteral("1"));
+    if (!k)
+        qFatal("not a declaration key: %s", qPrintable(periodo));
+    return *k;
+}
+
+// The regime of a test table's number.
+inline Regime regimeN(int n)
+{
+    const auto r = pelk::regimeDe(n);
+    if (!r)
+        qFatal("not a regime: %d", n);
+    return *r;
 }
 
 // One document row. Amounts and flags are SQL literals ("NULL" for an empty column).
@@ -223,6 +237,35 @@ inline QString descrever(const std::optional<Moeda> &v)
 inline QString descreverBr(const QString &br)
 {
     return br.isEmpty() ? QString() : descrever(Moeda::lerBr(br));
+}
+
+// Stores an item of the fixture's declaration (amount as invariant text, "1234.56").
+inline void guardarItem(const QString &periodo, int numero, const QString &valor)
+{
+    garantirCabecalho(ie(), periodo, QStringLiteral("1"));
+    executar(QStringLiteral("INSERT INTO PELK_Itens_Declaracao (IE, PERIODO, TIPO_DECLARACAO, NUM_ITEM, VAL_ITEM) "
+                            "VALUES (%1, '%2', '1', %3, %4)")
+                 .arg(ie(), periodo)
+                 .arg(numero)
+                 .arg(valor));
+}
+
+// The run of the fixture's declaration from what is stored.
+inline formulario::ResultadoApuracao apurarGuardada(const QString &periodo, Regime regime)
+{
+    const auto entrada = pelk::apuracao::entradaGuardada(chave(periodo), regime);
+    if (!entrada)
+        qFatal("the stored declaration could not be read");
+    return pelk::apuracao::apurar(*entrada);
+}
+
+// Only the items a test table names.
+inline Itens restrito(const Itens &itens, const QList<int> &numeros)
+{
+    Itens r;
+    for (int n : numeros)
+        r.insert(n, itens.value(n));
+    return r;
 }
 
 // Fixture lifecycle shared by the test classes: a fresh database for every case, with the taxpayer.

@@ -1,5 +1,4 @@
 // Regimes ATACADISTA ENTRADAS (3), MEDICAMENTO (6) and ATACADISTA SAÍDAS (7): the month's bases.
-#include "ApuracaoRegimes.h"
 #include "FixturaApuracao.h"
 
 #include <QtTest>
@@ -79,13 +78,14 @@ private slots:
         const Docs varejo{saida(5102, "100"), entrada(1102, "100"), situacao("1700", "1000"),
                           serieD("0", "30")};
         QTest::newRow("3: 201603 sem item 57") << 3 << QStringLiteral("201603") << varejo
-                                               << Esperado{{40, "100,00"}, {21, "0,00"}};
+                                               << Esperado{{40, "100,00"}, {57, "0,00"}, {21, "0,00"}};
         QTest::newRow("3: 201604 com item 57") << 3 << QStringLiteral("201604") << varejo
                                                << Esperado{{40, "100,00"}, {57, "100,00"}, {21, "0,00"}};
         QTest::newRow("7: 201604 com item 57") << 7 << QStringLiteral("201604") << varejo
                                                << Esperado{{40, "100,00"}, {57, "100,00"}};
 
-        QTest::newRow("5: nada") << 5 << p << Docs{entrada(1102, "100"), saida(5102, "100")} << Esperado{};
+        QTest::newRow("5: nada") << 5 << p << Docs{entrada(1102, "100"), saida(5102, "100")}
+                                 << Esperado{{40, "0,00"}, {1, "0,00"}};
     }
 
     void apuracao()
@@ -96,7 +96,8 @@ private slots:
         QFETCH(Esperado, esperado);
         gravar(docs, periodo);
 
-        QCOMPARE(descrever(ApurarRegime(chave(periodo), regime)), descrever(esperado));
+        const Itens itens = apurarGuardada(periodo, regimeN(regime)).itens;
+        QCOMPARE(descrever(restrito(itens, esperado.keys())), descrever(esperado));
         semMensagens();
     }
 };

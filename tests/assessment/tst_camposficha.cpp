@@ -11,7 +11,6 @@ using namespace pelk;
 using namespace pelk::formulario;
 using namespace pelk::teste;
 namespace fx = pelk::teste::apuracao;
-namespace pf = pelk::apuracao::procedimentosFicha;
 
 namespace {
 
@@ -28,6 +27,12 @@ DadosDeclaracao declaracao(const QString &regime, const QString &periodo, const 
 QString celula(Dec0003 &f, int linha, int coluna)
 {
     return GradeDados::textoExibido(f.abgRecolhimento->ArrayGrid(qint16(coluna), linha - 1), GradeDados::FormatoPadrao);
+}
+
+// The amount of a line of the credit detail as the grid shows it.
+QString celulaDetalhe(Dec0003 &f, int linha)
+{
+    return GradeDados::textoExibido(f.abgCredito->ArrayGrid(1, linha), GradeDados::FormatoPadrao);
 }
 
 }  // namespace
@@ -171,7 +176,7 @@ private slots:
         QFETCH(bool, mensagem);
         auto f = apurar(declaracao(regime, "05/2014"));
         f->itens().definirTexto(25, QStringLiteral("40"));
-        f->chamar(procedimentos::Calcula_OutrosCreditos);
+        f->itens().sair(25);
         QCOMPARE(msgs().mostradas().isEmpty(), !mensagem);
         QCOMPARE(mostrado(*f, 14), mensagem ? QStringLiteral("0,00") : QStringLiteral("40,00"));
     }
@@ -185,9 +190,9 @@ private slots:
         f->itens().definir(23, Moeda::deCentavos(10000));
         QVERIFY(!msgs().mostradas().isEmpty());
         QCOMPARE(msgs().textos().first(), ::pelk::apuracao::TextoCreditoMaiorQueDebito);
-        QCOMPARE(f->abgCredito->ArrayGrid(1, 0).toString(), QStringLiteral("0,00"));
-        QCOMPARE(f->abgCredito->ArrayGrid(1, 1).toString(), QString());
-        QCOMPARE(f->abgCredito->ArrayGrid(1, 2).toString(), QStringLiteral("0,00"));
+        QCOMPARE(celulaDetalhe(*f, 0), QStringLiteral("0,00"));
+        QCOMPARE(celulaDetalhe(*f, 1), QString());
+        QCOMPARE(celulaDetalhe(*f, 2), QStringLiteral("0,00"));
         verificarMostrado(*f, {{23, "0,00"}, {24, "0,00"}});
     }
 
@@ -222,14 +227,15 @@ private slots:
         QCOMPARE(f->abgRecolhimento->grdArray().linhas(), 15);
     }
 
-    // Leaving the outputs base computes FECOP into line 12 from 200712.
+    // Leaving the outputs base computes FECOP into line 12 from 200712; before, line 12 keeps what
+    // the run left (FECOP of the bases it found, none here).
     void fecopNaLinha12_data()
     {
         QTest::addColumn<QString>("regime");
         QTest::addColumn<QString>("periodo");
         QTest::addColumn<QString>("linha12");   // "": line 12 untouched
         QTest::newRow("1: entradas e saídas") << "1" << "05/2014" << "30,00";
-        QTest::newRow("1: antes de 200712") << "1" << "11/2007" << "";
+        QTest::newRow("1: antes de 200712") << "1" << "11/2007" << "0,00";
         QTest::newRow("7: só entradas") << "7" << "05/2014" << "20,00";
         QTest::newRow("2: nada") << "2" << "05/2014" << "";
     }
@@ -248,25 +254,33 @@ private slots:
         QCOMPARE(celula(*f, 12, 3), linha12);
     }
 
-    // The payments computation asks the assessment for line 05.
+    // FECOP beyond the largest amount the program stores is refused, and line 12 keeps what it held.
+    void linhaAlemDoLimiteNaoEscrita()
+    {
+        auto f = apurar(declaracao("7", "05/2014"));
+        f->itens().definirTexto(41, QStringLiteral("6.000.000.000.000,00"));
+        f->itens().sair(42);
+        QCOMPARE(msgs().textos(), QStringList{textoValorAcimaDoLimite(QStringLiteral("120.000.000.000,00"))});
+        QCOMPARE(celula(*f, 12, 1), QStringLiteral("0,00"));
+        QCOMPARE(celula(*f, 12, 3), QStringLiteral("0,00"));
+    }
+
+    // The run fills line 05 from the exits' substitution tax (the wholesale regimes up to 201603
+    // with their cash-register and series-D share; after it that share is item 57 and line 05 is
+    // left as it is).
     void substituicaoNaLinha05_data()
     {
         QTest::addColumn<QString>("regime");
         QTest::addColumn<QString>("periodo");
         QTest::addColumn<QString>("fecop");
-        QTest::addColumn<QString>("procedimento");
         QTest::addColumn<QString>("linha05");
         QTest::addColumn<QString>("item57");
         // 15,00 of substitution tax less 2 % of item 042 (1.000,00), never below 0.
-        QTest::newRow("1: fecop deduzido") << "1" << "05/2012" << "2" << pf::Acumular_Substituicao_Tributaria << "0,00"
-                                           << "0,00";
-        QTest::newRow("1: fecop especial") << "1" << "05/2012" << "1" << pf::Acumular_Substituicao_Tributaria << "15,00"
-                                           << "0,00";
+        QTest::newRow("1: fecop deduzido") << "1" << "05/2012" << "2" << "0,00" << "0,00";
+        QTest::newRow("1: fecop especial") << "1" << "05/2012" << "1" << "15,00" << "0,00";
         // ECF at 3,4 % (34,00) + series D (5,00) + substitution tax of the exits (15,00).
-        QTest::newRow("3: até 201603") << "3" << "03/2014" << "2" << pf::Acumular_Substituicao_Tributaria_Atacadista
-                                       << "54,00" << "0,00";
-        QTest::newRow("3: depois de 201603 no item 57") << "3" << "04/2016" << "2"
-                                                        << pf::Acumular_Substituicao_Tributaria_Atacadista << "" << "75,00";
+        QTest::newRow("3: até 201603") << "3" << "03/2014" << "2" << "54,00" << "0,00";
+        QTest::newRow("3: depois de 201603 no item 57") << "3" << "04/2016" << "2" << "" << "75,00";
     }
 
     void substituicaoNaLinha05()
@@ -274,13 +288,11 @@ private slots:
         QFETCH(QString, regime);
         QFETCH(QString, periodo);
         QFETCH(QString, fecop);
-        QFETCH(QString, procedimento);
         QFETCH(QString, linha05);
         QFETCH(QString, item57);
         auto f = apurar(declaracao(regime, periodo, fecop),
                         {fx::saida(5102, "100").subst("15"), fx::situacao("1700", "1000"), fx::serieD("0", "5")},
                         {{42, "1000"}});
-        QVERIFY(f->chamar(procedimento));
         QCOMPARE(celula(*f, 5, 1), linha05);
         QCOMPARE(celula(*f, 5, 3), linha05);
         QCOMPARE(mostrado(*f, 57), item57);

@@ -1,6 +1,5 @@
 // FECOP by regime and period: payment line 12 and credit item 021.
 #include "ApuracaoFecop.h"
-#include "ApuracaoRegimes.h"
 #include "FixturaApuracao.h"
 
 #include <QtTest>
@@ -68,27 +67,29 @@ private slots:
         QFETCH(QString, b51);
         QFETCH(QString, item021);
         QFETCH(QString, linha12);
-        const ResultadoFecop r = Calcula_FECOP(regime, periodo, especial, br(b41), br(b42), br(b51));
+        const ResultadoFecop r = Calcula_FECOP(regimeN(regime), periodo, especial, br(b41), br(b42), br(b51));
         QCOMPARE(descrever(r.item021), descreverBr(item021));
         QCOMPARE(descrever(r.linha12), descreverBr(linha12));
     }
 
-    // Item 021 as the run sets it before its save: wherever FECOP writes it, from 200704.
+    // Item 021 as FECOP writes it (from 200704), and as the run leaves it before its save: where
+    // FECOP does not write it the sheet's layout has cleared it.
     void itemNaApuracao_data()
     {
         QTest::addColumn<int>("regime");
         QTest::addColumn<QString>("periodo");
         QTest::addColumn<bool>("especial");
-        QTest::addColumn<QString>("item021");   // "": not among the run's items
+        QTest::addColumn<QString>("item021");     // "": FECOP does not write it
+        QTest::addColumn<QString>("naApuracao");  // after the run
 
-        QTest::newRow("1 especial em 201212") << 1 << "201212" << true << "10,00";
-        QTest::newRow("1 especial em 201301") << 1 << "201301" << true << "";
-        QTest::newRow("1 não especial") << 1 << "201212" << false << "";
-        QTest::newRow("3 em 200703") << 3 << "200703" << false << "";
-        QTest::newRow("3 em 200704") << 3 << "200704" << false << "20,00";
-        QTest::newRow("3 em 201307") << 3 << "201307" << false << "0,00";
-        QTest::newRow("7") << 7 << "201404" << true << "";
-        QTest::newRow("2") << 2 << "201404" << true << "";
+        QTest::newRow("1 especial em 201212") << 1 << "201212" << true << "10,00" << "10,00";
+        QTest::newRow("1 especial em 201301") << 1 << "201301" << true << "" << "0,00";
+        QTest::newRow("1 não especial") << 1 << "201212" << false << "" << "0,00";
+        QTest::newRow("3 em 200703") << 3 << "200703" << false << "" << "0,00";
+        QTest::newRow("3 em 200704") << 3 << "200704" << false << "20,00" << "20,00";
+        QTest::newRow("3 em 201307") << 3 << "201307" << false << "0,00" << "0,00";
+        QTest::newRow("7") << 7 << "201404" << true << "" << "0,00";
+        QTest::newRow("2") << 2 << "201404" << true << "" << "0,00";
     }
 
     void itemNaApuracao()
@@ -97,19 +98,19 @@ private slots:
         QFETCH(QString, periodo);
         QFETCH(bool, especial);
         QFETCH(QString, item021);
+        QFETCH(QString, naApuracao);
         novoBanco();
-        DadosFormulario f;
-        f.fecopEspecial = especial;
-        f.item041 = br(QStringLiteral("300,00"));
-        f.item042 = br(QStringLiteral("500,00"));
-        f.item51 = br(QStringLiteral("1.000,00"));
+        teste::executar(QStringLiteral("UPDATE PELK_CONTRIBUINTE SET FecopEspecial = '%1'").arg(especial ? 1 : 2));
+        guardarItem(periodo, 21, QStringLiteral("99"));
+        guardarItem(periodo, 41, QStringLiteral("300"));
+        guardarItem(periodo, 42, QStringLiteral("500"));
+        guardarItem(periodo, 51, QStringLiteral("1000"));
 
-        const int p = periodo.toInt();
-        QCOMPARE(descrever(Fecop_Item021(regime, p, especial, f.item042, f.item51)), descreverBr(item021));
-        const Itens itens = ApurarRegime(chave(periodo), regime, f);
-        QCOMPARE(descrever(itens.contains(item::Fecop) ? std::optional<Moeda>(itens.value(item::Fecop))
-                                                       : std::nullopt),
+        QCOMPARE(descrever(Fecop_Item021(regimeN(regime), periodo.toInt(), especial, br(QStringLiteral("500,00")),
+                                         br(QStringLiteral("1.000,00")))),
                  descreverBr(item021));
+        const Itens itens = apurarGuardada(periodo, regimeN(regime)).itens;
+        QCOMPARE(itens.value(item::Fecop).padrao(), naApuracao);
         semMensagens();
     }
 };

@@ -150,10 +150,10 @@ private slots:
         QCOMPARE(estadoGuardado(), QStringLiteral("0"));
         QVERIFY(versaoGuardada().isEmpty());
         QVERIFY(f->bolFaltaApurar);
-        QVERIFY(!ModPelk::bolApurado);
         QVERIFY(!msgs().mostradas().isEmpty());
-        // The sheet still shows the assessment.
+        // The sheet still shows the assessment, and holds it: entering it again does not reload.
         QCOMPARE(mostrado(*f, 1), QStringLiteral("340,00"));
+        QVERIFY(ModPelk::bolApurado);
     }
 
     // The payments computation runs after a complete save; the declaration is assessed only when
@@ -213,6 +213,41 @@ private slots:
         QVERIFY(caixa(*f, 50)->hasFocus() || !f->isActiveWindow());
     }
 
+    // After a refused or failed save the sheet still holds the computed assessment: a correction
+    // typed then is kept when the sheet is entered again, and saved.
+    void correcaoDepoisDeGravacaoQueNaoFoi_data()
+    {
+        QTest::addColumn<bool>("recusa");
+        QTest::newRow("recusada pelo regime 3") << true;
+        QTest::newRow("falha ao gravar") << false;
+    }
+
+    void correcaoDepoisDeGravacaoQueNaoFoi()
+    {
+        QFETCH(bool, recusa);
+        if (!recusa)
+            falharAoGravarItem(40);
+        ModPelk::Dec0003_bolMudouRegime = true;
+        // Regime 3, 01/2007: entries of 1.000,00; with base 51 the bases exceed them.
+        const Guardados guardados = recusa ? Guardados{{50, "600"}, {51, "500"}} : Guardados{{50, "600"}};
+        auto f = apurar(declaracao("3", "01/2007"), {fx::entrada(1102, "1000")}, guardados);
+        QCOMPARE(estadoGuardado(), QStringLiteral("0"));
+        QVERIFY(f->bolFaltaApurar);
+
+        f->TabDec->setCurrentIndex(FichaEntradas);
+        executar(QStringLiteral("DROP TRIGGER IF EXISTS falha_item"));
+        f->itens().definirTexto(50, QStringLiteral("400"));
+        f->itens().sair(50);
+        msgs().limpar();
+        f->TabDec->setCurrentIndex(FichaApuracao);
+        QCOMPARE(mostrado(*f, 50), QStringLiteral("400,00"));
+        QCOMPARE(*itemGuardado(50), Moeda::deCentavos(40000));
+        QCOMPARE(*itemGuardado(52), Moeda::deCentavos(1600));
+        QCOMPARE(estadoGuardado(), QStringLiteral("1"));
+        QVERIFY(!f->bolFaltaApurar);
+        QVERIFY2(msgs().mostradas().isEmpty(), qPrintable(msgs().textos().join(QStringLiteral(" | "))));
+    }
+
     // ---- a read-only declaration is shown, never written ------------------------------------------
 
     void somenteLeituraNuncaGrava()
@@ -266,6 +301,54 @@ private slots:
         QCOMPARE(quantidadeItens(), 1);
     }
 
+    // Amounts beyond the largest one the program stores are refused with their message and nothing
+    // is stored; the largest one is stored exactly, in a box and in the credit detail.
+    void valoresNoLimite_data()
+    {
+        QTest::addColumn<int>("item");          // a box, or 31: the detail's first line
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("guardado");  // invariant; "": refused
+        QTest::newRow("caixa acima do limite") << 3 << "100.000.000.000,00" << "";
+        QTest::newRow("caixa no limite") << 3 << "99.999.999.999,99" << "99999999999.99";
+        QTest::newRow("detalhe acima do limite") << 31 << "100.000.000.000,00" << "";
+        QTest::newRow("detalhe no limite") << 31 << "99.999.999.999,9999" << "99999999999.9999";
+    }
+
+    void valoresNoLimite()
+    {
+        QFETCH(int, item);
+        QFETCH(QString, texto);
+        QFETCH(QString, guardado);
+        auto f = abrir(declaracao("1", "05/2014"), {}, {{26, "20"}});
+        QVERIFY(f->chamar(procedimentos::Busca_Valores_Tab_07));
+        if (item == 31)
+            f->abgCredito->ArrayGrid(1, 0, texto);
+        else
+            f->itens().definirTexto(item, texto);
+        msgs().limpar();
+        QCOMPARE(f->chamar(procedimentos::Confirmar_Tab_07), !guardado.isEmpty());
+        if (guardado.isEmpty()) {
+            QCOMPARE(msgs().textos(), QStringList{textoValorAcimaDoLimite(texto)});
+            QCOMPARE(quantidadeItens(), 1);
+        } else {
+            QVERIFY(msgs().mostradas().isEmpty());
+            QCOMPARE(*itemGuardado(item), *Moeda::lerInvariante(guardado));
+        }
+    }
+
+    // A total the run computes beyond the limit is not stored either, and the declaration stays
+    // as it was.
+    void apuracaoAlemDoLimiteNaoGrava()
+    {
+        ModPelk::Dec0003_bolMudouRegime = true;
+        auto f = apurar(declaracao("1", "05/2014"), {fx::saida(5102, "60000000000"), fx::saida(5102, "60000000000")});
+        QCOMPARE(mostrado(*f, 40), QStringLiteral("120.000.000.000,00"));
+        QCOMPARE(msgs().textos(), QStringList{textoValorAcimaDoLimite(QStringLiteral("120.000.000.000,00"))});
+        QCOMPARE(quantidadeItens(), 0);
+        QCOMPARE(estadoGuardado(), QStringLiteral("0"));
+        QVERIFY(f->bolFaltaApurar);
+    }
+
     // The other-credit detail: each line holds the item its text begins with; the items the period
     // does not keep are removed, and an item of the period whose line is not listed keeps what is
     // stored.
@@ -296,7 +379,7 @@ private slots:
         linhasDeCredito(*f, linhas);
         QVERIFY(f->chamar(procedimentos::Busca_Valores_Tab_07));
         for (int i = 0; i < linhas.size(); ++i)
-            QCOMPARE(f->abgCredito->ArrayGrid(1, i).toString(), Moeda::deCentavos(linhas.at(i) * 100).padrao());
+            QCOMPARE(f->abgCredito->ArrayGrid(1, i).value<Moeda>(), Moeda::deCentavos(linhas.at(i) * 100));
         // A line's amount changed on the sheet reaches its item.
         f->abgCredito->ArrayGrid(1, 1, QStringLiteral("1.234,50"));
         QVERIFY(f->chamar(procedimentos::Confirmar_Tab_07));
@@ -315,7 +398,7 @@ private slots:
         ::pelk::apuracao::registrarIncentivoECreditos();
         auto f = apurar(declaracao("1", "05/2014"), {fx::saida(5102, "5000").icms("1000")}, {{31, "100"}, {32, "50"}});
         verificarMostrado(*f, {{23, "150,00"}, {27, "150,00"}, {5, "1.000,00"}, {13, "850,00"}});
-        QCOMPARE(f->abgCredito->ArrayGrid(1, 1).toString(), QStringLiteral("50,00"));
+        QCOMPARE(f->abgCredito->ArrayGrid(1, 1).value<Moeda>(), Moeda::deCentavos(5000));
         verificarGuardadoIgualMostrado(*f);
         QCOMPARE(*itemGuardado(31), Moeda::deCentavos(10000));
         QCOMPARE(*itemGuardado(32), Moeda::deCentavos(5000));
@@ -331,10 +414,9 @@ private slots:
         auto f = abrir(declaracao("2", "05/2014"), {fx::entrada(1102, "25000")}, {{1, "600"}, {5, "600"}, {23, "500"}});
         linhasDeCredito(*f, {31, 32, 33, 34}, {QStringLiteral("10,00"), QString(), QStringLiteral("30,00"), QString()});
         f->TabDec->setCurrentIndex(FichaApuracao);
-        QCOMPARE(f->abgCredito->ArrayGrid(1, 0).toString(), QStringLiteral("0,00"));
-        QCOMPARE(f->abgCredito->ArrayGrid(1, 1).toString(), QString());
-        QCOMPARE(f->abgCredito->ArrayGrid(1, 2).toString(), QStringLiteral("0,00"));
-        QCOMPARE(f->abgCredito->ArrayGrid(1, 3).toString(), QString());
+        for (int linha = 0; linha < 4; ++linha)
+            QCOMPARE(GradeDados::textoExibido(f->abgCredito->ArrayGrid(1, linha), GradeDados::FormatoPadrao),
+                     linha % 2 == 0 ? QStringLiteral("0,00") : QString());
         QCOMPARE(mostrado(*f, 23), QStringLiteral("500,00"));
         QCOMPARE(mostrado(*f, 13), QStringLiteral("100,00"));
         for (int item : {31, 32, 33, 34})

@@ -326,6 +326,8 @@ private slots:
                                         << "O valor \"1,2,3\" informado em \"48% - Base de Cálculo\" não é um valor "
                                            "válido: nada foi gravado. Corrija o valor e grave novamente.";
         QTest::newRow("falha no meio") << "400,00" << 320 << "";
+        QTest::newRow("acima do limite") << "100.000.000.000,00" << 0
+                                         << textoValorAcimaDoLimite(QStringLiteral("100.000.000.000,00"));
     }
     void gravacaoRecusada()
     {
@@ -336,10 +338,13 @@ private slots:
         prepararDeclaracao(d);
         guardarItem(350, QStringLiteral("9"));
         auto f = abrirFicha();
+        f->itens().definir(11, br(QStringLiteral("5,00")));
         f->abgIncentivo->ArrayGrid(1, 1, base);
         f->abgIncentivo->ArrayGrid(2, 1, QStringLiteral("200,00"));
         if (falhaNoItem)
             falharAoGravarItem(falhaNoItem);
+        const TabelaGrade gradeAntes = f->abgIncentivo->grdArray();
+        const QString total310 = f->itens().texto(310);
         msgs().limpar();
         QVERIFY(!f->chamar(procedimentos::Confirmar_Tab_10));
         QVERIFY(!msgs().textos().contains(QStringLiteral("Dados Guardados com sucesso")));
@@ -349,10 +354,12 @@ private slots:
         QCOMPARE(quantidadeItens(), 1);
         QCOMPARE(guardado(350), QStringLiteral("9,00"));
         QCOMPARE(guardado(11), QStringLiteral("-"));
-        if (falhaNoItem == 0) {
-            QVERIFY(!f->bolFaltaApurar);
-            QVERIFY(f->TabDec->isTabEnabled(FichaRecolhimento));
-        }
+        // And so is the form: the assessment's deduction, the flags, the sheet.
+        QCOMPARE(f->itens().texto(11), QStringLiteral("5,00"));
+        QCOMPARE(f->itens().texto(310), total310);
+        QVERIFY(f->abgIncentivo->grdArray() == gradeAntes);
+        QVERIFY(!f->bolFaltaApurar);
+        QVERIFY(f->TabDec->isTabEnabled(FichaRecolhimento));
     }
 
     // ---- deleting ----------------------------------------------------------------------------

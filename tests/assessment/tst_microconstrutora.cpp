@@ -1,5 +1,4 @@
 // Regimes MICROEMPRESA (2) and CONSTRUTORA (4): a share of the taxable purchases.
-#include "ApuracaoRegimes.h"
 #include "FixturaApuracao.h"
 
 #include <QtTest>
@@ -10,7 +9,7 @@ using namespace pelk::teste::apuracao;
 
 namespace {
 
-const QString Periodo = QStringLiteral("201404");
+const QString MesTeste = QStringLiteral("201404");
 
 Esperado micro(const char *base, const char *debito) { return {{40, base}, {1, debito}}; }
 Esperado construtora(const char *base, const char *debito, const char *outros = "0,00")
@@ -93,9 +92,10 @@ private slots:
         QFETCH(int, regime);
         QFETCH(Docs, docs);
         QFETCH(Esperado, esperado);
-        gravar(docs, Periodo);
+        gravar(docs, MesTeste);
 
-        QCOMPARE(descrever(ApurarRegime(chave(Periodo), regime)), descrever(esperado));
+        const Itens itens = apurarGuardada(MesTeste, regimeN(regime)).itens;
+        QCOMPARE(descrever(restrito(itens, esperado.keys())), descrever(esperado));
         semMensagens();
     }
 };

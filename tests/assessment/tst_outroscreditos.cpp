@@ -170,7 +170,7 @@ private slots:
         f->abgCredito->ArrayGrid(1, 1, QStringLiteral("100"));
         f->abgCredito->ArrayGrid(1, 2, QStringLiteral("30,00"));
         f->abgRecolhimento->ArrayGrid(2, 6, QStringLiteral("40,00"));
-        QVERIFY(f->chamar(procedimentosCreditos::GrdCredito_AfterUpdate));
+        recalcularOutrosCreditos(*f);
         QCOMPARE(f->itens().texto(23), QStringLiteral("1.130,50"));
         QCOMPARE(mostrar(f->abgRecolhimento->ArrayGrid(1, 6)), QStringLiteral("100,00"));
         QCOMPARE(mostrar(f->abgRecolhimento->ArrayGrid(3, 6)), QStringLiteral("60,00"));
@@ -184,7 +184,7 @@ private slots:
     {
         auto f = abrir(DadosDeclaracao());
         f->abgCredito->ArrayGrid(1, 1, QStringLiteral("100,00"));
-        QVERIFY(f->chamar(procedimentosCreditos::GrdCredito_AfterUpdate));
+        recalcularOutrosCreditos(*f);
         QCOMPARE(f->itens().texto(23), QStringLiteral("100,00"));
         // The payments grid is the payments sheet's: no line is made for it here.
         QCOMPARE(f->abgRecolhimento->RowCount(), 0);
@@ -198,7 +198,7 @@ private slots:
         auto f = abrir(DadosDeclaracao());
         QCOMPARE(f->abgCredito->RowCount(), 0);
         f->itens().definir(23, br(QStringLiteral("5,00")));
-        QVERIFY(f->chamar(procedimentosCreditos::GrdCredito_AfterUpdate));
+        recalcularOutrosCreditos(*f);
         QCOMPARE(f->itens().texto(23), QStringLiteral("0,00"));
         QCOMPARE(mostrar(f->abgRecolhimento->ArrayGrid(1, 6)), QString());
         QVERIFY(msgs().mostradas().isEmpty());
@@ -211,7 +211,7 @@ private slots:
         auto f = abrir(DadosDeclaracao());
         f->TabDec->setCurrentIndex(FichaApuracao);
         f->abgCredito->ArrayGrid(1, 3, QStringLiteral("12,34"));
-        QVERIFY(f->chamar(procedimentosCreditos::CmdCreditos_Click));
+        abrirOutrosCreditos(*f);
         QWidget *frame = f->controle(QStringLiteral("Fra_Creditos"));
         QVERIFY(frame->isVisible());
         QVERIFY(!f->TabDec->isEnabled());
@@ -220,7 +220,7 @@ private slots:
         QCOMPARE(f->itens().texto(23), QStringLiteral("12,34"));
 
         f->itens().definir(23, Moeda());
-        QVERIFY(f->chamar(procedimentosCreditos::CmdClose_Click));
+        fecharOutrosCreditos(*f);
         QVERIFY(!frame->isVisible());
         QVERIFY(f->TabDec->isEnabled());
         QCOMPARE(f->itens().texto(23), QStringLiteral("12,34"));

@@ -10,7 +10,7 @@ using namespace pelk::teste::apuracao;
 
 namespace {
 
-const QString Periodo = QStringLiteral("201404");
+const QString MesTeste = QStringLiteral("201404");
 
 // Items 001, 002, 020, 022 and 40, in that order.
 Esperado normal(const char *i001, const char *i002, const char *i020, const char *i022, const char *i040)
@@ -103,12 +103,13 @@ private slots:
     {
         QFETCH(Docs, docs);
         QFETCH(Esperado, esperado);
-        gravar(docs, Periodo);
+        gravar(docs, MesTeste);
 
-        const Itens itens = ApuraNormal(chave(Periodo));
+        const Itens itens = ApuraNormal(chave(MesTeste));
         QCOMPARE(descrever(itens), descrever(esperado));
-        // The run sees the same items (no FECOP for this taxpayer).
-        QCOMPARE(descrever(ApurarRegime(chave(Periodo), Normal)), descrever(esperado));
+        // The run leaves the same items.
+        QCOMPARE(descrever(restrito(apurarGuardada(MesTeste, Regime::Normal).itens, esperado.keys())),
+                 descrever(esperado));
         semMensagens();
     }
 
@@ -140,11 +141,11 @@ private slots:
         QFETCH(Docs, docs);
         QFETCH(Esperado, esperado);
         QFETCH(QStringList, procedimentos);
-        gravar(docs, Periodo);
+        gravar(docs, MesTeste);
         teste::executar(QStringLiteral("DROP TABLE ") + tabela);
         msgs().limpar();
 
-        QCOMPARE(descrever(ApuraNormal(chave(Periodo))), descrever(esperado));
+        QCOMPARE(descrever(ApuraNormal(chave(MesTeste))), descrever(esperado));
         const QString textos = msgs().textos().join(QLatin1Char('|'));
         for (const QString &p : procedimentos)
             QVERIFY2(textos.contains(p), qPrintable(textos));

@@ -12,6 +12,9 @@ namespace {
 
 Moeda br(const QString &t) { return t.isEmpty() ? Moeda() : *Moeda::lerBr(t); }
 
+// The regime of a test table's number.
+Regime regimeN(int n) { return *regimeDe(n); }
+
 bool limpa(const LayoutFicha &l, int item)
 {
     return l.acoes.contains(AcaoLayout{AcaoLayout::Limpar, item});
@@ -113,7 +116,7 @@ private slots:
         QFETCH(QStringList, habilitados);
         QFETCH(QList<int>, limpos);
         QFETCH(QList<int>, mantidos);
-        const LayoutFicha l = layoutFicha(regime, periodo, especial, komr);
+        const LayoutFicha l = layoutFicha(regimeN(regime), periodo, especial, komr);
         for (const QString &h : habilitados) {
             const QString nome = h.mid(1);
             QVERIFY2(l.habilitado.contains(nome), qPrintable(nome));
@@ -154,7 +157,7 @@ private slots:
         QFETCH(int, item);
         QFETCH(bool, travada);
         QFETCH(int, cor);
-        const LayoutFicha l = layoutFicha(regime, periodo, false, 2);
+        const LayoutFicha l = layoutFicha(regimeN(regime), periodo, false, 2);
         QVERIFY(l.travamento.contains(item));
         QCOMPARE(l.travamento.value(item), (Travamento{travada, CorTexto(cor)}));
     }
@@ -192,7 +195,7 @@ private slots:
         QFETCH(int, periodo);
         QFETCH(QString, rotulo);
         QFETCH(QString, texto);
-        const LayoutFicha l = layoutFicha(regime, periodo, false, 2);
+        const LayoutFicha l = layoutFicha(regimeN(regime), periodo, false, 2);
         QCOMPARE(l.legendas.value(rotulo), texto);
     }
 
@@ -201,16 +204,16 @@ private slots:
     void acoesDoDetalheEDoItem50()
     {
         for (int r : {2, 3, 6, 7})
-            QVERIFY(layoutFicha(r, 201405, false, 2).acoes.contains(AcaoLayout{AcaoLayout::ZerarDetalhe, 0}));
+            QVERIFY(layoutFicha(regimeN(r), 201405, false, 2).acoes.contains(AcaoLayout{AcaoLayout::ZerarDetalhe, 0}));
         for (int r : {1, 4, 5})
-            QVERIFY(!layoutFicha(r, 201405, false, 2).acoes.contains(AcaoLayout{AcaoLayout::ZerarDetalhe, 0}));
-        const QList<AcaoLayout> a = layoutFicha(3, 201306, false, 2).acoes;
+            QVERIFY(!layoutFicha(regimeN(r), 201405, false, 2).acoes.contains(AcaoLayout{AcaoLayout::ZerarDetalhe, 0}));
+        const QList<AcaoLayout> a = layoutFicha(Regime::AtacadistaEntradas, 201306, false, 2).acoes;
         const int sair = a.indexOf(AcaoLayout{AcaoLayout::Sair, 50});
         QVERIFY(sair > a.indexOf(AcaoLayout{AcaoLayout::Limpar, 53}));
         QVERIFY(sair > a.indexOf(AcaoLayout{AcaoLayout::Limpar, 21}));
-        QVERIFY(!layoutFicha(3, 200712, false, 2).acoes.contains(AcaoLayout{AcaoLayout::Sair, 50}));
-        QVERIFY(layoutFicha(4, 201405, false, 2).visivel.value(QStringLiteral("CmdCreditos")));
-        QVERIFY(!layoutFicha(7, 201405, false, 2).visivel.value(QStringLiteral("CmdCreditos")));
+        QVERIFY(!layoutFicha(Regime::AtacadistaEntradas, 200712, false, 2).acoes.contains(AcaoLayout{AcaoLayout::Sair, 50}));
+        QVERIFY(layoutFicha(Regime::Construtora, 201405, false, 2).visivel.value(QStringLiteral("CmdCreditos")));
+        QVERIFY(!layoutFicha(Regime::AtacadistaSaidas, 201405, false, 2).visivel.value(QStringLiteral("CmdCreditos")));
     }
 
     // ---- wholesale and medicine rates -------------------------------------------------------------
@@ -242,7 +245,7 @@ private slots:
         QFETCH(int, regime);
         QFETCH(int, periodo);
         QFETCH(QString, imposto);
-        const auto taxa = taxaDaBase(base, regime, periodo);
+        const auto taxa = taxaDaBase(base, regimeN(regime), periodo);
         QCOMPARE(taxa.has_value(), !imposto.isEmpty());
         if (taxa)
             QCOMPARE(aplicarTaxa(Moeda::deCentavos(100000), *taxa).padrao(), imposto);
@@ -317,7 +320,7 @@ private slots:
         QFETCH(QString, aRecolher);
         QFETCH(QString, credor);
         QFETCH(bool, verificar);
-        const ImpostoDevido d = calcularImpostoDevido(regime, br(debitos), br(creditos), br(incentivo), br(outras),
+        const ImpostoDevido d = calcularImpostoDevido(regimeN(regime), br(debitos), br(creditos), br(incentivo), br(outras),
                                                       br(item51), br(item53));
         QCOMPARE(d.saldoDevedor.padrao(), devedor);
         QCOMPARE(d.aRecolher.padrao(), aRecolher);
@@ -329,11 +332,11 @@ private slots:
     {
         const Moeda d = br(QStringLiteral("300,00")), c = br(QStringLiteral("300,01"));
         for (int r : {2, 3, 4, 6, 7}) {
-            QVERIFY(creditoExcedeDebito(r, c, d));
-            QVERIFY(!creditoExcedeDebito(r, d, d));
+            QVERIFY(creditoExcedeDebito(regimeN(r), c, d));
+            QVERIFY(!creditoExcedeDebito(regimeN(r), d, d));
         }
-        QVERIFY(!creditoExcedeDebito(1, c, d));
-        QVERIFY(!creditoExcedeDebito(5, c, d));
+        QVERIFY(!creditoExcedeDebito(Regime::Normal, c, d));
+        QVERIFY(!creditoExcedeDebito(Regime::SimplesNacional, c, d));
     }
 };
 

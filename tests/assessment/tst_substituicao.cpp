@@ -39,7 +39,7 @@ private slots:
         QFETCH(int, regime);
         QFETCH(int, periodo);
         QFETCH(Substituicao, esperado);
-        QCOMPARE(SubstituicaoDoRegime(regime, periodo), esperado);
+        QCOMPARE(SubstituicaoDoRegime(regimeN(regime), periodo), esperado);
     }
 
     void linha05_data()
@@ -94,7 +94,7 @@ private slots:
         const QString periodo = QStringLiteral("201501");
         gravar(docs, periodo);
 
-        const auto linha = Acumular_Substituicao_Tributaria(chave(periodo), regime, especial,
+        const auto linha = Acumular_Substituicao_Tributaria(chave(periodo), regimeN(regime), especial,
                                                             *Moeda::lerBr(item042), *Moeda::lerBr(item54));
         QCOMPARE(descrever(linha), descreverBr(esperado));
         semMensagens();
@@ -104,7 +104,7 @@ private slots:
     {
         teste::executar(QStringLiteral("DROP TABLE PELK_NOTAS_FISCAIS"));
         msgs().limpar();
-        const auto linha = Acumular_Substituicao_Tributaria(chave(QStringLiteral("201501")), 1, false, Moeda(),
+        const auto linha = Acumular_Substituicao_Tributaria(chave(QStringLiteral("201501")), Regime::Normal, false, Moeda(),
                                                             Moeda::deCentavos(100000));
         QVERIFY(!linha);
         QVERIFY2(msgs().textos().join(QLatin1Char('|')).contains(

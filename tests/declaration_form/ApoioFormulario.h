@@ -130,6 +130,40 @@ struct Registro {
     void limpar() { chamadas.clear(); }
 };
 
+// A stand-in for the assessment run: it logs "Apuracao(Completa)", "Apuracao(ImpostoDevido)" or
+// "Apuracao(ZerarSimples)", keeps the input it was handed, reports the progress values given and
+// answers `resultado`.
+struct ApuracaoFalsa {
+    QList<formulario::EntradaApuracao> entradas;
+    formulario::ResultadoApuracao resultado;
+    QList<int> progresso;
+};
+
+inline QString nomeAlcance(formulario::AlcanceApuracao a)
+{
+    switch (a) {
+    case formulario::AlcanceApuracao::Completa:
+        return QStringLiteral("Completa");
+    case formulario::AlcanceApuracao::ImpostoDevido:
+        return QStringLiteral("ImpostoDevido");
+    case formulario::AlcanceApuracao::ZerarSimples:
+        return QStringLiteral("ZerarSimples");
+    }
+    return QString();
+}
+
+inline void registrarApuracaoFalsa(Registro &log, ApuracaoFalsa &falsa)
+{
+    formulario::registrarApuracao(
+        [&log, &falsa](const formulario::EntradaApuracao &e, const std::function<void(int)> &progresso) {
+            log.chamadas << QStringLiteral("Apuracao(%1)").arg(nomeAlcance(e.alcance));
+            falsa.entradas << e;
+            for (int p : falsa.progresso)
+                progresso(p);
+            return falsa.resultado;
+        });
+}
+
 // Registers a procedure that logs itself and answers `resultado`.
 // A case's spy or stand-in replaces whatever was registered before (an empty one only removes).
 inline void substituirProcedimento(const QString &nome, formulario::Procedimento p)
@@ -139,8 +173,9 @@ inline void substituirProcedimento(const QString &nome, formulario::Procedimento
         formulario::registrarProcedimento(nome, std::move(p));
 }
 
-// The procedures of the plugged sheets that the case left unregistered do nothing (a real
-// subsystem registers them with its sheet).
+// The procedures of the plugged sheets that the case left unregistered do nothing, and so does
+// the assessment run of a plugged assessment sheet (a real subsystem registers them with its
+// sheet).
 inline void completarProcedimentos()
 {
     for (int ficha = 0; ficha < formulario::QuantidadeFichas; ++ficha) {
@@ -150,6 +185,9 @@ inline void completarProcedimentos()
             if (!formulario::procedimentoRegistrado(nome))
                 formulario::registrarProcedimento(nome, [](formulario::Dec0003 &, const QVariant &) { return true; });
     }
+    if (formulario::fichaRegistrada(formulario::FichaApuracao) && !formulario::apuracaoRegistrada())
+        formulario::registrarApuracao(
+            [](const formulario::EntradaApuracao &, const std::function<void(int)> &) { return formulario::ResultadoApuracao(); });
 }
 
 inline void registrarEspiao(Registro &log, const QString &nome, bool resultado = true)

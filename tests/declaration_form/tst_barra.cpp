@@ -29,6 +29,7 @@ class TstBarra : public QObject {
     std::unique_ptr<Ambiente> amb;
     JanelaFalsa janela;
     Registro log;
+    ApuracaoFalsa apuracao;
     int listaMostrada = 0;
 
     GravadorMensagens &msgs() { return amb->mensagens(); }
@@ -39,20 +40,19 @@ class TstBarra : public QObject {
             registrarFicha(i, construtor({}));
     }
 
-    // Every procedure the form may call, logging itself.
+    // Every procedure the form may call, and the assessment run, logging themselves.
     void registrarEspioes()
     {
         using namespace procedimentos;
         for (const QString &n :
              {Confirmar_Tab_01, Confirmar_Tab_02, Confirmar_Tab_03, Confirmar_Tab_04, Confirmar_Tab_05, Confirmar_Tab_06,
               Confirmar_Tab_07, Confirmar_Tab_09, Confirmar_Tab_10, Excluir, Deletar_KOMR, Limpar_Tela,
-              Busca_Valores_Tab_07, Interface_FichaApuracao, Acumular_CreditosEntradas, Acumular_CreditosTranferencia,
-              Acumular_TranfCreditos, Acumular_Faturamento, Acumular_DebitoSaidas, ApuraMicroempresa, ApuraAtacadista,
-              ApuraConstrutora, Acumular_OutrosDebitosConstrutora, ApuraMedicamentos, ApuraAtacadistaSaidas,
-              Calcula_OutrosDebitos, Calcula_OutrosCreditos, Calcula_Imposto_Devido, Busca_Valores_Tab_10,
+              Busca_Valores_Tab_07, Interface_FichaApuracao, Acumular_CreditosEntradas, Busca_Valores_Tab_10,
               Acumular_Faturamento_Producao, Acumular_IncentivoFiscal, Calcula_Recolhimento_Devido,
               Busca_Valores_Tab_09, Excluir_Recolhimento, Toolbar1_ButtonMenuClick})
             registrarEspiao(log, n);
+        if (!apuracaoRegistrada())
+            registrarApuracaoFalsa(log, apuracao);
     }
 
     // The assessment save that really stores (and logs itself).
@@ -92,6 +92,7 @@ private slots:
         limparRegistrosDec0003();
         msgs().limpar();
         log.limpar();
+        apuracao = ApuracaoFalsa();
         listaMostrada = 0;
         ModPelk::Dec0003_bolMudouRegime = false;
         ModPelk::bolApurado = false;
@@ -217,19 +218,19 @@ private slots:
         registrarFichas();
         registrarEspioes();
         registrarApuracaoQueGrava();
-        substituirProcedimento(procedimentos::Acumular_Faturamento, [this](Dec0003 &f, const QVariant &) {
-            log.chamadas << procedimentos::Acumular_Faturamento;
-            f.itens().definir(40, Moeda::deCentavos(100000));
-            return true;
-        });
+        apuracao.resultado.itens = {{40, Moeda::deCentavos(100000)}};
+        apuracao.resultado.escritos = {40};
+        apuracao.progresso = {10, 20, 55, 90, 100};
         ModPelk::Dec0003_bolMudouRegime = true;
         auto f = abrir(DadosDeclaracao());
         QVERIFY(f->bolFaltaApurar);
+        QList<int> barra;
+        connect(f->PrgTermo, &QProgressBar::valueChanged, this, [&barra](int v) { barra << v; });
         f->TabDec->setCurrentIndex(6);
-        QCOMPARE(log.chamadas, (QStringList{"Busca_Valores_Tab_07", "Interface_FichaApuracao", "Acumular_CreditosEntradas",
-                                            "Acumular_CreditosTranferencia", "Acumular_TranfCreditos", "Acumular_Faturamento",
-                                            "Acumular_DebitoSaidas", "Calcula_OutrosDebitos", "Calcula_OutrosCreditos",
-                                            "Calcula_Imposto_Devido", "Confirmar_Tab_07"}));
+        QCOMPARE(log.chamadas, (QStringList{"Busca_Valores_Tab_07", "Interface_FichaApuracao", "Apuracao(Completa)",
+                                            "Confirmar_Tab_07"}));
+        // The bar shows the run's progress.
+        QCOMPARE(barra, (QList<int>{10, 20, 55, 90, 100}));
         QCOMPARE(estadoGuardado(), QStringLiteral("1"));
         QCOMPARE(versaoGuardada(), QStringLiteral("216"));
         QCOMPARE(*itemGuardado(40), Moeda::deCentavos(100000));
@@ -244,7 +245,8 @@ private slots:
         QVERIFY(msgs().mostradas().isEmpty());
     }
 
-    // A plugged assessment sheet always offers its save; a refused save marks nothing.
+    // A refused save marks nothing, but the sheet holds the assessment it computed: entering it
+    // again does not reload what is stored over what the user corrects.
     void apuracaoNaoGravadaNaoMarca()
     {
         registrarFichas();
@@ -256,7 +258,12 @@ private slots:
         QCOMPARE(estadoGuardado(), QStringLiteral("0"));
         QVERIFY(versaoGuardada().isEmpty());
         QVERIFY(f->bolFaltaApurar);
-        QVERIFY(!ModPelk::bolApurado);
+        QVERIFY(ModPelk::bolApurado);
+        f->TabDec->setCurrentIndex(0);
+        log.limpar();
+        f->TabDec->setCurrentIndex(6);
+        QVERIFY(!log.chamadas.contains(QStringLiteral("Busca_Valores_Tab_07")));
+        QVERIFY(log.chamadas.contains(QStringLiteral("Confirmar_Tab_07")));
         // Closing still asks for the assessment.
         msgs().responder(Resposta::Nao);
         f->Toolbar1_ButtonClick(6);
@@ -292,54 +299,153 @@ private slots:
         QCOMPARE(log.chamadas.first(), QStringLiteral("Busca_Valores_Tab_07"));
     }
 
-    void apuracaoPorRegime_data()
+    // The run gets the declaration, its regime, the taxpayer's flags and the sheet as it stands:
+    // the boxes that hold an amount (not a text that is no amount, not the detail's items), the
+    // credit detail's lines and what was paid on lines 07 and 10.
+    void entradaDaApuracao_data()
     {
         QTest::addColumn<QString>("regime");
-        QTest::addColumn<QStringList>("passos");
-        QTest::newRow("microempresa") << "2" << QStringList{"ApuraMicroempresa"};
-        QTest::newRow("atacadista entradas") << "3" << QStringList{"ApuraAtacadista", "sair 50", "sair 51"};
-        QTest::newRow("construtora") << "4" << QStringList{"ApuraConstrutora", "Acumular_OutrosDebitosConstrutora"};
-        QTest::newRow("medicamento") << "6" << QStringList{"ApuraMedicamentos"};
-        QTest::newRow("atacadista saidas") << "7" << QStringList{"ApuraAtacadistaSaidas", "sair 50", "sair 51", "sair 55"};
+        QTest::addColumn<QString>("komr");
+        QTest::addColumn<bool>("fichaIncentivo");
+        QTest::newRow("normal com incentivo") << "1" << "1" << true;
+        QTest::newRow("normal sem incentivo") << "1" << "2" << false;
+        QTest::newRow("atacadista") << "3" << "1" << false;
     }
-    void apuracaoPorRegime()
+    void entradaDaApuracao()
     {
         QFETCH(QString, regime);
-        QFETCH(QStringList, passos);
+        QFETCH(QString, komr);
+        QFETCH(bool, fichaIncentivo);
         registrarFichas();
         registrarEspioes();
-        DadosDeclaracao d;
-        d.regime = regime;
-        d.periodo = QStringLiteral("05/2014");
-        auto f = abrir(d);
-        connect(&f->itens(), &MapaItens::LostFocus, this, [this](int item) { log.chamadas << QStringLiteral("sair %1").arg(item); });
-        f->TabDec->setCurrentIndex(6);
-        const QStringList esperado = QStringList{"Busca_Valores_Tab_07", "Interface_FichaApuracao"} + passos
-                                     + QStringList{"Calcula_OutrosDebitos", "Calcula_OutrosCreditos",
-                                                   "Calcula_Imposto_Devido", "Confirmar_Tab_07"};
-        QCOMPARE(log.chamadas, esperado);
-    }
-
-    void deducaoDeIncentivoZeradaSemFichaDeIncentivo_data()
-    {
-        QTest::addColumn<QString>("komr");
-        QTest::addColumn<QString>("item11");
-        QTest::newRow("sem incentivo") << "2" << "0,00";
-        QTest::newRow("com incentivo") << "1" << "5,00";
-    }
-    void deducaoDeIncentivoZeradaSemFichaDeIncentivo()
-    {
-        QFETCH(QString, komr);
-        QFETCH(QString, item11);
-        substituirProcedimento(procedimentos::Busca_Valores_Tab_07, [](Dec0003 &f, const QVariant &) {
-            f.itens().definir(11, Moeda::deCentavos(500));
+        substituirProcedimento(procedimentos::Carrega_Grade_Ocorrencias, [](Dec0003 &f, const QVariant &) {
+            f.abgCredito->AddRow({QStringLiteral("031 - Antecipação"), QStringLiteral("5,00")});
+            f.abgCredito->AddRow({QStringLiteral("032 - Outros"), QString()});
+            f.abgCredito->AddRow({QStringLiteral("033 - Total"), QStringLiteral("1,,2")});
+            f.abgCredito->setRowCount(3);
+            return true;
+        });
+        substituirProcedimento(procedimentos::Carrega_Grade_Recolhimento, [](Dec0003 &f, const QVariant &) {
+            for (int i = 1; i <= 15; ++i)
+                f.abgRecolhimento->AddRow({QStringLiteral("%1").arg(i), QString(), QString(), QString()});
+            f.abgRecolhimento->setRowCount(15);
+            f.abgRecolhimento->ArrayGrid(2, 6, QStringLiteral("40,00"));
             return true;
         });
         DadosDeclaracao d;
+        d.regime = regime;
         d.komr = komr;
+        d.fecop = QStringLiteral("1");
         auto f = abrir(d);
+        MapaItens &m = f->itens();
+        m.definir(1, Moeda::deCentavos(100));
+        m.definirTexto(3, QStringLiteral("12"));
+        m.definirTexto(4, QStringLiteral("1,2,3"));
+        m.definir(31, Moeda::deCentavos(900));
+        m.definir(132, Moeda::deCentavos(800));
         f->TabDec->setCurrentIndex(6);
-        QCOMPARE(f->itens().texto(11), item11);
+        QCOMPARE(apuracao.entradas.size(), 1);
+        const EntradaApuracao &e = apuracao.entradas.first();
+        QCOMPARE(e.alcance, AlcanceApuracao::Completa);
+        QCOMPARE(e.chave, *ChaveDeclaracao::de(IE, QStringLiteral("201405"), QStringLiteral("1")));
+        QCOMPARE(e.regime, *regimeDe(regime));
+        QCOMPARE(e.komr, komr.toInt());
+        QVERIFY(e.fecopEspecial);
+        QCOMPARE(e.fichaIncentivo, fichaIncentivo);
+        QCOMPARE(e.itens, (QMap<int, Moeda>{{1, Moeda::deCentavos(100)}, {3, Moeda::deCentavos(1200)}}));
+        QCOMPARE(e.detalhe, (QMap<int, std::optional<Moeda>>{
+                                {31, Moeda::deCentavos(500)}, {32, std::nullopt}, {33, Moeda()}}));
+        QCOMPARE(e.recolhido, (QMap<int, Moeda>{{7, Moeda::deCentavos(4000)}, {10, Moeda()}}));
+    }
+
+    // What the run wrote comes back to the sheet, quietly; what it did not write keeps what it
+    // shows; its message is shown and its box takes the focus.
+    void resultadoDaApuracaoNaFicha()
+    {
+        registrarFicha(6, [](Dec0003 &f, QWidget *p) {
+            auto *l = new QVBoxLayout(p);
+            for (int item : {3, 4, 23})
+                l->addWidget(new CaixaValor(&f.itens(), item, QStringLiteral("Caixa%1").arg(item), p));
+        });
+        registrarEspioes();
+        substituirProcedimento(procedimentos::Carrega_Grade_Ocorrencias, [](Dec0003 &f, const QVariant &) {
+            f.abgCredito->AddRow({QStringLiteral("031 - Antecipação"), QStringLiteral("5,00")});
+            f.abgCredito->AddRow({QStringLiteral("032 - Outros"), QStringLiteral("7,00")});
+            f.abgCredito->setRowCount(2);
+            return true;
+        });
+        substituirProcedimento(procedimentos::Carrega_Grade_Recolhimento, [](Dec0003 &f, const QVariant &) {
+            for (int i = 1; i <= 15; ++i)
+                f.abgRecolhimento->AddRow({QStringLiteral("%1").arg(i), QString(), QString(), QStringLiteral("9,00")});
+            f.abgRecolhimento->setRowCount(15);
+            return true;
+        });
+        ResultadoApuracao &r = apuracao.resultado;
+        r.itens = {{3, Moeda::deCentavos(500)}, {4, Moeda::deCentavos(10000)}, {23, Moeda()}};
+        r.detalhe = {{31, Moeda()}, {32, Moeda::deCentavos(900)}};
+        r.escritos = {3, 23, 31};
+        r.recolhimento = {{5, {{1, Moeda::deCentavos(1200)}, {3, std::nullopt}}}, {20, {{1, Moeda::deCentavos(1)}}}};
+        r.aviso = AvisoApuracao{QStringLiteral("Total do Crédito não pode ser maior que o Total dos Débitos."), 23};
+        auto f = abrir(DadosDeclaracao());
+        f->show();
+        MapaItens &m = f->itens();
+        m.definirTexto(4, QStringLiteral("100"));
+        m.definirTexto(23, QStringLiteral("50"));
+        int reacoes = 0;
+        m.aoMudar(3, this, [&reacoes] { ++reacoes; });
+        f->TabDec->setCurrentIndex(6);
+        QCOMPARE(f->controle<QLineEdit>(QStringLiteral("Caixa3"))->text(), QStringLiteral("5,00"));
+        QCOMPARE(f->controle<QLineEdit>(QStringLiteral("Caixa4"))->text(), QStringLiteral("100"));
+        QCOMPARE(f->controle<QLineEdit>(QStringLiteral("Caixa23"))->text(), QStringLiteral("0,00"));
+        QCOMPARE(reacoes, 0);
+        QCOMPARE(f->abgCredito->ArrayGrid(1, 0).value<Moeda>(), Moeda());
+        QCOMPARE(f->abgCredito->ArrayGrid(1, 1).toString(), QStringLiteral("7,00"));
+        QCOMPARE(f->abgRecolhimento->ArrayGrid(1, 4).value<Moeda>(), Moeda::deCentavos(1200));
+        QCOMPARE(f->abgRecolhimento->ArrayGrid(3, 4).toString(), QString());
+        QCOMPARE(f->abgRecolhimento->RowCount(), 15);
+        QCOMPARE(msgs().textos(), QStringList{r.aviso->texto});
+        QCOMPARE(msgs().mostradas().first().icone, Icone::Critico);
+        QCOMPARE(msgs().mostradas().first().titulo, QStringLiteral("Aviso do Sistema"));
+        QVERIFY(f->controle(QStringLiteral("Caixa23"))->hasFocus() || !f->isActiveWindow());
+    }
+
+    // The run is registered once; without it an assessment sheet that is plugged in says so, and
+    // nothing is saved.
+    void apuracaoRegistradaUmaVez()
+    {
+        registrarApuracaoFalsa(log, apuracao);
+        try {
+            registrarApuracaoFalsa(log, apuracao);
+            QFAIL("registered twice");
+        } catch (const Erro &e) {
+            QCOMPARE(e.numero(), ErroRegistroDuplicado);
+        }
+    }
+
+    void apuracaoAusente_data()
+    {
+        QTest::addColumn<bool>("fichaLigada");
+        QTest::newRow("ficha ligada") << true;
+        QTest::newRow("ficha não ligada") << false;
+    }
+    void apuracaoAusente()
+    {
+        QFETCH(bool, fichaLigada);
+        if (fichaLigada)
+            registrarFichas();
+        registrarEspiao(log, procedimentos::Confirmar_Tab_07);
+        registrarEspiao(log, procedimentos::Interface_FichaApuracao);
+        registrarEspiao(log, procedimentos::Busca_Valores_Tab_07);
+        prepararDeclaracao(DadosDeclaracao());
+        auto f = std::make_unique<Dec0003>();
+        f->Form_Load();
+        msgs().limpar();
+        f->TabDec->setCurrentIndex(6);
+        QVERIFY(!log.chamadas.contains(QStringLiteral("Confirmar_Tab_07")));
+        QCOMPARE(estadoGuardado(), QStringLiteral("0"));
+        QCOMPARE(msgs().textos(),
+                 fichaLigada ? QStringList{QStringLiteral("A apuração do imposto não está disponível nesta versão do programa.")}
+                             : QStringList());
     }
 
     // ---- the item store ------------------------------------------------------------------------
@@ -374,6 +480,38 @@ private slots:
         QCOMPARE(*itemGuardado(30), Moeda::deCentavos(100));
         QCOMPARE(quantidadeItens(), 3);
         QVERIFY(msgs().mostradas().isEmpty());
+    }
+
+    // An amount the program cannot store exactly is refused whole, from the sheet or handed to the
+    // item writer; the largest one it can is stored.
+    void gravacaoNoLimite_data()
+    {
+        QTest::addColumn<bool>("pelaFicha");
+        QTest::addColumn<qint64>("dezMilesimos");
+        QTest::addColumn<bool>("grava");
+        QTest::newRow("ficha, acima") << true << Moeda::MaximoDezMilesimos + 1 << false;
+        QTest::newRow("gravador, acima") << false << Moeda::MaximoDezMilesimos + 1 << false;
+        QTest::newRow("gravador, negativo acima") << false << -Moeda::MaximoDezMilesimos - 1 << false;
+        QTest::newRow("ficha, no limite") << true << Moeda::MaximoDezMilesimos << true;
+    }
+    void gravacaoNoLimite()
+    {
+        QFETCH(bool, pelaFicha);
+        QFETCH(qint64, dezMilesimos);
+        QFETCH(bool, grava);
+        auto f = abrir(DadosDeclaracao());
+        const Moeda valor = Moeda::deDezMilesimos(dezMilesimos);
+        f->itens().definir(2, Moeda::deCentavos(300));
+        f->itens().definir(1, valor);
+        const bool gravou = pelaFicha ? f->gravarItens({1, 2}) : f->gravarValores({{1, valor}, {2, Moeda::deCentavos(300)}});
+        QCOMPARE(gravou, grava);
+        if (grava) {
+            QCOMPARE(*itemGuardado(1), valor);
+            QVERIFY(msgs().mostradas().isEmpty());
+        } else {
+            QCOMPARE(quantidadeItens(), 0);
+            QCOMPARE(msgs().textos(), QStringList{textoValorAcimaDoLimite(valor.padrao())});
+        }
     }
 
     void valorIlegivelNaoViraZero()
@@ -451,7 +589,7 @@ private slots:
         auto f = abrir(DadosDeclaracao());
         f->controle(QStringLiteral("CmdDare"))->setEnabled(false);
         f->TabDec->setCurrentIndex(8);
-        QCOMPARE(log.chamadas, (QStringList{"Calcula_Imposto_Devido", "Confirmar_Tab_07", "Calcula_Recolhimento_Devido"}));
+        QCOMPARE(log.chamadas, (QStringList{"Apuracao(ImpostoDevido)", "Confirmar_Tab_07", "Calcula_Recolhimento_Devido"}));
         QVERIFY(f->bolAbriuRecolhimento);
         QVERIFY(f->GrdRecolhimento->coluna(0).travada);
         QVERIFY(f->GrdRecolhimento->coluna(3).travada);
@@ -641,7 +779,7 @@ private slots:
         QCOMPARE(msgs().mostradas().first().titulo, QStringLiteral("Aviso do Sistema"));
         QCOMPARE(msgs().mostradas().first().icone, Icone::Exclamacao);
         if (sim) {
-            QCOMPARE(log.chamadas, (QStringList{"Calcula_Imposto_Devido", "Confirmar_Tab_07", "Confirmar_Tab_09(9)"}));
+            QCOMPARE(log.chamadas, (QStringList{"Apuracao(ImpostoDevido)", "Confirmar_Tab_07", "Confirmar_Tab_09(9)"}));
             QCOMPARE(*itemGuardado(132), Moeda::deCentavos(50000));
         } else {
             QCOMPARE(log.chamadas, QStringList());
@@ -670,6 +808,8 @@ private slots:
 
     // ---- Simples Nacional ------------------------------------------------------------------------
 
+    // The set-up loads the sheet, has the run zero it, writes that back and saves; in 201003 to
+    // 201212 the payments are cleared first and the declaration is marked worked on once stored.
     void simplesNacionalZeraAApuracao_data()
     {
         QTest::addColumn<QString>("periodo");
@@ -683,55 +823,45 @@ private slots:
     {
         QFETCH(QString, periodo);
         QFETCH(bool, dentro);
-        QList<int> itensApuracao = MapaItens::faixa(1, 28) + MapaItens::faixa(40, 57);
-        substituirProcedimento(procedimentos::Carrega_Grade_Ocorrencias, [](Dec0003 &f, const QVariant &) {
-            f.abgCredito->AddRow({QStringLiteral("030 - Crédito extemporâneo"), QString()});
-            f.abgCredito->AddRow({QStringLiteral("031 - Antecipação"), QStringLiteral("5,00")});
-            f.abgCredito->AddRow({QStringLiteral("032 - Outros"), QStringLiteral("0,00")});
-            f.abgCredito->setRowCount(3);
-            return true;
-        });
-        substituirProcedimento(procedimentos::Busca_Valores_Tab_07, [itensApuracao](Dec0003 &f, const QVariant &) {
+        const QList<int> itensApuracao = MapaItens::faixa(1, 28) + MapaItens::faixa(40, 57);
+        registrarEspiao(log, procedimentos::Excluir_Recolhimento);
+        substituirProcedimento(procedimentos::Busca_Valores_Tab_07, [this, itensApuracao](Dec0003 &f, const QVariant &) {
+            log.chamadas << procedimentos::Busca_Valores_Tab_07;
             return f.carregarItens(itensApuracao, Dec0003::Ausente::Zero);
         });
-        substituirProcedimento(procedimentos::Confirmar_Tab_07, [itensApuracao](Dec0003 &f, const QVariant &) {
+        substituirProcedimento(procedimentos::Confirmar_Tab_07, [this, itensApuracao](Dec0003 &f, const QVariant &) {
+            log.chamadas << procedimentos::Confirmar_Tab_07;
             return f.gravarItens(itensApuracao);
         });
-        substituirProcedimento(procedimentos::Excluir_Recolhimento, [](Dec0003 &f, const QVariant &) {
-            QMap<int, Moeda> zeros;
-            for (int i = 200; i <= 252; ++i)
-                zeros.insert(i, Moeda());
-            return f.gravarValores(zeros);
-        });
+        registrarApuracaoFalsa(log, apuracao);
+        apuracao.resultado.itens = {{1, Moeda()}};
+        apuracao.resultado.escritos = {1};
         DadosDeclaracao d;
         d.regime = QStringLiteral("5");
         d.periodo = periodo;
         prepararDeclaracao(d);
-        for (const auto &[item, v] : {std::pair{1, "100"}, {5, "50"}, {28, "7"}, {40, "1000"}, {41, "2"}, {54, "3"},
-                                      {200, "11"}, {252, "12"}})
+        for (const auto &[item, v] : {std::pair{1, "100"}, {28, "7"}, {200, "11"}})
             guardarItem(item, QLatin1String(v));
 
-        for (int vez = 0; vez < 2; ++vez) {
-            auto f = abrirFormulario();
-            QVERIFY(!itemGuardado(1) && !itemGuardado(5) && !itemGuardado(41));
-            QCOMPARE(*itemGuardado(28), Moeda::deCentavos(700));
-            QCOMPARE(*itemGuardado(40), Moeda::deCentavos(100000));
-            QCOMPARE(*itemGuardado(54), Moeda::deCentavos(300));
-            QCOMPARE(itemGuardado(200).has_value(), !dentro);
-            QCOMPARE(itemGuardado(252).has_value(), !dentro);
-            QCOMPARE(estadoGuardado(), dentro ? QStringLiteral("1") : QStringLiteral("0"));
-            QCOMPARE(f->abgCredito->ArrayGrid(1, 0).toString(), QString());
-            QCOMPARE(f->abgCredito->ArrayGrid(1, 1).toString(), QStringLiteral("0,00"));
-            QCOMPARE(f->abgCredito->ArrayGrid(1, 2).toString(), QStringLiteral("0,00"));
-            QCOMPARE(f->itens().texto(1), QStringLiteral("0,00"));
-            QVERIFY(msgs().mostradas().isEmpty());
-        }
+        auto f = abrirFormulario();
+        QStringList esperado{"Busca_Valores_Tab_07", "Apuracao(ZerarSimples)", "Confirmar_Tab_07"};
+        if (dentro)
+            esperado.prepend(QStringLiteral("Excluir_Recolhimento(false)"));
+        QCOMPARE(log.chamadas, esperado);
+        QCOMPARE(apuracao.entradas.first().itens.value(1), Moeda::deCentavos(10000));
+        QVERIFY(!itemGuardado(1));
+        QCOMPARE(*itemGuardado(28), Moeda::deCentavos(700));
+        QCOMPARE(estadoGuardado(), dentro ? QStringLiteral("1") : QStringLiteral("0"));
+        QCOMPARE(f->TabDec->isTabVisible(8), !dentro);
+        QVERIFY(!f->TabDec->isTabVisible(6));
+        QVERIFY(msgs().mostradas().isEmpty());
     }
 
     void simplesDentroDaJanelaSemGravarNaoMarca()
     {
         registrarEspiao(log, procedimentos::Excluir_Recolhimento);
         registrarEspiao(log, procedimentos::Confirmar_Tab_07, false);
+        registrarApuracaoFalsa(log, apuracao);
         DadosDeclaracao d;
         d.regime = QStringLiteral("5");
         d.periodo = QStringLiteral("05/2011");

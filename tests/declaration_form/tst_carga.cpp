@@ -216,6 +216,22 @@ private slots:
         QVERIFY(!outra->bolFaltaApurar);
     }
 
+    // A read-only declaration stored under another regime opens as it is: looking it up as the
+    // declaration list does rewrites neither its regime nor asks for a new assessment.
+    void somenteLeituraDeOutroRegimeFicaComoEsta()
+    {
+        DadosDeclaracao d;
+        d.estado = QStringLiteral("3");
+        prepararDeclaracao(d);
+        ModPelk::strRegime = QStringLiteral("2");
+        QVERIFY(ModPelk::BuscarDeclaracao(IE, QStringLiteral("201405"), QStringLiteral("1"), 1));
+        QCOMPARE(valor(QStringLiteral("SELECT REGIME || '/' || ESTADO FROM PELK_DECLARACAO")), QStringLiteral("1/3"));
+        QVERIFY(!ModPelk::Dec0003_bolMudouRegime);
+        auto f = abrirFormulario();
+        QVERIFY(!f->bolFaltaApurar);
+        QCOMPARE(valor(QStringLiteral("SELECT REGIME FROM PELK_DECLARACAO")), QStringLiteral("1"));
+    }
+
     void listasComSeusCabecalhos()
     {
         prepararDeclaracao(DadosDeclaracao());

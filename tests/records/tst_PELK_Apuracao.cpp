@@ -4,22 +4,22 @@
 #include "PELK_Apuracao.h"
 
 #include <QtTest>
-#include <limits>
 
 using namespace pelk;
 
 namespace {
 
-// Every amount of the object, in a fixed order, as money.
+Moeda c(qint64 centavos) { return Moeda::deCentavos(centavos); }
+
+// Every amount of the object, in a fixed order, and the declaration type as one more number.
 QList<Moeda> valores(const PELK_Apuracao &a)
 {
-    QList<Moeda> v;
-    for (double d : {a.TotalCreditos(), a.TipoDeclaracao(), a.SaldoCredoraTranferir(), a.ImpostoaRecolher(),
-                     a.Deducao(), a.SaldoDevedor(), a.SaldoCredorAnterior(), a.EstornodeDebitos(), a.OutrosCreditos(),
-                     a.CreditoTransfRessarcimento(), a.CreditoAtivoImobilizado(), a.CreditoEntradas(), a.TotalDebitos(),
-                     a.EstornoCreditos(), a.OutrosDebitos(), a.TranfdeCreditos(), a.debitosporsaidas()})
-        v << Moeda::deDouble(d);
-    return v;
+    return {a.TotalCreditos(),     Moeda::deDouble(a.TipoDeclaracao()), a.SaldoCredoraTranferir(),
+            a.ImpostoaRecolher(),  a.Deducao(),          a.SaldoDevedor(),
+            a.SaldoCredorAnterior(), a.EstornodeDebitos(), a.OutrosCreditos(),
+            a.CreditoTransfRessarcimento(), a.CreditoAtivoImobilizado(), a.CreditoEntradas(),
+            a.TotalDebitos(),      a.EstornoCreditos(),  a.OutrosDebitos(),
+            a.TranfdeCreditos(),   a.debitosporsaidas()};
 }
 
 // Each amount a different number of cents, so a wrong or missing term shows.
@@ -29,22 +29,22 @@ PELK_Apuracao preenchido()
     a.setIE(QStringLiteral("190000001"));
     a.setPeriodo(QStringLiteral("201507"));
     a.setTipoDeclaracao(2);
-    a.setTotalCreditos(1.01);
-    a.setSaldoCredoraTranferir(2.02);
-    a.setImpostoaRecolher(4.04);
-    a.setDeducao(8.08);
-    a.setSaldoDevedor(16.16);
-    a.setSaldoCredorAnterior(32.32);
-    a.setEstornodeDebitos(64.64);
-    a.setOutrosCreditos(128.28);
-    a.setCreditoTransfRessarcimento(256.56);
-    a.setCreditoAtivoImobilizado(512.12);
-    a.setCreditoEntradas(1024.24);
-    a.setTotalDebitos(2048.48);
-    a.setEstornoCreditos(4096.96);
-    a.setOutrosDebitos(8192.92);
-    a.setTranfdeCreditos(16384.84);
-    a.setDebitosporsaidas(32768.68);
+    a.setTotalCreditos(c(101));
+    a.setSaldoCredoraTranferir(c(202));
+    a.setImpostoaRecolher(c(404));
+    a.setDeducao(c(808));
+    a.setSaldoDevedor(c(1616));
+    a.setSaldoCredorAnterior(c(3232));
+    a.setEstornodeDebitos(c(6464));
+    a.setOutrosCreditos(c(12828));
+    a.setCreditoTransfRessarcimento(c(25656));
+    a.setCreditoAtivoImobilizado(c(51212));
+    a.setCreditoEntradas(c(102424));
+    a.setTotalDebitos(c(204848));
+    a.setEstornoCreditos(c(409696));
+    a.setOutrosDebitos(c(819292));
+    a.setTranfdeCreditos(c(1638484));
+    a.setDebitosporsaidas(c(3276868));
     return a;
 }
 
@@ -62,32 +62,32 @@ private slots:
         for (const Moeda &m : valores(a))
             QVERIFY(m.zero());
         a.Calcular_TotalCreditos();
-        QVERIFY(Moeda::deDouble(a.TotalCreditos()).zero());
+        QVERIFY(a.TotalCreditos().zero());
     }
 
     void totalCreditos_data()
     {
-        QTest::addColumn<double>("entradas");
-        QTest::addColumn<double>("anterior");
-        QTest::addColumn<double>("outros");
+        QTest::addColumn<qint64>("entradas");
+        QTest::addColumn<qint64>("anterior");
+        QTest::addColumn<qint64>("outros");
         QTest::addColumn<qint64>("centavos");
-        QTest::newRow("entradas e saldo anterior") << 100.25 << 50.0 << 0.0 << qint64(15025);
-        QTest::newRow("décimos") << 0.1 << 0.2 << 0.7 << qint64(100);
-        QTest::newRow("estorno maior que os créditos") << 10.0 << 0.0 << -25.5 << qint64(-1550);
+        QTest::newRow("entradas e saldo anterior") << qint64(10025) << qint64(5000) << qint64(0) << qint64(15025);
+        QTest::newRow("décimos") << qint64(10) << qint64(20) << qint64(70) << qint64(100);
+        QTest::newRow("estorno maior que os créditos") << qint64(1000) << qint64(0) << qint64(-2550) << qint64(-1550);
     }
     void totalCreditos()
     {
-        QFETCH(double, entradas);
-        QFETCH(double, anterior);
-        QFETCH(double, outros);
+        QFETCH(qint64, entradas);
+        QFETCH(qint64, anterior);
+        QFETCH(qint64, outros);
         QFETCH(qint64, centavos);
         PELK_Apuracao a;
-        a.setTotalCreditos(999.99);
-        a.setCreditoEntradas(entradas);
-        a.setSaldoCredorAnterior(anterior);
-        a.setOutrosCreditos(outros);
+        a.setTotalCreditos(c(99999));
+        a.setCreditoEntradas(c(entradas));
+        a.setSaldoCredorAnterior(c(anterior));
+        a.setOutrosCreditos(c(outros));
         a.Calcular_TotalCreditos();
-        QCOMPARE(Moeda::deDouble(a.TotalCreditos()), Moeda::deCentavos(centavos));
+        QCOMPARE(a.TotalCreditos(), c(centavos));
     }
 
     void totalCreditosSomaOsSeisCreditos()
@@ -121,15 +121,23 @@ private slots:
         QCOMPARE(valores(a), antes);
     }
 
-    void valorImpossivelLevantaOErroDaClasse()
+    // A total beyond the largest amount the program stores is refused, never kept changed.
+    void totalAlemDoLimiteLevantaOErroDaClasse()
     {
         PELK_Apuracao a;
-        a.setTotalCreditos(5);
-        a.setCreditoEntradas(std::numeric_limits<double>::infinity());
+        a.setTotalCreditos(c(500));
+        a.setCreditoEntradas(Moeda::maximo());
+        a.setSaldoCredorAnterior(Moeda::deDezMilesimos(1));
         VERIFICA_ERRO_CLASSE(a.Calcular_TotalCreditos(), "PELK_Apuracao", "Calcular_TotalCreditos");
-        QCOMPARE(Moeda::deDouble(a.TotalCreditos()), Moeda::deCentavos(500));
-        a.setOutrosDebitos(1e300);
+        QCOMPARE(a.TotalCreditos(), c(500));
+        a.setOutrosDebitos(Moeda::maximo());
+        a.setEstornoCreditos(Moeda::deDezMilesimos(1));
         VERIFICA_ERRO_CLASSE(a.Calcular_TotalDebitos(), "PELK_Apuracao", "Calcular_TotalDebitos");
+        QVERIFY(a.TotalDebitos().zero());
+        // The limit itself is an amount.
+        a.setSaldoCredorAnterior(Moeda());
+        a.Calcular_TotalCreditos();
+        QCOMPARE(a.TotalCreditos(), Moeda::maximo());
     }
 };
 
