@@ -397,7 +397,7 @@ ResultadoGravacao gravarApuracao(const ChaveDeclaracao &chave, Regime regime, co
         formulario::gravarValores(chave, itensParaGravar(periodo, resultado.itens, resultado.detalhe));
     if (!gravado.ok)
         return gravado;
-    if (!ModPelk::MudaEstadoDeclaracao(chave.ieTexto(), chave.periodoChave(), chave.tipoTexto(), QStringLiteral("1")))
+    if (!ModPelk::MudaEstadoDeclaracao(chave, QStringLiteral("1")))
         return {false, QString()};
     return gravado;
 }

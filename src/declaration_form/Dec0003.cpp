@@ -942,7 +942,7 @@ bool Dec0003::marcarApurada()
     if (somenteLeitura())
         return false;
     const ChaveDeclaracao k = chave();
-    return ModPelk::MudaEstadoDeclaracao(k.ieTexto(), k.periodoChave(), k.tipoTexto(), QStringLiteral("1"));
+    return ModPelk::MudaEstadoDeclaracao(k, QStringLiteral("1"));
 }
 
 void Dec0003::TabDec_Click(int /*fichaAnterior*/)
@@ -1089,7 +1089,7 @@ void Dec0003::Toolbar1_ButtonClick(int indice)
             } else {
                 const ChaveDeclaracao k = chave();
                 QString estado;
-                if (ModPelk::GravarDeclaracao(k.ieTexto(), k.periodoChave(), k.tipoTexto(), estado))
+                if (ModPelk::GravarDeclaracao(k, estado))
                     Confirmar(ficha);
             }
             IniciarEmCampo(TabDec->currentIndex());

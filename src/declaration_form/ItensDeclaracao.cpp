@@ -60,7 +60,7 @@ ResultadoGravacao gravarValores(const ChaveDeclaracao &chave, const QMap<int, Mo
 
     // The items reference the header row; it is made in the same transaction.
     QString estado;
-    if (!ModPelk::GravarDeclaracao(chave.ieTexto(), chave.periodoChave(), chave.tipoTexto(), estado))
+    if (!ModPelk::GravarDeclaracao(chave, estado))
         return {false, QString()};
 
     bool ok = true;
