@@ -1,11 +1,16 @@
 // PELK's speed and memory figures, each a ratio against a bare baseline of the same work measured
-// in the same run: the record classes' inserts against raw prepared inserts of the same rows.
+// in the same run: the record classes' inserts against raw prepared inserts of the same rows, and
+// the assessment run against the bare aggregates of the documents it sums.
 //
 //   ./pelk bench [linhas]      (default 100000 rows)
 //
 // Every measure runs on a fresh database in a temporary data folder; nothing of the user's is read
 // or written.
+#include "ChaveDeclaracao.h"
 #include "Config.h"
+#include "ApuracaoCfop.h"
+#include "ApuracaoSomas.h"
+#include "ExecucaoApuracao.h"
 #include "ModPelk.h"
 #include "Mensagens.h"
 #include "Moeda.h"
@@ -156,6 +161,123 @@ double insercaoCrua(int linhas)
     });
 }
 
+// ---- the assessment run against bare aggregates ---------------------------------------------
+
+// A month of documents: invoices in and out over a few CFOPs, cash-register days with their tax
+// situations, series-D ranges and transport documents; `linhas` invoices, a tenth of each other.
+void documentosDoMes(int linhas)
+{
+    TransacaoLocal t;
+    QSqlQuery q(ModPelk::cnnBanco.db());
+    q.prepare(QStringLiteral("INSERT INTO PELK_NOTAS_FISCAIS (IE, PERIODO, TIPO_DECLARACAO, TIPO, NUM_NOTA, MODELO, SERIE,"
+                             " SUB_SERIE, CFOP, DATAEMISSAO, UF_REMET_DEST, CNPJ_REMET_DEST, VAL_TOT_NOTA, VAL_BASE_CALCULO,"
+                             " VAL_ICMS_CALC, VAL_ISENTAS, VAL_OUTRAS, VAL_ICMS_SUBST, CANCELADA)"
+                             " VALUES (?, ?, '1', ?, ?, '55', '1', '0', ?, '2024-03-05', 'QX', '11222333000181', ?, ?, ?,"
+                             " 0, 0, ?, '0')"));
+    const int cfops[] = {1102, 1401, 1601, 2102, 5102, 5405, 5601, 6102};
+    for (int i = 1; i <= linhas; ++i) {
+        const int cfop = cfops[i % 8];
+        const QVariantList v = {IE, QString::number(Periodo), cfop < 5000 ? QStringLiteral("1") : QStringLiteral("2"),
+                                i, cfop, 1000.0 + (i % 97) * 0.01, 1000.0, 170.0 + (i % 13) * 0.01, (i % 5) * 1.1};
+        for (int c = 0; c < v.size(); ++c)
+            q.bindValue(c, v[c]);
+        if (!q.exec())
+            falhar(qPrintable(q.lastError().text()));
+    }
+    for (int d = 1; d <= linhas / 10; ++d) {
+        const QString dia = QStringLiteral("2024-03-%1").arg(1 + d % 28, 2, 10, QLatin1Char('0'));
+        ModPelk::cnnBanco.Execute(QStringLiteral("INSERT INTO PELK_ECF (IE, PERIODO, TIPO, NUMECF, SERIEECF, DATAEMISSAO,"
+                                                 " VENDABRUTA) VALUES (?, ?, '1', ?, 'S', ?, 300.3)"),
+                                  {IE, QString::number(Periodo), d, dia});
+        for (const char *s : {"1700", "2500", "CANC", "F"})
+            ModPelk::cnnBanco.Execute(QStringLiteral("INSERT INTO PELK_ECF_Situacao_Tributaria (IE, PERIODO, TIPO, NUMECF,"
+                                                     " DATAEMISSAO, SITUACAO, VALIMPOSTO, ICMSDebito)"
+                                                     " VALUES (?, ?, '1', ?, ?, ?, 75.07, 12.76)"),
+                                      {IE, QString::number(Periodo), d, dia, QLatin1String(s)});
+        ModPelk::cnnBanco.Execute(QStringLiteral("INSERT INTO PELK_SERIED (IE, PERIODO, TIPO_DECLARACAO, MODELO, SERIE,"
+                                                 " SUB_SERIE, DATAEMISSAO, NUMINICIO, NUMFIM, VAL_CONTABIL,"
+                                                 " VAL_BASE_CALCULO, VAL_ICMSRETIDO, Cancelada)"
+                                                 " VALUES (?, ?, '1', '02', 'D', '0', ?, ?, ?, 50.5, 50.5, 8.59, '0')"),
+                                  {IE, QString::number(Periodo), dia, QString::number(d * 10), QString::number(d * 10 + 9)});
+        ModPelk::cnnBanco.Execute(QStringLiteral("INSERT INTO PELK_NF_TRANSPORTE (IE, PERIODO, TIPO_DECLARACAO, NUM_NOTA,"
+                                                 " MODELO, SERIE, SUB_SERIE, CFOP, UF_DESTINATARIO, CNPJ_DESTINATARIO,"
+                                                 " VAL_TOT_NOTA, VAL_BASE_CALCULO, VAL_ICMS_CALC, DATA_EMISSAO, FRETE,"
+                                                 " Cancelada, TipoOperacao) VALUES (?, ?, '1', ?, '08', '1', '0', ?, 'QX',"
+                                                 " '11222333000181', 200.2, 200.2, 24.02, ?, 2, '0', ?)"),
+                                  {IE, QString::number(Periodo), d, d % 2 ? 1352 : 5352, dia,
+                                   d % 2 ? QStringLiteral("1") : QStringLiteral("2")});
+    }
+    t.confirmar();
+}
+
+// The sixteen sums the regime-1 run takes from the documents, with the same filters, each run as
+// a bare query (one statement, its key bound, the value read) through QSqlQuery.
+double agregadosCrus()
+{
+    using namespace apuracao;
+    struct Soma {
+        const char *tabela, *coluna, *tipo;
+        QString filtro;
+    };
+    const QString saidas = QStringLiteral("TIPO = '2' AND CANCELADA = '0' AND ");
+    const QString freteSaida = QStringLiteral(
+        "Cancelada = '0' AND CFOP BETWEEN 5000 AND 7999 AND CFOP NOT IN (5932, 6932) AND TipoOperacao = '2'");
+    const QList<Soma> somas = {
+        {"PELK_NOTAS_FISCAIS", "VAL_ICMS_CALC", "TIPO_DECLARACAO",
+         QStringLiteral("TIPO = '1' AND ") + cfopForaDe(cfop::CreditoEntradasExcluidos)},
+        {"PELK_NF_TRANSPORTE", "VAL_ICMS_CALC", "TIPO_DECLARACAO",
+         QStringLiteral("Cancelada = '0' AND CFOP BETWEEN 1000 AND 3999 AND FRETE = 2 AND TipoOperacao = '1'")},
+        {"PELK_NOTAS_FISCAIS", "VAL_ICMS_SUBST", "TIPO_DECLARACAO",
+         QStringLiteral("TIPO = '1' AND ") + cfopEm(cfop::SubstituicaoCreditada)},
+        {"PELK_NOTAS_FISCAIS", "VAL_ICMS_CALC", "TIPO_DECLARACAO",
+         QStringLiteral("TIPO = '1' AND ") + cfopEm(cfop::CreditoTransferencia)},
+        {"PELK_NOTAS_FISCAIS", "VAL_ICMS_CALC", "TIPO_DECLARACAO", saidas + cfopEm(cfop::TransferenciaCreditos)},
+        {"PELK_NOTAS_FISCAIS", "VAL_TOT_NOTA", "TIPO_DECLARACAO", saidas + cfopForaDe(cfop::FaturamentoExcluidos)},
+        {"PELK_ECF", "VENDABRUTA", "TIPO", QStringLiteral("1 = 1")},
+        {"PELK_ECF_Situacao_Tributaria", "VALIMPOSTO", "TIPO",
+         situacaoNormalizada() + QStringLiteral(" IN ('CANC', 'ISS', 'PREF', 'DESC')")},
+        {"PELK_SERIED", "VAL_CONTABIL", "TIPO_DECLARACAO", QStringLiteral("1 = 1")},
+        {"PELK_NF_TRANSPORTE", "VAL_TOT_NOTA", "TIPO_DECLARACAO",
+         QStringLiteral("Cancelada = '0' AND TipoOperacao = '2'")},
+        {"PELK_NOTAS_FISCAIS", "VAL_ICMS_CALC", "TIPO_DECLARACAO", saidas + cfopForaDe(cfop::SaidasSemDebito)},
+        {"PELK_ECF_Situacao_Tributaria", "ICMSDebito", "TIPO", QStringLiteral("1 = 1")},
+        {"PELK_SERIED", "VAL_ICMSRETIDO", "TIPO_DECLARACAO", QStringLiteral("1 = 1")},
+        {"PELK_NF_TRANSPORTE", "VAL_ICMS_CALC", "TIPO_DECLARACAO", freteSaida},
+        {"PELK_NOTAS_FISCAIS", "VAL_ICMS_SUBST", "TIPO_DECLARACAO",
+         saidas + QStringLiteral("CFOP BETWEEN 5000 AND 5999 AND ") + cfopForaDe(cfop::SubstituicaoSaidasExcluidos)},
+        {"PELK_NOTAS_FISCAIS", "VAL_ICMS_SUBST", "TIPO_DECLARACAO",
+         QStringLiteral("TIPO = '1' AND ") + cfopEm(cfop::DevolucoesSubstituicao)},
+    };
+    return segundos([&] {
+        for (const Soma &s : somas) {
+            QSqlQuery q(ModPelk::cnnBanco.db());
+            q.setForwardOnly(true);
+            q.prepare(QStringLiteral("SELECT Sum(%1) FROM %2 WHERE IE = ? AND PERIODO = ? AND %3 = ? AND %4")
+                          .arg(QLatin1String(s.coluna), QLatin1String(s.tabela), QLatin1String(s.tipo), s.filtro));
+            q.addBindValue(IE);
+            q.addBindValue(QString::number(Periodo));
+            q.addBindValue(QStringLiteral("1"));
+            if (!q.exec() || !q.next())
+                falhar(qPrintable(q.lastError().text()));
+            q.value(0);
+        }
+    });
+}
+
+double execucaoApuracao()
+{
+    ChaveDeclaracao chave;
+    chave.ie = IE;
+    chave.periodo = *pelk::Periodo::deNumero(Periodo);
+    chave.tipo = TipoDeclaracao::Original;
+    return segundos([&] {
+        const auto entrada = apuracao::entradaGuardada(chave, Regime::Normal);
+        if (!entrada)
+            falhar("a entrada da apuração não foi lida");
+        apuracao::apurar(*entrada);
+    });
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -178,6 +300,19 @@ int main(int argc, char *argv[])
                .arg(crua, 0, 'f', 3)
                .arg(crua / classe, 0, 'f', 2);
     out.flush();
+
+    {
+        Banco banco;
+        documentosDoMes(linhas);
+        const double crus = melhor(agregadosCrus);
+        const double execucao = melhor(execucaoApuracao);
+        out << QStringLiteral("apuracao  execução do regime 1 %1 s, as mesmas 16 somas cruas %2 s: razão %3 "
+                              "(meta <= 1)\n")
+                   .arg(execucao, 0, 'f', 3)
+                   .arg(crus, 0, 'f', 3)
+                   .arg(execucao / crus, 0, 'f', 2);
+        out.flush();
+    }
     instalarServicoMensagens(nullptr);
     return 0;
 }

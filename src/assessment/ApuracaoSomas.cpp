@@ -38,20 +38,21 @@ Moeda somar(const ChaveDeclaracao &chave, Tabela tabela, const QString &expressa
         sql += QStringLiteral(" AND ") + filtro;
     Recordset rs;
     ModPelk::AbreTabela(sql, rs, chave.parametros());
-    // A set that did not open raises here, as reading an unopened result does.
-    return Moeda::deDezMilesimos(rs.valor(0).toLongLong());
+    // A set that did not open raises here, as reading an unopened result does. The engine's Sum()
+    // adds amounts exactly to the ten-thousandth.
+    return Moeda::deVariant(rs.valor(0));
 }
 
-QString dezMilesimos(const QString &coluna)
+QString valorOuZero(const QString &coluna)
 {
-    return QStringLiteral("CAST(ROUND(IFNULL(%1, 0) * 10000) AS INTEGER)").arg(coluna);
+    return QStringLiteral("IFNULL(%1, 0)").arg(coluna);
 }
 
 QString baseCalculoReal()
 {
-    const QString diferenca = dezMilesimos(QStringLiteral("VAL_TOT_NOTA")) + QStringLiteral(" - ")
-                              + dezMilesimos(QStringLiteral("VAL_ISENTAS")) + QStringLiteral(" - ")
-                              + dezMilesimos(QStringLiteral("VAL_OUTRAS"));
+    const QString diferenca = valorOuZero(QStringLiteral("VAL_TOT_NOTA")) + QStringLiteral(" - ")
+                              + valorOuZero(QStringLiteral("VAL_ISENTAS")) + QStringLiteral(" - ")
+                              + valorOuZero(QStringLiteral("VAL_OUTRAS"));
     return QStringLiteral("CASE WHEN %1 > 0 THEN %1 ELSE 0 END").arg(diferenca);
 }
 

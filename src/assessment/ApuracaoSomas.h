@@ -13,14 +13,14 @@ namespace pelk::apuracao {
 
 enum class Tabela { Notas, Transporte, SerieD, Ecf, EcfSituacao };
 
-// Sum of an expression in ten-thousandths (built with dezMilesimos) over the declaration rows of
-// the table that pass the filter; a sum over no rows is 0. Integer arithmetic in the engine keeps
-// it exact whatever the number of rows. Raises when the query fails (the database layer has then
-// shown the engine's message already).
+// Sum of an amount expression (built with valorOuZero) over the declaration rows of the table that
+// pass the filter; a sum over no rows is 0. The engine's Sum() adds amounts exactly to the
+// ten-thousandth whatever the number of rows. Raises when the query fails (the database layer has
+// then shown the engine's message already).
 Moeda somar(const ChaveDeclaracao &chave, Tabela tabela, const QString &expressao, const QString &filtro = {});
 
-// A money column in ten-thousandths, Null counting 0.
-QString dezMilesimos(const QString &coluna);
+// A money column, Null counting 0.
+QString valorOuZero(const QString &coluna);
 // Taxable value of an entry invoice: its total less the exempt and other amounts, 0 when not
 // positive; an amount left empty counts 0, so an invoice without exempt or other amounts
 // contributes its whole total.
