@@ -25,7 +25,7 @@ Moeda transporteEntradas(const ChaveDeclaracao &chave, const QString &filtroCfop
     QString filtro = QStringLiteral("Cancelada = '0' AND TipoOperacao = '1'");
     if (!filtroCfop.isEmpty())
         filtro += QStringLiteral(" AND ") + filtroCfop;
-    return somar(chave, Tabela::Transporte, valorOuZero(col("VAL_BASE_CALCULO")), filtro);
+    return somar(chave, Tabela::Transporte, col("VAL_BASE_CALCULO"), filtro);
 }
 
 // Exit transport documents not cancelled with CFOP 5000–7999, but 5932 and 6932.
@@ -40,16 +40,16 @@ Moeda Acumular_CreditosEntradas(const ChaveDeclaracao &chave)
 {
     const Procedimento p{"Acumular_CreditosEntradas", R::Linha};
     const Moeda notas = parteOuZero(p, [&] {
-        return somar(chave, Tabela::Notas, valorOuZero(col("VAL_ICMS_CALC")),
+        return somar(chave, Tabela::Notas, col("VAL_ICMS_CALC"),
                      QStringLiteral("TIPO = '1' AND ") + cfopForaDe(cfop::CreditoEntradasExcluidos));
     });
     const Moeda fretes = parteOuZero(p, [&] {
-        return somar(chave, Tabela::Transporte, valorOuZero(col("VAL_ICMS_CALC")),
+        return somar(chave, Tabela::Transporte, col("VAL_ICMS_CALC"),
                      QStringLiteral("Cancelada = '0' AND CFOP BETWEEN 1000 AND 3999 AND FRETE = 2 "
                                     "AND TipoOperacao = '1'"));
     });
     const Moeda substituicao = parteOuZero(p, [&] {
-        return somar(chave, Tabela::Notas, valorOuZero(col("VAL_ICMS_SUBST")),
+        return somar(chave, Tabela::Notas, col("VAL_ICMS_SUBST"),
                      QStringLiteral("TIPO = '1' AND ") + cfopEm(cfop::SubstituicaoCreditada));
     });
     return notas.arredondada() + fretes.arredondada() + substituicao.arredondada();
@@ -59,7 +59,7 @@ std::optional<Moeda> Acumular_CreditosTranferencia(const ChaveDeclaracao &chave)
 {
     const Procedimento p{"Acumular_CreditosTranferencia", R::Suporte};
     const auto soma = parte(p, [&] {
-        return somar(chave, Tabela::Notas, valorOuZero(col("VAL_ICMS_CALC")),
+        return somar(chave, Tabela::Notas, col("VAL_ICMS_CALC"),
                      QStringLiteral("TIPO = '1' AND ") + cfopEm(cfop::CreditoTransferencia));
     });
     return soma ? std::optional<Moeda>(soma->arredondada()) : std::nullopt;
@@ -69,7 +69,7 @@ std::optional<Moeda> Acumular_TranfCreditos(const ChaveDeclaracao &chave)
 {
     const Procedimento p{"Acumular_TranfCreditos", R::Suporte};
     const auto soma = parte(p, [&] {
-        return somar(chave, Tabela::Notas, valorOuZero(col("VAL_ICMS_CALC")),
+        return somar(chave, Tabela::Notas, col("VAL_ICMS_CALC"),
                      QStringLiteral("TIPO = '2' AND CANCELADA = '0' AND ") + cfopEm(cfop::TransferenciaCreditos));
     });
     return soma ? std::optional<Moeda>(soma->arredondada()) : std::nullopt;
@@ -79,21 +79,21 @@ Moeda Acumular_Faturamento(const ChaveDeclaracao &chave)
 {
     const Procedimento p{"Acumular_Faturamento", R::Suporte};
     const Moeda notas = parteOuZero(p, [&] {
-        return somar(chave, Tabela::Notas, valorOuZero(col("VAL_TOT_NOTA")),
+        return somar(chave, Tabela::Notas, col("VAL_TOT_NOTA"),
                      QStringLiteral("TIPO = '2' AND CANCELADA = '0' AND ") + cfopForaDe(cfop::FaturamentoExcluidos));
     });
     const Moeda vendaBruta =
-        parteOuZero(p, [&] { return somar(chave, Tabela::Ecf, valorOuZero(col("VENDABRUTA"))); });
+        parteOuZero(p, [&] { return somar(chave, Tabela::Ecf, col("VENDABRUTA")); });
     // Cancelled and discounted sales and those of situation PREF (also stored as "ISS") leave the
     // gross sales; codes are compared without blanks.
     const Moeda foraDoFaturamento = parteOuZero(p, [&] {
-        return somar(chave, Tabela::EcfSituacao, valorOuZero(col("VALIMPOSTO")),
+        return somar(chave, Tabela::EcfSituacao, col("VALIMPOSTO"),
                      situacaoNormalizada() + QStringLiteral(" IN ('CANC', 'ISS', 'PREF', 'DESC')"));
     });
     const Moeda serieD =
-        parteOuZero(p, [&] { return somar(chave, Tabela::SerieD, valorOuZero(col("VAL_CONTABIL"))); });
+        parteOuZero(p, [&] { return somar(chave, Tabela::SerieD, col("VAL_CONTABIL")); });
     const Moeda fretes = parteOuZero(p, [&] {
-        return somar(chave, Tabela::Transporte, valorOuZero(col("VAL_TOT_NOTA")),
+        return somar(chave, Tabela::Transporte, col("VAL_TOT_NOTA"),
                      QStringLiteral("Cancelada = '0' AND TipoOperacao = '2'"));
     });
     return (notas + (vendaBruta - foraDoFaturamento) + serieD + fretes).arredondada();
@@ -103,15 +103,15 @@ Moeda Acumular_DebitoSaidas(const ChaveDeclaracao &chave)
 {
     const Procedimento p{"Acumular_DebitoSaidas", R::Suporte};
     const Moeda notas = parteOuZero(p, [&] {
-        return somar(chave, Tabela::Notas, valorOuZero(col("VAL_ICMS_CALC")),
+        return somar(chave, Tabela::Notas, col("VAL_ICMS_CALC"),
                      QStringLiteral("TIPO = '2' AND CANCELADA = '0' AND ") + cfopForaDe(cfop::SaidasSemDebito));
     });
     const Moeda ecf =
-        parteOuZero(p, [&] { return somar(chave, Tabela::EcfSituacao, valorOuZero(col("ICMSDebito"))); });
+        parteOuZero(p, [&] { return somar(chave, Tabela::EcfSituacao, col("ICMSDebito")); });
     const Moeda serieD =
-        parteOuZero(p, [&] { return somar(chave, Tabela::SerieD, valorOuZero(col("VAL_ICMSRETIDO"))); });
+        parteOuZero(p, [&] { return somar(chave, Tabela::SerieD, col("VAL_ICMSRETIDO")); });
     const Moeda fretes = parteOuZero(p, [&] {
-        return somar(chave, Tabela::Transporte, valorOuZero(col("VAL_ICMS_CALC")), TransporteSaidasTributadas);
+        return somar(chave, Tabela::Transporte, col("VAL_ICMS_CALC"), TransporteSaidasTributadas);
     });
     return (notas + ecf + serieD + fretes).arredondada();
 }
@@ -146,7 +146,7 @@ Itens ApuraConstrutora(const ChaveDeclaracao &chave)
         parteOuZero(p, [&] { return entradasTributaveis(chave, cfopEm(cfop::EntradasConstrutora)); });
     // The freight counts whole, exempt amounts included.
     const Moeda fretes = parteOuZero(p, [&] {
-        return somar(chave, Tabela::Transporte, valorOuZero(col("VAL_TOT_NOTA")),
+        return somar(chave, Tabela::Transporte, col("VAL_TOT_NOTA"),
                      QStringLiteral("Cancelada = '0' AND TipoOperacao = '1' AND FRETE = 2 AND ")
                          + cfopEm(cfop::FretesConstrutora));
     });
@@ -158,7 +158,7 @@ Moeda Acumular_OutrosDebitosConstrutora(const ChaveDeclaracao &chave)
 {
     const Procedimento p{"Acumular_OutrosDebitosConstrutora", R::Suporte};
     return parteOuZero(p, [&] {
-               return somar(chave, Tabela::Notas, valorOuZero(col("VAL_ICMS_CALC")),
+               return somar(chave, Tabela::Notas, col("VAL_ICMS_CALC"),
                             QStringLiteral("TIPO = '2' AND CANCELADA = '0'"));
            })
         .arredondada();
@@ -207,12 +207,12 @@ Moeda ApuraAtacadistaSaidas(const ChaveDeclaracao &chave)
 {
     const Procedimento p{"ApuraAtacadistaSaidas", R::Linha};
     const Moeda notas = parteOuZero(p, [&] {
-        return somar(chave, Tabela::Notas, valorOuZero(col("VAL_TOT_NOTA")),
+        return somar(chave, Tabela::Notas, col("VAL_TOT_NOTA"),
                      QStringLiteral("TIPO = '2' AND CANCELADA = '0' AND ")
                          + cfopForaDe(cfop::AtacadistaSaidasExcluidos));
     });
     const Moeda fretes = parteOuZero(p, [&] {
-        return somar(chave, Tabela::Transporte, valorOuZero(col("VAL_TOT_NOTA")), TransporteSaidasTributadas);
+        return somar(chave, Tabela::Transporte, col("VAL_TOT_NOTA"), TransporteSaidasTributadas);
     });
     return (notas + fretes).arredondada();
 }

@@ -3,6 +3,8 @@
 #include "ModPelk.h"
 #include "Recordset.h"
 
+#include <QMap>
+#include <QPair>
 #include <QVariantList>
 
 namespace pelk::apuracao {
@@ -28,7 +30,83 @@ DadosTabela dados(Tabela tabela)
 
 }  // namespace
 
+struct SomasAgrupadas::Estado {
+    ChaveDeclaracao chave;
+    bool anotando = true;
+    // By table: the sums noted, in order, and after the query their values (nothing when the
+    // table's query failed).
+    QMap<int, QList<QPair<QString, QString>>> pedidas;
+    QMap<int, std::optional<QList<Moeda>>> valores;
+};
+
+namespace {
+
+SomasAgrupadas::Estado *g_agrupadas = nullptr;
+
+Moeda somarSozinha(const ChaveDeclaracao &chave, Tabela tabela, const QString &expressao, const QString &filtro);
+
+}  // namespace
+
+SomasAgrupadas::SomasAgrupadas(const ChaveDeclaracao &chave) : m(std::make_unique<Estado>())
+{
+    m->chave = chave;
+    if (!g_agrupadas)
+        g_agrupadas = m.get();
+}
+
+SomasAgrupadas::~SomasAgrupadas()
+{
+    if (g_agrupadas == m.get())
+        g_agrupadas = nullptr;
+}
+
+void SomasAgrupadas::consultar()
+{
+    m->anotando = false;
+    for (auto it = m->pedidas.cbegin(); it != m->pedidas.cend(); ++it) {
+        const DadosTabela t = dados(Tabela(it.key()));
+        QStringList colunas;
+        for (const auto &[expressao, filtro] : it.value())
+            colunas << (filtro.isEmpty() ? QStringLiteral("Sum(%1)").arg(expressao)
+                                         : QStringLiteral("Sum(CASE WHEN %1 THEN %2 END)").arg(filtro, expressao));
+        const QString sql = QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+                            + QLatin1String(t.nome) + QStringLiteral(" WHERE IE = ? AND PERIODO = ? AND ")
+                            + QLatin1String(t.colunaTipo) + QStringLiteral(" = ?");
+        // Without a box: a table that cannot be summed this way is summed sum by sum, where the
+        // procedure that needs it reports the failure.
+        Recordset rs;
+        QList<Moeda> lidos;
+        if (ModPelk::AbreTabelaSemCaixa(sql, rs, m->chave.parametros()) && !rs.eof()) {
+            for (int i = 0; i < colunas.size(); ++i)
+                lidos << Moeda::deVariant(rs.valor(i));
+            m->valores.insert(it.key(), lidos);
+        } else {
+            m->valores.insert(it.key(), std::nullopt);
+        }
+    }
+}
+
 Moeda somar(const ChaveDeclaracao &chave, Tabela tabela, const QString &expressao, const QString &filtro)
+{
+    if (SomasAgrupadas::Estado *a = g_agrupadas; a && a->chave == chave) {
+        QList<QPair<QString, QString>> &pedidas = a->pedidas[int(tabela)];
+        const QPair<QString, QString> pedida(expressao, filtro);
+        if (a->anotando) {
+            if (!pedidas.contains(pedida))
+                pedidas << pedida;
+            return Moeda();
+        }
+        const int i = int(pedidas.indexOf(pedida));
+        const auto &valores = a->valores.value(int(tabela));
+        if (i >= 0 && valores)
+            return valores->at(i);
+    }
+    return somarSozinha(chave, tabela, expressao, filtro);
+}
+
+namespace {
+
+Moeda somarSozinha(const ChaveDeclaracao &chave, Tabela tabela, const QString &expressao, const QString &filtro)
 {
     const DadosTabela t = dados(tabela);
     QString sql = QStringLiteral("SELECT IFNULL(Sum(") + expressao + QStringLiteral("), 0) AS Soma FROM ")
@@ -42,6 +120,8 @@ Moeda somar(const ChaveDeclaracao &chave, Tabela tabela, const QString &expressa
     // adds amounts exactly to the ten-thousandth.
     return Moeda::deVariant(rs.valor(0));
 }
+
+}  // namespace
 
 QString valorOuZero(const QString &coluna)
 {

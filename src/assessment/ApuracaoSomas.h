@@ -7,19 +7,41 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace pelk::apuracao {
 
 enum class Tabela { Notas, Transporte, SerieD, Ecf, EcfSituacao };
 
-// Sum of an amount expression (built with valorOuZero) over the declaration rows of the table that
-// pass the filter; a sum over no rows is 0. The engine's Sum() adds amounts exactly to the
+// Sum of an amount column, or of an expression of amounts (built with valorOuZero, so a Null
+// counts 0 inside it), over the declaration rows of the table that pass the filter; Null rows add
+// nothing and a sum over no rows is 0. The engine's Sum() adds amounts exactly to the
 // ten-thousandth whatever the number of rows. Raises when the query fails (the database layer has
 // then shown the engine's message already).
 Moeda somar(const ChaveDeclaracao &chave, Tabela tabela, const QString &expressao, const QString &filtro = {});
 
-// A money column, Null counting 0.
+// The sums of one run, taken table by table. While an object of this class lives, somar() first only
+// notes what it is asked (and answers 0); after consultar() it answers from one query per table
+// that computes every noted sum of that table at once (each as Sum(CASE WHEN <filter> THEN <expr>
+// END)), instead of one scan of the declaration's rows per sum. A sum it did not note, or a table
+// whose query failed, is queried on its own as before, so a failure is reported by the procedure
+// that needed it.
+class SomasAgrupadas {
+public:
+    explicit SomasAgrupadas(const ChaveDeclaracao &chave);
+    ~SomasAgrupadas();
+    SomasAgrupadas(const SomasAgrupadas &) = delete;
+    SomasAgrupadas &operator=(const SomasAgrupadas &) = delete;
+    void consultar();
+
+    struct Estado;
+
+private:
+    std::unique_ptr<Estado> m;
+};
+
+// A money column inside an expression, Null counting 0.
 QString valorOuZero(const QString &coluna);
 // Taxable value of an entry invoice: its total less the exempt and other amounts, 0 when not
 // positive; an amount left empty counts 0, so an invoice without exempt or other amounts

@@ -14,7 +14,7 @@ const Procedimento Deducao{"Acumular_Substituicao_Tributaria_Deducao", Procedime
 // Substitution tax of the exits 5000–5999 not cancelled, but 5410–5413.
 Moeda substituicaoSaidas(const ChaveDeclaracao &chave)
 {
-    return somar(chave, Tabela::Notas, valorOuZero(QStringLiteral("VAL_ICMS_SUBST")),
+    return somar(chave, Tabela::Notas, QStringLiteral("VAL_ICMS_SUBST"),
                  QStringLiteral("TIPO = '2' AND CANCELADA = '0' AND CFOP BETWEEN 5000 AND 5999 AND ")
                      + cfopForaDe(cfop::SubstituicaoSaidasExcluidos));
 }
@@ -28,10 +28,10 @@ QString situacoesSemSubstituicao()
 Exato parcelaEcfSerieD(const ChaveDeclaracao &chave)
 {
     const Moeda serieD = parteOuZero(Atacadista, [&] {
-        return somar(chave, Tabela::SerieD, valorOuZero(QStringLiteral("VAL_ICMSRETIDO")));
+        return somar(chave, Tabela::SerieD, QStringLiteral("VAL_ICMSRETIDO"));
     });
     const Moeda vendasEcf = parteOuZero(Atacadista, [&] {
-        return somar(chave, Tabela::EcfSituacao, valorOuZero(QStringLiteral("VALIMPOSTO")),
+        return somar(chave, Tabela::EcfSituacao, QStringLiteral("VALIMPOSTO"),
                      situacoesSemSubstituicao());
     });
     const Moeda taxaEcf = taxaNoPeriodo(TaxaEcfAtacadista, chave.periodo.numero());
@@ -60,7 +60,7 @@ Substituicao SubstituicaoDoRegime(Regime regime, int periodo)
 Moeda Acumular_Substituicao_Tributaria_Deducao(const ChaveDeclaracao &chave)
 {
     return parteOuZero(Deducao, [&] {
-        return somar(chave, Tabela::Notas, valorOuZero(QStringLiteral("VAL_ICMS_SUBST")),
+        return somar(chave, Tabela::Notas, QStringLiteral("VAL_ICMS_SUBST"),
                      QStringLiteral("TIPO = '1' AND ") + cfopEm(cfop::DevolucoesSubstituicao));
     });
 }

@@ -1,4 +1,5 @@
 #include "ExecucaoApuracao.h"
+#include "ApuracaoSomas.h"
 #include "ApuracaoExato.h"
 #include "ApuracaoFecop.h"
 #include "ApuracaoPeriodos.h"
@@ -286,7 +287,9 @@ void linhasDeRecolhimento(Folha &f)
 
 }  // namespace
 
-ResultadoApuracao apurar(const EntradaApuracao &entrada, const std::function<void(int)> &progresso)
+namespace {
+
+ResultadoApuracao executar(const EntradaApuracao &entrada, const std::function<void(int)> &progresso)
 {
     const std::function<void(int)> avancar = progresso ? progresso : [](int) {};
     Folha f(entrada);
@@ -313,6 +316,20 @@ ResultadoApuracao apurar(const EntradaApuracao &entrada, const std::function<voi
         break;
     }
     return f.r;
+}
+
+}  // namespace
+
+ResultadoApuracao apurar(const EntradaApuracao &entrada, const std::function<void(int)> &progresso)
+{
+    if (entrada.alcance != AlcanceApuracao::Completa)
+        return executar(entrada, progresso);
+    // A first pass only notes the sums the run takes from the documents; they are then taken one
+    // query per table, and the run proper reads them from there.
+    SomasAgrupadas somas(entrada.chave);
+    executar(entrada, {});
+    somas.consultar();
+    return executar(entrada, progresso);
 }
 
 std::optional<EntradaApuracao> entradaGuardada(const ChaveDeclaracao &chave, Regime regime)

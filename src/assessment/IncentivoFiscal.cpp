@@ -274,7 +274,7 @@ bool linhaCreditoAceita(int linha, int komr)
 
 Moeda faturamentoProducao(const ChaveDeclaracao &chave)
 {
-    return somar(chave, Tabela::Notas, valorOuZero(QStringLiteral("VAL_TOT_NOTA")),
+    return somar(chave, Tabela::Notas, QStringLiteral("VAL_TOT_NOTA"),
                  QStringLiteral("TIPO = '2' AND CANCELADA = '0' AND ") + cfopEm(CfopFaturamentoProducao));
 }
 

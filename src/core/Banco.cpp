@@ -276,6 +276,10 @@ bool executarVinculado(const ComandoVinculado &c, bool &generica)
             rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
         } else if (v.typeId() == QMetaType::Double) {
             rc = sqlite3_bind_double(st, i + 1, v.toDouble());
+        } else if (v.typeId() == QMetaType::QString) {
+            // The text stays alive in the statement's values until the step is done.
+            const QString *t = static_cast<const QString *>(v.constData());
+            rc = sqlite3_bind_text16(st, i + 1, t->utf16(), int(t->size()) * int(sizeof(QChar)), SQLITE_STATIC);
         } else {
             const QString t = v.toString();
             rc = sqlite3_bind_text16(st, i + 1, t.utf16(), int(t.size()) * int(sizeof(QChar)), SQLITE_TRANSIENT);
@@ -543,6 +547,19 @@ bool AbreTabela(const QString &sql, Recordset &rs, const QVariantList &parametro
     return !rs.eof();
 }
 
+bool AbreTabelaSemCaixa(const QString &sql, Recordset &rs, const QVariantList &parametros, QString *erro)
+{
+    FechaRS(rs);
+    QString descricao;
+    if (!buscarLinhas(sql, parametros, rs, descricao)) {
+        rs.fechar();
+        if (erro)
+            *erro = descricao;
+        return false;
+    }
+    return !rs.eof();
+}
+
 void FechaRS(Recordset &rs)
 {
     rs.fechar();
@@ -569,8 +586,9 @@ bool ExecutarQuery(const QString &sql, const QVariantList &parametros)
     bool ok = false;
     if (!g_comandoInvalido.isNull() && sql == g_comandoInvalido) {
         g_comandoInvalido.clear();
-    } else if (cnnBanco.aberta() && parametros.isEmpty() && !g_ultimoComando.texto.isNull()
-               && sql == g_ultimoComando.texto) {
+    } else if (parametros.isEmpty() && !g_ultimoComando.texto.isNull()
+               && (sql.constData() == g_ultimoComando.texto.constData() || sql == g_ultimoComando.texto)
+               && cnnBanco.aberta()) {
         ok = executarVinculado(g_ultimoComando, generica);
     } else if (cnnBanco.aberta()) {
         QSqlQuery q(cnnBanco.db());
@@ -750,6 +768,29 @@ QVariant numeroVinculado(const QString &texto)
     }
     if (inteiro)
         return t[0] == QLatin1Char('-') ? -v : v;
+    // A plain decimal of up to fifteen digits is its digits over a power of ten: one division, as
+    // exact as the library's reading of the same text.
+    static const double potencias[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    qint64 digitos = 0;
+    int casas = -1, quantos = 0;
+    bool simples = !t.isEmpty();
+    for (int k = (t[0] == QLatin1Char('-') || t[0] == QLatin1Char('+')) ? 1 : 0; simples && k < t.size(); ++k) {
+        const QChar c = t[k];
+        if (c == QLatin1Char('.') && casas < 0) {
+            casas = 0;
+        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9') && quantos < 15) {
+            digitos = digitos * 10 + (c.unicode() - '0');
+            ++quantos;
+            if (casas >= 0)
+                ++casas;
+        } else {
+            simples = false;
+        }
+    }
+    if (simples && quantos > 0 && casas >= 0) {
+        const double d = double(digitos) / potencias[casas];
+        return t[0] == QLatin1Char('-') ? -d : d;
+    }
     return t.toDouble();
 }
 
@@ -868,9 +909,11 @@ QString PreparaInsert(const QString &tabela)
     valores.reserve(tamanho);
     marcas.reserve(2 * n);
     for (int i = 1; i <= n; ++i) {
-        colunas += VetColuna[i] + QLatin1Char(',');
-        valores += VetValor[i] + QLatin1Char(',');
-        marcas += QStringLiteral("?,");
+        colunas += VetColuna[i];
+        colunas += QLatin1Char(',');
+        valores += VetValor[i];
+        valores += QLatin1Char(',');
+        marcas += QLatin1String("?,");
     }
     colunas.chop(colunas.endsWith(QLatin1Char(',')) ? 1 : 0);
     valores.chop(valores.endsWith(QLatin1Char(',')) ? 1 : 0);

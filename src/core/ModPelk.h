@@ -75,6 +75,10 @@ struct ResultadoComando {
     bool restricao = false; // the failure was a constraint (duplicate key, missing parent, NOT NULL)
 };
 ResultadoComando ExecutarComando(const QString &sql, const QVariantList &parametros = {});
+// A query whose failure the caller handles: AbreTabela without its box (the description, when
+// asked for, in erro). True when the result has a row.
+bool AbreTabelaSemCaixa(const QString &sql, Recordset &rs, const QVariantList &parametros = {},
+                        QString *erro = nullptr);
 qint16 CriaColuna(const QString &coluna, const QString &valor, qint16 &contador, qint16 codigo);
 QString PreparaInsert(const QString &tabela);
 QString PreparaUpdate(const QString &tabela, const QString &condicao);

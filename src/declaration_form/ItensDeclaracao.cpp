@@ -3,7 +3,10 @@
 #include "Erro.h"
 #include "ModPelk.h"
 #include "PELK_Item.h"
+#include "Recordset.h"
 #include "Transacao.h"
+
+#include <QSet>
 
 namespace pelk::formulario {
 
@@ -100,12 +103,26 @@ ResultadoGravacao gravarValores(const ChaveDeclaracao &chave, const QMap<int, Mo
 
 std::optional<QMap<int, Moeda>> lerValores(const ChaveDeclaracao &chave, const QList<int> &itens)
 {
+    // One query for the declaration's items instead of one per item: a sheet asks for dozens at
+    // once. Each amount as the item record gives it: to the cent; a stored Null is a fault of the
+    // row, and the whole read fails as the record would.
     QMap<int, Moeda> lidos;
+    const QSet<int> pedidos(itens.cbegin(), itens.cend());
+    Recordset rs;
     try {
-        PELK_Item item;
-        for (int numero : itens) {
-            if (item.Buscar_Valor_Item(chave.ieTexto(), chave.periodoChave(), chave.tipoTexto(), QString::number(numero)))
-                lidos.insert(numero, item.Valor_Item());
+        ModPelk::AbreTabela(QStringLiteral("SELECT NUM_ITEM, VAL_ITEM FROM PELK_Itens_Declaracao"
+                                           " WHERE IE = ? AND PERIODO = ? AND TIPO_DECLARACAO = ?"),
+                            rs, chave.parametros());
+        if (!rs.aberto())
+            return std::nullopt;
+        for (; !rs.eof(); rs.moveNext()) {
+            const int numero = int(rs.valor(0).toLongLong());
+            if (!pedidos.contains(numero))
+                continue;
+            const QVariant valor = rs.valor(1);
+            if (valor.isNull())
+                return std::nullopt;
+            lidos.insert(numero, Moeda::deVariant(valor).arredondada());
         }
     } catch (const ProgramaEncerrado &) {
         throw;
