@@ -181,6 +181,10 @@ Dec0004::Dec0004(QWidget *parent) : QWidget(parent)
     g_instancia = this;
     montar();
     Form_Load();
+    // A handful of rows at least (under the columns' titles, there once the list is set up);
+    // the list takes whatever height the window has beyond that.
+    const int linha = qMax(fontMetrics().height(), style()->pixelMetric(QStyle::PM_SmallIconSize)) + 4;
+    ListView1->setMinimumHeight(ListView1->header()->sizeHint().height() + 4 * linha + 2 * ListView1->frameWidth());
 }
 
 Dec0004::~Dec0004()
@@ -265,7 +269,6 @@ void Dec0004::montar()
         auto *b = new QPushButton(texto, this);
         nomear(b, nome);
         b->setIcon(style()->standardIcon(icone));
-        b->setMinimumHeight(34);
         return b;
     };
     Command1 = botao(QStringLiteral("&Editar Declaração"), "Command1", QStyle::SP_FileDialogContentsView);
@@ -295,7 +298,10 @@ void Dec0004::montar()
     for (int c = 1; c < m_pastas->columnCount(); ++c)
         drtDestino->hideColumn(c);
     drtDestino->setHeaderHidden(true);
-    drtDestino->setFixedHeight(92);
+    // A few folders at a time: the declarations' list above takes the rest of the height.
+    const int linhaPasta = qMax(fontMetrics().height(), style()->pixelMetric(QStyle::PM_SmallIconSize)) + 4;
+    drtDestino->setMinimumHeight(4 * linhaPasta + 2 * drtDestino->frameWidth());
+    drtDestino->setMaximumHeight(5 * linhaPasta + 2 * drtDestino->frameWidth());
     Label2 = new QLabel(QStringLiteral("Local destino para Cópia de Sergurança"), Frame3);
     nomear(Label2, "Label2");
     txtDestino = new QLineEdit(Frame3);
@@ -308,7 +314,6 @@ void Dec0004::montar()
     cmdCopiaSeguranca = new QPushButton(QStringLiteral("&Gravar Cópia de Segurança"), Frame3);
     nomear(cmdCopiaSeguranca, "cmdCopiaSeguranca");
     cmdCopiaSeguranca->setIcon(style()->standardIcon(QStyle::SP_DriveHDIcon));
-    cmdCopiaSeguranca->setMinimumHeight(34);
     auto *lc = new QGridLayout(Frame3);
     lc->addWidget(drvDestino, 0, 0);
     lc->addWidget(drtDestino, 1, 0, 3, 1);
@@ -335,7 +340,7 @@ void Dec0004::montar()
     PrgTermo->setValue(0);
     auto *la = new QVBoxLayout(Fra_Alerta);
     la->addWidget(PrgTermo);
-    Fra_Alerta->resize(380, 72);
+    Fra_Alerta->resize(Fra_Alerta->sizeHint().expandedTo(QSize(fontMetrics().averageCharWidth() * 48, 0)));
     Fra_Alerta->hide();
 
     auto *corpo = new QVBoxLayout;
@@ -362,10 +367,6 @@ void Dec0004::montar()
     setTabOrder(drvDestino, drtDestino);
     setTabOrder(drtDestino, cmdCopiaSeguranca);
 
-    // A fixed-size window; laid out now, so that the list's columns share its real width.
-    setFixedSize(720, 500);
-    layout()->activate();
-
     connect(ListView1, &ListView::itemClicked, this, &Dec0004::ListView1_ItemClick);
     // Moving along the list with the keyboard chooses the row as a click does.
     connect(ListView1, &ListView::selectedRowChanged, this, [this](int linha) {
@@ -391,6 +392,9 @@ void Dec0004::Form_Load()
         setWindowTitle(ModPelk::TituloPrograma);
         ModPelk::Monta_List_View(ListView1, 0, QStringLiteral("Inscrição;Período;Tipo Declaração;"), QString(),
                                  QStringLiteral(";;"));
+        // The three visible columns share the list's width whatever the window's size.
+        for (int c = 0; c < 3; ++c)
+            ListView1->header()->setSectionResizeMode(c, QHeaderView::Stretch);
         CmbTipo->setCurrentIndex(0);
         Carrega_List();
         m_tituloMensagem = QStringLiteral("Aviso do Sistema");

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,7 +35,6 @@ static void carregarRecursosShell()
 }
 
 using namespace pelk;
-using pelk::shell::twips;
 
 namespace {
 
@@ -94,7 +94,7 @@ DEC0002::DEC0002(MDIPELK *principal, QWidget *parent) : QWidget(parent), m_princ
     txtInscricao->setObjectName(QStringLiteral("txtInscricao"));
     limitarDigitacao(txtInscricao, 9);
     txtInscricao->setToolTip(QStringLiteral("Informe a Inscrição do Contribuinte no Ardena"));
-    txtInscricao->setFixedWidth(qMax(twips(1335), txtInscricao->fontMetrics().horizontalAdvance(QStringLiteral("000000000")) + 16));
+    shell::larguraFixaPara(txtInscricao, QStringLiteral("000000000"));
     buscas->addWidget(txtInscricao, 1, 0);
     auto *nomeLinha = new QHBoxLayout;
     nomeLinha->setSpacing(4);
@@ -111,7 +111,6 @@ DEC0002::DEC0002(MDIPELK *principal, QWidget *parent) : QWidget(parent), m_princ
     esquerda->addLayout(buscas);
     ListView1 = new ListView(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setMinimumSize(twips(6615), twips(1905));
     esquerda->addWidget(ListView1, 1);
     meio->addLayout(esquerda, 1);
 
@@ -130,7 +129,7 @@ DEC0002::DEC0002(MDIPELK *principal, QWidget *parent) : QWidget(parent), m_princ
     Command3 = botao("Command3", QStringLiteral("&Cancelar"), QStyle::SP_DialogCancelButton);
     botoes->addStretch(1);
     meio->addLayout(botoes);
-    raiz->addLayout(meio);
+    raiz->addLayout(meio, 1);
 
     // The notices panel.
     auto *frmMensagem = new QGroupBox(QStringLiteral("A T E N Ç Ã O : "), this);
@@ -144,7 +143,7 @@ DEC0002::DEC0002(MDIPELK *principal, QWidget *parent) : QWidget(parent), m_princ
     RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
     RichTextBox1->setStyleSheet(QStringLiteral("font-weight: normal;"));
     RichTextBox1->setOpenLinks(false);
-    RichTextBox1->setMinimumHeight(twips(1200));
+    RichTextBox1->setMinimumHeight(shell::alturaLinhas(RichTextBox1, 5));
     QFile avisos(QStringLiteral(":/shell/avisos.html"));
     if (avisos.open(QIODevice::ReadOnly))
         RichTextBox1->setHtml(QString::fromUtf8(avisos.readAll()));
@@ -168,11 +167,13 @@ DEC0002::DEC0002(MDIPELK *principal, QWidget *parent) : QWidget(parent), m_princ
     setTabOrder(CmdNew, CmdSelecionar);
     setTabOrder(CmdSelecionar, Command3);
 
-    // The form's own size, unless the fonts need more room than that.
-    const QSize minimo = minimumSizeHint();
-    setFixedSize(qMax(twips(8415), minimo.width()), qMax(twips(7065), minimo.height()));
-
     Form_Load();
+
+    // The list shows a handful of rows with the whole IE and a long name at least; it and the
+    // notices share whatever height the window has beyond that.
+    ListView1->setMinimumSize(
+        shell::larguraLista(ListView1, ListView1->columnWidth(0) + shell::larguraCaracteres(ListView1, 40)),
+        shell::alturaLista(ListView1, 5));
 }
 
 void DEC0002::Form_Load()
@@ -180,11 +181,10 @@ void DEC0002::Form_Load()
     try {
         ModPelk::Monta_List_View(ListView1, 0, QStringLiteral("Inscrição;Contribuinte;"), QString(),
                                  QStringLiteral("Cod.Contrib;"));
-        shell::larguraColuna(ListView1, 0, 1335.118, QStringLiteral("00.000.000-0"));
-        // What the first column needed beyond its width comes off the second, so both
-        // still fit the list side by side.
-        const int aMais = ListView1->columnWidth(0) - ListView1->pixelsFromTwips(1335.118);
-        ListView1->setColumnWidth(1, ListView1->pixelsFromTwips(5000.047) - aMais);
+        // The IE as wide as it is written; the name takes the rest of the list's width.
+        shell::larguraColuna(ListView1, 0, QStringLiteral("00.000.000-0"));
+        ListView1->setColumnWidth(1, shell::larguraCaracteres(ListView1, 40));
+        ListView1->header()->setStretchLastSection(true);
     }
     PELK_TRAP_SUPORTE("DEC0002", "Form_Load")
 }

@@ -22,9 +22,6 @@ public:
     void CmdNew_Click();
     void Command3_Click();
 
-    // A fixed-size form: its frame is sized (and cascaded) to exactly this.
-    QSize sizeHint() const override { return minimumSize(); }
-
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 

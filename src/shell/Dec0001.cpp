@@ -14,6 +14,7 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,7 +28,6 @@
 
 using namespace pelk;
 using pelk::regras::Caixa;
-using pelk::shell::twips;
 
 namespace {
 
@@ -111,11 +111,12 @@ Dec0001::Dec0001(MDIPELK *principal, QWidget *parent) : QWidget(parent), m_princ
     linhaFaixa->addWidget(Toolbar1, 0, Qt::AlignVCenter);
     raiz->addWidget(faixa);
 
-    // The fields, in tab order.
+    // The fields, in tab order, each label at the left of its box: one line per row of
+    // boxes leaves the list below them most of the form's height.
     auto *corpo = new QGridLayout;
     corpo->setContentsMargins(10, 0, 10, 0);
-    corpo->setHorizontalSpacing(10);
-    corpo->setVerticalSpacing(2);
+    corpo->setHorizontalSpacing(8);
+    corpo->setVerticalSpacing(4);
     const auto rotulo = [this](const QString &texto) { return new QLabel(texto, this); };
 
     TxtInsc = caixa("TxtInsc", 14, QStringLiteral("Informe a Inscrição do Contribuinte no Ardena"));
@@ -131,41 +132,39 @@ Dec0001::Dec0001(MDIPELK *principal, QWidget *parent) : QWidget(parent), m_princ
                 {TxtNome, Caixa::Nome},         {TxtDDDFone, Caixa::DDDFone}, {TxtNumFone, Caixa::NumFone},
                 {TxtDDDFax, Caixa::DDDFax},     {TxtNumFax, Caixa::NumFax},   {TxtEmail, Caixa::Email}};
 
-    // Short boxes are as wide as what they hold; the others share the form's width.
-    const auto largura = [](QLineEdit *c, const QString &modelo) {
-        c->setFixedWidth(c->fontMetrics().horizontalAdvance(modelo) + 16);
-    };
-    largura(TxtInsc, QStringLiteral("00.000.000-0"));
-    TxtCNPJ->setMinimumWidth(TxtCNPJ->fontMetrics().horizontalAdvance(QStringLiteral("00.000.000/0000-00")) + 16);
-    largura(txtCNAE, QStringLiteral("0000000"));
-    largura(TxtDDDFone, QStringLiteral("000"));
-    largura(TxtDDDFax, QStringLiteral("000"));
-    largura(TxtNumFone, QStringLiteral("00000000"));
-    largura(TxtNumFax, QStringLiteral("00000000"));
+    // Boxes that hold text of one shape are as wide as it; the name and the e-mail take the
+    // form's width, at least a whole name.
+    shell::larguraFixaPara(TxtInsc, QStringLiteral("00.000.000-0"));
+    TxtCNPJ->setMinimumWidth(shell::larguraPara(TxtCNPJ, QStringLiteral("00.000.000/0000-00")));
+    shell::larguraFixaPara(txtCNAE, QStringLiteral("0000000"));
+    shell::larguraFixaPara(TxtDDDFone, QStringLiteral("000"));
+    shell::larguraFixaPara(TxtDDDFax, QStringLiteral("000"));
+    shell::larguraFixaPara(TxtNumFone, QStringLiteral("00000000"));
+    shell::larguraFixaPara(TxtNumFax, QStringLiteral("00000000"));
+    TxtNome->setMinimumWidth(shell::larguraPara(TxtNome, QString()) + shell::larguraCaracteres(TxtNome, 45));
 
     corpo->addWidget(rotulo(QStringLiteral("Inscrição Estadual")), 0, 0);
-    corpo->addWidget(rotulo(QStringLiteral("CNPJ/CPF")), 0, 1);
-    corpo->addWidget(rotulo(QStringLiteral("CNAE Primário")), 0, 2);
-    corpo->addWidget(TxtInsc, 1, 0);
-    corpo->addWidget(TxtCNPJ, 1, 1);
-    corpo->addWidget(txtCNAE, 1, 2);
-    corpo->addWidget(rotulo(QStringLiteral("Razão Social")), 2, 0, 1, 3);
-    corpo->addWidget(TxtNome, 3, 0, 1, 3);
-
-    auto *fones = new QGridLayout;
-    fones->setHorizontalSpacing(4);
-    fones->setVerticalSpacing(2);
-    fones->addWidget(rotulo(QStringLiteral("DDD Fone")), 0, 0, 1, 2);
-    fones->addWidget(TxtDDDFone, 1, 0);
-    fones->addWidget(TxtNumFone, 1, 1);
-    fones->addItem(new QSpacerItem(20, 1), 1, 2);
-    fones->addWidget(rotulo(QStringLiteral("DDD Fax")), 0, 3, 1, 2);
-    fones->addWidget(TxtDDDFax, 1, 3);
-    fones->addWidget(TxtNumFax, 1, 4);
-    fones->setColumnStretch(5, 1);
-    corpo->addLayout(fones, 4, 0, 1, 3);
-    corpo->addWidget(rotulo(QStringLiteral("E-mail")), 5, 0, 1, 3);
-    corpo->addWidget(TxtEmail, 6, 0, 1, 3);
+    corpo->addWidget(TxtInsc, 0, 1);
+    corpo->addWidget(rotulo(QStringLiteral("CNPJ/CPF")), 0, 2);
+    corpo->addWidget(TxtCNPJ, 0, 3);
+    corpo->addWidget(rotulo(QStringLiteral("CNAE Primário")), 0, 4);
+    corpo->addWidget(txtCNAE, 0, 5);
+    corpo->addWidget(rotulo(QStringLiteral("Razão Social")), 1, 0);
+    corpo->addWidget(TxtNome, 1, 1, 1, 5);
+    const auto par = [](QLineEdit *ddd, QLineEdit *numero) {
+        auto *l = new QHBoxLayout;
+        l->setSpacing(4);
+        l->addWidget(ddd);
+        l->addWidget(numero);
+        l->addStretch(1);
+        return l;
+    };
+    corpo->addWidget(rotulo(QStringLiteral("DDD Fone")), 2, 0);
+    corpo->addLayout(par(TxtDDDFone, TxtNumFone), 2, 1);
+    corpo->addWidget(rotulo(QStringLiteral("DDD Fax")), 2, 2);
+    corpo->addLayout(par(TxtDDDFax, TxtNumFax), 2, 3, 1, 3);
+    corpo->addWidget(rotulo(QStringLiteral("E-mail")), 3, 0);
+    corpo->addWidget(TxtEmail, 3, 1, 1, 5);
 
     const auto marca = [this](const char *nome, const QString &texto, const QString &dica = QString()) {
         auto *c = new QCheckBox(texto, this);
@@ -186,7 +185,7 @@ Dec0001::Dec0001(MDIPELK *principal, QWidget *parent) : QWidget(parent), m_princ
     marcas->addWidget(ChkTipo, 1, 0);
     marcas->addWidget(ChkFecopEspecial, 1, 1);
     marcas->setColumnStretch(2, 1);
-    corpo->addLayout(marcas, 7, 0, 1, 3);
+    corpo->addLayout(marcas, 4, 0, 1, 6);
 
     frmIncentivoFiscal = new QGroupBox(QStringLiteral("Incentivos Fiscais:"), this);
     frmIncentivoFiscal->setObjectName(QStringLiteral("frmIncentivoFiscal"));
@@ -206,13 +205,12 @@ Dec0001::Dec0001(MDIPELK *principal, QWidget *parent) : QWidget(parent), m_princ
         opcoes->addWidget(o);
         optIncentivoFiscal.append(o);
     }
-    corpo->addWidget(frmIncentivoFiscal, 8, 0, 1, 3);
-    corpo->setColumnStretch(1, 1);
+    corpo->addWidget(frmIncentivoFiscal, 5, 0, 1, 6);
+    corpo->setColumnStretch(3, 1);
     raiz->addLayout(corpo);
 
     ListView1 = new ListView(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setMinimumHeight(twips(1500));
     ListView1->setSmallIcons({principal->figura(QStringLiteral("folha1"))});
     auto *lista = new QHBoxLayout;
     lista->setContentsMargins(10, 0, 10, 0);
@@ -223,7 +221,6 @@ Dec0001::Dec0001(MDIPELK *principal, QWidget *parent) : QWidget(parent), m_princ
     Pular = new QPushButton(QStringLiteral("Pular"), this);
     Pular->setObjectName(QStringLiteral("Pular"));
     Pular->setFocusPolicy(Qt::NoFocus);
-    Pular->setGeometry(-200, -200, 10, 10);
     Pular->hide();
     connect(Pular, &QPushButton::clicked, this, &Dec0001::Pular_Click);
 
@@ -236,10 +233,11 @@ Dec0001::Dec0001(MDIPELK *principal, QWidget *parent) : QWidget(parent), m_princ
     connect(ChkKOMR, &QCheckBox::toggled, this, &Dec0001::ChkKOMR_Click);
     connect(ListView1, &ListView::itemClicked, this, &Dec0001::ListView1_ItemClick);
 
-    const QSize minimo = minimumSizeHint();
-    setFixedSize(qMax(twips(8400), minimo.width()), minimo.height());
-
     Form_Load();
+    // A handful of rows with their three columns at least; the list takes whatever height the
+    // window has beyond that.
+    const int colunas = ListView1->columnWidth(0) + ListView1->columnWidth(1) + shell::larguraCaracteres(ListView1, 40);
+    ListView1->setMinimumSize(shell::larguraLista(ListView1, colunas), shell::alturaLista(ListView1, 4));
 }
 
 QLineEdit *Dec0001::caixa(const char *nome, int maximo, const QString &dica)
@@ -266,9 +264,11 @@ void Dec0001::Form_Load()
         setWindowTitle(ModPelk::TituloPrograma);
         ModPelk::Monta_List_View(ListView1, 0, QStringLiteral("Inscrição;CNPJ/CPF;Razão Social;"), QString(),
                                  QString());
-        shell::larguraColuna(ListView1, 0, 1335.118, QStringLiteral("00.000.000-0"));
-        shell::larguraColuna(ListView1, 1, 1735.118, QStringLiteral("00.000.000/0000-00"));
-        ListView1->setColumnWidth(2, ListView1->pixelsFromTwips(4000.047));
+        // IE and CNPJ/CPF as wide as they are written; the name takes the rest of the width.
+        shell::larguraColuna(ListView1, 0, QStringLiteral("00.000.000-0"));
+        shell::larguraColuna(ListView1, 1, QStringLiteral("00.000.000/0000-00"));
+        ListView1->setColumnWidth(2, shell::larguraCaracteres(ListView1, 40));
+        ListView1->header()->setStretchLastSection(true);
         bolIncluir = true;
         selecionarOpcao(1);
         ChkKOMR_Click();

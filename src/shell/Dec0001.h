@@ -39,9 +39,6 @@ public:
     bool bolIncluir = true;
     PELK_Contribuinte objContribuinte;
 
-    // A fixed-size form: its frame is sized (and cascaded) to exactly this.
-    QSize sizeHint() const override { return minimumSize(); }
-
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
     void keyPressEvent(QKeyEvent *evento) override;

@@ -2,8 +2,6 @@
 #include "ListView.h"
 #include "ModPelk.h"
 
-#include <QFontMetrics>
-
 namespace pelk::shell {
 
 void adicionarLinha(ListView *lista, const QStringList &textos, int icone)
@@ -12,14 +10,6 @@ void adicionarLinha(ListView *lista, const QStringList &textos, int icone)
     lista->setSmallIcon(linha, icone);
     for (int i = 1; i < textos.size() && i < lista->columnCount(); ++i)
         lista->setText(linha, i, textos.at(i));
-}
-
-void larguraColuna(ListView *lista, int coluna, double twips, const QString &modelo)
-{
-    int necessaria = lista->fontMetrics().horizontalAdvance(modelo) + 16;
-    if (coluna == 0)
-        necessaria += lista->iconSize().isValid() ? lista->iconSize().width() + 6 : 22;
-    lista->setColumnWidth(coluna, qMax(lista->pixelsFromTwips(twips), necessaria));
 }
 
 int procurarLinha(const ListView *lista, int coluna, const QString &procurado, bool soDigitos)

@@ -13,10 +13,6 @@ namespace shell {
 // (a name may hold any character).
 void adicionarLinha(ListView *lista, const QStringList &textos, int icone);
 
-// Sets a column's width from twips, widened when the font needs more room for `modelo`
-// (and the row icon in the first column) than that.
-void larguraColuna(ListView *lista, int coluna, double twips, const QString &modelo);
-
 // The first row whose text in `coluna` contains `procurado` (trimmed). With `soDigitos` the
 // cell counts by its digits alone (a masked IE); otherwise case is ignored. -1 when none,
 // and when nothing is left of `procurado` after trimming.

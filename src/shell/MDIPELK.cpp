@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QResizeEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -35,7 +37,6 @@
 #include <QVBoxLayout>
 
 using namespace pelk;
-using pelk::shell::twips;
 namespace entradas = pelk::shell::entradas;
 
 namespace {
@@ -43,6 +44,14 @@ namespace {
 MDIPELK *g_instancia = nullptr;
 
 const QString TituloProjeto = QStringLiteral("PELK - Declaração de Ulmaranda");
+
+// Where the window's place and size are kept between runs (the program's settings file).
+const QString ChaveGeometria = QStringLiteral("Janela/Geometria");
+const QString ChaveEstado = QStringLiteral("Janela/Estado");
+
+// A child window whose right or bottom edge lies this close to the area's edge counts as
+// reaching it (tiling divides the area's height with a remainder).
+constexpr int FolgaBorda = 2;
 
 // Run-time error "file not found", raised when an outside program cannot be started.
 [[noreturn]] void arquivoNaoEncontrado(const QString &programa)
@@ -164,13 +173,7 @@ MDIPELK::MDIPELK(QWidget *parent) : QMainWindow(parent)
     espelharContexto();
     TxtContribuinte_Change();
 
-    // Wide enough for the whole header strip in the fonts at hand.
-    resize(qMax(twips(11175), Picture1->minimumSizeHint().width()), twips(9600));
-    if (const QScreen *tela = QGuiApplication::primaryScreen()) {
-        QRect r(QPoint(), size());
-        r.moveCenter(tela->availableGeometry().center());
-        move(r.topLeft());
-    }
+    restaurarGeometria();
     qApp->installEventFilter(this);
 }
 
@@ -198,6 +201,29 @@ QIcon MDIPELK::figura(const QString &chave) const
 DEC0002 *MDIPELK::selecao() const
 {
     return m_selecao ? qobject_cast<DEC0002 *>(m_selecao->widget()) : nullptr;
+}
+
+void MDIPELK::restaurarGeometria()
+{
+    // The user's last place and size; the first run fills the screen, over a normal size that
+    // leaves some of the desktop around the window when it is restored.
+    const QByteArray geometria = configuracao(ChaveGeometria).toByteArray();
+    if (geometria.isEmpty() || !restoreGeometry(geometria)) {
+        if (const QScreen *tela = QGuiApplication::primaryScreen()) {
+            const QRect livre = tela->availableGeometry();
+            QRect r(QPoint(), livre.size() * 0.8);
+            r.moveCenter(livre.center());
+            setGeometry(r);
+        }
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+    restoreState(configuracao(ChaveEstado).toByteArray());
+}
+
+void MDIPELK::guardarGeometria()
+{
+    gravarConfiguracao(ChaveGeometria, saveGeometry());
+    gravarConfiguracao(ChaveEstado, saveState());
 }
 
 void MDIPELK::montarFiguras()
@@ -360,7 +386,7 @@ void MDIPELK::montarCabecalho()
         l->setStyleSheet(QStringLiteral("color: #404040; background: transparent;"));
         return l;
     };
-    const auto caixa = [&](const char *nome, double largura, const QString &modelo) {
+    const auto caixa = [&](const char *nome, const QString &modelo) {
         auto *c = new QLineEdit(Picture1);
         c->setObjectName(QString::fromLatin1(nome));
         c->setReadOnly(true);
@@ -370,23 +396,29 @@ void MDIPELK::montarCabecalho()
         p.setColor(QPalette::Text, QColor(128, 0, 0));
         c->setPalette(p);
         // The box never cuts off what it is meant to hold, whatever the font.
-        const int minimo = c->fontMetrics().horizontalAdvance(modelo) + 14;
-        c->setFixedWidth(qMax(twips(largura), minimo));
+        c->setMinimumWidth(shell::larguraPara(c, modelo));
         return c;
     };
-    TxtContribuinte = caixa("TxtContribuinte", 5535, QString());
-    TxtPeriodo = caixa("TxtPeriodo", 855, QStringLiteral("00/0000"));
-    TxtTipo = caixa("TxtTipo", 1935, QStringLiteral("3 - SEM MOVIMENTOS"));
+    // The taxpayer's box takes the strip's free room: the IE and as much of the name as fits;
+    // at least the IE and a name of some length.
+    TxtContribuinte = caixa("TxtContribuinte", QStringLiteral("00.000.000-0-"));
+    const int ieEHifen = TxtContribuinte->minimumWidth();
+    TxtContribuinte->setMinimumWidth(ieEHifen + shell::larguraCaracteres(TxtContribuinte, 30));
+    TxtContribuinte->setMaximumWidth(ieEHifen + shell::larguraCaracteres(TxtContribuinte, 50));
+    TxtPeriodo = caixa("TxtPeriodo", QStringLiteral("00/0000"));
+    TxtPeriodo->setMaximumWidth(TxtPeriodo->minimumWidth());
+    TxtTipo = caixa("TxtTipo", QStringLiteral("3 - SEM MOVIMENTOS"));
+    TxtTipo->setMaximumWidth(TxtTipo->minimumWidth());
     linha->addWidget(rotulo(QStringLiteral("Contribuinte")));
-    linha->addWidget(TxtContribuinte);
+    linha->addWidget(TxtContribuinte, 1);
     linha->addSpacing(6);
     linha->addWidget(rotulo(QStringLiteral("Período")));
     linha->addWidget(TxtPeriodo);
     linha->addSpacing(6);
     linha->addWidget(rotulo(QStringLiteral("Tipo")));
     linha->addWidget(TxtTipo);
-    linha->addStretch(1);
-    Picture1->setFixedHeight(qMax(twips(495), TxtContribuinte->sizeHint().height() + 6));
+    linha->addStretch(0);
+    Picture1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(TxtContribuinte, &QLineEdit::textChanged, this, &MDIPELK::TxtContribuinte_Change);
 }
 
@@ -410,7 +442,7 @@ void MDIPELK::montarStatus()
     m_paineis[4]->setEnabled(m_caps);
     m_paineis[5]->setText(shell::enderecoMorvi());
     m_paineis[5]->setToolTip(shell::enderecoMorvi());
-    m_paineis[6]->setMinimumWidth(60);
+    m_paineis[6]->setMinimumWidth(m_paineis[6]->fontMetrics().averageCharWidth() * 8);
     atualizarRelogio();
     auto *relogio = new QTimer(this);
     connect(relogio, &QTimer::timeout, this, &MDIPELK::atualizarRelogio);
@@ -458,9 +490,57 @@ QMdiSubWindow *MDIPELK::adicionarFilha(QWidget *form)
         m_area->addSubWindow(form, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     janela->setAttribute(Qt::WA_DeleteOnClose);
     janela->setWindowIcon(figura(QStringLiteral("logo1")));
-    // The form's own size plus the frame (a form's layout may hint at more than it is given).
-    janela->resize(janela->minimumSizeHint());
+    // At the area's top left corner (also so that the area does not place it by itself).
+    encaixar(janela, QRect(QPoint(0, 0), tamanhoPreferido(janela, QPoint(0, 0))));
     return janela;
+}
+
+QSize MDIPELK::tamanhoPreferido(QMdiSubWindow *janela, const QPoint &origem) const
+{
+    const QWidget *form = janela->widget();
+    // A form of a fixed size gets exactly that, with the frame around it.
+    if (!form || form->minimumSize() == form->maximumSize())
+        return janela->minimumSizeHint();
+    QSize tamanho = janela->sizeHint().expandedTo(janela->minimumSizeHint());
+    // A form whose list can use more rows reaches down to the bottom of the area.
+    if (form->layout() && (form->layout()->expandingDirections() & Qt::Vertical)
+        && form->maximumHeight() == QWIDGETSIZE_MAX)
+        tamanho.setHeight(qMax(tamanho.height(), m_area->viewport()->height() - origem.y()));
+    return tamanho;
+}
+
+void MDIPELK::encaixar(QMdiSubWindow *janela, QRect r) const
+{
+    // Inside the area where the window can be: shrunk to the area's size, though never below
+    // what its controls need (the area scrolls then), and moved back over its right and
+    // bottom edges.
+    const QSize area = m_area->viewport()->size();
+    const QSize minimo = janela->minimumSizeHint().expandedTo(janela->minimumSize());
+    r.setWidth(qMax(minimo.width(), qMin(r.width(), area.width())));
+    r.setHeight(qMax(minimo.height(), qMin(r.height(), area.height())));
+    r.moveLeft(qMax(0, qMin(r.left(), area.width() - r.width())));
+    r.moveTop(qMax(0, qMin(r.top(), area.height() - r.height())));
+    janela->setGeometry(r);
+}
+
+void MDIPELK::acompanharArea(const QSize &antes)
+{
+    if (antes.isEmpty())
+        return;
+    const QSize area = m_area->viewport()->size();
+    for (QMdiSubWindow *j : m_area->subWindowList()) {
+        if (j->isMinimized() || j->isMaximized())
+            continue;
+        // An edge that reached the area's right or bottom edge stays on it, so a form that
+        // filled the area's height (or width) still fills it; hidden forms follow too, to be
+        // shown again in place.
+        QRect r = j->geometry();
+        if (r.right() >= antes.width() - 1 - FolgaBorda)
+            r.setRight(area.width() - 1);
+        if (r.bottom() >= antes.height() - 1 - FolgaBorda)
+            r.setBottom(area.height() - 1);
+        encaixar(j, r);
+    }
 }
 
 void MDIPELK::abrirFilha(QWidget *formulario)
@@ -480,11 +560,8 @@ void MDIPELK::mostrarSelecao()
     // A selection that was closed may still await its deletion: it is gone all the same.
     if (m_selecao && !m_area->subWindowList().contains(m_selecao))
         m_selecao = nullptr;
-    if (!m_selecao) {
-        auto *form = new DEC0002(this);
-        m_selecao = adicionarFilha(form);
-        m_selecao->move(twips(45), twips(330));
-    }
+    if (!m_selecao)
+        m_selecao = adicionarFilha(new DEC0002(this));
     m_selecaoAtivada = false;
     m_selecao->show();
     m_selecao->raise();
@@ -517,22 +594,38 @@ void MDIPELK::subjanelaAtivada(QMdiSubWindow *janela)
 
 void MDIPELK::Arrange(int modo)
 {
-    if (modo == 0) {
-        m_area->cascadeSubWindows();
-        return;
-    }
-    // One under the other, each as wide as the area.
     QList<QMdiSubWindow *> visiveis;
     for (QMdiSubWindow *j : m_area->subWindowList())
         if (j->isVisible() && !j->isMinimized())
             visiveis.append(j);
     if (visiveis.isEmpty())
         return;
+    if (modo == 0) {
+        // Each one a title bar lower and to the right of the one before, at the size it wants:
+        // the area's own cascade would give every form its size hint and undo the height of a
+        // form that reaches down to the bottom.
+        const int passo = m_area->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, visiveis.first());
+        int k = 0;
+        for (QMdiSubWindow *j : std::as_const(visiveis)) {
+            if (j->isMaximized())
+                j->showNormal();
+            const QPoint origem(k * passo, k * passo);
+            encaixar(j, QRect(origem, tamanhoPreferido(j, origem)));
+            j->raise();
+            ++k;
+        }
+        if (QMdiSubWindow *ativa = m_area->activeSubWindow(); ativa && visiveis.contains(ativa))
+            ativa->raise();
+        return;
+    }
+    // One under the other, each as wide as the area; the last one takes what the division
+    // leaves, so that together they reach the area's bottom.
     const QRect r = m_area->viewport()->rect();
     const int altura = r.height() / int(visiveis.size());
     int y = 0;
     for (QMdiSubWindow *j : std::as_const(visiveis)) {
-        j->setGeometry(0, y, r.width(), altura);
+        const bool ultima = j == visiveis.last();
+        j->setGeometry(0, y, r.width(), ultima ? qMax(altura, r.height() - y) : altura);
         y += j->height();
     }
 }
@@ -554,6 +647,8 @@ void MDIPELK::Toolbar1_ButtonClick(int indice)
             iniciarTransmissao();
             break;
         case 10:
+            // No form is asked, yet the window's place and size are kept for the next start.
+            guardarGeometria();
             EncerrarPrograma(0);
         default:
             // The drop-down buttons act through their menus only.
@@ -630,11 +725,14 @@ void MDIPELK::closeEvent(QCloseEvent *evento)
             return;
         }
     }
+    guardarGeometria();
     evento->accept();
 }
 
 bool MDIPELK::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (evento->type() == QEvent::Resize && m_area && objeto == m_area->viewport())
+        acompanharArea(static_cast<QResizeEvent *>(evento)->oldSize());
     // Each key reaches its window once before the widgets; count the toggles there.
     if (evento->type() == QEvent::KeyPress && objeto->isWindowType()) {
         const int tecla = static_cast<QKeyEvent *>(evento)->key();

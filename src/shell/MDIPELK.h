@@ -34,11 +34,15 @@ public:
     void Toolbar1_ButtonClick(int indice);
     // Drop-down menu entries by their key (any case).
     void Toolbar1_ButtonMenuClick(const QString &chave);
-    // 0: cascade; 1: one under the other.
+    // 0: cascade; 1: one under the other, as wide as the area.
     void Arrange(int modo);
 
     QMdiArea *area() const { return m_area; }
-    // Adds a form as a child window without a control box; it keeps its own size.
+    // Adds a form as a child window without a control box, at the area's top left corner. A
+    // form of a fixed size keeps it; any other gets the size its layout asks for, and one
+    // whose list can grow reaches down to the area's bottom. While the window is resized, the
+    // child windows stay inside the area and those that reached its right or bottom edge
+    // follow it.
     QMdiSubWindow *adicionarFilha(QWidget *form);
     // The taxpayer selection: loaded when needed, shown and made active.
     void mostrarSelecao();
@@ -59,6 +63,11 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
+    void restaurarGeometria();
+    void guardarGeometria();
+    QSize tamanhoPreferido(QMdiSubWindow *janela, const QPoint &origem) const;
+    void encaixar(QMdiSubWindow *janela, QRect r) const;
+    void acompanharArea(const QSize &antes);
     void montarToolbar();
     void montarCabecalho();
     void montarStatus();

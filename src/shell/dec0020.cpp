@@ -1,16 +1,14 @@
 #include "dec0020.h"
 #include "Erro.h"
 #include "MDIPELK.h"
-#include "Medidas.h"
 #include "ModPelk.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
-
-using pelk::shell::twips;
 
 dec0020::dec0020(QWidget *parent)
     // Not kept above other windows: a box the start-up shows (a database that is refused, the
@@ -19,8 +17,12 @@ dec0020::dec0020(QWidget *parent)
 {
     setObjectName(QStringLiteral("dec0020"));
     setWindowTitle(QStringLiteral("PELK"));
-    setFixedSize(twips(6285), twips(3960));
-    if (const QScreen *tela = QGuiApplication::primaryScreen()) {
+    // The splash is one picture of a fixed size, about 4.4 by 2.75 inches on any screen; it holds
+    // no control whose text could be cut.
+    const QScreen *tela = QGuiApplication::primaryScreen();
+    const double dpi = tela ? tela->logicalDotsPerInchX() : 96.0;
+    setFixedSize(qRound(4.365 * dpi), qRound(2.75 * dpi));
+    if (tela) {
         QRect r(QPoint(), size());
         r.moveCenter(tela->availableGeometry().center());
         move(r.topLeft());
