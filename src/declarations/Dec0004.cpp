@@ -10,6 +10,7 @@
 #include "JanelaPrincipal.h"
 #include "LimiteDigitacao.h"
 #include "ListView.h"
+#include "Medidas.h"
 #include "Mensagens.h"
 #include "ModPelk.h"
 #include "NomesServicos.h"
@@ -183,8 +184,7 @@ Dec0004::Dec0004(QWidget *parent) : QWidget(parent)
     Form_Load();
     // A handful of rows at least (under the columns' titles, there once the list is set up);
     // the list takes whatever height the window has beyond that.
-    const int linha = qMax(fontMetrics().height(), style()->pixelMetric(QStyle::PM_SmallIconSize)) + 4;
-    ListView1->setMinimumHeight(ListView1->header()->sizeHint().height() + 4 * linha + 2 * ListView1->frameWidth());
+    ListView1->setMinimumHeight(alturaLista(ListView1, 4));
 }
 
 Dec0004::~Dec0004()

@@ -94,7 +94,7 @@ DEC0002::DEC0002(MDIPELK *principal, QWidget *parent) : QWidget(parent), m_princ
     txtInscricao->setObjectName(QStringLiteral("txtInscricao"));
     limitarDigitacao(txtInscricao, 9);
     txtInscricao->setToolTip(QStringLiteral("Informe a Inscrição do Contribuinte no Ardena"));
-    shell::larguraFixaPara(txtInscricao, QStringLiteral("000000000"));
+    larguraFixaPara(txtInscricao, QStringLiteral("000000000"));
     buscas->addWidget(txtInscricao, 1, 0);
     auto *nomeLinha = new QHBoxLayout;
     nomeLinha->setSpacing(4);
@@ -143,7 +143,7 @@ DEC0002::DEC0002(MDIPELK *principal, QWidget *parent) : QWidget(parent), m_princ
     RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
     RichTextBox1->setStyleSheet(QStringLiteral("font-weight: normal;"));
     RichTextBox1->setOpenLinks(false);
-    RichTextBox1->setMinimumHeight(shell::alturaLinhas(RichTextBox1, 5));
+    RichTextBox1->setMinimumHeight(alturaLinhas(RichTextBox1, 5));
     QFile avisos(QStringLiteral(":/shell/avisos.html"));
     if (avisos.open(QIODevice::ReadOnly))
         RichTextBox1->setHtml(QString::fromUtf8(avisos.readAll()));
@@ -172,8 +172,8 @@ DEC0002::DEC0002(MDIPELK *principal, QWidget *parent) : QWidget(parent), m_princ
     // The list shows a handful of rows with the whole IE and a long name at least; it and the
     // notices share whatever height the window has beyond that.
     ListView1->setMinimumSize(
-        shell::larguraLista(ListView1, ListView1->columnWidth(0) + shell::larguraCaracteres(ListView1, 40)),
-        shell::alturaLista(ListView1, 5));
+        larguraLista(ListView1, ListView1->columnWidth(0) + larguraCaracteres(ListView1, 40)),
+        alturaLista(ListView1, 5));
 }
 
 void DEC0002::Form_Load()
@@ -182,8 +182,8 @@ void DEC0002::Form_Load()
         ModPelk::Monta_List_View(ListView1, 0, QStringLiteral("Inscrição;Contribuinte;"), QString(),
                                  QStringLiteral("Cod.Contrib;"));
         // The IE as wide as it is written; the name takes the rest of the list's width.
-        shell::larguraColuna(ListView1, 0, QStringLiteral("00.000.000-0"));
-        ListView1->setColumnWidth(1, shell::larguraCaracteres(ListView1, 40));
+        larguraColuna(ListView1, 0, QStringLiteral("00.000.000-0"));
+        ListView1->setColumnWidth(1, larguraCaracteres(ListView1, 40));
         ListView1->header()->setStretchLastSection(true);
     }
     PELK_TRAP_SUPORTE("DEC0002", "Form_Load")

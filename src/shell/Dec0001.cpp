@@ -134,14 +134,14 @@ Dec0001::Dec0001(MDIPELK *principal, QWidget *parent) : QWidget(parent), m_princ
 
     // Boxes that hold text of one shape are as wide as it; the name and the e-mail take the
     // form's width, at least a whole name.
-    shell::larguraFixaPara(TxtInsc, QStringLiteral("00.000.000-0"));
-    TxtCNPJ->setMinimumWidth(shell::larguraPara(TxtCNPJ, QStringLiteral("00.000.000/0000-00")));
-    shell::larguraFixaPara(txtCNAE, QStringLiteral("0000000"));
-    shell::larguraFixaPara(TxtDDDFone, QStringLiteral("000"));
-    shell::larguraFixaPara(TxtDDDFax, QStringLiteral("000"));
-    shell::larguraFixaPara(TxtNumFone, QStringLiteral("00000000"));
-    shell::larguraFixaPara(TxtNumFax, QStringLiteral("00000000"));
-    TxtNome->setMinimumWidth(shell::larguraPara(TxtNome, QString()) + shell::larguraCaracteres(TxtNome, 45));
+    larguraFixaPara(TxtInsc, QStringLiteral("00.000.000-0"));
+    TxtCNPJ->setMinimumWidth(larguraPara(TxtCNPJ, QStringLiteral("00.000.000/0000-00")));
+    larguraFixaPara(txtCNAE, QStringLiteral("0000000"));
+    larguraFixaPara(TxtDDDFone, QStringLiteral("000"));
+    larguraFixaPara(TxtDDDFax, QStringLiteral("000"));
+    larguraFixaPara(TxtNumFone, QStringLiteral("00000000"));
+    larguraFixaPara(TxtNumFax, QStringLiteral("00000000"));
+    TxtNome->setMinimumWidth(larguraPara(TxtNome, QString()) + larguraCaracteres(TxtNome, 45));
 
     corpo->addWidget(rotulo(QStringLiteral("Inscrição Estadual")), 0, 0);
     corpo->addWidget(TxtInsc, 0, 1);
@@ -236,8 +236,8 @@ Dec0001::Dec0001(MDIPELK *principal, QWidget *parent) : QWidget(parent), m_princ
     Form_Load();
     // A handful of rows with their three columns at least; the list takes whatever height the
     // window has beyond that.
-    const int colunas = ListView1->columnWidth(0) + ListView1->columnWidth(1) + shell::larguraCaracteres(ListView1, 40);
-    ListView1->setMinimumSize(shell::larguraLista(ListView1, colunas), shell::alturaLista(ListView1, 4));
+    const int colunas = ListView1->columnWidth(0) + ListView1->columnWidth(1) + larguraCaracteres(ListView1, 40);
+    ListView1->setMinimumSize(larguraLista(ListView1, colunas), alturaLista(ListView1, 4));
 }
 
 QLineEdit *Dec0001::caixa(const char *nome, int maximo, const QString &dica)
@@ -265,9 +265,9 @@ void Dec0001::Form_Load()
         ModPelk::Monta_List_View(ListView1, 0, QStringLiteral("Inscrição;CNPJ/CPF;Razão Social;"), QString(),
                                  QString());
         // IE and CNPJ/CPF as wide as they are written; the name takes the rest of the width.
-        shell::larguraColuna(ListView1, 0, QStringLiteral("00.000.000-0"));
-        shell::larguraColuna(ListView1, 1, QStringLiteral("00.000.000/0000-00"));
-        ListView1->setColumnWidth(2, shell::larguraCaracteres(ListView1, 40));
+        larguraColuna(ListView1, 0, QStringLiteral("00.000.000-0"));
+        larguraColuna(ListView1, 1, QStringLiteral("00.000.000/0000-00"));
+        ListView1->setColumnWidth(2, larguraCaracteres(ListView1, 40));
         ListView1->header()->setStretchLastSection(true);
         bolIncluir = true;
         selecionarOpcao(1);

@@ -396,15 +396,15 @@ void MDIPELK::montarCabecalho()
         p.setColor(QPalette::Text, QColor(128, 0, 0));
         c->setPalette(p);
         // The box never cuts off what it is meant to hold, whatever the font.
-        c->setMinimumWidth(shell::larguraPara(c, modelo));
+        c->setMinimumWidth(larguraPara(c, modelo));
         return c;
     };
     // The taxpayer's box takes the strip's free room: the IE and as much of the name as fits;
     // at least the IE and a name of some length.
     TxtContribuinte = caixa("TxtContribuinte", QStringLiteral("00.000.000-0-"));
     const int ieEHifen = TxtContribuinte->minimumWidth();
-    TxtContribuinte->setMinimumWidth(ieEHifen + shell::larguraCaracteres(TxtContribuinte, 30));
-    TxtContribuinte->setMaximumWidth(ieEHifen + shell::larguraCaracteres(TxtContribuinte, 50));
+    TxtContribuinte->setMinimumWidth(ieEHifen + larguraCaracteres(TxtContribuinte, 30));
+    TxtContribuinte->setMaximumWidth(ieEHifen + larguraCaracteres(TxtContribuinte, 50));
     TxtPeriodo = caixa("TxtPeriodo", QStringLiteral("00/0000"));
     TxtPeriodo->setMaximumWidth(TxtPeriodo->minimumWidth());
     TxtTipo = caixa("TxtTipo", QStringLiteral("3 - SEM MOVIMENTOS"));

@@ -9,7 +9,7 @@
 #include <QStyleOptionFrame>
 #include <QtMath>
 
-namespace pelk::shell {
+namespace pelk {
 
 int larguraPara(const QLineEdit *caixa, const QString &modelo)
 {
@@ -88,4 +88,4 @@ void larguraColuna(ListView *lista, int coluna, const QString &modelo)
     lista->setColumnWidth(coluna, qMax(necessaria, lista->header()->sectionSizeHint(coluna)));
 }
 
-}  // namespace pelk::shell
+}  // namespace pelk
