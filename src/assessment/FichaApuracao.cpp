@@ -119,6 +119,9 @@ private:
         QFont fonte = w->font();
         fonte.setBold(true);
         w->setFont(fonte);
+        // A bold amount needs more room than the box was given.
+        if (auto *c = qobject_cast<CaixaValor *>(w))
+            formulario::larguraDeValor(c);
     }
 
     QWidget *faturamento(QWidget *pai);
