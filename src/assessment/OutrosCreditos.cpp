@@ -1,10 +1,10 @@
 #include "OutrosCreditos.h"
 #include "Dec0003.h"
 #include "Erro.h"
+#include "MedidasFormulario.h"
 #include "ModPelk.h"
 #include "Recordset.h"
 #include "ValoresFormulario.h"
-#include "MedidasFormulario.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -172,7 +172,6 @@ QWidget *painel(Dec0003 &f)
     fechar->setAutoRaise(false);
     rodape->addWidget(fechar);
     corpo->addLayout(rodape);
-
 
     QObject::connect(grade, &GradeDados::KeyPress, frame, [](int &k) { k = Dec0003::CampoValor(qint16(k)); });
     QObject::connect(grade, &GradeDados::AfterUpdate, frame, [&f] { recalcularOutrosCreditos(f); });

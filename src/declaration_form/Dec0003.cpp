@@ -5,12 +5,12 @@
 #include "Contexto.h"
 #include "Erro.h"
 #include "JanelaPrincipal.h"
+#include "MedidasFormulario.h"
 #include "ModPelk.h"
 #include "NomesServicos.h"
 #include "PassosDec0003.h"
 #include "Servicos.h"
 #include "ValoresFormulario.h"
-#include "MedidasFormulario.h"
 
 #include <QAbstractButton>
 #include <algorithm>
@@ -25,12 +25,12 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QResizeEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
@@ -109,7 +109,6 @@ QIcon iconeAjuda()
     g.drawText(QRect(0, 0, 22, 22), Qt::AlignCenter, QStringLiteral("?"));
     return QIcon(p);
 }
-
 
 // Keeps the form's child window filling its MDI area: the form is opened filling it and follows
 // the area as the main window is resized, for as long as it fills it (the user's own cascading or
@@ -370,18 +369,17 @@ void Dec0003::criarGrades()
     const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
     // Widths from the font: a text column as wide as its title and its sample, an amount column as
     // wide as its title and the largest amount.
-    const QFontMetrics fm(font());
-    auto texto = [&fm](const char *titulo, const QString &amostra) {
+    auto texto = [this](const char *titulo, const QString &amostra) {
         ColunaGrade c;
         c.titulo = QString::fromUtf8(titulo);
-        c.largura = qMax(fm.horizontalAdvance(c.titulo), fm.horizontalAdvance(amostra)) + 2 * fm.averageCharWidth() + 8;
+        c.largura = larguraColuna(this, {c.titulo, amostra});
         c.travada = true;
         return c;
     };
-    auto valor = [&fm, direita](const char *titulo, bool travada = false) {
+    auto valor = [this, direita](const char *titulo, bool travada = false) {
         ColunaGrade c;
         c.titulo = QString::fromUtf8(titulo);
-        c.largura = qMax(fm.horizontalAdvance(c.titulo), fm.horizontalAdvance(amostraValor())) + 2 * fm.averageCharWidth() + 8;
+        c.largura = larguraColuna(this, {c.titulo, amostraValor()});
         c.travada = travada;
         c.alinhamento = direita;
         c.formato = GradeDados::FormatoPadrao;
@@ -395,6 +393,7 @@ void Dec0003::criarGrades()
         g->setAllowAddNew(false);
         return g;
     };
+    // Room for about forty characters of a payment line's or a legal text's description.
     const QString descricaoLonga(40, QLatin1Char('x'));
     const QString percentual = QStringLiteral("100%");
     // The annual grids' row captions are the annual sheet's: it widens their first column.
