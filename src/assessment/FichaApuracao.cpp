@@ -7,6 +7,7 @@
 #include "ExecucaoApuracao.h"
 #include "ExtensoesDec0003.h"
 #include "LimiteDigitacao.h"
+#include "MedidasFormulario.h"
 #include "OutrosCreditos.h"
 #include "ProcedimentosFichaApuracao.h"
 #include "RegrasFichaApuracao.h"
@@ -28,7 +29,6 @@ using formulario::CaixaValor;
 using formulario::Dec0003;
 using formulario::MapaItens;
 
-constexpr int LarguraCaixa = 130;
 constexpr int TamanhoCaixa = 15;
 constexpr int TamanhoCaixaLonga = 18;   // item 40 and item 54
 
@@ -88,7 +88,7 @@ private:
     CaixaValor *caixa(int item, QWidget *pai, const Travamento &travamento, int tamanho = TamanhoCaixa)
     {
         auto *c = new CaixaValor(&m_f.itens(), item, nomeCaixa(item), pai);
-        c->setFixedWidth(LarguraCaixa);
+        formulario::larguraDeValor(c);
         limitarDigitacao(c, tamanho);
         ficha::travar(c, travamento);
         return c;
@@ -107,9 +107,9 @@ private:
     static QGridLayout *grade(QWidget *bloco)
     {
         auto *g = new QGridLayout(bloco);
-        g->setContentsMargins(6, 6, 6, 6);
+        g->setContentsMargins(6, 4, 6, 4);
         g->setHorizontalSpacing(6);
-        g->setVerticalSpacing(3);
+        g->setVerticalSpacing(2);
         g->setColumnStretch(0, 1);
         return g;
     }
@@ -119,6 +119,9 @@ private:
         QFont fonte = w->font();
         fonte.setBold(true);
         w->setFont(fonte);
+        // A bold amount needs more room than the box was given.
+        if (auto *c = qobject_cast<CaixaValor *>(w))
+            formulario::larguraDeValor(c);
     }
 
     QWidget *faturamento(QWidget *pai);
@@ -193,7 +196,7 @@ QWidget *Construtor::creditos(QWidget *pai)
     // The other-credit detail opens beside item 023.
     auto *detalhe = new QPushButton(QStringLiteral("..."), b);
     detalhe->setObjectName(QStringLiteral("CmdCreditos"));
-    detalhe->setFixedWidth(28);
+    detalhe->setFixedWidth(larguraParaTexto(detalhe, detalhe->text()));
     detalhe->setToolTip(QStringLiteral("Detalhamento de Outros Créditos"));
     Dec0003 *form = &m_f;
     QObject::connect(detalhe, &QPushButton::clicked, b, [form] { abrirOutrosCreditos(*form); });
@@ -283,7 +286,7 @@ void Construtor::construir()
         m_f.itens().definir(item, Moeda());
 
     auto *externo = new QVBoxLayout(m_pagina);
-    externo->setContentsMargins(6, 6, 6, 6);
+    externo->setContentsMargins(4, 4, 4, 4);
     auto *painel = new QFrame(m_pagina);
     painel->setObjectName(QStringLiteral("SSPanel2"));
     painel->setFrameShape(QFrame::StyledPanel);
@@ -292,19 +295,19 @@ void Construtor::construir()
     externo->addStretch(1);
 
     auto *g = new QGridLayout(painel);
-    g->setContentsMargins(8, 8, 8, 8);
+    g->setContentsMargins(6, 6, 6, 6);
     g->setHorizontalSpacing(12);
-    g->setVerticalSpacing(6);
+    g->setVerticalSpacing(4);
     g->addWidget(faturamento(painel), 0, 0, 1, 2);
 
     auto *esquerda = new QVBoxLayout;
-    esquerda->setSpacing(6);
+    esquerda->setSpacing(4);
     esquerda->addWidget(debitos(painel));
     esquerda->addWidget(apuracao(painel));
     esquerda->addWidget(baseFecop(painel));
     esquerda->addStretch(1);
     auto *direita = new QVBoxLayout;
-    direita->setSpacing(6);
+    direita->setSpacing(4);
     direita->addWidget(creditos(painel));
     direita->addWidget(regimeAtacadista(painel));
     direita->addWidget(atacarejo(painel));

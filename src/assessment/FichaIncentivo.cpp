@@ -10,6 +10,7 @@
 #include "IncentivoFiscal.h"
 #include "ItensDeclaracao.h"
 #include "LimiteDigitacao.h"
+#include "MedidasFormulario.h"
 #include "ValoresFormulario.h"
 
 #include <QGridLayout>
@@ -147,7 +148,7 @@ formulario::CaixaValor *novaCaixa(Dec0003 &f, int item, QWidget *pai)
 {
     auto *c = new formulario::CaixaValor(&f.itens(), item, nomeCaixa(item), pai);
     limitarDigitacao(c, 18);
-    c->setMinimumWidth(140);
+    formulario::larguraDeValor(c);
     const bool digitavel = item == caixa::Patamar;
     c->setReadOnly(!digitavel);
     c->setStyleSheet(digitavel ? QStringLiteral("QLineEdit { color: black; }")
@@ -159,13 +160,11 @@ void prepararGrade(GradeDados *g, Variante v)
 {
     for (int c = 3; c < colunas(v); ++c)
         g->setColunaTravada(c, true);
-    g->verticalHeader()->hide();
+    formulario::alturaParaLinhas(g, linhas(v));
+    formulario::colunasInteiras(g);
+    // The amount columns share the room; the rate column keeps its width.
     g->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     g->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
-    g->setColumnWidth(0, 100);
-    const int altura = g->horizontalHeader()->sizeHint().height()
-                       + linhas(v) * g->verticalHeader()->defaultSectionSize() + 2 * g->frameWidth() + 2;
-    g->setFixedHeight(altura);
 }
 
 void construirFicha(Dec0003 &f, QWidget *pagina)

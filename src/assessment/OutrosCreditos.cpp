@@ -1,6 +1,7 @@
 #include "OutrosCreditos.h"
 #include "Dec0003.h"
 #include "Erro.h"
+#include "MedidasFormulario.h"
 #include "ModPelk.h"
 #include "Recordset.h"
 #include "ValoresFormulario.h"
@@ -142,11 +143,11 @@ QWidget *painel(Dec0003 &f)
     grade->setParent(frame);
     grade->verticalHeader()->hide();
     grade->setWordWrap(true);
-    // Rows about four lines tall: room for the long legal texts of column 0.
-    grade->verticalHeader()->setDefaultSectionSize(4 * grade->fontMetrics().height() + 6);
+    // Each row as tall as its legal text wrapped in the room column 0 has, two lines at least.
+    grade->verticalHeader()->setMinimumSectionSize(2 * grade->fontMetrics().height() + 6);
+    grade->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grade->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     grade->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
-    grade->setColumnWidth(1, 120);
     grade->show();
     corpo->addWidget(grade, 1);
 
@@ -159,7 +160,7 @@ QWidget *painel(Dec0003 &f)
     total->setObjectName(QStringLiteral("txtValTotSoma"));
     total->setReadOnly(true);
     total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    total->setFixedWidth(130);
+    formulario::larguraDeValor(total);
     total->setText(Moeda().padrao());
     rodape->addWidget(total);
     rodape->addSpacing(12);
@@ -171,8 +172,6 @@ QWidget *painel(Dec0003 &f)
     fechar->setAutoRaise(false);
     rodape->addWidget(fechar);
     corpo->addLayout(rodape);
-
-    frame->resize(900, 536);
 
     QObject::connect(grade, &GradeDados::KeyPress, frame, [](int &k) { k = Dec0003::CampoValor(qint16(k)); });
     QObject::connect(grade, &GradeDados::AfterUpdate, frame, [&f] { recalcularOutrosCreditos(f); });
@@ -303,7 +302,7 @@ void abrirOutrosCreditos(Dec0003 &f)
         // A read-only declaration shows its detail but takes no amounts.
         f.GrdCredito->setColunaTravada(1, f.somenteLeitura());
         recalcularOutrosCreditos(f);
-        frame->move(33, 167);
+        f.cobrirFicha(frame);
         frame->raise();
         frame->show();
         f.GrdCredito->setFocus();

@@ -5,6 +5,7 @@
 #include "Contexto.h"
 #include "Erro.h"
 #include "JanelaPrincipal.h"
+#include "MedidasFormulario.h"
 #include "ModPelk.h"
 #include "NomesServicos.h"
 #include "PassosDec0003.h"
@@ -22,12 +23,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
@@ -107,6 +110,62 @@ QIcon iconeAjuda()
     return QIcon(p);
 }
 
+// Keeps the form's child window filling its MDI area: the form is opened filling it and follows
+// the area as the main window is resized, for as long as it fills it (the user's own cascading or
+// tiling beside other windows is left alone). A window too small for the form gets the area's
+// scroll bars rather than a crushed form: never below the form's minimum size.
+class AcompanhaAreaMdi : public QObject {
+public:
+    explicit AcompanhaAreaMdi(QMdiSubWindow *janela) : QObject(janela), m_janela(janela)
+    {
+        QMdiArea *area = janela->mdiArea();
+        if (!area)
+            return;
+        m_area = area->viewport();
+        m_area->installEventFilter(this);
+        janela->installEventFilter(this);
+        preencher(m_area->size());
+    }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() != QEvent::Resize || !m_area)
+            return false;
+        auto *r = static_cast<QResizeEvent *>(evento);
+        if (objeto == m_area && cobria(r->oldSize()))
+            preencher(r->size());
+        else if (objeto == m_janela)
+            naoEsmagar();
+        return false;
+    }
+
+private:
+    bool cobria(const QSize &area) const
+    {
+        const QRect g = m_janela->geometry();
+        return g.topLeft() == QPoint(0, 0) && g.width() >= area.width() && g.height() >= area.height();
+    }
+    void preencher(const QSize &area)
+    {
+        if (m_janela->isMinimized())
+            return;
+        m_janela->setGeometry(QRect(QPoint(0, 0), area.expandedTo(m_janela->minimumSizeHint())));
+    }
+    // Tiling among other windows may hand the form less than it needs.
+    void naoEsmagar()
+    {
+        if (m_janela->isMinimized() || m_janela->isMaximized())
+            return;
+        const QSize minimo = m_janela->minimumSizeHint();
+        if (m_janela->width() < minimo.width() || m_janela->height() < minimo.height())
+            m_janela->resize(m_janela->size().expandedTo(minimo));
+    }
+
+    QMdiSubWindow *m_janela;
+    QPointer<QWidget> m_area;
+};
+
 }  // namespace
 
 // ---- construction -----------------------------------------------------------------------------
@@ -130,7 +189,6 @@ Dec0003::Dec0003(QWidget *parent) : QWidget(parent)
         TabDec_Click(anterior);
     });
     setProperty("fichaAnterior", 0);
-    resize(1180, 720);
     g_instancia = this;
 }
 
@@ -158,6 +216,8 @@ Dec0003 *Dec0003::abrir(QWidget *pai)
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->Form_Load();
     abrirFormulario(form);
+    if (auto *janela = qobject_cast<QMdiSubWindow *>(form->parentWidget()))
+        new AcompanhaAreaMdi(janela);
     form->IniciarEmCampo(form->TabDec->currentIndex());
     return form;
 }
@@ -232,8 +292,9 @@ void Dec0003::criarControles()
     PrgTermo->setObjectName(QStringLiteral("PrgTermo"));
     PrgTermo->setRange(0, 100);
     alerta->addWidget(PrgTermo);
-    Fra_Alerta->resize(360, 70);
     Fra_Alerta->hide();
+    // Placed whenever it shows, whoever shows it.
+    Fra_Alerta->installEventFilter(this);
 
     // Enter anywhere but on a command button clicks it; it is never seen.
     Command3 = new QPushButton(QStringLiteral("pular"), this);
@@ -259,8 +320,8 @@ void Dec0003::criarBarra()
 {
     Toolbar1 = new QToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    Toolbar1->setIconSize(QSize(24, 24));
+    // Captions beside the icons: one short row leaves the sheets the height of the screen.
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     Toolbar1->setMovable(false);
     QStyle *s = style();
     const struct {
@@ -306,17 +367,19 @@ void Dec0003::criarBarra()
 void Dec0003::criarGrades()
 {
     const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
-    auto texto = [](const char *titulo, int largura) {
+    // Widths from the font: a text column as wide as its title and its sample, an amount column as
+    // wide as its title and the largest amount.
+    auto texto = [this](const char *titulo, const QString &amostra) {
         ColunaGrade c;
         c.titulo = QString::fromUtf8(titulo);
-        c.largura = largura;
+        c.largura = larguraColuna(this, {c.titulo, amostra});
         c.travada = true;
         return c;
     };
-    auto valor = [direita](const char *titulo, int largura, bool travada = false) {
+    auto valor = [this, direita](const char *titulo, bool travada = false) {
         ColunaGrade c;
         c.titulo = QString::fromUtf8(titulo);
-        c.largura = largura;
+        c.largura = larguraColuna(this, {c.titulo, amostraValor()});
         c.travada = travada;
         c.alinhamento = direita;
         c.formato = GradeDados::FormatoPadrao;
@@ -330,18 +393,22 @@ void Dec0003::criarGrades()
         g->setAllowAddNew(false);
         return g;
     };
-    GrdAnual = grade("GrdAnual", {texto("Descrição", 250), valor("Valor R$", 120)});
-    GrdRecolhimento = grade("GrdRecolhimento", {texto("Descrição", 330), valor("ICMS Apurado", 120),
-                                                valor("ICMS Recolhido", 120), valor("ICMS a Recolher", 120, true)});
-    GrdIncentivo = grade("GrdIncentivo", {texto("Incentivo (%)", 90), valor("Base de Cálculo", 115),
-                                          valor("ICMS - Débito", 115), valor("ICMS - Crédito", 115),
-                                          valor("ICMS Apurado", 115), valor("ICMS Incentivado", 115)});
-    GrdIncentivoCred = grade("GrdIncentivoCred", {texto("Incentivo (%)", 90), valor("Faturamento", 115),
-                                                  valor("ICMS - Débito", 115), valor("Estorno de Crédito", 115),
-                                                  valor("Crédito Presumido", 115)});
-    GrdAnual2 = grade("GrdAnual2", {texto("Saldo ", 120), valor("Inicial em 01/01", 110), valor("Final em 31/12", 110)});
-    GrdAnual3 = grade("GrdAnual3", {texto("Saldo ", 120), valor("Inicial em 01/01", 110), valor("Final em 31/12", 110)});
-    GrdCredito = grade("GrdCredito", {texto("Descrição Legal", 380), valor("Valor R$", 110)});
+    // Room for about forty characters of a payment line's or a legal text's description.
+    const QString descricaoLonga(40, QLatin1Char('x'));
+    const QString percentual = QStringLiteral("100%");
+    // The annual grids' row captions are the annual sheet's: it widens their first column.
+    GrdAnual = grade("GrdAnual", {texto("Descrição", QString()), valor("Valor R$")});
+    GrdRecolhimento = grade("GrdRecolhimento", {texto("Descrição", descricaoLonga), valor("ICMS Apurado"),
+                                                valor("ICMS Recolhido"), valor("ICMS a Recolher", true)});
+    GrdIncentivo = grade("GrdIncentivo", {texto("Incentivo (%)", percentual), valor("Base de Cálculo"),
+                                          valor("ICMS - Débito"), valor("ICMS - Crédito"),
+                                          valor("ICMS Apurado"), valor("ICMS Incentivado")});
+    GrdIncentivoCred = grade("GrdIncentivoCred", {texto("Incentivo (%)", percentual), valor("Faturamento"),
+                                                  valor("ICMS - Débito"), valor("Estorno de Crédito"),
+                                                  valor("Crédito Presumido")});
+    GrdAnual2 = grade("GrdAnual2", {texto("Saldo ", QString()), valor("Inicial em 01/01"), valor("Final em 31/12")});
+    GrdAnual3 = grade("GrdAnual3", {texto("Saldo ", QString()), valor("Inicial em 01/01"), valor("Final em 31/12")});
+    GrdCredito = grade("GrdCredito", {texto("Descrição Legal", descricaoLonga), valor("Valor R$")});
 
     // The first four models exist before any is bound; the last three are made and bound in turn.
     passo("Form_Load", __LINE__, [&] {
@@ -920,7 +987,6 @@ void Dec0003::mostrarAlerta(bool mostrar, int progresso)
     if (progresso >= 0)
         PrgTermo->setValue(progresso);
     if (mostrar) {
-        Fra_Alerta->move((width() - Fra_Alerta->width()) / 2, (height() - Fra_Alerta->height()) / 2);
         Fra_Alerta->show();
         Fra_Alerta->raise();
         Fra_Alerta->repaint();
@@ -1271,11 +1337,32 @@ void Dec0003::resizeEvent(QResizeEvent *evento)
     QWidget::resizeEvent(evento);
     Command3->move(0, height() + 20);
     if (Fra_Alerta->isVisible())
-        Fra_Alerta->move((width() - Fra_Alerta->width()) / 2, (height() - Fra_Alerta->height()) / 2);
-    if (TreeView1->isVisible()) {
-        const QRect area(TabDec->currentWidget()->mapTo(this, QPoint(0, 0)), TabDec->currentWidget()->size());
-        TreeView1->setGeometry(area.adjusted(2, 2, -2, -2));
-    }
+        centralizarAlerta();
+    for (const QPointer<QWidget> &sobreposto : std::as_const(m_sobrepostos))
+        if (sobreposto && sobreposto->isVisible())
+            sobreposto->setGeometry(areaFicha());
+}
+
+QRect Dec0003::areaFicha() const
+{
+    QWidget *ficha = TabDec->currentWidget();
+    const QRect area(ficha->mapTo(this, QPoint(0, 0)), ficha->size());
+    return area.adjusted(2, 2, -2, -2);
+}
+
+void Dec0003::cobrirFicha(QWidget *sobreposto)
+{
+    if (!m_sobrepostos.contains(sobreposto))
+        m_sobrepostos.append(sobreposto);
+    sobreposto->setGeometry(areaFicha());
+}
+
+void Dec0003::centralizarAlerta()
+{
+    // As wide as its caption needs, and a third of the form at least so the bar reads as one.
+    const QSize dica = Fra_Alerta->sizeHint();
+    const QSize tamanho = QSize(qMax(dica.width(), width() / 3), dica.height()).boundedTo(size());
+    Fra_Alerta->setGeometry(QRect(QPoint((width() - tamanho.width()) / 2, (height() - tamanho.height()) / 2), tamanho));
 }
 
 // ---- registration -------------------------------------------------------------------------------

@@ -30,6 +30,7 @@
 #include <QIcon>
 #include <QList>
 #include <QMap>
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -101,6 +102,9 @@ public:
     QComboBox *cmbUFRem = nullptr, *CmbSUFDest = nullptr, *CmbUFTransp = nullptr, *CmbMunicipios = nullptr;
 
     QWidget *pagina(int ficha) const;
+    // Lays a popup of a sheet (the CFOP picker, the other-credit detail) over the current sheet,
+    // whole, and keeps it there as the form is resized while it is shown.
+    void cobrirFicha(QWidget *sobreposto);
     // Toolbar button by index (1 to 6) and print-menu entry by position (1 to 8).
     QAction *botao(int indice) const;
     QAction *entradaMenu(int posicao) const;
@@ -208,6 +212,8 @@ private:
     void montarListas();
     void aplicarVarianteIncentivo(bool creditoPresumido);
     void mostrarAlerta(bool mostrar, int progresso = -1);
+    void centralizarAlerta();
+    QRect areaFicha() const;
 
     void rodarApuracao();
     void rodarIncentivo();
@@ -230,6 +236,7 @@ private:
     QList<QAction *> m_botoes;        // index 1..6 (0 unused)
     QList<QAction *> m_entradasMenu;  // position 1..8 (0 unused)
     QWidget *m_reserva = nullptr;     // holds shared controls no sheet placed
+    QList<QPointer<QWidget>> m_sobrepostos;   // popups laid over the sheet (cobrirFicha)
     bool m_carregado = false;
     bool m_descarregado = false;
 };

@@ -4,6 +4,7 @@
 #include "Dec0003.h"
 #include "Erro.h"
 #include "LimiteValor.h"
+#include "MedidasFormulario.h"
 #include "PassosDec0003.h"
 #include "ValoresFormulario.h"
 
@@ -54,14 +55,13 @@ QLabel *legenda(const QString &texto, QWidget *pai)
     return l;
 }
 
-// A grid sized to show all its rows.
-void ajustarAltura(GradeDados *g, int linhas)
+// The first column as wide as its longest row caption.
+void primeiraColuna(GradeDados *g, const char *const *legendas, int quantas)
 {
-    g->verticalHeader()->hide();
-    g->horizontalHeader()->setStretchLastSection(true);
-    const int altura = g->horizontalHeader()->sizeHint().height() + linhas * g->verticalHeader()->defaultSectionSize()
-                       + 2 * g->frameWidth() + 2;
-    g->setFixedHeight(altura);
+    QStringList textos{g->horizontalHeader()->model()->headerData(0, Qt::Horizontal).toString()};
+    for (int i = 0; i < quantas; ++i)
+        textos << QString::fromUtf8(legendas[i]).trimmed();
+    g->setColumnWidth(0, larguraColuna(g, textos));
 }
 
 }  // namespace
@@ -83,7 +83,7 @@ void Dec0003::construirFichaAnual(QWidget *pagina)
     auto *rotuloFunc = new QLabel(QStringLiteral("Num. Empregados (média anual)"), frame26);
     auto *txtFunc = new CaixaValor(mapa, ItemEmpregados, QStringLiteral("TxtFunc"), frame26, MapaItens::Formato::Simples);
     txtFunc->setAlignment(Qt::AlignCenter);
-    txtFunc->setMaximumWidth(110);
+    txtFunc->setFixedWidth(larguraParaDigitos(txtFunc, 8));
     linhaFunc->addWidget(rotuloFunc);
     linhaFunc->addWidget(txtFunc);
     linhaFunc->addStretch(1);
@@ -91,13 +91,15 @@ void Dec0003::construirFichaAnual(QWidget *pagina)
 
     esquerda->addWidget(legenda(QStringLiteral("DESPESAS OPERACIONAIS - apurado em 31/12"), pagina));
     esquerda->addWidget(GrdAnual);
-    ajustarAltura(GrdAnual, 15);
+    alturaParaLinhas(GrdAnual, 15);
+    primeiraColuna(GrdAnual, Despesas, 14);
+    colunasInteiras(GrdAnual);
     auto *linhaTotal = new QHBoxLayout;
     auto *rotuloTotal = new QLabel(QStringLiteral("                     T O T A L "), pagina);
     rotuloTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto *txtTotal = new CaixaValor(mapa, ItemTotalDespesas, QStringLiteral("TxtTotDespesas"), pagina);
     txtTotal->setReadOnly(true);
-    txtTotal->setMaximumWidth(140);
+    larguraDeValor(txtTotal);
     linhaTotal->addWidget(rotuloTotal, 1);
     linhaTotal->addWidget(txtTotal);
     esquerda->addLayout(linhaTotal);
@@ -105,18 +107,22 @@ void Dec0003::construirFichaAnual(QWidget *pagina)
 
     direita->addWidget(legenda(QStringLiteral("DISPONIBILIDADE FINANCEIRA"), pagina));
     direita->addWidget(GrdAnual2);
-    ajustarAltura(GrdAnual2, 5);
+    alturaParaLinhas(GrdAnual2, 5);
+    primeiraColuna(GrdAnual2, Disponibilidades, 4);
+    colunasInteiras(GrdAnual2);
     direita->addSpacing(8);
     direita->addWidget(legenda(QStringLiteral("ESTOQUE DE MERCADORIAS"), pagina));
     direita->addWidget(GrdAnual3);
-    ajustarAltura(GrdAnual3, 5);
+    alturaParaLinhas(GrdAnual3, 5);
+    primeiraColuna(GrdAnual3, Estoques, 4);
+    colunasInteiras(GrdAnual3);
     direita->addSpacing(8);
     auto *frame3 = new QGroupBox(pagina);
     frame3->setObjectName(QStringLiteral("Frame3"));
     auto *linhaReceitas = new QVBoxLayout(frame3);
     linhaReceitas->addWidget(new QLabel(QStringLiteral("Total de Receita não Sujeita ao ICMS"), frame3));
     auto *txtReceitas = new CaixaValor(mapa, ItemReceitas, QStringLiteral("TxtToReceitasAnual"), frame3);
-    txtReceitas->setMaximumWidth(160);
+    larguraDeValor(txtReceitas);
     linhaReceitas->addWidget(txtReceitas, 0, Qt::AlignRight);
     direita->addWidget(frame3);
     direita->addStretch(1);

@@ -51,9 +51,7 @@ void Dec0003::abrirSeletorCfop(int tipo, const QString &tag)
 {
     TabDec->setEnabled(false);
     Monta_Treeview(tipo);
-    QWidget *ficha = TabDec->currentWidget();
-    const QRect area(ficha->mapTo(this, QPoint(0, 0)), ficha->size());
-    TreeView1->setGeometry(area.adjusted(2, 2, -2, -2));
+    cobrirFicha(TreeView1);
     TreeView1->show();
     TreeView1->raise();
     TreeView1->setProperty("Tag", tag);
@@ -63,7 +61,6 @@ void Dec0003::abrirSeletorCfop(int tipo, const QString &tag)
 void Dec0003::fecharSeletorCfop()
 {
     TabDec->setEnabled(true);
-    TreeView1->setGeometry(11, 128, 9, 9);
     TreeView1->hide();
     TreeView1->setProperty("Tag", QString());
 }

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -149,6 +150,8 @@ void Dec0003::keyPressEvent(QKeyEvent *evento)
 
 bool Dec0003::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (objeto == Fra_Alerta && evento->type() == QEvent::Show)
+        centralizarAlerta();
     if (objeto == TreeView1 && evento->type() == QEvent::KeyPress) {
         auto *tecla = static_cast<QKeyEvent *>(evento);
         if (tecla->key() == Qt::Key_Escape) {

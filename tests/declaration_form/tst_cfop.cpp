@@ -183,6 +183,27 @@ private slots:
         QVERIFY(!f->TabDec->isEnabled());
     }
 
+    void seletorCobreAFichaInteiro()
+    {
+        auto f = abrir();
+        f->resize(900, 560);
+        f->TabDec->setCurrentIndex(4);
+        QCoreApplication::processEvents();
+        f->Command4_Click();
+        QWidget *ficha = f->TabDec->currentWidget();
+        const auto sobreAFicha = [&] {
+            const QRect area(ficha->mapTo(f.get(), QPoint(0, 0)), ficha->size());
+            const QRect arvore = f->TreeView1->geometry();
+            return area.contains(arvore) && arvore.width() > area.width() * 9 / 10
+                   && arvore.height() > area.height() * 9 / 10;
+        };
+        QVERIFY(sobreAFicha());
+        // The window enlarged while it is open: the tree still covers the whole sheet.
+        f->resize(1300, 760);
+        QTRY_VERIFY(f->TreeView1->width() > 1000);
+        QVERIFY(sobreAFicha());
+    }
+
     void escapeFechaSemEscolher()
     {
         auto f = abrir();
