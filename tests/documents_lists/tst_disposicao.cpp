@@ -25,7 +25,7 @@ const QSize EmVolta(40, 200);
 
 // One document per sheet with the longest amount the program stores (shown 12.345.678.901,23),
 // a masked CNPJ and the widest counters; a December declaration, so every sheet is open.
-const QStringList &documentos()
+const QStringList &insercoes()
 {
     static const QStringList d = {
         QStringLiteral("INSERT INTO PELK_NOTAS_FISCAIS (IE, PERIODO, TIPO_DECLARACAO, TIPO, NUM_NOTA, MODELO, SERIE,"
@@ -61,7 +61,7 @@ void guardarDocumentos()
 {
     executar(QStringLiteral("DELETE FROM PELK_ECF_Situacao_Tributaria"));
     executar(QStringLiteral("DELETE FROM PELK_ECF"));
-    const QStringList &d = documentos();
+    const QStringList &d = insercoes();
     executar(d.at(0).arg(IE, QStringLiteral("1"), QStringLiteral("2102"), Valor));
     executar(d.at(0).arg(IE, QStringLiteral("2"), QStringLiteral("6102"), Valor));
     for (int i = 1; i < d.size(); ++i)
