@@ -3,8 +3,8 @@
 #include "Dec0003.h"
 #include "Erro.h"
 #include "FiltrosValores.h"
-#include "LimiteDigitacao.h"
 #include "ModPelk.h"
+#include "MontagemFicha.h"
 #include "ReacoesCampos.h"
 #include "RegrasData.h"
 #include "Registro.h"
@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace pelk::documentos {
@@ -48,24 +49,6 @@ const QStringList &ModelosDoc()
 QString nome(const char *n)
 {
     return QLatin1String(n);
-}
-
-QLineEdit *novaCaixa(const char *n, QWidget *pai, int largura, int maximo = 0)
-{
-    auto *c = new QLineEdit(pai);
-    c->setObjectName(nome(n));
-    c->setFixedWidth(largura);
-    limitarDigitacao(c, maximo);
-    return c;
-}
-
-// A caption above its control in a grid.
-void campo(QGridLayout *g, int linha, int coluna, const QString &rotulo, QWidget *w)
-{
-    auto *r = new QLabel(rotulo, w->parentWidget());
-    r->setBuddy(w);
-    g->addWidget(r, linha, coluna);
-    g->addWidget(w, linha + 1, coluna);
 }
 
 bool teclaEnter(const QKeyEvent *e)
@@ -120,6 +103,7 @@ FichaECF::FichaECF(Dec0003 &form, QWidget *pagina)
 
 void FichaECF::montar(QWidget *pagina)
 {
+    using namespace montagem;
     Dec0003 &f = form();
     auto *principal = new QVBoxLayout(pagina);
     principal->setContentsMargins(6, 6, 6, 6);
@@ -132,15 +116,14 @@ void FichaECF::montar(QWidget *pagina)
     auto *gEcf = new QGridLayout;
     gEcf->setHorizontalSpacing(10);
     gEcf->setVerticalSpacing(2);
-    auto *numero = novaCaixa("Txt4NumECF", frameReducao, 70, 5);
-    auto *serie = novaCaixa("Txt4SerieECF", frameReducao, 170, 20);
+    auto *numero = novaCaixa(nome("Txt4NumECF"), frameReducao, digitos(5), 5);
+    auto *serie = novaCaixa(nome("Txt4SerieECF"), frameReducao, digitos(20), 20);
     auto *data = novaCaixaData(QStringLiteral("Msk4DataEmissao"), frameReducao);
-    data->setFixedWidth(96);
     m_modelo = new QComboBox(frameReducao);
     m_modelo->setObjectName(QStringLiteral("cmbModeloDoc"));
     m_modelo->addItems(ModelosDoc());
     m_modelo->setCurrentIndex(-1);
-    m_modelo->setFixedWidth(70);
+    larguraDasEntradas(m_modelo);
     campo(gEcf, 0, 0, QStringLiteral("No. ECF"), numero);
     campo(gEcf, 0, 1, QStringLiteral("No.Série ECF"), serie);
     campo(gEcf, 0, 2, QStringLiteral("Data Emissão"), data);
@@ -153,13 +136,13 @@ void FichaECF::montar(QWidget *pagina)
     auto *gMapa = new QGridLayout(frameMapa);
     gMapa->setHorizontalSpacing(10);
     gMapa->setVerticalSpacing(2);
-    auto *cooInicio = novaCaixa("Txt4COOInicio", frameMapa, 90);
-    auto *cooFinal = novaCaixa("txt4COOFinal", frameMapa, 90);
-    auto *crz = novaCaixa("Txt4CRZ", frameMapa, 80);
-    auto *gtInicio = novaCaixa("Txt4GTInicio", frameMapa, 130);
-    auto *gtFinal = novaCaixa("Txt4GTFinal", frameMapa, 130);
-    auto *vendaBruta = novaCaixa("Txt4VendaBruta", frameMapa, 130);
-    auto *icms = novaCaixa("Txt4ICMSAcum", frameMapa, 130);
+    auto *cooInicio = novaCaixa(nome("Txt4COOInicio"), frameMapa, digitos(7));
+    auto *cooFinal = novaCaixa(nome("txt4COOFinal"), frameMapa, digitos(7));
+    auto *crz = novaCaixa(nome("Txt4CRZ"), frameMapa, digitos(6));
+    auto *gtInicio = caixaValor(nome("Txt4GTInicio"), frameMapa);
+    auto *gtFinal = caixaValor(nome("Txt4GTFinal"), frameMapa);
+    auto *vendaBruta = caixaValor(nome("Txt4VendaBruta"), frameMapa);
+    auto *icms = caixaValor(nome("Txt4ICMSAcum"), frameMapa);
     icms->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     tornarSomenteLeitura(icms);
     campo(gMapa, 0, 0, QStringLiteral("COO Inicial"), cooInicio);
@@ -190,11 +173,11 @@ void FichaECF::montar(QWidget *pagina)
     m_situacao->setMaxVisibleItems(entradasSituacao().size());
     m_situacao->setCurrentIndex(-1);
     m_situacao->clearEditText();
-    m_situacao->setMinimumWidth(210);
+    larguraDasEntradas(m_situacao);
     m_situacao->lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
     m_situacao->lineEdit()->setAcceptDrops(false);
     m_situacao->setToolTip(QStringLiteral("Escolha a situação (F, C, D, I, P, N) ou digite a alíquota em %"));
-    auto *valor = novaCaixa("TxtValSituacao", frameSituacao, 120, 15);
+    auto *valor = caixaValor(nome("TxtValSituacao"), frameSituacao, 15);
     valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto *incluir = new QPushButton(QStringLiteral("Incluir"), frameSituacao);
     incluir->setObjectName(QStringLiteral("cmdAdd"));
@@ -210,7 +193,7 @@ void FichaECF::montar(QWidget *pagina)
     vSituacao->addLayout(gSituacao);
     ListView *st = f.LtvST;
     st->setParent(frameSituacao);
-    st->setMinimumHeight(110);
+    alturaDeLinhas(st, 4);
     vSituacao->addWidget(st, 1);
     frameSituacao->setEnabled(false);
 
@@ -221,7 +204,7 @@ void FichaECF::montar(QWidget *pagina)
 
     ListView *l = lista();
     l->setParent(pagina);
-    l->setMinimumHeight(140);
+    alturaDeLinhas(l, 4);
     principal->addWidget(l, 1);
     // Nine columns: all of them in the list's width.
     repartirColunasAoMostrar(l, [l] {
@@ -232,14 +215,26 @@ void FichaECF::montar(QWidget *pagina)
         if (visiveis.isEmpty())
             return;
         const int largura = (l->viewport()->width() - l->pixelsFromTwips(50)) / int(visiveis.size()) - 1;
+        // On a narrow sheet the date (after the row's icon) and the four amounts (grand totals,
+        // gross sale, ICMS) keep room for their widest text; the counters share what they leave.
+        const int valor = larguraParaTexto(l, AmostraValor);
+        const int data = larguraParaTexto(l, AmostraData) + l->style()->pixelMetric(QStyle::PM_SmallIconSize);
+        auto medida = [&](int c) { return c == 0 ? data : c >= 5 && c <= 8 ? valor : 0; };
+        int medidas = 0;
+        int outras = 0;
+        for (int c : visiveis) {
+            medidas += medida(c);
+            outras += medida(c) ? 0 : 1;
+        }
+        const int resto = outras > 0 ? (l->viewport()->width() - medidas) / outras - 1 : 0;
         for (int c : visiveis)
-            l->setColumnWidth(c, qMax(40, largura));
+            l->setColumnWidth(c, largura >= valor ? qMax(40, largura) : medida(c) ? medida(c) : qMax(40, resto));
     });
     // The situation's text takes what the two amounts leave.
     repartirColunasAoMostrar(st, [st] {
         if (st->columnCount() < 3)
             return;
-        const int valores = st->pixelsFromTwips(1700);
+        const int valores = larguraParaTexto(st, AmostraValor);
         st->setColumnWidth(1, valores);
         st->setColumnWidth(2, valores);
         st->setColumnWidth(0, qMax(120, st->viewport()->width() - 2 * valores - 2));

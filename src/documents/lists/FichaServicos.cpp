@@ -92,15 +92,15 @@ void FichaServicos::montar(QWidget *pagina)
     servico->setObjectName(Servico);
     servico->addItems(entradasServico());
     servico->setCurrentIndex(-1);
-    servico->setMinimumWidth(230);
+    larguraDasEntradas(servico);
     QComboBox *municipios = f.CmbMunicipios;
     municipios->setParent(frame27);
     semEscolhaInicial(municipios);
-    municipios->setMinimumWidth(300);
-    auto *cnpj = novaCaixa(Cnpj, frame27, 150, 18);
+    larguraDasEntradas(municipios);
+    auto *cnpj = novaCaixa(Cnpj, frame27, amostra(AmostraCNPJ), 18);
     cnpj->setToolTip(QStringLiteral("Informe o CNPJ da  Empresa ou CPF se Produtor Rural"));
-    auto *entradas = novaCaixa(Entradas, frame27, 130);
-    auto *saidas = novaCaixa(Saidas, frame27, 130);
+    auto *entradas = caixaValor(Entradas, frame27);
+    auto *saidas = caixaValor(Saidas, frame27);
     campo(g, 0, 0, QStringLiteral("Tipo Produtos/Serviços"), servico);
     campo(g, 0, 1, QStringLiteral("Codigo do Municipio"), municipios);
     campo(g, 0, 2, QStringLiteral("CPF/CNPJ"), cnpj, RotuloCnpj);
@@ -111,7 +111,7 @@ void FichaServicos::montar(QWidget *pagina)
 
     ListView *l = lista();
     l->setParent(pagina);
-    l->setMinimumHeight(140);
+    alturaDeLinhas(l, 4);
     principal->addWidget(l, 1);
     repartirColunasAoMostrar(l);
 

@@ -84,12 +84,12 @@ void FichaTalao::montar(QWidget *pagina)
     auto *gFaixa = new QGridLayout;
     v9->addLayout(gFaixa);
     auto *data = novaCaixaData(Data, frame9);
-    data->setFixedWidth(96);
-    auto *modelo = novaCaixa(Modelo, frame9, 44, 3);
-    auto *serie = novaCaixa(Serie, frame9, 50, 3);
-    auto *subserie = novaCaixa(SubSerie, frame9, 50, 2);
-    auto *inicio = novaCaixa(Inicio, frame9, 100);
-    auto *final = novaCaixa(Final, frame9, 100);
+    auto *modelo = novaCaixa(Modelo, frame9, digitos(3), 3);
+    auto *serie = novaCaixa(Serie, frame9, digitos(3), 3);
+    auto *subserie = novaCaixa(SubSerie, frame9, digitos(2), 2);
+    // A range's numbers: a 32-bit number's ten digits.
+    auto *inicio = novaCaixa(Inicio, frame9, digitos(10));
+    auto *final = novaCaixa(Final, frame9, digitos(10));
     auto *cancelar = new QCheckBox(QStringLiteral("Nota Cancelada"), frame9);
     cancelar->setObjectName(Cancelar);
     campo(gFaixa, 0, 0, QStringLiteral("Data de Emissão"), data);
@@ -99,7 +99,6 @@ void FichaTalao::montar(QWidget *pagina)
     campo(gFaixa, 0, 4, QStringLiteral("No.Inicio"), inicio);
     campo(gFaixa, 0, 5, QStringLiteral("No.Final"), final);
     gFaixa->addWidget(cancelar, 1, 6);
-    gFaixa->setColumnMinimumWidth(6, 130);
     gFaixa->setColumnStretch(7, 1);
 
     auto *frame10 = new QGroupBox(QStringLiteral("Apuração do Imposto"), frame9);
@@ -108,7 +107,7 @@ void FichaTalao::montar(QWidget *pagina)
     auto *h10 = new QHBoxLayout(frame10);
     auto *gTotal = new QGridLayout;
     gTotal->setContentsMargins(0, 0, 0, 0);
-    auto *contabil = novaCaixa(Contabil, frame10, 130);
+    auto *contabil = caixaValor(Contabil, frame10);
     campo(gTotal, 0, 0, QStringLiteral("Total da(s)  Nota(s)"), contabil);
     gTotal->setRowStretch(2, 1);
     h10->addLayout(gTotal);
@@ -126,7 +125,7 @@ void FichaTalao::montar(QWidget *pagina)
                     {Isentas, "Isentas"},      {Outros, "Outros"}};
     int coluna = 0;
     for (const auto &i : impostos)
-        campo(gNormal, 0, coluna++, QString::fromUtf8(i.rotulo), novaCaixa(i.nome, normal, 130));
+        campo(gNormal, 0, coluna++, QString::fromUtf8(i.rotulo), caixaValor(i.nome, normal));
     gNormal->setRowStretch(2, 1);
     h10->addWidget(normal);
     h10->addStretch(1);
@@ -135,7 +134,7 @@ void FichaTalao::montar(QWidget *pagina)
 
     ListView *l = lista();
     l->setParent(pagina);
-    l->setMinimumHeight(140);
+    alturaDeLinhas(l, 4);
     principal->addWidget(l, 1);
     repartirColunasAoMostrar(l);
 

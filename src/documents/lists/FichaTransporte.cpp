@@ -102,19 +102,18 @@ void FichaTransporte::montar(QWidget *pagina)
     auto *frame15 = new QGroupBox(QStringLiteral("Dados da Nota Fiscal"), pagina);
     frame15->setObjectName(QStringLiteral("Frame15"));
     auto *gNota = new QGridLayout(frame15);
-    auto *numero = novaCaixa(Numero, frame15, 90);
-    auto *modelo = novaCaixa(Modelo, frame15, 44, 2);
-    auto *serie = novaCaixa(Serie, frame15, 50, 3);
-    auto *subserie = novaCaixa(SubSerie, frame15, 50, 2);
+    auto *numero = novaCaixa(Numero, frame15, digitos(MaximoDigitosNumero));
+    auto *modelo = novaCaixa(Modelo, frame15, digitos(2), 2);
+    auto *serie = novaCaixa(Serie, frame15, digitos(3), 3);
+    auto *subserie = novaCaixa(SubSerie, frame15, digitos(2), 2);
     auto *data = novaCaixaData(Data, frame15);
-    data->setFixedWidth(96);
-    auto *cfop = novaCaixa(Cfop, frame15, 64, 6);
+    auto *cfop = novaCaixa(Cfop, frame15, digitos(6), 6);
     auto *descricao = novaCaixa(Descricao, frame15);
-    descricao->setMinimumWidth(260);
+    larguraDeDescricao(descricao);
     tornarSomenteLeitura(descricao);
     auto *botao = new QPushButton(QStringLiteral("..."), frame15);
     botao->setObjectName(QStringLiteral("Command4"));
-    botao->setFixedWidth(28);
+    botao->setFixedWidth(larguraParaTexto(botao, botao->text()));
     botao->setToolTip(QStringLiteral("Escolher o CFOP"));
     auto *linhaCfop = new QHBoxLayout;
     linhaCfop->setSpacing(3);
@@ -136,18 +135,18 @@ void FichaTransporte::montar(QWidget *pagina)
     gNota->setColumnStretch(6, 1);
     principal->addWidget(frame15);
 
-    // "Dados do Emitente / Destinatário": the partner, the total, direction and freight.
+    // "Dados do Emitente / Destinatário": the partner and the total, under them direction and
+    // freight; beside it the tax block. Two rows each, so the sheet fits a narrow screen.
     auto *frame16 = new QGroupBox(QStringLiteral("Dados do Emitente / Destinatário"), pagina);
     frame16->setObjectName(QStringLiteral("Frame16"));
     auto *gParte = new QGridLayout(frame16);
     QComboBox *uf = f.CmbUFTransp;
     uf->setParent(frame16);
     semEscolhaInicial(uf);
-    uf->setFixedWidth(150);
-    uf->view()->setMinimumWidth(f.LsvNFtrans->pixelsFromTwips(3800));
+    larguraDasEntradas(uf);
     uf->setToolTip(QStringLiteral("UF do emitente / destinatário"));
-    auto *cnpj = novaCaixa(Cnpj, frame16, 150);
-    auto *total = novaCaixa(Total, frame16, 130);
+    auto *cnpj = novaCaixa(Cnpj, frame16, amostra(AmostraCNPJ));
+    auto *total = caixaValor(Total, frame16);
     campo(gParte, 0, 0, QStringLiteral("UF"), uf);
     campo(gParte, 0, 1, QStringLiteral("CPF/CNPJ"), cnpj);
     QLabel *rotuloTotal = campo(gParte, 0, 2, QStringLiteral("Total da Nota por CFOP"), total, RotuloTotal);
@@ -169,9 +168,10 @@ void FichaTransporte::montar(QWidget *pagina)
                           Saida, QStringLiteral("Saída"));
     auto *frame14 = grupo(QStringLiteral("Frame14"), QStringLiteral("Frete"), CIF, QStringLiteral("CIF"), FOB,
                           QStringLiteral("FOB"));
-    gParte->addWidget(frame17, 0, 3, 2, 1);
-    gParte->addWidget(frame14, 0, 4, 2, 1);
-    gParte->setColumnStretch(5, 1);
+    gParte->addWidget(frame17, 2, 0);
+    gParte->addWidget(frame14, 2, 1);
+    gParte->setColumnStretch(3, 1);
+    gParte->setRowStretch(3, 1);
 
     // "Apuração do Imposto".
     auto *frame18 = new QGroupBox(QStringLiteral("Apuração do Imposto"), pagina);
@@ -184,10 +184,13 @@ void FichaTransporte::montar(QWidget *pagina)
         const char *rotulo;
     } impostos[] = {{Base, "Base de calculo"}, {ICMS, "ICMS  Calculado"}, {Isentas, "Isentas/Não Tributadas"},
                     {Outros, "Outros"}};
-    int coluna = 0;
-    for (const auto &i : impostos)
-        campo(gImposto, 0, coluna++, QString::fromUtf8(i.rotulo), novaCaixa(i.nome, frame18, 130));
-    gImposto->setColumnStretch(coluna, 1);
+    int indice = 0;
+    for (const auto &i : impostos) {
+        campo(gImposto, indice / 2 * 2, indice % 2, QString::fromUtf8(i.rotulo), caixaValor(i.nome, frame18));
+        ++indice;
+    }
+    gImposto->setColumnStretch(2, 1);
+    gImposto->setRowStretch(4, 1);
 
     auto *meio = new QHBoxLayout;
     meio->addWidget(frame16);
@@ -196,7 +199,7 @@ void FichaTransporte::montar(QWidget *pagina)
 
     ListView *l = lista();
     l->setParent(pagina);
-    l->setMinimumHeight(140);
+    alturaDeLinhas(l, 4);
     principal->addWidget(l, 1);
     repartirColunasAoMostrar(l, [l] {
         if (l->columnCount() > 4)

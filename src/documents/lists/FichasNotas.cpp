@@ -4,8 +4,8 @@
 #include "Dec0003.h"
 #include "Erro.h"
 #include "FiltrosValores.h"
-#include "LimiteDigitacao.h"
 #include "ModPelk.h"
+#include "MontagemFicha.h"
 #include "ReacoesCampos.h"
 #include "RegrasCFOP.h"
 #include "RegrasCNPJModelo.h"
@@ -109,25 +109,6 @@ QString nome(const char *n)
     return QLatin1String(n);
 }
 
-QLineEdit *novaCaixa(const char *n, QWidget *pai, int largura = 0, int maximo = 0)
-{
-    auto *c = new QLineEdit(pai);
-    c->setObjectName(nome(n));
-    if (largura > 0)
-        c->setFixedWidth(largura);
-    limitarDigitacao(c, maximo);
-    return c;
-}
-
-// A caption above its control in a grid.
-void campo(QGridLayout *g, int linha, int coluna, const QString &rotulo, QWidget *w, int colunas = 1)
-{
-    auto *r = new QLabel(rotulo, w->parentWidget());
-    r->setBuddy(w);
-    g->addWidget(r, linha, coluna, 1, colunas);
-    g->addWidget(w, linha + 1, coluna, 1, colunas);
-}
-
 const QStringList &TituloLinhas()
 {
     static const QStringList t = {QStringLiteral("ICMS Próprio"), QStringLiteral("Subst. Trib"), QStringLiteral("IPI")};
@@ -168,6 +149,7 @@ FichaNotas::FichaNotas(Dec0003 &form, QWidget *pagina, int tipoNota)
 
 void FichaNotas::montar(QWidget *pagina)
 {
+    using namespace montagem;
     Dec0003 &f = form();
     auto *principal = new QVBoxLayout(pagina);
     principal->setContentsMargins(6, 6, 6, 6);
@@ -177,24 +159,24 @@ void FichaNotas::montar(QWidget *pagina)
     auto *frameNota = new QGroupBox(QStringLiteral("Dados da Nota Fiscal"), pagina);
     frameNota->setObjectName(nome(m_n.frameNota));
     auto *gNota = new QGridLayout(frameNota);
-    auto *numero = novaCaixa(m_n.numero, frameNota, 80);
-    auto *modelo = novaCaixa(m_n.modelo, frameNota, 44, 2);
-    auto *serie = novaCaixa(m_n.serie, frameNota, 50, 3);
-    auto *subserie = novaCaixa(m_n.subserie, frameNota, 50, 3);
-    auto *cfop = novaCaixa(m_n.cfop, frameNota, 64, 6);
-    auto *descricao = novaCaixa(m_n.descricao, frameNota);
-    descricao->setMinimumWidth(260);
+    auto *numero = novaCaixa(nome(m_n.numero), frameNota, digitos(7));
+    auto *modelo = novaCaixa(nome(m_n.modelo), frameNota, digitos(2), 2);
+    auto *serie = novaCaixa(nome(m_n.serie), frameNota, digitos(3), 3);
+    auto *subserie = novaCaixa(nome(m_n.subserie), frameNota, digitos(3), 3);
+    auto *cfop = novaCaixa(nome(m_n.cfop), frameNota, digitos(6), 6);
+    auto *descricao = novaCaixa(nome(m_n.descricao), frameNota);
+    larguraDeDescricao(descricao);
     tornarSomenteLeitura(descricao);
     auto *botao = new QPushButton(QStringLiteral("..."), frameNota);
     botao->setObjectName(nome(m_n.botaoCfop));
-    botao->setFixedWidth(28);
+    botao->setFixedWidth(larguraParaTexto(botao, botao->text()));
     botao->setToolTip(QStringLiteral("Escolher o CFOP"));
     auto *linhaCfop = new QHBoxLayout;
     linhaCfop->setSpacing(3);
     linhaCfop->addWidget(cfop);
     linhaCfop->addWidget(botao);
     linhaCfop->addWidget(descricao, 1);
-    auto *total = novaCaixa(m_n.total.caixa, frameNota, 120);
+    auto *total = caixaValor(nome(m_n.total.caixa), frameNota);
 
     int col = 0;
     campo(gNota, 0, col++, QStringLiteral("Número da Nota"), numero);
@@ -211,7 +193,6 @@ void FichaNotas::montar(QWidget *pagina)
         campo(gNota, 0, col++, QStringLiteral("Total da Nota por CFOP"), total);
     } else {
         emissaoSaida = novaCaixaData(nome(m_n.emissao), frameNota);
-        emissaoSaida->setFixedWidth(96);
         campo(gNota, 0, col++, QStringLiteral("Data Emissão"), emissaoSaida);
         cancelada = new QCheckBox(QStringLiteral("Nota Cancelada"), frameNota);
         cancelada->setObjectName(nome(m_n.cancelada));
@@ -223,29 +204,27 @@ void FichaNotas::montar(QWidget *pagina)
     gNota->addLayout(linhaCfop, 1, col);
     gNota->setColumnStretch(col, 1);
 
-    // The other party (and, on the outgoing sheet, the total).
+    // The other party (and, on the outgoing sheet, the total), one field under the other so the
+    // UF box shows its entries whole and the tax frame beside keeps its room.
     auto *frameParte = new QGroupBox(pagina);
     frameParte->setObjectName(nome(m_n.frameParte));
     auto *gParte = new QGridLayout(frameParte);
     QComboBox *uf = entrada() ? f.cmbUFRem : f.CmbSUFDest;
     uf->setParent(frameParte);
-    uf->setFixedWidth(150);
-    uf->view()->setMinimumWidth(f.LtvEntradas->pixelsFromTwips(4215));
+    larguraDasEntradas(uf);
     uf->setToolTip(QStringLiteral("UF do emitente / destinatário"));
-    auto *cnpj = novaCaixa(m_n.cnpj, frameParte, 150, 18);
-    campo(gParte, 0, 0, QStringLiteral("UF"), uf);
-    campo(gParte, 0, 1, QStringLiteral("CPF/CNPJ"), cnpj);
+    auto *cnpj = novaCaixa(nome(m_n.cnpj), frameParte, amostra(AmostraCNPJ), 18);
+    campo(gParte, 0, 0, QStringLiteral("UF"), uf, QString(), 2);
+    campo(gParte, 2, 0, QStringLiteral("CPF/CNPJ"), cnpj, QString(), 2);
     if (entrada()) {
         auto *emissao = novaCaixaData(nome(m_n.emissao), frameParte);
         auto *dataEntrada = novaCaixaData(nome(m_n.entrada), frameParte);
-        emissao->setFixedWidth(96);
-        dataEntrada->setFixedWidth(96);
-        campo(gParte, 2, 0, QStringLiteral("Data Emissão"), emissao);
-        campo(gParte, 2, 1, QStringLiteral("Data de Entrada"), dataEntrada);
+        campo(gParte, 4, 0, QStringLiteral("Data Emissão"), emissao);
+        campo(gParte, 4, 1, QStringLiteral("Data de Entrada"), dataEntrada);
     } else {
-        campo(gParte, 2, 0, QStringLiteral("Total da Nota por CFOP"), total);
+        campo(gParte, 4, 0, QStringLiteral("Total da Nota por CFOP"), total, QString(), 2);
     }
-    gParte->setRowStretch(4, 1);
+    gParte->setRowStretch(6, 1);
     principal->addWidget(frameNota);
 
     // "Apuração do Imposto": three rows of four.
@@ -265,10 +244,10 @@ void FichaNotas::montar(QWidget *pagina)
             QLineEdit *caixa = nullptr;
             QString rotulo;
             if (indice < 11) {
-                caixa = novaCaixa(m_n.valores[indice].caixa, frameImposto, 130);
+                caixa = caixaValor(nome(m_n.valores[indice].caixa), frameImposto);
                 rotulo = QString::fromUtf8(m_n.valores[indice].rotulo);
             } else {
-                caixa = novaCaixa(m_n.aliquota, frameImposto, 130);
+                caixa = caixaValor(nome(m_n.aliquota), frameImposto);
                 caixa->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 tornarSomenteLeitura(caixa);
                 rotulo = QStringLiteral("Carga Trib. Efetiva (%)");
@@ -284,7 +263,7 @@ void FichaNotas::montar(QWidget *pagina)
 
     ListView *l = lista();
     l->setParent(pagina);
-    l->setMinimumHeight(140);
+    alturaDeLinhas(l, 4);
     principal->addWidget(l, 1);
     repartirColunasAoMostrar(l, [l] {
         if (l->columnCount() > 4)

@@ -1,10 +1,14 @@
 #pragma once
-// Small layout helps of the talão, transport and intermunicipal sheets: named boxes (with the
-// most characters the user may type, never a cut of what a loaded document shows), a caption
-// above its control, the sheet's tab order.
+// Small layout helps of the document sheets: named boxes (with the most characters the user may
+// type, never a cut of what a loaded document shows) as wide as what they show in their own font,
+// a caption above its control, lists that keep a few rows in sight, the sheet's tab order.
+// Nothing here is measured in pixels: every size follows the font, so a sheet keeps its texts
+// whole with any font and grows with its window through its layouts.
 #include "LimiteDigitacao.h"
+#include "Medidas.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -15,14 +19,74 @@
 
 namespace pelk::documentos::montagem {
 
-inline QLineEdit *novaCaixa(const QString &nome, QWidget *pai, int largura = 0, int maximo = 0)
+// The widest texts the boxes show: an amount in the Standard format, a masked CNPJ (wider than a
+// masked CPF), a date.
+inline const QString AmostraValor = QStringLiteral("99.999.999.999,99");
+inline const QString AmostraCNPJ = QStringLiteral("99.999.999/9999-99");
+inline const QString AmostraData = QStringLiteral("99/99/9999");
+
+// How wide a box is: room for so many digits, for a sample text, or (neither) what its layout
+// gives it.
+struct Largura {
+    int digitos = 0;
+    QString amostra;
+
+    void aplicar(QWidget *w) const
+    {
+        if (!amostra.isEmpty())
+            w->setFixedWidth(larguraParaTexto(w, amostra));
+        else if (digitos > 0)
+            w->setFixedWidth(larguraParaDigitos(w, digitos));
+    }
+};
+
+inline Largura digitos(int n)
+{
+    return Largura{n, QString()};
+}
+
+inline Largura amostra(const QString &texto)
+{
+    return Largura{0, texto};
+}
+
+inline QLineEdit *novaCaixa(const QString &nome, QWidget *pai, const Largura &largura = Largura(), int maximo = 0)
 {
     auto *c = new QLineEdit(pai);
     c->setObjectName(nome);
-    if (largura > 0)
-        c->setFixedWidth(largura);
+    largura.aplicar(c);
     limitarDigitacao(c, maximo);
     return c;
+}
+
+// A box for an amount: as wide as the largest amount the program stores.
+inline QLineEdit *caixaValor(const QString &nome, QWidget *pai, int maximo = 0)
+{
+    return novaCaixa(nome, pai, amostra(AmostraValor), maximo);
+}
+
+// A box that shows a looked-up text (a CFOP's description): it takes the width its row leaves,
+// never less than room for a short description.
+inline void larguraDeDescricao(QLineEdit *caixa)
+{
+    caixa->setMinimumWidth(QFontMetrics(caixa->font()).averageCharWidth() * 24);
+    caixa->setSizePolicy(QSizePolicy::Expanding, caixa->sizePolicy().verticalPolicy());
+}
+
+// A combo as wide as its longest entry, also for entries the form adds after the sheet is built
+// (UF, municipalities); its list opens at least as wide.
+inline void larguraDasEntradas(QComboBox *combo)
+{
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+}
+
+// A list keeps its header and `linhas` rows in sight; the sheet gives it whatever height is left.
+inline void alturaDeLinhas(QAbstractItemView *lista, int linhas)
+{
+    const QFontMetrics fm(lista->font());
+    // A row is a line of text with the view's padding (or an icon, which is no taller).
+    const int linha = fm.height() + fm.height() / 3;
+    lista->setMinimumHeight(linha * (linhas + 1) + 2 * lista->frameWidth() + 2);
 }
 
 // A caption above its control in a grid; the caption is returned (named when a name is given).

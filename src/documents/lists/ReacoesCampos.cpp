@@ -3,6 +3,7 @@
 #include "Dec0003.h"
 #include "FiltrosValores.h"
 #include "LimiteDigitacao.h"
+#include "Medidas.h"
 #include "ValidadoresDocumentos.h"
 
 #include <QComboBox>
@@ -186,8 +187,9 @@ QLineEdit *novaCaixaData(const QString &nome, QWidget *pai)
 {
     auto *c = new QLineEdit(pai);
     c->setObjectName(nome);
-    // The mask holds the box to its ten places.
+    // The mask holds the box to its ten places, and the box is as wide as they are in its font.
     c->setInputMask(QStringLiteral("99/99/9999;_"));
+    c->setFixedWidth(larguraParaTexto(c, QStringLiteral("99/99/9999")));
     return c;
 }
 
