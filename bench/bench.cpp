@@ -12,6 +12,7 @@
 #include "Contexto.h"
 #include "Dec0003.h"
 #include "ExtensoesDec0003.h"
+#include "FichasNotas.h"
 #include "ListasDocumentos.h"
 #include "ListView.h"
 #include "ModPelk.h"
@@ -246,10 +247,7 @@ std::unique_ptr<formulario::Dec0003> abrirFormulario()
 }
 
 // The statement the invoice loader runs, read bare: forward only, every column of every row.
-const QString ConsultaNotas = QStringLiteral(
-    "SELECT TIPO, NUM_NOTA, MODELO, SERIE, SUB_SERIE, CFOP, UF_REMET_DEST, CNPJ_REMET_DEST, VAL_TOT_NOTA"
-    " FROM PELK_NOTAS_FISCAIS WHERE IE = ? AND PERIODO = ? AND TIPO_DECLARACAO = ?"
-    " ORDER BY TIPO, NUM_NOTA, CFOP, MODELO, SERIE, SUB_SERIE, UF_REMET_DEST, CNPJ_REMET_DEST");
+const QString ConsultaNotas = documentos::consultaListasNotas();
 
 double selectCru(int &linhasLidas)
 {
