@@ -304,9 +304,13 @@ Listas medirListas(int linhas, SemCaixas &caixas)
         falhar("as listas não têm todas as notas");
     r.bytesPorLinha = (double(depois) - double(antes)) / r.linhas;
 
+    // Taken in turns, so that both sides meet the same load of the machine.
     int lidas = 0;
-    r.fill = melhor([&] { return preenchimento(*f); });
-    r.cru = melhor([&] { return selectCru(lidas); });
+    r.fill = r.cru = 1e300;
+    for (int i = 0; i < 5; ++i) {
+        r.fill = std::min(r.fill, preenchimento(*f));
+        r.cru = std::min(r.cru, selectCru(lidas));
+    }
     if (lidas != linhas)
         falhar("o SELECT não leu todas as notas");
 
@@ -355,7 +359,8 @@ int main(int argc, char *argv[])
                .arg(crua / classe, 0, 'f', 2);
     out.flush();
 
-    // Each figure the best of three; the heap per row from the first fill.
+    // The fill and the bare read the best of five each, taken in turns; save and delete the best of
+    // three; the heap per row from the first fill.
     Listas l = medirListas(linhas, semCaixas);
     for (int i = 0; i < 2; ++i) {
         const Listas outra = medirListas(linhas, semCaixas);

@@ -319,14 +319,21 @@ public:
         for (int c = 0; c < valores.size(); ++c) {
             QVector<Celula> &cs = valores[c].celulas;
             const Celula x = c < quantos ? cel[c] : Celula(Vazia);
-            if (!cs.isEmpty())
-                cs.insert(pos, x);
+            if (!cs.isEmpty()) {
+                if (pos == linhas)
+                    cs.append(x);
+                else
+                    cs.insert(pos, x);
+            }
             else if (x != Vazia) {
                 cs.resize(linhas + 1);
                 cs[pos] = x;
             }
         }
-        icones.insert(pos, icone);
+        if (pos == linhas)
+            icones.append(icone);
+        else
+            icones.insert(pos, icone);
         if (dado != 0 || !dados.isEmpty()) {
             dados.resize(qMax(dados.size(), qsizetype(linhas)));
             dados.insert(pos, dado);

@@ -243,8 +243,6 @@ bool preencherLista(Dec0003 &f, const ConsultaDocumentos &c)
         QVarLengthArray<QVariant, 16> valores(maisColunas(c));
         ok = ModPelk::PercorreTabela(textoConsulta(c), f.chave().parametros(), [&](const QSqlQuery &q) {
             try {
-                for (QVariant &v : valores)
-                    v = QVariant();
                 const int destino = c.linha(q, valores.data());
                 if (destino < 0 || destino >= listas.size() || !listas.at(destino))
                     return;
@@ -344,8 +342,6 @@ bool atualizarLista(Dec0003 &f, ListView *lista, const AlteracoesLinhas &alterac
         parametros.last() = rowid;
         ModPelk::PercorreTabela(sql, parametros, [&](const QSqlQuery &q) {
             try {
-                for (QVariant &v : valores)
-                    v = QVariant();
                 const int destino = c.linha(q, valores.data());
                 if (destino < 0 || destino >= listas.size())
                     return;

@@ -75,8 +75,9 @@ struct ConsultaDocumentos {
     QString selecao;
     QString ordem;          // ORDER BY …
     QVector<ListaConsulta> listas;
-    // Of the query on one row: its values for the list's columns, from column 0; answers the index
-    // of the list in `listas` the row goes to, -1 for none.
+    // Of the query on one row: its values for the columns of the list it goes to, from column 0,
+    // every one of them given (the array is reused from row to row); answers the index of that list
+    // in `listas`, -1 for none.
     std::function<int(const QSqlQuery &q, QVariant *valores)> linha;
     // After the lists were filled or changed (the rows a sheet has loaded selected again, widths,
     // recomputed figures).
