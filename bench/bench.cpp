@@ -1,6 +1,9 @@
 // PELK's speed and memory figures, each a ratio against a bare baseline of the same work measured
-// in the same run: the record classes' inserts against raw prepared inserts of the same rows, and
-// the assessment run against the bare aggregates of the documents it sums.
+// in the same run: the record classes' inserts against raw prepared inserts of the same rows; the
+// assessment run against the bare aggregates of the documents it sums; the invoice lists of the
+// declaration form filled by their loader against a bare forward-only SELECT of the same rows and
+// columns, with the heap the filled lists hold per row; and what a save and a delete cost with that
+// many invoices listed.
 //
 //   ./pelk bench [linhas]      (default 100000 rows)
 //
@@ -10,7 +13,13 @@
 #include "Config.h"
 #include "ApuracaoCfop.h"
 #include "ApuracaoSomas.h"
+#include "Contexto.h"
+#include "Dec0003.h"
 #include "ExecucaoApuracao.h"
+#include "ExtensoesDec0003.h"
+#include "FichasNotas.h"
+#include "ListView.h"
+#include "ListasDocumentos.h"
 #include "ModPelk.h"
 #include "Mensagens.h"
 #include "Moeda.h"
@@ -21,11 +30,13 @@
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 
 using namespace pelk;
 
@@ -40,21 +51,27 @@ constexpr qint32 Periodo = 202403;
     std::exit(2);
 }
 
-// Boxes are answered without a screen; one is a failure of the measure.
+// Boxes are answered without a screen: those a measure expects (a save's and a delete's) with Yes /
+// OK; any other is a failure of the measure.
 class SemCaixas : public ServicoMensagens {
 public:
     Resposta mostrar(const Mensagem &m) override
     {
+        for (const QString &e : std::as_const(esperadas))
+            if (m.texto.startsWith(e))
+                return m.botoes == Botoes::SimNao ? Resposta::Sim : Resposta::Ok;
         std::fprintf(stderr, "mensagem inesperada: %s\n", qPrintable(m.texto));
         std::exit(2);
     }
     [[noreturn]] void encerrar(int codigo) override { std::exit(codigo); }
+    QStringList esperadas;
 };
 
-// A database of its own in a temporary data folder.
+// A database of its own in a temporary data folder; with its domain tables (states, CFOPs …) when
+// a form is opened on it.
 class Banco {
 public:
-    Banco()
+    explicit Banco(bool dominios = false)
     {
         qputenv("HOME", m_dir.path().toUtf8());
         qunsetenv("XDG_DATA_HOME");
@@ -63,6 +80,12 @@ public:
         reiniciarConfiguracao();
         if (!ModPelk::AbreBd())
             falhar("o banco não abriu");
+        if (dominios) {
+            ModPelk::Corrige_Banco();
+            ModPelk::AtualizarTabelaDominio();
+            ModPelk::AtualizaTabelaDeDados();
+            ModPelk::CriarEstruturaAnexos();
+        }
         ModPelk::cnnBanco.Execute(QStringLiteral("INSERT INTO PELK_DECLARACAO (IE, PERIODO, TIPO_DECLARACAO, ESTADO, "
                                                  "REGIME) VALUES (?, ?, '1', '1', '1')"),
                                   {IE, QString::number(Periodo)});
@@ -278,6 +301,163 @@ double execucaoApuracao()
     });
 }
 
+// ---- the invoice lists: loader against bare SELECT, heap per row, save and delete ---------------
+
+// The invoices of one declaration as a real one holds them: most incoming, a few models and series,
+// a handful of CFOPs and states, partners that recur.
+void guardarNotas(int linhas)
+{
+    static const char *const Modelos[] = {"55", "01", "1A"};
+    static const char *const UFs[] = {"QX", "SP", "RJ", "MG", "PR"};
+    TransacaoLocal t;
+    QSqlQuery q(ModPelk::cnnBanco.db());
+    q.prepare(QStringLiteral(
+        "INSERT INTO PELK_NOTAS_FISCAIS (IE, PERIODO, TIPO_DECLARACAO, TIPO, NUM_NOTA, MODELO, SERIE, SUB_SERIE, CFOP,"
+        " DATAEMISSAO, DATAENTRADA, UF_REMET_DEST, CNPJ_REMET_DEST, VAL_TOT_NOTA, VAL_BASE_CALCULO, VAL_ICMS_CALC)"
+        " VALUES (?, ?, '1', ?, ?, ?, ?, '', ?, '2024-03-05', '2024-03-05', ?, ?, ?, ?, ?)"));
+    for (int i = 1; i <= linhas; ++i) {
+        const bool entrada = i % 5 != 0;
+        const int uf = i % 7 == 0 ? 1 + i % 4 : 0;
+        q.addBindValue(IE);
+        q.addBindValue(QString::number(Periodo));
+        q.addBindValue(entrada ? QStringLiteral("1") : QStringLiteral("2"));
+        q.addBindValue(i);
+        q.addBindValue(QLatin1String(Modelos[i % 3]));
+        q.addBindValue(QString::number(1 + i % 3));
+        q.addBindValue(entrada ? (uf ? 2102 : 1102) : (uf ? 6102 : 5102));
+        q.addBindValue(QLatin1String(UFs[uf]));
+        // 2,000 partners, each with its own 14 digits.
+        q.addBindValue(QString::number(11222333000000LL + (i % 2000) * 100 + 81));
+        q.addBindValue(double(i) + 0.25);
+        q.addBindValue(100.0);
+        q.addBindValue(17.0);
+        if (!q.exec())
+            falhar(qPrintable(q.lastError().text()));
+    }
+    t.confirmar();
+}
+
+// The declaration form on the bench's declaration, with the document sheets registered and every
+// other sheet's procedures doing nothing (as the document-list tests open it).
+std::unique_ptr<formulario::Dec0003> abrirFormulario()
+{
+    using namespace formulario;
+    limparRegistrosDec0003();
+    documentos::registrarListas();
+    for (int ficha = 0; ficha < QuantidadeFichas; ++ficha) {
+        if (!fichaRegistrada(ficha))
+            continue;
+        for (const QString &nome : procedimentosDaFicha(ficha))
+            if (!procedimentoRegistrado(nome))
+                registrarProcedimento(nome, [](Dec0003 &, const QVariant &) { return true; });
+    }
+    ModPelk::cnnBanco.Execute(QStringLiteral("INSERT INTO PELK_CONTRIBUINTE (IE, [CNPJ/CPF], NOME, ECF, PRESTADOR, KOMR,"
+                                             " FecopEspecial, TIPO) VALUES (?, '11222333000181', 'EMPRESA', '1', '1',"
+                                             " '2', '2', '0')"),
+                              {IE});
+    Contexto::atual().definirContribuinte(IE, QStringLiteral("EMPRESA"));
+    Contexto::atual().definirDeclaracao(*Periodo::deExibido(QStringLiteral("03/2024")),
+                                        *tipoDeclaracaoDe(QStringLiteral("1 - ORIGINAL")));
+    Contexto::atual().setTipoTag(QStringLiteral("0"));
+    ModPelk::strRegime = QStringLiteral("1");
+    auto f = std::make_unique<Dec0003>();
+    f->Form_Load();
+    f->resize(1366, 768);
+    f->show();
+    QCoreApplication::processEvents();
+    return f;
+}
+
+// The statement the invoice loader runs, read bare: forward only, every column of every row.
+const QString ConsultaNotas = documentos::consultaListasNotas();
+
+double selectCru(int &linhasLidas)
+{
+    return segundos([&] {
+        QSqlQuery q(ModPelk::cnnBanco.db());
+        q.setForwardOnly(true);
+        q.prepare(ConsultaNotas);
+        q.addBindValue(IE);
+        q.addBindValue(QString::number(Periodo));
+        q.addBindValue(QStringLiteral("1"));
+        if (!q.exec())
+            falhar(qPrintable(q.lastError().text()));
+        const int colunas = q.record().count();
+        linhasLidas = 0;
+        qint64 soma = 0;
+        while (q.next()) {
+            for (int c = 0; c < colunas; ++c)
+                soma += q.value(c).isNull() ? 0 : 1;
+            ++linhasLidas;
+        }
+        if (soma == 0)
+            falhar("o SELECT não leu nada");
+    });
+}
+
+double preenchimento(formulario::Dec0003 &f)
+{
+    return segundos([&] {
+        if (!f.chamar(formulario::procedimentos::Carrega_List_Notas))
+            falhar("Carrega_List_Notas falhou");
+        // The rows on screen drawn: what the user waits for.
+        QCoreApplication::processEvents();
+    });
+}
+
+struct Listas {
+    double fill = 0, cru = 0, bytesPorLinha = 0, gravar = 0, excluir = 0;
+    int linhas = 0;
+};
+
+Listas medirListas(int linhas, SemCaixas &caixas)
+{
+    Banco banco(true);
+    Listas r;
+    auto f = abrirFormulario();
+    guardarNotas(linhas);
+
+    // Heap the filled lists hold, from lists that are empty.
+    const size_t antes = mallinfo2().uordblks;
+    preenchimento(*f);
+    const size_t depois = mallinfo2().uordblks;
+    r.linhas = f->LtvEntradas->rowCount() + f->LtvSaidas->rowCount();
+    if (r.linhas != linhas)
+        falhar("as listas não têm todas as notas");
+    r.bytesPorLinha = (double(depois) - double(antes)) / r.linhas;
+
+    // Taken in turns, so that both sides meet the same load of the machine.
+    int lidas = 0;
+    r.fill = r.cru = 1e300;
+    for (int i = 0; i < 5; ++i) {
+        r.fill = std::min(r.fill, preenchimento(*f));
+        r.cru = std::min(r.cru, selectCru(lidas));
+    }
+    if (lidas != linhas)
+        falhar("o SELECT não leu todas as notas");
+
+    // A listed invoice loaded, saved unchanged, then deleted: each until the sheet answers again.
+    caixas.esperadas = {QStringLiteral("Dados Guardados com sucesso"), QStringLiteral("Deseja realmente excluir"),
+                        QStringLiteral("Nota Fiscal excluída com Sucesso")};
+    const int meio = f->LtvEntradas->rowCount() / 2;
+    f->LtvEntradas->selectRow(meio);
+    r.gravar = segundos([&] {
+        if (!f->chamar(formulario::procedimentos::Confirmar_Tab_01))
+            falhar("a nota carregada não foi gravada");
+        QCoreApplication::processEvents();
+    });
+    f->LtvEntradas->selectRow(meio);
+    r.excluir = segundos([&] {
+        if (!f->chamar(formulario::procedimentos::Excluir, formulario::FichaEntradas))
+            falhar("a nota carregada não foi excluída");
+        QCoreApplication::processEvents();
+    });
+    if (f->LtvEntradas->rowCount() + f->LtvSaidas->rowCount() != linhas - 1)
+        falhar("a nota excluída continua na lista");
+    caixas.esperadas.clear();
+    return r;
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -313,6 +493,27 @@ int main(int argc, char *argv[])
                    .arg(execucao / crus, 0, 'f', 2);
         out.flush();
     }
+    // The fill and the bare read the best of five each, taken in turns; save and delete the best of
+    // three; the heap per row from the first fill.
+    Listas l = medirListas(linhas, semCaixas);
+    for (int i = 0; i < 2; ++i) {
+        const Listas outra = medirListas(linhas, semCaixas);
+        l.gravar = std::min(l.gravar, outra.gravar);
+        l.excluir = std::min(l.excluir, outra.excluir);
+    }
+    out << QStringLiteral("listas    Carrega_List_Notas %1 s, SELECT cru %2 s: razão %3 (meta <= 1,5)\n")
+               .arg(l.fill, 0, 'f', 3)
+               .arg(l.cru, 0, 'f', 3)
+               .arg(l.fill / l.cru, 0, 'f', 2);
+    out << QStringLiteral("memória   listas preenchidas: %1 bytes por linha (%2 MB para %3 linhas)\n")
+               .arg(l.bytesPorLinha, 0, 'f', 0)
+               .arg(l.bytesPorLinha * l.linhas / 1e6, 0, 'f', 1)
+               .arg(l.linhas);
+    out << QStringLiteral("gravação  com %1 notas listadas: gravar %2 ms, excluir %3 ms\n")
+               .arg(l.linhas)
+               .arg(l.gravar * 1000, 0, 'f', 0)
+               .arg(l.excluir * 1000, 0, 'f', 0);
+    out.flush();
     instalarServicoMensagens(nullptr);
     return 0;
 }

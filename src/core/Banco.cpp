@@ -565,6 +565,31 @@ void FechaRS(Recordset &rs)
     rs.fechar();
 }
 
+bool PercorreTabela(const QString &sql, const QVariantList &parametros,
+                    const std::function<void(const QSqlQuery &)> &linha)
+{
+    QSqlQuery q(cnnBanco.db());
+    q.setForwardOnly(true);
+    QString erro;
+    if (!cnnBanco.aberta()) {
+        erro = QStringLiteral("Operação não permitida quando o objeto está fechado.");
+    } else {
+        QString recusa;
+        if (!prepararExecutar(q, normalizar(sql), parametros, &recusa))
+            erro = recusa.isEmpty() ? descricaoErro(q.lastError()) : recusa;
+    }
+    if (erro.isEmpty()) {
+        while (q.next())
+            linha(q);
+        if (q.lastError().isValid())
+            erro = descricaoErro(q.lastError());
+    }
+    if (erro.isEmpty())
+        return true;
+    MsgBox(erro);
+    return false;
+}
+
 bool ExisteTabela(const QString &nome)
 {
     if (!cnnBanco.aberta())

@@ -1,13 +1,20 @@
 #include "ListView.h"
+#include "Dialeto.h"
 #include "Erro.h"
+#include "Moeda.h"
+#include "Recordset.h"
 
 #include <QAbstractTableModel>
+#include <QDate>
+#include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPainter>
+#include <QVarLengthArray>
 #include <QVector>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace pelk {
@@ -22,6 +29,148 @@ bool textoAntes(const QString &a, const QString &b)
 
 const QString kOrigem = QStringLiteral("ListView");
 
+// ---- cells ----------------------------------------------------------------------------------
+//
+// A cell is 64 bits: what it holds in the top three, the value below. Texts live once per column
+// (Valores::textos) and cells point at them; a text of up to sixteen digits (a number kept as
+// text, a CNPJ/CPF, "0001") needs no text at all: its length and value fit in the cell.
+
+using Celula = quint64;
+enum Marca : quint64 {
+    Vazia = 0,           // never set, or Null
+    Inteiro = 1,         // a whole number (61-bit two's complement)
+    MoedaMarca = 2,      // an amount in ten-thousandths
+    DataMarca = 3,       // a Julian day
+    Texto = 4,           // a value read as text: index into the column's texts
+    Digitos = 5,         // a value read as text of 1 to 16 digits: (length << 54) | value
+    Literal = 6,         // a text set with setText, shown as it is: index into the texts
+    LiteralDigitos = 7,  // the same, packed as Digitos
+};
+constexpr int BitsValor = 61;
+constexpr quint64 MascaraValor = (quint64(1) << BitsValor) - 1;
+constexpr qint64 MaiorInteiro = (qint64(1) << (BitsValor - 1)) - 1;
+constexpr int MaisDigitos = 16;
+constexpr int DeslocamentoTamanho = 54;
+
+constexpr Marca marca(Celula c) { return Marca(c >> BitsValor); }
+constexpr Celula celula(Marca m, quint64 valor) { return (quint64(m) << BitsValor) | (valor & MascaraValor); }
+constexpr qint64 comSinal(Celula c) { return qint64(c << 3) >> 3; }
+constexpr bool cabe(qint64 v) { return v >= -MaiorInteiro - 1 && v <= MaiorInteiro; }
+
+// Texts that repeat (model, series, state, a partner's name) are kept once per column; past this
+// many different ones a column keeps each new text as it comes, so a column of unique texts does
+// not pay for sharing it never gets.
+constexpr int LimiteCompartilhados = 8192;
+
+// The cells of one column. An empty `celulas` stands for a column whose cells are all empty (a
+// hidden column nobody fills costs nothing); otherwise it holds one cell per row.
+struct Valores {
+    QVector<Celula> celulas;
+    QVector<QString> textos;
+    QHash<QString, quint32> indice;
+
+    Celula em(int linha) const { return celulas.isEmpty() ? Celula(Vazia) : celulas.at(linha); }
+
+    // A text as a cell: packed when it is digits only, else shared with its earlier copies.
+    Celula guardarTexto(const QString &t, bool literal)
+    {
+        const qsizetype n = t.size();
+        if (n >= 1 && n <= MaisDigitos) {
+            quint64 v = 0;
+            bool digitos = true;
+            for (QChar ch : t) {
+                const char16_t u = ch.unicode();
+                if (u < u'0' || u > u'9') {
+                    digitos = false;
+                    break;
+                }
+                v = v * 10 + (u - u'0');
+            }
+            if (digitos)
+                return celula(literal ? LiteralDigitos : Digitos, (quint64(n) << DeslocamentoTamanho) | v);
+        }
+        const auto it = indice.constFind(t);
+        if (it != indice.cend())
+            return celula(literal ? Literal : Texto, *it);
+        const quint32 i = quint32(textos.size());
+        textos.append(t);
+        if (indice.size() < LimiteCompartilhados)
+            indice.insert(t, i);
+        return celula(literal ? Literal : Texto, i);
+    }
+
+    QString texto(Celula c) const
+    {
+        switch (marca(c)) {
+        case Texto:
+        case Literal:
+            return textos.at(qsizetype(c & MascaraValor));
+        case Digitos:
+        case LiteralDigitos: {
+            const int n = int((c & MascaraValor) >> DeslocamentoTamanho);
+            const quint64 v = c & ((quint64(1) << DeslocamentoTamanho) - 1);
+            return QString::number(v).rightJustified(n, QLatin1Char('0'));
+        }
+        default:
+            return QString();
+        }
+    }
+
+    QVariant valor(Celula c) const
+    {
+        switch (marca(c)) {
+        case Vazia: return QVariant();
+        case Inteiro: return QVariant(qlonglong(comSinal(c)));
+        case MoedaMarca: return QVariant::fromValue(Moeda::deDezMilesimos(comSinal(c)));
+        case DataMarca: return QVariant(QDate::fromJulianDay(comSinal(c)));
+        default: return QVariant(texto(c));
+        }
+    }
+
+    // The cell stored in a column of this type for a value as read.
+    Celula converter(ListView::TipoValor tipo, const QVariant &x)
+    {
+        if (!x.isValid() || x.isNull())
+            return Vazia;
+        const int t = x.typeId();
+        if (tipo == ListView::TipoValor::Moeda || t == qMetaTypeId<Moeda>()) {
+            const Moeda m = Moeda::deVariant(x);
+            if (cabe(m.dezMilesimos()))
+                return celula(MoedaMarca, quint64(m.dezMilesimos()));
+            return guardarTexto(m.padrao(), true);
+        }
+        if (tipo == ListView::TipoValor::Data || t == QMetaType::QDate || t == QMetaType::QDateTime) {
+            const QDate d = t == QMetaType::QDate       ? x.toDate()
+                            : t == QMetaType::QDateTime ? x.toDateTime().date()
+                                                        : dialeto::lerData(x.toString());
+            return d.isValid() ? celula(DataMarca, quint64(d.toJulianDay())) : Celula(Vazia);
+        }
+        if (tipo == ListView::TipoValor::Numero) {
+            bool inteiro = false;
+            qint64 n = 0;
+            if (t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::UInt || t == QMetaType::Short) {
+                n = x.toLongLong();
+                inteiro = true;
+            } else if (t == QMetaType::Double) {
+                // As the value's own text shows it: a whole double is its digits.
+                const double d = x.toDouble();
+                inteiro = std::floor(d) == d && std::fabs(d) < 1e15;
+                n = inteiro ? qint64(d) : 0;
+            }
+            if (inteiro && cabe(n))
+                return celula(Inteiro, quint64(n));
+        }
+        return guardarTexto(textoDeValor(x), false);
+    }
+
+    void limpar()
+    {
+        celulas.clear();
+        textos.clear();
+        indice.clear();
+    }
+};
+
 }  // namespace
 
 // The rows and column headers behind one ListView. During a batch it stays silent: the
@@ -34,30 +183,29 @@ public:
         Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter;
         bool oculta = false;
         int larguraPendente = -1;   // set when the column was added inside a batch
-    };
-    struct Linha {
-        QStringList textos;   // [0] the row's text, then its sub-items; may be shorter than the columns
-        int icone = 0;
+        ListView::TipoValor tipo = ListView::TipoValor::Texto;
+        ListView::Formato formato;
     };
 
-    explicit ModeloListView(ListView *lista) : QAbstractTableModel(lista), m_lista(lista) {}
+    explicit ModeloListView(ListView *lista) : QAbstractTableModel(lista), valores(1), m_lista(lista) {}
 
-    int rowCount(const QModelIndex &pai = {}) const override { return pai.isValid() ? 0 : int(linhas.size()); }
+    int rowCount(const QModelIndex &pai = {}) const override { return pai.isValid() ? 0 : linhas; }
     int columnCount(const QModelIndex &pai = {}) const override { return pai.isValid() ? 0 : int(colunas.size()); }
 
     QVariant data(const QModelIndex &i, int papel) const override
     {
-        if (!i.isValid() || i.row() >= linhas.size() || i.column() >= colunas.size())
+        if (!i.isValid() || i.row() >= linhas || i.column() >= colunas.size())
             return {};
-        const Linha &l = linhas.at(i.row());
         switch (papel) {
         case Qt::DisplayRole:
         case Qt::EditRole:
-            return l.textos.value(i.column());
-        case Qt::DecorationRole:
-            if (i.column() == 0 && l.icone >= 1 && l.icone <= m_lista->m_icones.size())
-                return m_lista->m_icones.at(l.icone - 1);
+            return texto(i.row(), i.column());
+        case Qt::DecorationRole: {
+            const int icone = icones.at(i.row());
+            if (i.column() == 0 && icone >= 1 && icone <= m_lista->m_icones.size())
+                return m_lista->m_icones.at(icone - 1);
             return {};
+        }
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(colunas.at(i.column()).alinhamento);
         default:
@@ -67,7 +215,7 @@ public:
 
     bool setData(const QModelIndex &i, const QVariant &valor, int papel) override
     {
-        if (papel != Qt::EditRole || !i.isValid() || i.column() != 0 || i.row() >= linhas.size())
+        if (papel != Qt::EditRole || !i.isValid() || i.column() != 0 || i.row() >= linhas)
             return false;
         definirTexto(i.row(), 0, valor.toString());
         return true;
@@ -99,124 +247,260 @@ public:
     void anunciarReset() { beginResetModel(); }
     void concluirReset() { endResetModel(); }
 
-    void acrescentarColuna(Coluna c)
+    // ---- cells ----
+
+    ListView::TipoValor tipoDa(int coluna) const
     {
-        if (emLote()) {
-            colunas.append(std::move(c));
-            return;
-        }
-        const int n = int(colunas.size());
-        beginInsertColumns({}, n, n);
-        colunas.append(std::move(c));
-        endInsertColumns();
+        return coluna < colunas.size() ? colunas.at(coluna).tipo : ListView::TipoValor::Texto;
     }
 
-    int acrescentarLinha(const QString &texto)
+    // The text a cell of the column shows: a literal as set; a kept value through the column's
+    // format, or the type's own text.
+    QString textoDe(int coluna, const Valores &v, Celula c) const
     {
-        int pos = int(linhas.size());
-        if (m_lista->m_ordenada && !emLote()) {
-            // After the rows that sort equal, so equal texts keep the order they came in.
-            const auto it = std::upper_bound(linhas.cbegin(), linhas.cend(), texto,
-                                             [](const QString &t, const Linha &l) { return textoAntes(t, l.textos.value(0)); });
-            pos = int(it - linhas.cbegin());
+        switch (marca(c)) {
+        case Vazia:
+            return QString();
+        case Literal:
+        case LiteralDigitos:
+            return v.texto(c);
+        default:
+            break;
         }
-        Linha l;
-        l.textos.append(texto);
-        if (emLote()) {
-            linhas.append(std::move(l));
-            return pos;
+        if (coluna < colunas.size() && colunas.at(coluna).formato)
+            return colunas.at(coluna).formato(v.valor(c));
+        switch (marca(c)) {
+        case Inteiro: return QString::number(comSinal(c));
+        case MoedaMarca: return Moeda::deDezMilesimos(comSinal(c)).padrao();
+        case DataMarca: return QDate::fromJulianDay(comSinal(c)).toString(QStringLiteral("dd/MM/yyyy"));
+        default: return v.texto(c);
         }
-        beginInsertRows({}, pos, pos);
-        linhas.insert(pos, std::move(l));
-        endInsertRows();
+    }
+
+    QString texto(int linha, int coluna) const
+    {
+        if (coluna < 0 || coluna >= valores.size())
+            return QString();
+        const Valores &v = valores.at(coluna);
+        return textoDe(coluna, v, v.em(linha));
+    }
+
+    QVariant valor(int linha, int coluna) const
+    {
+        if (coluna < 0 || coluna >= valores.size())
+            return QVariant();
+        const Valores &v = valores.at(coluna);
+        return v.valor(v.em(linha));
+    }
+
+    // Where a row with this text goes in a sorted list: after the rows that sort equal, so
+    // equal texts keep the order they came in.
+    int lugarOrdenado(const QString &texto0) const
+    {
+        int baixo = 0, alto = linhas;
+        while (baixo < alto) {
+            const int meio = baixo + (alto - baixo) / 2;
+            if (textoAntes(texto0, texto(meio, 0)))
+                alto = meio;
+            else
+                baixo = meio + 1;
+        }
+        return baixo;
+    }
+
+    // Inserts a row of cells (one per column of `cel`, the others empty) at `pos`, or at its
+    // sorted place when the list sorts and no batch is open.
+    int inserir(int pos, const Celula *cel, int quantos, int icone, qint64 dado)
+    {
+        if (m_lista->m_ordenada && !emLote())
+            pos = lugarOrdenado(quantos > 0 ? textoDe(0, valores.at(0), cel[0]) : QString());
+        if (!emLote())
+            beginInsertRows({}, pos, pos);
+        for (int c = 0; c < valores.size(); ++c) {
+            QVector<Celula> &cs = valores[c].celulas;
+            const Celula x = c < quantos ? cel[c] : Celula(Vazia);
+            if (!cs.isEmpty()) {
+                if (pos == linhas)
+                    cs.append(x);
+                else
+                    cs.insert(pos, x);
+            }
+            else if (x != Vazia) {
+                cs.resize(linhas + 1);
+                cs[pos] = x;
+            }
+        }
+        if (pos == linhas)
+            icones.append(icone);
+        else
+            icones.insert(pos, icone);
+        if (dado != 0 || !dados.isEmpty()) {
+            dados.resize(qMax(dados.size(), qsizetype(linhas)));
+            dados.insert(pos, dado);
+        }
+        ++linhas;
+        if (!emLote())
+            endInsertRows();
         return pos;
+    }
+
+    int acrescentarLinha(const QString &texto0)
+    {
+        const Celula c = valores[0].guardarTexto(texto0, true);
+        return inserir(linhas, &c, 1, 0, 0);
+    }
+
+    int acrescentarValores(int pos, const QVariant *x, int quantos, int icone, qint64 dado)
+    {
+        QVarLengthArray<Celula, 16> cel(quantos);
+        for (int c = 0; c < quantos; ++c)
+            cel[c] = valores[c].converter(tipoDa(c), x[c]);
+        return inserir(pos, cel.data(), quantos, icone, dado);
     }
 
     void removerLinha(int linha)
     {
-        if (emLote()) {
-            linhas.removeAt(linha);
-            return;
-        }
-        beginRemoveRows({}, linha, linha);
-        linhas.removeAt(linha);
-        endRemoveRows();
+        if (!emLote())
+            beginRemoveRows({}, linha, linha);
+        for (Valores &v : valores)
+            if (!v.celulas.isEmpty())
+                v.celulas.removeAt(linha);
+        icones.removeAt(linha);
+        if (!dados.isEmpty())
+            dados.removeAt(linha);
+        --linhas;
+        if (!emLote())
+            endRemoveRows();
     }
 
     void limpar()
     {
-        if (emLote()) {
-            linhas.clear();
-            return;
-        }
-        beginResetModel();
-        linhas.clear();
-        endResetModel();
+        if (!emLote())
+            beginResetModel();
+        for (Valores &v : valores)
+            v.limpar();
+        icones.clear();
+        dados.clear();
+        linhas = 0;
+        if (!emLote())
+            endResetModel();
     }
 
-    void definirTexto(int linha, int coluna, const QString &texto)
+    // After a batch the cells need no room to grow: a list filled once is kept as tight as it
+    // can be.
+    void ajustar()
     {
-        QStringList &t = linhas[linha].textos;
-        while (t.size() <= coluna)
-            t.append(QString());
-        t[coluna] = texto;
+        for (Valores &v : valores) {
+            v.celulas.squeeze();
+            v.textos.squeeze();
+        }
+        icones.squeeze();
+        dados.squeeze();
+    }
+
+    void definirCelula(int linha, int coluna, Celula c)
+    {
+        Valores &v = valores[coluna];
+        if (v.celulas.isEmpty()) {
+            if (c == Vazia)
+                return;
+            v.celulas.resize(linhas);
+        }
+        v.celulas[linha] = c;
         if (!emLote() && coluna < colunas.size()) {
             const QModelIndex i = index(linha, coluna);
             emit dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
         }
     }
 
+    void definirTexto(int linha, int coluna, const QString &t)
+    {
+        definirCelula(linha, coluna, valores[coluna].guardarTexto(t, true));
+    }
+
     void definirIcone(int linha, int icone)
     {
-        linhas[linha].icone = icone;
+        icones[linha] = icone;
         if (!emLote() && !colunas.isEmpty()) {
             const QModelIndex i = index(linha, 0);
             emit dataChanged(i, i, {Qt::DecorationRole});
         }
     }
 
+    void definirDado(int linha, qint64 dado)
+    {
+        if (dados.isEmpty()) {
+            if (dado == 0)
+                return;
+            dados.resize(linhas);
+        }
+        dados[linha] = dado;
+    }
+
+    qint64 dado(int linha) const { return dados.isEmpty() ? 0 : dados.at(linha); }
+
+    void acrescentarColuna(Coluna c)
+    {
+        const int n = int(colunas.size());
+        if (!emLote())
+            beginInsertColumns({}, n, n);
+        colunas.append(std::move(c));
+        // Column 0 keeps its cells before it has a header.
+        while (valores.size() < colunas.size())
+            valores.append(Valores());
+        if (!emLote())
+            endInsertColumns();
+    }
+
     void avisarColuna(int coluna)
     {
         emit headerDataChanged(Qt::Horizontal, coluna, coluna);
-        if (!emLote() && !linhas.isEmpty())
-            emit dataChanged(index(0, coluna), index(int(linhas.size()) - 1, coluna), {Qt::TextAlignmentRole});
+        if (!emLote() && linhas > 0)
+            emit dataChanged(index(0, coluna), index(linhas - 1, coluna), {Qt::DisplayRole, Qt::TextAlignmentRole});
     }
 
     void avisarIcones()
     {
-        if (!emLote() && !linhas.isEmpty() && !colunas.isEmpty())
-            emit dataChanged(index(0, 0), index(int(linhas.size()) - 1, 0), {Qt::DecorationRole});
+        if (!emLote() && linhas > 0 && !colunas.isEmpty())
+            emit dataChanged(index(0, 0), index(linhas - 1, 0), {Qt::DecorationRole});
     }
 
-    bool ordenadas() const
-    {
-        return std::is_sorted(linhas.cbegin(), linhas.cend(),
-                              [](const Linha &a, const Linha &b) { return textoAntes(a.textos.value(0), b.textos.value(0)); });
-    }
-
-    // Sorts the rows; outside a batch the view keeps its selection and current row.
+    // Sorts the rows by the text of column 0; outside a batch the view keeps its selection and
+    // current row.
     void ordenar()
     {
-        if (ordenadas())
-            return;
-        const auto antes = [this](int a, int b) { return textoAntes(linhas.at(a).textos.value(0), linhas.at(b).textos.value(0)); };
-        if (emLote()) {
-            std::stable_sort(linhas.begin(), linhas.end(),
-                             [](const Linha &a, const Linha &b) { return textoAntes(a.textos.value(0), b.textos.value(0)); });
-            return;
-        }
-        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-        QVector<int> ordem(linhas.size());
+        QStringList textos0;
+        textos0.reserve(linhas);
+        for (int r = 0; r < linhas; ++r)
+            textos0.append(texto(r, 0));
+        const auto antes = [&](int a, int b) { return textoAntes(textos0.at(a), textos0.at(b)); };
+        QVector<int> ordem(linhas);
         std::iota(ordem.begin(), ordem.end(), 0);
+        if (std::is_sorted(ordem.cbegin(), ordem.cend(), antes))
+            return;
         std::stable_sort(ordem.begin(), ordem.end(), antes);
-        QVector<int> novaPosicao(linhas.size());
-        QVector<Linha> novas;
-        novas.reserve(linhas.size());
-        for (int p = 0; p < ordem.size(); ++p) {
+
+        const bool avisar = !emLote();
+        if (avisar)
+            emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        auto permutar = [&](auto &vetor) {
+            if (vetor.isEmpty())
+                return;
+            std::remove_reference_t<decltype(vetor)> novo;
+            novo.reserve(vetor.size());
+            for (int r : std::as_const(ordem))
+                novo.append(vetor.at(r));
+            vetor = std::move(novo);
+        };
+        for (Valores &v : valores)
+            permutar(v.celulas);
+        permutar(icones);
+        permutar(dados);
+        if (!avisar)
+            return;
+        QVector<int> novaPosicao(linhas);
+        for (int p = 0; p < ordem.size(); ++p)
             novaPosicao[ordem.at(p)] = p;
-            novas.append(std::move(linhas[ordem.at(p)]));
-        }
-        linhas = std::move(novas);
         const QModelIndexList de = persistentIndexList();
         QModelIndexList para;
         para.reserve(de.size());
@@ -227,7 +511,11 @@ public:
     }
 
     QVector<Coluna> colunas;
-    QVector<Linha> linhas;
+    // One per column, and at least one: column 0 keeps the rows' texts before it has a header.
+    QVector<Valores> valores;
+    QVector<qint32> icones;
+    QVector<qint64> dados;   // empty while every row's is 0
+    int linhas = 0;
 
 private:
     ListView *m_lista;
@@ -391,9 +679,28 @@ void ListView::aplicarColunas()
     }
 }
 
+// ---- typed columns --------------------------------------------------------------------------
+
+void ListView::setColumnType(int coluna, TipoValor tipo, Formato formato)
+{
+    exigirColuna(coluna);
+    ModeloListView::Coluna &c = m_modelo->colunas[coluna];
+    c.tipo = tipo;
+    c.formato = std::move(formato);
+    m_modelo->avisarColuna(coluna);
+}
+
+ListView::TipoValor ListView::columnType(int coluna) const { return m_modelo->tipoDa(coluna); }
+
+QVariant ListView::keptValue(TipoValor tipo, const QVariant &valor)
+{
+    Valores v;
+    return v.valor(v.converter(tipo, valor));
+}
+
 // ---- rows -----------------------------------------------------------------------------------
 
-int ListView::rowCount() const { return int(m_modelo->linhas.size()); }
+int ListView::rowCount() const { return m_modelo->linhas; }
 
 void ListView::clear()
 {
@@ -403,6 +710,20 @@ void ListView::clear()
 }
 
 int ListView::addRow(const QString &texto) { return m_modelo->acrescentarLinha(texto); }
+
+int ListView::addValues(const QVariant *valores, int quantos, int icone, qint64 dado)
+{
+    return insertValues(rowCount(), valores, quantos, icone, dado);
+}
+
+int ListView::insertValues(int linha, const QVariant *valores, int quantos, int icone, qint64 dado)
+{
+    if (quantos > qMax(1, columnCount()))
+        exigirColuna(quantos - 1);
+    if (linha < 0 || linha > rowCount())
+        throw Erro(35600, kOrigem, QStringLiteral("Índice fora dos limites"));
+    return m_modelo->acrescentarValores(linha, valores, qMax(0, quantos), icone, dado);
+}
 
 void ListView::removeRow(int linha)
 {
@@ -414,7 +735,14 @@ QString ListView::text(int linha, int coluna) const
 {
     if (linha < 0 || linha >= rowCount())
         return {};
-    return m_modelo->linhas.at(linha).textos.value(coluna);
+    return m_modelo->texto(linha, coluna);
+}
+
+QVariant ListView::value(int linha, int coluna) const
+{
+    if (linha < 0 || linha >= rowCount())
+        return {};
+    return m_modelo->valor(linha, coluna);
 }
 
 void ListView::setText(int linha, int coluna, const QString &texto)
@@ -427,13 +755,33 @@ void ListView::setText(int linha, int coluna, const QString &texto)
 
 int ListView::smallIcon(int linha) const
 {
-    return linha >= 0 && linha < rowCount() ? m_modelo->linhas.at(linha).icone : 0;
+    return linha >= 0 && linha < rowCount() ? m_modelo->icones.at(linha) : 0;
 }
 
 void ListView::setSmallIcon(int linha, int icone)
 {
     exigirLinha(linha);
     m_modelo->definirIcone(linha, icone);
+}
+
+qint64 ListView::rowData(int linha) const
+{
+    return linha >= 0 && linha < rowCount() ? m_modelo->dado(linha) : 0;
+}
+
+void ListView::setRowData(int linha, qint64 dado)
+{
+    exigirLinha(linha);
+    m_modelo->definirDado(linha, dado);
+}
+
+int ListView::findRowData(qint64 dado) const
+{
+    const QVector<qint64> &dados = m_modelo->dados;
+    if (dados.isEmpty())
+        return dado == 0 && rowCount() > 0 ? 0 : -1;
+    const auto it = std::find(dados.cbegin(), dados.cend(), dado);
+    return it == dados.cend() ? -1 : int(it - dados.cbegin());
 }
 
 void ListView::setSmallIcons(const QList<QIcon> &icones)
@@ -455,6 +803,7 @@ void ListView::endBatch()
     if (m_lotes == 1 && m_ordenada)
         m_modelo->ordenar();   // still silent: the batch's reset covers it
     if (--m_lotes == 0) {
+        m_modelo->ajustar();
         m_modelo->concluirReset();
         aplicarColunas();
     }
@@ -505,7 +854,8 @@ bool ListView::isRowSelected(int linha) const
 void ListView::selectRow(int linha)
 {
     if (linha < 0) {
-        selectionModel()->clearSelection();
+        // No current row either: removing the row that was current must not select another.
+        selectionModel()->clear();
         return;
     }
     exigirLinha(linha);

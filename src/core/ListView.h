@@ -5,6 +5,10 @@
 // thousand rows load and scroll quickly; loops that add many rows bracket themselves
 // with beginBatch()/endBatch() (or a ListView::Lote) so the view is rebuilt only once.
 //
+// Rows are kept column by column, eight bytes a cell, a repeated text once per column. Lists
+// filled from a query append the values as read (addValues): each column keeps them typed
+// (TipoValor) and makes their text only when a row is shown or asked for, through its format.
+//
 // Numbering: rows and columns count from 0; column 0 is the row's own text, columns 1, 2, …
 // its sub-items. Small-icon numbers count from 1 into smallIcons(); 0 is "no icon".
 // Operations the list refuses (a repeated column key, a sub-item without a column, a row
@@ -13,6 +17,8 @@
 #include <QList>
 #include <QString>
 #include <QTreeView>
+#include <QVariant>
+#include <functional>
 
 namespace pelk {
 
@@ -60,6 +66,26 @@ public:
     // Widths in the forms' layouts are given in twips.
     int pixelsFromTwips(double twips) const;
 
+    // ---- typed columns ----
+    // What a column keeps of the values appended with addValues / insertValues, as the database
+    // gives them (Null keeps nothing and shows as nothing).
+    enum class TipoValor {
+        Texto,    // the value's text (a number as its digits); shown as it is
+        Numero,   // whole numbers (any other value keeps its text); shown as plain digits
+        Moeda,    // amounts, as pelk::Moeda; shown in the Standard format "1.234,56"
+        Data,     // dates (a date, or a text "dd/mm/yyyy" or "yyyy-mm-dd"); shown "dd/mm/yyyy";
+                  // a text that is no date keeps nothing
+    };
+    // The text of a kept value, given as value() answers it; runs only for cells that keep one.
+    using Formato = std::function<QString(const QVariant &valor)>;
+    // Every column starts as Texto without a format. The type applies to the values appended
+    // afterwards; cells already kept stay as they are.
+    void setColumnType(int coluna, TipoValor tipo, Formato formato = {});
+    TipoValor columnType(int coluna) const;
+    // The value as a column of that type keeps it (what value() will answer for it): QString,
+    // qlonglong, pelk::Moeda or QDate; an invalid QVariant for nothing.
+    static QVariant keptValue(TipoValor tipo, const QVariant &valor);
+
     // ---- rows ----
     int rowCount() const;
     // Removes every row (the columns stay).
@@ -69,10 +95,26 @@ public:
     int addRow(const QString &texto);
     // Raises pelk::Erro when the row does not exist.
     void removeRow(int linha);
-    // Text of a cell; "" for a cell that was never set, a missing row or a missing column.
+    // Rows from values as read: valores[0] for column 0, then one per column (fewer leave the
+    // others empty); each is kept as its column's type says. `dado` is the row's rowData().
+    // addValues places the row as addRow does; insertValues at `linha` (0 to rowCount()), or,
+    // when the list is sorted, at its sorted place. Both return where the row landed; more
+    // values than columns raise pelk::Erro and add nothing.
+    int addValues(const QVariant *valores, int quantos, int icone = 0, qint64 dado = 0);
+    int insertValues(int linha, const QVariant *valores, int quantos, int icone = 0, qint64 dado = 0);
+    // Text of a cell, as shown; "" for a cell that was never set, a missing row or a missing column.
     QString text(int linha, int coluna = 0) const;
+    // The value a cell keeps (see keptValue; a text set with setText is a QString); an invalid
+    // QVariant for nothing, a missing row or a missing column.
+    QVariant value(int linha, int coluna) const;
+    // A number of the caller's own carried by each row (0 unless given). findRowData answers the
+    // first row carrying it, -1 when none does.
+    qint64 rowData(int linha) const;
+    void setRowData(int linha, qint64 dado);
+    int findRowData(qint64 dado) const;
     // Column 0 always exists; other columns must have a header, else pelk::Erro is raised
-    // (as is a missing row). Setting a text does not move a row of a sorted list.
+    // (as is a missing row). The text is shown as set, whatever the column's type and format.
+    // Setting a text does not move a row of a sorted list.
     void setText(int linha, int coluna, const QString &texto);
     int smallIcon(int linha) const;   // 0 when the row has none or does not exist
     void setSmallIcon(int linha, int icone);
@@ -99,7 +141,8 @@ public:
     // The selected row (the first from the top when several are), -1 when none.
     int selectedRow() const;
     QList<int> selectedRows() const;
-    // Selects only this row, makes it current and scrolls it into view; -1 clears the selection.
+    // Selects only this row, makes it current and scrolls it into view; -1 clears the selection
+    // and leaves no row current.
     void selectRow(int linha);
     bool isRowSelected(int linha) const;
     // First row, from `inicio` on, whose text in `coluna` matches. Flags as Qt's: MatchExactly

@@ -7,6 +7,9 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
+#include <functional>
+
+class QSqlQuery;
 
 namespace pelk { class ListView; struct ChaveDeclaracao; }
 
@@ -63,6 +66,11 @@ bool AbreTabela(const QString &sql, Recordset &rs);
 // The same with values bound to the statement's "?" placeholders.
 bool AbreTabela(const QString &sql, Recordset &rs, const QVariantList &parametros);
 void FechaRS(Recordset &rs);
+// The rows of a query one at a time, forward only and kept nowhere: `linha` gets the query on each
+// row in turn (read its columns with value()). A statement that cannot run, or a failure met while
+// reading, is shown as AbreTabela shows it and answers false (the rows before it were handed on).
+bool PercorreTabela(const QString &sql, const QVariantList &parametros,
+                    const std::function<void(const QSqlQuery &)> &linha);
 bool ExecutarQuery(const QString &sql);
 bool ExecutarQuery(const QString &sql, const QVariantList &parametros);
 

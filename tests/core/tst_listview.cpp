@@ -3,7 +3,9 @@
 #include "ListView.h"
 #include "Mensagens.h"
 #include "ModPelk.h"
+#include "Moeda.h"
 
+#include <QDate>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QApplication>
@@ -43,6 +45,16 @@ QString itensNumerados(const QString &prefixo, int n)
     for (int i = 0; i < n; ++i)
         t += prefixo + QString::number(i) + QLatin1Char(';');
     return t;
+}
+
+// The formats the document lists give their columns, by name.
+ListView::Formato formatoChamado(const QString &nome)
+{
+    if (nome == QLatin1String("cnpj"))
+        return [](const QVariant &v) { return ModPelk::Mascara_Tudo(v.toString()); };
+    if (nome == QLatin1String("cinco digitos"))
+        return [](const QVariant &v) { return v.toString().rightJustified(5, QLatin1Char('0')); };
+    return {};
 }
 
 QIcon iconeDeCor(Qt::GlobalColor cor)
@@ -347,6 +359,153 @@ private slots:
 
         QCOMPARE(lista.rowCount(), Linhas);
         QVERIFY2(ms < 5000, qPrintable(QStringLiteral("%1 ms").arg(ms)));
+    }
+
+    // ---- typed columns ----
+
+    // A value as the database gives it, kept by a column of each type: the text the list shows
+    // (through the column's format, when it has one) and the value it keeps.
+    void colunaTipada_data()
+    {
+        using T = ListView::TipoValor;
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("formato");
+        QTest::addColumn<QVariant>("lido");
+        QTest::addColumn<QString>("mostrado");
+        QTest::addColumn<QVariant>("guardado");
+
+        const QVariant nulo(QMetaType::fromType<QString>());   // a NULL column as the driver gives it
+        auto moeda = [](qint64 dezMilesimos) { return QVariant::fromValue(pelk::Moeda::deDezMilesimos(dezMilesimos)); };
+
+        QTest::newRow("texto") << int(T::Texto) << "" << QVariant("Série A") << "Série A" << QVariant("Série A");
+        QTest::newRow("texto de dígitos guarda os zeros") << int(T::Texto) << "" << QVariant("0010") << "0010"
+                                                            << QVariant("0010");
+        QTest::newRow("texto de muitos dígitos") << int(T::Texto) << "" << QVariant("123456789012345678901") << "123456789012345678901"
+                                                 << QVariant("123456789012345678901");
+        QTest::newRow("número em coluna de texto") << int(T::Texto) << "" << QVariant(qlonglong(1102)) << "1102"
+                                                   << QVariant("1102");
+        QTest::newRow("texto vazio") << int(T::Texto) << "" << QVariant("") << "" << QVariant("");
+        QTest::newRow("nulo") << int(T::Texto) << "" << nulo << "" << QVariant();
+
+        QTest::newRow("número") << int(T::Numero) << "" << QVariant(qlonglong(123456)) << "123456"
+                                << QVariant(qlonglong(123456));
+        QTest::newRow("número negativo") << int(T::Numero) << "" << QVariant(-7) << "-7" << QVariant(qlonglong(-7));
+        QTest::newRow("real inteiro") << int(T::Numero) << "" << QVariant(5.0) << "5" << QVariant(qlonglong(5));
+        QTest::newRow("real com decimais fica texto") << int(T::Numero) << "" << QVariant(2.5) << "2.5" << QVariant("2.5");
+        QTest::newRow("texto em coluna de número") << int(T::Numero) << "" << QVariant("0010") << "0010" << QVariant("0010");
+
+        QTest::newRow("valor") << int(T::Moeda) << "" << QVariant(1234.5) << "1.234,50" << moeda(12345000);
+        QTest::newRow("valor como texto do banco") << int(T::Moeda) << "" << QVariant("1234.56") << "1.234,56" << moeda(12345600);
+        QTest::newRow("valor inteiro") << int(T::Moeda) << "" << QVariant(qlonglong(1000000)) << "1.000.000,00"
+                                       << moeda(10000000000LL);
+        QTest::newRow("valor zero") << int(T::Moeda) << "" << QVariant(0.0) << "0,00" << moeda(0);
+        QTest::newRow("valor negativo arredonda") << int(T::Moeda) << "" << QVariant(-0.125) << "-0,13" << moeda(-1250);
+        QTest::newRow("maior valor aceito") << int(T::Moeda) << "" << QVariant::fromValue(pelk::Moeda::maximo())
+                                            << "100.000.000.000,00" << QVariant::fromValue(pelk::Moeda::maximo());
+        QTest::newRow("valor nulo") << int(T::Moeda) << "" << QVariant(QMetaType::fromType<double>()) << ""
+                                    << QVariant();
+
+        QTest::newRow("data guardada") << int(T::Data) << "" << QVariant("2024-03-05") << "05/03/2024"
+                                       << QVariant(QDate(2024, 3, 5));
+        QTest::newRow("data com barras") << int(T::Data) << "" << QVariant("5/3/2024") << "05/03/2024"
+                                         << QVariant(QDate(2024, 3, 5));
+        QTest::newRow("data como data") << int(T::Data) << "" << QVariant(QDate(1999, 12, 31)) << "31/12/1999"
+                                        << QVariant(QDate(1999, 12, 31));
+        QTest::newRow("dia que não existe") << int(T::Data) << "" << QVariant("2024-02-30") << "" << QVariant();
+        QTest::newRow("texto que não é data") << int(T::Data) << "" << QVariant("amanhã") << "" << QVariant();
+
+        QTest::newRow("CNPJ mascarado") << int(T::Texto) << "cnpj" << QVariant("11222333000181") << "11.222.333/0001-81"
+                                        << QVariant("11222333000181");
+        QTest::newRow("CPF mascarado") << int(T::Texto) << "cnpj" << QVariant("52998224725") << "529.982.247-25"
+                                       << QVariant("52998224725");
+        QTest::newRow("CNPJ de zeros") << int(T::Texto) << "cnpj" << QVariant("00000000000000") << "00.000.000/0000-00"
+                                       << QVariant("00000000000000");
+        QTest::newRow("formato não vê o nulo") << int(T::Texto) << "cnpj" << nulo << "" << QVariant();
+        QTest::newRow("número com zeros à esquerda") << int(T::Numero) << "cinco digitos" << QVariant(qlonglong(120))
+                                                     << "00120" << QVariant(qlonglong(120));
+    }
+
+    void colunaTipada()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QString, formato);
+        QFETCH(QVariant, lido);
+        QFETCH(QString, mostrado);
+        QFETCH(QVariant, guardado);
+
+        ListView lista;
+        ModPelk::Monta_List_View(&lista, 10, QStringLiteral("Chave;Valor;"), QString(), QString());
+        lista.setColumnType(1, ListView::TipoValor(tipo), formatoChamado(formato));
+        const QVariant linha[] = {QStringLiteral("a"), lido};
+        QCOMPARE(lista.addValues(linha, 2, 4), 0);
+
+        QCOMPARE(lista.text(0, 1), mostrado);
+        QCOMPARE(lista.model()->index(0, 1).data().toString(), mostrado);
+        QCOMPARE(lista.value(0, 1), guardado);
+        QCOMPARE(ListView::keptValue(ListView::TipoValor(tipo), lido), guardado);
+        QCOMPARE(lista.text(0, 0), QStringLiteral("a"));
+        QCOMPARE(lista.smallIcon(0), 4);
+    }
+
+    // Typed rows move whole: sorting, inserting at a place and removing keep every cell, icon and
+    // caller's number with its row, and the selection on its row. A text set over a formatted
+    // value is shown as set.
+    void linhasTipadasAndamInteiras()
+    {
+        using T = ListView::TipoValor;
+        ListView lista;
+        ModPelk::Monta_List_View(&lista, 10, QStringLiteral("Data;Valor;CNPJ;"), QString(), QStringLiteral(";"));
+        lista.setColumnType(0, T::Data);
+        lista.setColumnType(1, T::Moeda);
+        lista.setColumnType(2, T::Texto, formatoChamado(QStringLiteral("cnpj")));
+        auto acrescentar = [&](const char *data, double valor, const char *cnpj, int icone, qint64 dado) {
+            const QVariant v[] = {QString::fromLatin1(data), valor, QString::fromLatin1(cnpj)};
+            return lista.addValues(v, 3, icone, dado);
+        };
+        auto linha = [&](int r) {
+            return QStringList{lista.text(r, 0), lista.text(r, 1), lista.text(r, 2), QString::number(lista.smallIcon(r)),
+                               QString::number(lista.rowData(r))};
+        };
+        {
+            ListView::Lote lote(&lista);
+            acrescentar("2024-03-15", 1.5, "11222333000181", 1, 101);
+            acrescentar("2024-04-02", 2.5, "52998224725", 2, 102);
+            acrescentar("2024-03-01", 3.5, "", 3, 103);
+        }
+        lista.selectRow(1);
+
+        lista.setSorted(true);   // by the text of column 0: the day first
+        QCOMPARE(linha(0), (QStringList{"01/03/2024", "3,50", "", "3", "103"}));
+        QCOMPARE(linha(1), (QStringList{"02/04/2024", "2,50", "529.982.247-25", "2", "102"}));
+        QCOMPARE(linha(2), (QStringList{"15/03/2024", "1,50", "11.222.333/0001-81", "1", "101"}));
+        QCOMPARE(lista.selectedRow(), 1);
+        QCOMPARE(lista.findRowData(101), 2);
+        QCOMPARE(lista.findRowData(999), -1);
+
+        // A sorted list places a row by its text, wherever it was asked to go.
+        const QVariant nova[] = {QStringLiteral("2024-03-10"), 4.0};
+        QCOMPARE(lista.insertValues(0, nova, 2, 4, 104), 2);
+        QCOMPARE(linha(2), (QStringList{"10/03/2024", "4,00", "", "4", "104"}));
+
+        lista.setSorted(false);
+        QCOMPARE(lista.insertValues(1, nova, 1), 1);
+        QCOMPARE(linha(1), (QStringList{"10/03/2024", "", "", "0", "0"}));
+        lista.removeRow(0);
+        QCOMPARE(linha(0), (QStringList{"10/03/2024", "", "", "0", "0"}));
+        QCOMPARE(linha(1), (QStringList{"02/04/2024", "2,50", "529.982.247-25", "2", "102"}));
+        QCOMPARE(lista.findRowData(104), 2);
+
+        lista.setText(1, 2, QStringLiteral("sem máscara"));
+        QCOMPARE(lista.text(1, 2), QStringLiteral("sem máscara"));
+        QCOMPARE(lista.value(1, 2), QVariant(QStringLiteral("sem máscara")));
+        lista.setText(1, 0, QStringLiteral("0011"));
+        QCOMPARE(lista.text(1, 0), QStringLiteral("0011"));
+
+        // More values than columns: refused, nothing added.
+        const QVariant demais[] = {1, 2, 3, 4, 5};
+        QVERIFY_THROWS_EXCEPTION(pelk::Erro, lista.addValues(demais, 5));
+        QCOMPARE(lista.rowCount(), 4);
+        QVERIFY_THROWS_EXCEPTION(pelk::Erro, lista.insertValues(9, nova, 2));
     }
 
     // ---- the list itself ----

@@ -1,8 +1,11 @@
 // A declaration with 100,000 invoices opens its invoice sheets without a visible stall: the
-// lists load in one query and one batch, and any listed invoice, the last one included, loads.
+// lists load in one query and one batch, and any listed invoice, the last one included, loads; a
+// save or a delete there changes its row only, the list staying where the user had scrolled it.
 #include "ApoioListas.h"
 
 #include <QElapsedTimer>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -67,23 +70,47 @@ private slots:
         QCOMPARE(f->LtvSaidas->rowCount(), Saidas);
         QCOMPARE(f->LtvEntradas->text(Entradas - 1, 7), QStringLiteral("80.000,25"));
 
-        // The last listed invoice loads by its key, and a save reloads in the same time.
-        f->LtvEntradas->selectRow(Entradas - 1);
+        // The last listed invoice loads by its key; saved, it keeps its row, and the list stays
+        // scrolled where it was (it is not read again).
+        ListView *l = f->LtvEntradas;
+        QSignalSpy recargas(l->model(), &QAbstractItemModel::modelReset);
+        l->selectRow(Entradas - 1);
         QCOMPARE(texto(*f, "TxtNumNota"), QString::number(Entradas));
         QCOMPARE(texto(*f, "TxtTotalNota"), QStringLiteral("80.000,25"));
+        escrever(*f, "TxtTotalNota", "1,00");
+        QCoreApplication::processEvents();
+        const int rolagem = l->verticalScrollBar()->value();
+        QVERIFY(rolagem > 0);
         msgs().limpar();
         t.restart();
         QVERIFY(f->chamar(procedimentos::Confirmar_Tab_01));
-        qInfo("save and reload: %lld ms", t.elapsed());
+        QCoreApplication::processEvents();
+        qInfo("save: %lld ms", t.elapsed());
         QCOMPARE(msgs().textos(), QStringList{"Dados Guardados com sucesso"});
-        QCOMPARE(f->LtvEntradas->rowCount(), Entradas);
+        QCOMPARE(l->rowCount(), Entradas);
+        QCOMPARE(l->text(Entradas - 1, 7), QStringLiteral("1,00"));
+        QCOMPARE(l->verticalScrollBar()->value(), rolagem);
+
+        // Deleted: its row goes, the others stay as they were.
+        l->selectRow(Entradas / 2);
+        QCOMPARE(texto(*f, "TxtNumNota"), QString::number(Entradas / 2 + 1));
+        msgs().limpar();
+        t.restart();
+        QVERIFY(f->chamar(procedimentos::Excluir, FichaEntradas));
+        QCoreApplication::processEvents();
+        qInfo("delete: %lld ms", t.elapsed());
+        QCOMPARE(msgs().textos().last(), QStringLiteral("Nota Fiscal excluída com Sucesso"));
+        QCOMPARE(l->rowCount(), Entradas - 1);
+        QCOMPARE(l->text(Entradas / 2 - 1, 0), QString::number(Entradas / 2));
+        QCOMPARE(l->text(Entradas / 2, 0), QString::number(Entradas / 2 + 2));
+        QCOMPARE(recargas.size(), 0);
 
         // A form opened on the declaration fills both lists at load.
         f.reset();
         t.restart();
         auto g = abrirFormulario();
         qInfo("form load: %lld ms", t.elapsed());
-        QCOMPARE(g->LtvEntradas->rowCount(), Entradas);
+        QCOMPARE(g->LtvEntradas->rowCount(), Entradas - 1);
         QCOMPARE(g->LtvSaidas->rowCount(), Saidas);
     }
 };

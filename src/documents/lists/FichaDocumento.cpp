@@ -230,6 +230,7 @@ bool FichaDocumento::salvar()
     m_incluir = !encontrado;
 
     Efeito efeito = Efeito::Falhou;
+    AlteracoesLinhas escritas;
     try {
         TransacaoLocal transacao;
         efeito = gravar(m_incluir);
@@ -241,6 +242,7 @@ bool FichaDocumento::salvar()
         tratarErroSuporte(QStringLiteral("Dec0003"), m_nomes.salvar, __LINE__);
         return false;
     }
+    escritas.encerrar();
     if (efeito == Efeito::Nada)
         aviso(QStringLiteral("Nenhum registro foi gravado: verifique os dados e grave novamente."));
     if (efeito != Efeito::Feito)
@@ -251,7 +253,7 @@ bool FichaDocumento::salvar()
     aviso(mensagemGravado(m_incluir));
     limpar();
     try {
-        recarregarLista();
+        acompanharLista(escritas);
     }
     DOC_TRAP(m_nomes.salvar)
     return true;
@@ -284,6 +286,7 @@ bool FichaDocumento::excluir()
     }
 
     Efeito efeito = Efeito::Falhou;
+    AlteracoesLinhas escritas;
     try {
         TransacaoLocal transacao;
         efeito = excluirDocumento();
@@ -293,6 +296,7 @@ bool FichaDocumento::excluir()
         tratarErro(QStringLiteral("Dec0003"), QStringLiteral("Excluir"), __LINE__);
         return false;
     }
+    escritas.encerrar();
     if (efeito == Efeito::Falhou) {
         aviso(mensagemFalhaExclusao(), Icone::Critico);
         return false;
@@ -306,10 +310,18 @@ bool FichaDocumento::excluir()
     aviso(mensagemExcluido());
     limpar();
     try {
-        recarregarLista();
+        acompanharLista(escritas);
     }
     DOC_TRAP_EXCLUIR
     return true;
+}
+
+// Only the rows the statements wrote change in the list; a list that cannot follow them (never
+// filled, or too many rows written) is filled again.
+void FichaDocumento::acompanharLista(const AlteracoesLinhas &escritas)
+{
+    if (!atualizarLista(m_form, m_lista, escritas))
+        recarregarLista();
 }
 
 // ---- clear ---------------------------------------------------------------------------------------

@@ -46,7 +46,8 @@
 //      Efeito::Feito (a row was written); Falhou / Nada / an error roll everything back;
 //   6. only then: the assessment is marked for a new run (marcarParaApurar(), unless
 //      afetaApuracao() is false), mensagemGravado(incluir) is shown ("Aviso do Sistema",
-//      exclamation), the sheet is cleared (limpar()) and its list reloaded (recarregarLista()).
+//      exclamation), the sheet is cleared (limpar()) and its list follows the rows the write
+//      changed (atualizarLista, ListaDocumentos.h; recarregarLista() when it cannot).
 //   A write that wrote nothing says so; the fields keep what the user typed.
 //
 // Delete (excluir(), the toolbar's "Excluir" on the sheet): acts on the loaded document — the
@@ -59,7 +60,7 @@
 //   4. excluirDocumento(), inside one transaction, as gravar: Falhou shows
 //      mensagemFalhaExclusao() (critical), Nada says nothing was deleted;
 //   5. Feito: marcarParaApurar() as a save does (unless afetaApuracao() is false), mensagemExcluido(),
-//      limpar(), recarregarLista().
+//      limpar(), and the list loses the deleted rows as after a save.
 //
 // Clear (limpar(), the sheet's Limpar_Tela and the end of every save and delete): limparCampos()
 // empties the sheet's boxes, combos and check boxes (the page's widgets; shared controls the
@@ -83,7 +84,8 @@
 //   afetaApuracao() to false.
 // - Controls that limparCampos() does not know (the ECF situation list LtvST, a frame hidden by
 //   a rule) are reset in an override that calls the base first.
-// - A sheet's list without the form's hidden column (LstSubst) gets one at its first load.
+// - A list's key parts that no visible column keeps go to hidden columns the consultation adds
+//   (LstSubst: the municipality's code as stored).
 // - The field rules run at the moments ReacoesCampos.h describes; apply a rule's Resultado with
 //   aplicar(). configurarCaixasNumericas() sets up the sheet's amount and number boxes.
 #include "ListaDocumentos.h"
@@ -160,7 +162,8 @@ protected:
     virtual Efeito gravar(bool incluir) = 0;
     virtual QString mensagemGravado(bool incluir) const;   // "Dados Guardados com sucesso"
     virtual bool afetaApuracao() const { return true; }
-    // The sheet's list(s) from the database (its Carrega_List_… procedure).
+    // The sheet's list(s) from the database (its Carrega_List_… procedure): at a delete of a
+    // document that was no longer stored, and when the list cannot follow a write row by row.
     virtual void recarregarLista() = 0;
     // Load: the record object from the stored document of this key (TipoBusca 0); false when it
     // is not stored. Then the fields from the record object.
@@ -184,6 +187,7 @@ protected:
 
 private:
     void carregarSelecionada();
+    void acompanharLista(const AlteracoesLinhas &escritas);
     void definirChave(const ChaveDocumento &chave);
     void atualizarExclusao();
     static void ligarBarra(formulario::Dec0003 &form);

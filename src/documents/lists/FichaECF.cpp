@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -666,37 +667,48 @@ void FichaECF::limparCampos()
 
 // ---- the list -----------------------------------------------------------------------------------
 
+namespace {
+
+// A row's key: NUMECF as stored and the issue date as shown.
+const ConsultaDocumentos &consultaLeituras()
+{
+    using T = ListView::TipoValor;
+    static const ConsultaDocumentos c{
+        QStringLiteral("Carrega_List_ECF"),
+        QStringLiteral("PELK_ECF"),
+        QStringLiteral("rowid"),
+        QStringLiteral("SELECT rowid, DATAEMISSAO, NUMECF, COOINICIAL, COOFINAL, NUMCRZ, GTINICIODIA, GTFIMDIA,"
+                       " VENDABRUTA, ICMSACUM FROM PELK_ECF WHERE IE = ? AND PERIODO = ? AND TIPO = ?"),
+        QStringLiteral("ORDER BY DATAEMISSAO, NUMECF"),
+        {{&Dec0003::LtvECF,
+          IconeLeitura,
+          {{T::Data}, {T::Numero}, {T::Numero}, {T::Numero}, {T::Texto}, {T::Moeda}, {T::Moeda}, {T::Moeda}, {T::Moeda}},
+          {{1}, {0}},
+          {{0}, {1}}}},
+        [](const QSqlQuery &q, QVariant *v) {
+            for (int i = 0; i < 9; ++i)
+                v[i] = q.value(i + 1);
+            return 0;
+        },
+        [](Dec0003 &f) {
+            FichaDocumento *ficha = FichaDocumento::daFicha(f, formulario::FichaECF);
+            // The situations on the sheet are those of the reading loaded there, if any.
+            if (!ficha || !ficha->temDocumento())
+                f.LtvST->clear();
+            // The amounts line up on their decimals, as in the other document lists.
+            for (int c = 5; c < 9 && c < f.LtvECF->columnCount(); ++c)
+                f.LtvECF->setColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+            if (ficha)
+                ficha->reselecionarCarregado();
+        }};
+    return c;
+}
+
+}  // namespace
+
 bool Carrega_List_ECF(Dec0003 &f)
 {
-    FichaDocumento *ficha = FichaDocumento::daFicha(f, formulario::FichaECF);
-    bool ok;
-    {
-        PreenchimentoLista linhas(f.LtvECF, IconeLeitura);
-        ok = percorrerDeclaracao(
-            f, QStringLiteral("Carrega_List_ECF"),
-            QStringLiteral("SELECT DATAEMISSAO, NUMECF, COOINICIAL, COOFINAL, NUMCRZ, GTINICIODIA, GTFIMDIA,"
-                           " VENDABRUTA, ICMSACUM FROM PELK_ECF WHERE IE = ? AND PERIODO = ? AND TIPO = ?"
-                           " ORDER BY DATAEMISSAO, NUMECF"),
-            [&](const Recordset &rs) {
-                const QString data = registro::dataOuVazia(rs.valor(0));
-                const QString numero = rs.texto(1);
-                linhas.adicionar({data, numero, rs.texto(2), rs.texto(3), rs.texto(4), valorLista(rs.valor(5)),
-                                  valorLista(rs.valor(6)), valorLista(rs.valor(7)), valorLista(rs.valor(8))},
-                                 {numero, data});
-            });
-    }
-    // The situations on the sheet are those of the reading loaded there, if any.
-    try {
-        if (!ficha || !ficha->temDocumento())
-            f.LtvST->clear();
-        // The amounts line up on their decimals, as in the other document lists.
-        for (int c = 5; c < 9 && c < f.LtvECF->columnCount(); ++c)
-            f.LtvECF->setColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-    }
-    ECF_TRAP("Carrega_List_ECF")
-    if (ficha)
-        ficha->reselecionarCarregado();
-    return ok;
+    return preencherLista(f, consultaLeituras());
 }
 
 // ---- registration -----------------------------------------------------------------------------

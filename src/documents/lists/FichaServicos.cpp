@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace pelk::documentos {
@@ -271,32 +272,55 @@ QString FichaServicos::mensagemFalhaExclusao() const
 
 // ---- the list -----------------------------------------------------------------------------------
 
+namespace {
+
+// The municipality's name comes with its line. A row's key: COD_SERV and COD_MUNIC as stored, the
+// municipality's code in a hidden column (the visible one shows it padded, with the name).
+const ConsultaDocumentos &consultaServicos()
+{
+    using T = ListView::TipoValor;
+    static const ConsultaDocumentos c{
+        QStringLiteral("Carrega_List_Servicos"),
+        QStringLiteral("PELK_SERVICOS"),
+        QStringLiteral("S.rowid"),
+        QStringLiteral("SELECT S.rowid, S.COD_SERV, S.COD_MUNIC, M.NOME_MUNIC, S.CPFCNPJ, S.VAL_ENTRADA, S.VAL_SAIDA"
+                       " FROM PELK_SERVICOS AS S LEFT JOIN PELK_MUNICIPIO AS M"
+                       " ON M.COD_MUNIC = CAST(S.COD_MUNIC AS INTEGER)"
+                       " WHERE S.IE = ? AND S.PERIODO = ? AND S.TIPO_DECLARA = ?"),
+        QStringLiteral("ORDER BY S.COD_SERV, CAST(S.COD_MUNIC AS INTEGER)"),
+        {{&Dec0003::LstSubst,
+          5,
+          {{T::Texto, [](const QVariant &v) { return nomeServico(v.toString()); }},
+           {T::Texto},
+           {T::Texto, cnpjLista},
+           {T::Moeda},
+           {T::Moeda},
+           {T::Texto}},
+          {{0}, {5}},
+          {{0}, {5, true}}}},
+        [](const QSqlQuery &q, QVariant *v) {
+            const QString municipio = textoDeValor(q.value(2));
+            const QString codigo = municipioCincoDigitos(municipio);
+            v[0] = q.value(1);
+            v[1] = (codigo.isEmpty() ? municipio : codigo) + QStringLiteral(" - ") + textoDeValor(q.value(3));
+            v[2] = q.value(4);
+            v[3] = q.value(5);
+            v[4] = q.value(6);
+            v[5] = q.value(2);
+            return 0;
+        },
+        [](Dec0003 &f) {
+            if (FichaDocumento *fd = FichaDocumento::daFicha(f, formulario::FichaIntermunicipal))
+                fd->reselecionarCarregado();
+        }};
+    return c;
+}
+
+}  // namespace
+
 bool Carrega_List_Servicos(Dec0003 &f)
 {
-    bool ok;
-    {
-        PreenchimentoLista linhas(f.LstSubst, 5);
-        // The municipality's name comes with its line.
-        ok = percorrerDeclaracao(
-            f, QStringLiteral("Carrega_List_Servicos"),
-            QStringLiteral("SELECT S.COD_SERV, S.COD_MUNIC, M.NOME_MUNIC, S.CPFCNPJ, S.VAL_ENTRADA, S.VAL_SAIDA"
-                           " FROM PELK_SERVICOS AS S LEFT JOIN PELK_MUNICIPIO AS M"
-                           " ON M.COD_MUNIC = CAST(S.COD_MUNIC AS INTEGER)"
-                           " WHERE S.IE = ? AND S.PERIODO = ? AND S.TIPO_DECLARA = ?"
-                           " ORDER BY S.COD_SERV, CAST(S.COD_MUNIC AS INTEGER)"),
-            [&](const Recordset &rs) {
-                const QString servico = rs.texto(0);
-                const QString municipio = rs.texto(1);
-                const QString codigo = municipioCincoDigitos(municipio);
-                linhas.adicionar({nomeServico(servico),
-                                  (codigo.isEmpty() ? municipio : codigo) + QStringLiteral(" - ") + rs.texto(2),
-                                  ModPelk::Mascara_Tudo(rs.texto(3)), valorLista(rs.valor(4)), valorLista(rs.valor(5))},
-                                 {servico, municipio});
-            });
-    }
-    if (FichaDocumento *fd = FichaDocumento::daFicha(f, formulario::FichaIntermunicipal))
-        fd->reselecionarCarregado();
-    return ok;
+    return preencherLista(f, consultaServicos());
 }
 
 void registrarFichaServicos()

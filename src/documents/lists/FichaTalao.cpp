@@ -17,6 +17,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace pelk::documentos {
@@ -394,26 +395,41 @@ QString FichaTalao::mensagemFalhaExclusao() const
 
 // ---- the list -----------------------------------------------------------------------------------
 
+namespace {
+
+// A row's key: MODELO, SERIE, SUB_SERIE, the issue date as shown, NUMINICIO, NUMFIM as stored.
+const ConsultaDocumentos &consultaTaloes()
+{
+    using T = ListView::TipoValor;
+    static const ConsultaDocumentos c{
+        QStringLiteral("Carrega_List_SerieD"),
+        QStringLiteral("PELK_SERIED"),
+        QStringLiteral("rowid"),
+        QStringLiteral("SELECT rowid, DATAEMISSAO, MODELO, SERIE, SUB_SERIE, NUMINICIO, NUMFIM, VAL_CONTABIL"
+                       " FROM PELK_SERIED WHERE IE = ? AND PERIODO = ? AND TIPO_DECLARACAO = ?"),
+        QStringLiteral("ORDER BY DATAEMISSAO, MODELO, SERIE, SUB_SERIE, Val(NUMINICIO), Val(NUMFIM)"),
+        {{&Dec0003::LtvTaloes,
+          4,
+          {{T::Data}, {T::Texto}, {T::Texto}, {T::Texto}, {T::Texto}, {T::Texto}, {T::Moeda}},
+          {{1}, {2}, {3}, {0}, {4}, {5}},
+          {{0}, {1}, {2}, {3}, {4, true}, {5, true}}}},
+        [](const QSqlQuery &q, QVariant *v) {
+            for (int i = 0; i < 7; ++i)
+                v[i] = q.value(i + 1);
+            return 0;
+        },
+        [](Dec0003 &f) {
+            if (FichaDocumento *fd = FichaDocumento::daFicha(f, formulario::FichaTaloes))
+                fd->reselecionarCarregado();
+        }};
+    return c;
+}
+
+}  // namespace
+
 bool Carrega_List_SerieD(Dec0003 &f)
 {
-    bool ok;
-    {
-        PreenchimentoLista linhas(f.LtvTaloes, 4);
-        ok = percorrerDeclaracao(
-            f, QStringLiteral("Carrega_List_SerieD"),
-            QStringLiteral("SELECT DATAEMISSAO, MODELO, SERIE, SUB_SERIE, NUMINICIO, NUMFIM, VAL_CONTABIL"
-                           " FROM PELK_SERIED WHERE IE = ? AND PERIODO = ? AND TIPO_DECLARACAO = ?"
-                           " ORDER BY DATAEMISSAO, MODELO, SERIE, SUB_SERIE, Val(NUMINICIO), Val(NUMFIM)"),
-            [&](const Recordset &rs) {
-                const QString data = dialeto::dataExibida(rs.texto(0));
-                linhas.adicionar({data, rs.texto(1), rs.texto(2), rs.texto(3), rs.texto(4), rs.texto(5),
-                                  valorLista(rs.valor(6))},
-                                 {rs.texto(1), rs.texto(2), rs.texto(3), data, rs.texto(4), rs.texto(5)});
-            });
-    }
-    if (FichaDocumento *fd = FichaDocumento::daFicha(f, formulario::FichaTaloes))
-        fd->reselecionarCarregado();
-    return ok;
+    return preencherLista(f, consultaTaloes());
 }
 
 void registrarFichaTalao()

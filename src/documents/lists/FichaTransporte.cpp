@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace pelk::documentos {
@@ -495,28 +496,42 @@ QString FichaTransporte::mensagemFalhaExclusao() const
 
 // ---- the list -----------------------------------------------------------------------------------
 
+namespace {
+
+// A row's key: NUM_NOTA, MODELO, SERIE, SUB_SERIE, UF_DESTINATARIO, CNPJ_DESTINATARIO as stored. The
+// order follows the table's key.
+const ConsultaDocumentos &consultaTransporte()
+{
+    using T = ListView::TipoValor;
+    static const ConsultaDocumentos c{
+        QStringLiteral("Carrega_List_Notas_Trans"),
+        QStringLiteral("PELK_NF_TRANSPORTE"),
+        QStringLiteral("rowid"),
+        QStringLiteral("SELECT rowid, NUM_NOTA, MODELO, SERIE, SUB_SERIE, CFOP, UF_DESTINATARIO, CNPJ_DESTINATARIO,"
+                       " VAL_TOT_NOTA FROM PELK_NF_TRANSPORTE WHERE IE = ? AND PERIODO = ? AND TIPO_DECLARACAO = ?"),
+        QStringLiteral("ORDER BY NUM_NOTA, MODELO, SERIE, SUB_SERIE, UF_DESTINATARIO, CNPJ_DESTINATARIO"),
+        {{&Dec0003::LsvNFtrans,
+          5,
+          {{T::Numero}, {T::Texto}, {T::Texto}, {T::Texto}, {T::Numero}, {T::Texto}, {T::Texto, cnpjLista}, {T::Moeda}},
+          {{0}, {1}, {2}, {3}, {5}, {6}},
+          {{0}, {1}, {2}, {3}, {5}, {6}}}},
+        [](const QSqlQuery &q, QVariant *v) {
+            for (int i = 0; i < 8; ++i)
+                v[i] = q.value(i + 1);
+            return 0;
+        },
+        [](Dec0003 &f) {
+            if (FichaDocumento *fd = FichaDocumento::daFicha(f, formulario::FichaTransporte))
+                fd->reselecionarCarregado();
+        }};
+    return c;
+}
+
+}  // namespace
+
 bool Carrega_List_Notas_Trans(Dec0003 &f)
 {
-    bool ok;
-    {
-        PreenchimentoLista linhas(f.LsvNFtrans, 5);
-        // The order follows the table's key.
-        ok = percorrerDeclaracao(
-            f, QStringLiteral("Carrega_List_Notas_Trans"),
-            QStringLiteral("SELECT NUM_NOTA, MODELO, SERIE, SUB_SERIE, CFOP, UF_DESTINATARIO, CNPJ_DESTINATARIO,"
-                           " VAL_TOT_NOTA FROM PELK_NF_TRANSPORTE"
-                           " WHERE IE = ? AND PERIODO = ? AND TIPO_DECLARACAO = ?"
-                           " ORDER BY NUM_NOTA, MODELO, SERIE, SUB_SERIE, UF_DESTINATARIO, CNPJ_DESTINATARIO"),
-            [&](const Recordset &rs) {
-                const QString cnpj = rs.texto(6);
-                linhas.adicionar({rs.texto(0), rs.texto(1), rs.texto(2), rs.texto(3), rs.texto(4), rs.texto(5),
-                                  ModPelk::Mascara_Tudo(cnpj), valorLista(rs.valor(7))},
-                                 {rs.texto(0), rs.texto(1), rs.texto(2), rs.texto(3), rs.texto(5), cnpj});
-            });
-    }
-    if (FichaDocumento *fd = FichaDocumento::daFicha(f, formulario::FichaTransporte))
-        fd->reselecionarCarregado();
-    return ok;
+    return preencherLista(f, consultaTransporte());
 }
 
 void registrarFichaTransporte()

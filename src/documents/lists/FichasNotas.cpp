@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace pelk::documentos {
@@ -598,43 +599,59 @@ QString FichaNotas::mensagemFalhaExclusao() const
 
 // ---- the lists ----------------------------------------------------------------------------------
 
+namespace {
+
+// Both invoice lists from one query; TIPO tells a row's list. A row's key: TIPO, NUM_NOTA, MODELO,
+// SERIE, SUB_SERIE, CFOP, UF_REMET_DEST, CNPJ_REMET_DEST as stored. The order follows the table's key.
+ListaConsulta listaNotas(ListView *Dec0003::*lista, const char *tipo)
+{
+    using T = ListView::TipoValor;
+    return {lista,
+            4,
+            {{T::Numero}, {T::Texto}, {T::Texto}, {T::Texto}, {T::Numero}, {T::Texto}, {T::Texto, cnpjLista}, {T::Moeda}},
+            {{-1, QLatin1String(tipo)}, {0}, {1}, {2}, {3}, {4}, {5}, {6}},
+            {{0}, {4}, {1}, {2}, {3}, {5}, {6}}};
+}
+
+const ConsultaDocumentos &consultaNotas()
+{
+    static const ConsultaDocumentos c{
+        QStringLiteral("Carrega_List_Notas"),
+        QStringLiteral("PELK_NOTAS_FISCAIS"),
+        QStringLiteral("rowid"),
+        QStringLiteral("SELECT rowid, TIPO, NUM_NOTA, MODELO, SERIE, SUB_SERIE, CFOP, UF_REMET_DEST, CNPJ_REMET_DEST,"
+                       " VAL_TOT_NOTA FROM PELK_NOTAS_FISCAIS WHERE IE = ? AND PERIODO = ? AND TIPO_DECLARACAO = ?"),
+        QStringLiteral("ORDER BY TIPO, NUM_NOTA, CFOP, MODELO, SERIE, SUB_SERIE, UF_REMET_DEST, CNPJ_REMET_DEST"),
+        {listaNotas(&Dec0003::LtvEntradas, "1"), listaNotas(&Dec0003::LtvSaidas, "2")},
+        [](const QSqlQuery &q, QVariant *v) {
+            for (int i = 0; i < 8; ++i)
+                v[i] = q.value(i + 2);
+            const QString tipo = q.value(1).toString();
+            return tipo == QLatin1String("1") ? 0 : tipo == QLatin1String("2") ? 1 : -1;
+        },
+        [](Dec0003 &f) {
+            for (int ficha : {formulario::FichaEntradas, formulario::FichaSaidas})
+                if (FichaDocumento *fd = FichaDocumento::daFicha(f, ficha))
+                    fd->reselecionarCarregado();
+            if (f.disponivel(formulario::procedimentos::Acumular_CreditosEntradas))
+                f.chamar(formulario::procedimentos::Acumular_CreditosEntradas);
+            for (ListView *l : {f.LtvEntradas, f.LtvSaidas})
+                if (l->columnCount() > 4)
+                    l->setColumnWidth(4, l->pixelsFromTwips(900));
+        }};
+    return c;
+}
+
+}  // namespace
+
+QString consultaListasNotas()
+{
+    return textoConsulta(consultaNotas());
+}
+
 bool Carrega_List_Notas(Dec0003 &f)
 {
-    bool ok;
-    {
-        PreenchimentoLista entradas(f.LtvEntradas, 4);
-        PreenchimentoLista saidas(f.LtvSaidas, 4);
-        // The order follows the table's key.
-        ok = percorrerDeclaracao(
-            f, QStringLiteral("Carrega_List_Notas"),
-            QStringLiteral("SELECT TIPO, NUM_NOTA, MODELO, SERIE, SUB_SERIE, CFOP, UF_REMET_DEST, CNPJ_REMET_DEST,"
-                           " VAL_TOT_NOTA FROM PELK_NOTAS_FISCAIS WHERE IE = ? AND PERIODO = ? AND TIPO_DECLARACAO = ?"
-                           " ORDER BY TIPO, NUM_NOTA, CFOP, MODELO, SERIE, SUB_SERIE, UF_REMET_DEST, CNPJ_REMET_DEST"),
-            [&](const Recordset &rs) {
-                const QString tipo = rs.texto(0);
-                PreenchimentoLista *destino =
-                    tipo == QLatin1String("1") ? &entradas : tipo == QLatin1String("2") ? &saidas : nullptr;
-                if (!destino)
-                    return;
-                const QString cnpj = rs.texto(7);
-                destino->adicionar({rs.texto(1), rs.texto(2), rs.texto(3), rs.texto(4), rs.texto(5), rs.texto(6),
-                                    ModPelk::Mascara_Tudo(cnpj), valorLista(rs.valor(8))},
-                                   {tipo, rs.texto(1), rs.texto(2), rs.texto(3), rs.texto(4), rs.texto(5), rs.texto(6), cnpj});
-            });
-    }
-    for (int ficha : {formulario::FichaEntradas, formulario::FichaSaidas})
-        if (FichaDocumento *fd = FichaDocumento::daFicha(f, ficha))
-            fd->reselecionarCarregado();
-    if (f.disponivel(formulario::procedimentos::Acumular_CreditosEntradas))
-        f.chamar(formulario::procedimentos::Acumular_CreditosEntradas);
-    try {
-        for (ListView *l : {f.LtvEntradas, f.LtvSaidas})
-            if (l->columnCount() > 4)
-                l->setColumnWidth(4, l->pixelsFromTwips(900));
-    } catch (...) {
-        tratarErroSuporte(QStringLiteral("Dec0003"), QStringLiteral("Carrega_List_Notas"), __LINE__);
-    }
-    return ok;
+    return preencherLista(f, consultaNotas());
 }
 
 }  // namespace pelk::documentos

@@ -50,5 +50,7 @@ private:
 // Carrega_List_Notas: both invoice lists from one query, each row with its stored key; then the
 // entry credit of the assessment sheet is recomputed (Acumular_CreditosEntradas, when offered).
 bool Carrega_List_Notas(formulario::Dec0003 &form);
+// The statement it reads (its three "?" the declaration's IE, period and type).
+QString consultaListasNotas();
 
 }  // namespace pelk::documentos

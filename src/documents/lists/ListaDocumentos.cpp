@@ -6,28 +6,162 @@
 #include "Moeda.h"
 
 #include <QEvent>
-#include <QTreeView>
+#include <QSet>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QVarLengthArray>
+#include <sqlite3.h>
 
 namespace pelk::documentos {
 
+using formulario::Dec0003;
+
 namespace {
 
+const QString NomeOrigem = QStringLiteral("ConsultaDocumentos");
+// The key columns beyond the form's own are added with this key (hidden, without a title).
 const QString ChaveColuna = QStringLiteral("ChaveDocumento");
-// A key is kept as one text: a mark, then its parts joined by the unit separator, characters
-// no box lets the user type.
-const QChar Marca(0x1E);
-const QChar Separador(0x1F);
+// Past this many rows written at once, reading the lists again costs less than placing each row.
+constexpr int LimiteAlteracoes = 500;
 
-QString codificar(const ChaveDocumento &chave)
+// The consultation a list was filled by, and which of its lists it is: a child of the list.
+class OrigemLista : public QObject {
+public:
+    OrigemLista(ListView *lista, const ConsultaDocumentos *c, int i) : QObject(lista), consulta(c), indice(i)
+    {
+        setObjectName(NomeOrigem);
+    }
+    const ConsultaDocumentos *consulta;
+    int indice;
+};
+
+OrigemLista *origemDa(ListView *lista)
 {
-    return chave.isEmpty() ? QString() : Marca + chave.join(Separador);
+    // Only this file names a child so.
+    return lista ? static_cast<OrigemLista *>(lista->findChild<QObject *>(NomeOrigem, Qt::FindDirectChildrenOnly))
+                 : nullptr;
 }
 
-ChaveDocumento decodificar(const QString &texto)
+void marcarOrigem(ListView *lista, const ConsultaDocumentos *c, int indice)
 {
-    if (!texto.startsWith(Marca))
-        return {};
-    return texto.mid(1).split(Separador);
+    if (OrigemLista *o = origemDa(lista)) {
+        o->consulta = c;
+        o->indice = indice;
+        return;
+    }
+    new OrigemLista(lista, c, indice);
+}
+
+// A kept value as a key holds it: a date "dd/mm/yyyy", a number its digits, a text as it is.
+QString textoChave(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return QString();
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (v.typeId() == qMetaTypeId<Moeda>())
+        return v.value<Moeda>().sql();
+    return textoDeValor(v);
+}
+
+// ---- the order of the query's rows ----------------------------------------------------------
+
+// The engine's classes in its order: nothing, numbers, texts.
+int classe(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return 0;
+    return v.typeId() == QMetaType::QString ? 2 : 1;
+}
+
+double numero(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QDate)
+        return double(v.toDate().toJulianDay());
+    if (v.typeId() == qMetaTypeId<Moeda>())
+        return v.value<Moeda>().paraDouble();
+    return v.toDouble();
+}
+
+// Text columns are declared COLLATE NOCASE: their bytes compared with the letters A to Z folded.
+int compararSemCaixa(const QString &a, const QString &b)
+{
+    const QByteArray x = a.toUtf8(), y = b.toUtf8();
+    const qsizetype n = qMin(x.size(), y.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        auto dobrar = [](char c) { return uchar(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); };
+        const uchar p = dobrar(x.at(i)), q = dobrar(y.at(i));
+        if (p != q)
+            return p < q ? -1 : 1;
+    }
+    return x.size() == y.size() ? 0 : x.size() < y.size() ? -1 : 1;
+}
+
+int compararPasso(const QVariant &a, const QVariant &b, bool porValor)
+{
+    const int ca = classe(a), cb = classe(b);
+    if (porValor && ca && cb) {
+        const double x = ModPelk::Val(textoChave(a)), y = ModPelk::Val(textoChave(b));
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    if (ca != cb)
+        return ca < cb ? -1 : 1;
+    if (ca == 1) {
+        const double x = numero(a), y = numero(b);
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    return ca == 2 ? compararSemCaixa(a.toString(), b.toString()) : 0;
+}
+
+// Where a row of these values (as read) goes among the list's rows, in the query's order: after
+// the rows that order equal.
+int lugarNaOrdem(ListView *lista, const ListaConsulta &lc, const QVariant *valores)
+{
+    QVarLengthArray<QVariant, 8> novo;
+    for (const PassoOrdem &p : lc.ordem)
+        novo.append(ListView::keptValue(lista->columnType(p.coluna), valores[p.coluna]));
+    int baixo = 0, alto = lista->rowCount();
+    while (baixo < alto) {
+        const int meio = baixo + (alto - baixo) / 2;
+        int c = 0;
+        for (int i = 0; c == 0 && i < lc.ordem.size(); ++i)
+            c = compararPasso(novo.at(i), lista->value(meio, lc.ordem.at(i).coluna), lc.ordem.at(i).porValor);
+        if (c < 0)
+            alto = meio;
+        else
+            baixo = meio + 1;
+    }
+    return baixo;
+}
+
+// The columns the list is filled with: the form's, then hidden ones for what only the key needs;
+// each typed as the consultation says. A list the form has not set up gets nothing but its rows'
+// first column. Answers how many columns a row fills.
+int prepararColunas(ListView *lista, const ListaConsulta &lc)
+{
+    if (lista->columnCount() == 0)
+        return qMin(int(lc.colunas.size()), 1);
+    while (lista->columnCount() < lc.colunas.size())
+        lista->addColumn(lista->columnIndex(ChaveColuna) < 0 ? ChaveColuna : QString(), QString(), 0);
+    for (int c = 0; c < lc.colunas.size(); ++c)
+        lista->setColumnType(c, lc.colunas.at(c).tipo, lc.colunas.at(c).formato);
+    return int(lc.colunas.size());
+}
+
+int maisColunas(const ConsultaDocumentos &c)
+{
+    int n = 1;
+    for (const ListaConsulta &lc : c.listas)
+        n = qMax(n, int(lc.colunas.size()));
+    return n;
+}
+
+sqlite3 *motor()
+{
+    const QVariant v = ModPelk::cnnBanco.aberta() ? ModPelk::cnnBanco.db().driver()->handle() : QVariant();
+    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3 *const *>(v.data());
+    return nullptr;
 }
 
 class RepartirAoMostrar : public QObject {
@@ -76,103 +210,192 @@ void repartirColunasAoMostrar(ListView *lista, std::function<void()> depois)
         lista->installEventFilter(new RepartirAoMostrar(lista, std::move(depois)));
 }
 
-int colunaChave(ListView *lista)
+QString cnpjLista(const QVariant &v)
 {
-    if (!lista)
-        return -1;
-    const int propria = lista->columnIndex(ChaveColuna);
-    if (propria >= 0)
-        return propria;
-    // Not before the list has its columns: the key column comes after them.
-    if (lista->columnCount() == 0)
-        return -1;
-    for (int c = lista->columnCount() - 1; c >= 0; --c)
-        if (lista->columnTitle(c).isEmpty() && lista->isColumnHidden(c))
-            return c;
-    lista->addColumn(ChaveColuna, QString(), 0);
-    return lista->columnCount() - 1;
+    return ModPelk::Mascara_Tudo(v.toString());
 }
+
+// ---- filling ----------------------------------------------------------------------------------
+
+QString textoConsulta(const ConsultaDocumentos &c)
+{
+    return c.selecao + QLatin1Char(' ') + c.ordem;
+}
+
+bool preencherLista(Dec0003 &f, const ConsultaDocumentos &c)
+{
+    QVector<ListView *> listas;
+    for (const ListaConsulta &lc : c.listas)
+        listas.append(f.*(lc.lista));
+    QVector<int> colunas(listas.size());
+    for (ListView *l : std::as_const(listas))
+        if (l)
+            l->beginBatch();
+    bool ok = false;
+    try {
+        for (int i = 0; i < listas.size(); ++i) {
+            if (!listas.at(i))
+                continue;
+            listas.at(i)->clear();
+            colunas[i] = prepararColunas(listas.at(i), c.listas.at(i));
+            marcarOrigem(listas.at(i), &c, i);
+        }
+        QVarLengthArray<QVariant, 16> valores(maisColunas(c));
+        ok = ModPelk::PercorreTabela(textoConsulta(c), f.chave().parametros(), [&](const QSqlQuery &q) {
+            try {
+                const int destino = c.linha(q, valores.data());
+                if (destino < 0 || destino >= listas.size() || !listas.at(destino))
+                    return;
+                listas.at(destino)->addValues(valores.data(), colunas.at(destino), c.listas.at(destino).icone,
+                                              q.value(0).toLongLong());
+            } catch (...) {
+                tratarErroSuporte(QStringLiteral("Dec0003"), c.procedimento, __LINE__);
+            }
+        });
+    } catch (...) {
+        tratarErroSuporte(QStringLiteral("Dec0003"), c.procedimento, __LINE__);
+        ok = false;
+    }
+    for (ListView *l : std::as_const(listas))
+        if (l)
+            l->endBatch();
+    try {
+        if (c.depois)
+            c.depois(f);
+    } catch (...) {
+        tratarErroSuporte(QStringLiteral("Dec0003"), c.procedimento, __LINE__);
+    }
+    return ok;
+}
+
+// ---- rows written -----------------------------------------------------------------------------
+
+// The program sets no other update hook on its connection: the one in place, if any, is an
+// enclosing AlteracoesLinhas, which also hears every row.
+AlteracoesLinhas::AlteracoesLinhas()
+{
+    sqlite3 *h = motor();
+    if (!h)
+        return;
+    m_banco = h;
+    m_ouvindo = true;
+    m_anterior = static_cast<AlteracoesLinhas *>(sqlite3_update_hook(h, &AlteracoesLinhas::registrar, this));
+}
+
+AlteracoesLinhas::~AlteracoesLinhas()
+{
+    encerrar();
+}
+
+void AlteracoesLinhas::encerrar()
+{
+    if (!m_ouvindo)
+        return;
+    m_ouvindo = false;
+    // The connection may have been closed (and another opened) meanwhile.
+    if (motor() == m_banco)
+        sqlite3_update_hook(static_cast<sqlite3 *>(m_banco), m_anterior ? &AlteracoesLinhas::registrar : nullptr,
+                            m_anterior);
+}
+
+void AlteracoesLinhas::registrar(void *eu, int, const char *, const char *tabela, long long rowid)
+{
+    const QString t = QString::fromUtf8(tabela);
+    for (auto *a = static_cast<AlteracoesLinhas *>(eu); a; a = a->m_anterior)
+        a->m_alteracoes.append({t, qint64(rowid)});
+}
+
+bool atualizarLista(Dec0003 &f, ListView *lista, const AlteracoesLinhas &alteracoes)
+{
+    const OrigemLista *origem = origemDa(lista);
+    if (!origem || !alteracoes.ativa())
+        return false;
+    const ConsultaDocumentos &c = *origem->consulta;
+    QVector<qint64> rowids;
+    QSet<qint64> vistos;
+    for (const AlteracoesLinhas::Alteracao &a : alteracoes.alteracoes())
+        if (a.tabela.compare(c.tabela, Qt::CaseInsensitive) == 0 && !vistos.contains(a.rowid)) {
+            vistos.insert(a.rowid);
+            rowids.append(a.rowid);
+        }
+    if (rowids.size() > LimiteAlteracoes)
+        return false;
+
+    QVector<ListView *> listas;
+    for (const ListaConsulta &lc : c.listas) {
+        ListView *l = f.*(lc.lista);
+        // A list filled since by another consultation is filled again whole.
+        const OrigemLista *o = origemDa(l);
+        if (!l || !o || o->consulta != &c)
+            return false;
+        listas.append(l);
+    }
+    const QString sql = c.selecao + QStringLiteral(" AND ") + c.rowid + QStringLiteral(" = ?");
+    QVariantList parametros = f.chave().parametros();
+    parametros.append(0);
+    QVarLengthArray<QVariant, 16> valores(maisColunas(c));
+    for (qint64 rowid : std::as_const(rowids)) {
+        // The row goes wherever it was, and comes back where it now belongs, if it is still there.
+        for (ListView *l : std::as_const(listas))
+            for (int r = l->findRowData(rowid); r >= 0; r = l->findRowData(rowid))
+                l->removeRow(r);
+        parametros.last() = rowid;
+        ModPelk::PercorreTabela(sql, parametros, [&](const QSqlQuery &q) {
+            try {
+                const int destino = c.linha(q, valores.data());
+                if (destino < 0 || destino >= listas.size())
+                    return;
+                ListView *l = listas.at(destino);
+                const ListaConsulta &lc = c.listas.at(destino);
+                const int n = l->columnCount() == 0 ? qMin(int(lc.colunas.size()), 1) : int(lc.colunas.size());
+                l->insertValues(lugarNaOrdem(l, lc, valores.data()), valores.data(), n, lc.icone, rowid);
+            } catch (...) {
+                tratarErroSuporte(QStringLiteral("Dec0003"), c.procedimento, __LINE__);
+            }
+        });
+    }
+    try {
+        if (c.depois)
+            c.depois(f);
+    } catch (...) {
+        tratarErroSuporte(QStringLiteral("Dec0003"), c.procedimento, __LINE__);
+    }
+    return true;
+}
+
+// ---- keys -------------------------------------------------------------------------------------
 
 ChaveDocumento chaveDaLinha(ListView *lista, int linha)
 {
-    if (!lista || linha < 0 || linha >= lista->rowCount())
+    const OrigemLista *o = origemDa(lista);
+    if (!o || linha < 0 || linha >= lista->rowCount())
         return {};
-    const int coluna = colunaChave(lista);
-    return coluna < 0 ? ChaveDocumento() : decodificar(lista->text(linha, coluna));
+    ChaveDocumento chave;
+    for (const ParteChave &p : o->consulta->listas.at(o->indice).chave)
+        chave.append(p.coluna < 0 ? p.constante : textoChave(lista->value(linha, p.coluna)));
+    return chave;
 }
 
 int linhaDaChave(ListView *lista, const ChaveDocumento &chave)
 {
-    const int coluna = colunaChave(lista);
-    if (coluna < 0 || chave.isEmpty())
+    const OrigemLista *o = origemDa(lista);
+    if (!o || chave.isEmpty())
         return -1;
-    return lista->findRow(coluna, codificar(chave), Qt::MatchExactly | Qt::MatchCaseSensitive);
-}
-
-PreenchimentoLista::PreenchimentoLista(ListView *lista, int icone) : m_lista(lista), m_icone(icone)
-{
-    m_colunaChave = colunaChave(lista);
-    if (!m_lista)
-        return;
-    m_lista->beginBatch();
-    m_lista->clear();
-}
-
-PreenchimentoLista::~PreenchimentoLista()
-{
-    if (m_lista)
-        m_lista->endBatch();
-}
-
-void PreenchimentoLista::adicionar(const QStringList &valores, const ChaveDocumento &chave)
-{
-    if (!m_lista)
-        return;
-    bool separador = false;
-    for (const QString &v : valores)
-        separador = separador || v.contains(QLatin1Char(';'));
-    int linha = -1;
-    if (!separador) {
-        ModPelk::Preenche_List_View(m_lista, valores.join(QLatin1Char(';')) + QLatin1Char(';'), qint16(m_icone));
-        // Inside the batch the row lands at the end.
-        linha = m_lista->rowCount() - 1;
-    } else {
-        linha = m_lista->addRow(valores.value(0));
-        m_lista->setSmallIcon(linha, m_icone);
-        for (int i = 1; i < valores.size() && i < m_lista->columnCount(); ++i)
-            m_lista->setText(linha, i, valores.at(i));
+    const QVector<ParteChave> &partes = o->consulta->listas.at(o->indice).chave;
+    if (partes.size() != chave.size())
+        return -1;
+    for (int i = 0; i < partes.size(); ++i)
+        if (partes.at(i).coluna < 0 && partes.at(i).constante != chave.at(i))
+            return -1;
+    for (int r = 0; r < lista->rowCount(); ++r) {
+        bool igual = true;
+        for (int i = 0; igual && i < partes.size(); ++i)
+            if (partes.at(i).coluna >= 0)
+                igual = textoChave(lista->value(r, partes.at(i).coluna)) == chave.at(i);
+        if (igual)
+            return r;
     }
-    if (linha >= 0 && m_colunaChave >= 0)
-        m_lista->setText(linha, m_colunaChave, codificar(chave));
-    ++m_linhas;
-}
-
-bool percorrerDeclaracao(formulario::Dec0003 &f, const QString &procedimento, const QString &sql,
-                         const std::function<void(const Recordset &)> &linha)
-{
-    bool ok = true;
-    Recordset rs;
-    try {
-        const formulario::ChaveDeclaracao k = f.chave();
-        ok = ModPelk::AbreTabela(sql, rs, k.parametros()) || rs.aberto();
-    } catch (...) {
-        tratarErroSuporte(QStringLiteral("Dec0003"), procedimento, __LINE__);
-        ok = false;
-    }
-    for (; rs.aberto() && !rs.eof(); rs.moveNext()) {
-        try {
-            linha(rs);
-        } catch (...) {
-            tratarErroSuporte(QStringLiteral("Dec0003"), procedimento, __LINE__);
-        }
-    }
-    ModPelk::FechaRS(rs);
-    return ok;
-}
-
-QString valorLista(const QVariant &v)
-{
-    return v.isNull() ? QString() : Moeda::deVariant(v).padrao();
+    return -1;
 }
 
 }  // namespace pelk::documentos
