@@ -1,6 +1,7 @@
 // One month of one taxpayer through the subsystems as the program wires them: the declaration
 // list opens the form by its registered name, the documents stored for the month reach the
 // assessment sheet, and the assessed items and state land in the database.
+#include "ProgramaTestes.h"
 #include "Contexto.h"
 #include "Dec0003.h"
 #include "Dec0004.h"
@@ -123,5 +124,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstFluxo)
+PELK_TESTE(TstFluxo)
 #include "tst_fluxo.moc"

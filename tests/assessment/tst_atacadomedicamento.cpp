@@ -1,4 +1,5 @@
 // Regimes ATACADISTA ENTRADAS (3), MEDICAMENTO (6) and ATACADISTA SAÍDAS (7): the month's bases.
+#include "ProgramaTestes.h"
 #include "FixturaApuracao.h"
 
 #include <QtTest>
@@ -102,5 +103,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstAtacadoMedicamento)
+PELK_TESTE_SEM_JANELAS(TstAtacadoMedicamento)
 #include "tst_atacadomedicamento.moc"

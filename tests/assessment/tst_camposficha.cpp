@@ -1,6 +1,7 @@
 // The editable boxes of the assessment sheet after the run: typing and leaving recompute the
 // totals, the wholesale rates and FECOP; the credit check refuses credits above the debits; and
 // the payment lines 05 and 12 that the assessment writes.
+#include "ProgramaTestes.h"
 #include "ApoioFichaApuracao.h"
 #include "LinhasRecolhimento.h"
 #include "ValoresFormulario.h"
@@ -299,5 +300,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstCamposFicha)
+PELK_TESTE(TstCamposFicha)
 #include "tst_camposficha.moc"

@@ -2,6 +2,7 @@
 // follows it and is never crushed below what its sheets need; every control of the assessment,
 // incentive and annual sheets, in each regime's layout, lies inside the visible sheet with its
 // caption whole; the popups over the sheet are whole too.
+#include "ProgramaTestes.h"
 #include "ApoioFichas.h"
 #include "CaixaValor.h"
 #include "FichaApuracao.h"
@@ -246,5 +247,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstDisposicaoFichas)
+PELK_TESTE(TstDisposicaoFichas)
 #include "tst_disposicaofichas.moc"

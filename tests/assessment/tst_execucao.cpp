@@ -1,6 +1,7 @@
 // The assessment run without a form: for every regime the documents and stored items of a month
 // become the sheet's items, the payment lines the assessment fills and the progress the form
 // shows; the partial runs the form asks for; storing the result.
+#include "ProgramaTestes.h"
 #include "FixturaApuracao.h"
 #include "ItensDeclaracao.h"
 #include "RegrasFichaApuracao.h"
@@ -350,5 +351,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstExecucao)
+PELK_TESTE_SEM_JANELAS(TstExecucao)
 #include "tst_execucao.moc"

@@ -1,4 +1,5 @@
 // FECOP by regime and period: payment line 12 and credit item 021.
+#include "ProgramaTestes.h"
 #include "ApuracaoFecop.h"
 #include "FixturaApuracao.h"
 
@@ -115,5 +116,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstFecop)
+PELK_TESTE_SEM_JANELAS(TstFecop)
 #include "tst_fecop.moc"

@@ -2,6 +2,7 @@
 // the items of the sheet, the sheet is stored as declaration items exactly as it shows them, and
 // the declaration is marked assessed only when everything was stored. A read-only declaration is
 // never written.
+#include "ProgramaTestes.h"
 #include "ApoioFichaApuracao.h"
 #include "IncentivoECreditos.h"
 
@@ -492,5 +493,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstFichaApuracao)
+PELK_TESTE(TstFichaApuracao)
 #include "tst_fichaapuracao.moc"

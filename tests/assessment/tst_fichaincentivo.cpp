@@ -1,6 +1,7 @@
 // The incentive sheet on the declaration form: what it shows when it opens in each variant,
 // the recomputation of its rows, saving items 305–390 with the assessment items they fill,
 // reloading, deleting, and the declarations it must not write.
+#include "ProgramaTestes.h"
 #include "ApoioFichas.h"
 #include "FixturaApuracao.h"
 
@@ -432,5 +433,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstFichaIncentivo)
+PELK_TESTE(TstFichaIncentivo)
 #include "tst_fichaincentivo.moc"

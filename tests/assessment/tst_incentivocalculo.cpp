@@ -1,6 +1,7 @@
 // The incentive sheet's arithmetic without the sheet: rows, remainder row and totals of both
 // variants, the checks before saving, the items a save stores, the typing rules and the
 // production turnover over a small set of invoices.
+#include "ProgramaTestes.h"
 #include "FixturaApuracao.h"
 #include "IncentivoFiscal.h"
 
@@ -427,5 +428,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstIncentivoCalculo)
+PELK_TESTE_SEM_JANELAS(TstIncentivoCalculo)
 #include "tst_incentivocalculo.moc"

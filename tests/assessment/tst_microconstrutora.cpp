@@ -1,4 +1,5 @@
 // Regimes MICROEMPRESA (2) and CONSTRUTORA (4): a share of the taxable purchases.
+#include "ProgramaTestes.h"
 #include "FixturaApuracao.h"
 
 #include <QtTest>
@@ -100,5 +101,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstMicroConstrutora)
+PELK_TESTE_SEM_JANELAS(TstMicroConstrutora)
 #include "tst_microconstrutora.moc"

@@ -1,5 +1,6 @@
 // The other-credit detail (items 030 to 037): the lines each period lists, the total into item
 // 023, payment lines 07 and 10, and the popup on the declaration form.
+#include "ProgramaTestes.h"
 #include "ApoioFichas.h"
 #include "OutrosCreditos.h"
 
@@ -257,5 +258,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstOutrosCreditos)
+PELK_TESTE(TstOutrosCreditos)
 #include "tst_outroscreditos.moc"

@@ -1,4 +1,5 @@
 // Regime NORMAL: debits, credits and turnover summed from the documents of the declaration.
+#include "ProgramaTestes.h"
 #include "ApuracaoRegimes.h"
 #include "FixturaApuracao.h"
 
@@ -152,5 +153,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstRegimeNormal)
+PELK_TESTE_SEM_JANELAS(TstRegimeNormal)
 #include "tst_regimenormal.moc"

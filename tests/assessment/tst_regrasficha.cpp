@@ -1,5 +1,6 @@
 // The assessment sheet's rules free of widgets: the layout by regime and period, the rates of the
 // wholesale and medicine block, the tax due and the credit check, the regime-3 refusal text.
+#include "ProgramaTestes.h"
 #include "ApuracaoExato.h"
 #include "RegrasFichaApuracao.h"
 
@@ -340,5 +341,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstRegrasFicha)
+PELK_TESTE_SEM_JANELAS(TstRegrasFicha)
 #include "tst_regrasficha.moc"

@@ -1,6 +1,7 @@
 // A Simples Nacional declaration on the form with the assessment sheet plugged in: its set-up
 // zeroes and stores the assessment but for the amounts it keeps, and a new one opened and closed
 // untouched leaves the database as it was.
+#include "ProgramaTestes.h"
 #include "ApoioFichaApuracao.h"
 #include "NomesServicos.h"
 #include "Servicos.h"
@@ -145,5 +146,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstSimples)
+PELK_TESTE(TstSimples)
 #include "tst_simples.moc"

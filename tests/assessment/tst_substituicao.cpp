@@ -1,4 +1,5 @@
 // The substitution tax of payment line 05 and the wholesale regimes' item 57.
+#include "ProgramaTestes.h"
 #include "ApuracaoSubstituicao.h"
 #include "FixturaApuracao.h"
 
@@ -161,5 +162,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstSubstituicao)
+PELK_TESTE_SEM_JANELAS(TstSubstituicao)
 #include "tst_substituicao.moc"

@@ -1,4 +1,5 @@
 // The table model behind the unbound grids and the grid control it serves.
+#include "ProgramaTestes.h"
 #include "ABGrid.h"
 #include "Erro.h"
 #include "GradeDados.h"
@@ -902,5 +903,5 @@ void TstABGrid::textoExibido()
     QCOMPARE(GradeDados::textoExibido(valor, formato), texto);
 }
 
-QTEST_MAIN(TstABGrid)
+PELK_TESTE(TstABGrid)
 #include "tst_abgrid.moc"

@@ -1,4 +1,5 @@
 // The database layer: the column/value buffer, statements, result sets and their failures.
+#include "ProgramaTestes.h"
 #include "ModPelk.h"
 #include "Config.h"
 #include "Erro.h"
@@ -378,5 +379,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstBanco)
+PELK_TESTE(TstBanco)
 #include "tst_banco.moc"

@@ -1,4 +1,5 @@
 // Declaration header rows: existence and state, creation, state and regime changes.
+#include "ProgramaTestes.h"
 #include "ModPelk.h"
 #include "Contexto.h"
 #include "PelkTeste.h"
@@ -183,5 +184,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstDeclaracoes)
+PELK_TESTE(TstDeclaracoes)
 #include "tst_declaracoes.moc"

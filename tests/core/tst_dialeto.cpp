@@ -1,6 +1,7 @@
 // The SQL our statements are written in, against the real engine: the older dialect's
 // conversions and dates, case-insensitive text, and the header delete that takes a
 // declaration's rows with it.
+#include "ProgramaTestes.h"
 #include "ModPelk.h"
 #include "PelkTeste.h"
 
@@ -175,5 +176,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstDialeto)
+PELK_TESTE(TstDialeto)
 #include "tst_dialeto.moc"

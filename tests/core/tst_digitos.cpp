@@ -1,4 +1,5 @@
 // Check digits of IE, CNPJ and CPF, and their display masks.
+#include "ProgramaTestes.h"
 #include "ModPelk.h"
 
 #include <QTest>
@@ -168,5 +169,5 @@ void TstDigitos::mascara_Tudo()
     QCOMPARE(ModPelk::Mascara_Tudo(texto), esperado);
 }
 
-QTEST_GUILESS_MAIN(TstDigitos)
+PELK_TESTE_SEM_JANELAS(TstDigitos)
 #include "tst_digitos.moc"

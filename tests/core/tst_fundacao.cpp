@@ -1,6 +1,7 @@
 // What every subsystem stands on: the declaration key and the context's texts derived from it, the
 // one transaction guard, the statement that answers its changed rows without a box, and the seams
 // that refuse a second registration and report an entry nobody registered.
+#include "ProgramaTestes.h"
 #include "ChaveDeclaracao.h"
 #include "Contexto.h"
 #include "Erro.h"
@@ -239,5 +240,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstFundacao)
+PELK_TESTE(TstFundacao)
 #include "tst_fundacao.moc"

@@ -1,5 +1,6 @@
 // The typing limit of text boxes and grid cells: it holds back what the user types or pastes,
 // never what the program writes.
+#include "ProgramaTestes.h"
 #include "ABGrid.h"
 #include "GradeDados.h"
 #include "LimiteDigitacao.h"
@@ -218,5 +219,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstLimiteDigitacao)
+PELK_TESTE(TstLimiteDigitacao)
 #include "tst_limitedigitacao.moc"

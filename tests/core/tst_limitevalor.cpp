@@ -1,4 +1,5 @@
 // The amounts the forms refuse as beyond the largest amount the program stores exactly.
+#include "ProgramaTestes.h"
 #include "LimiteValor.h"
 
 #include <QTest>
@@ -32,5 +33,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstLimiteValor)
+PELK_TESTE(TstLimiteValor)
 #include "tst_limitevalor.moc"

@@ -1,4 +1,5 @@
 // The report-style list and the two helpers that lay out and fill it.
+#include "ProgramaTestes.h"
 #include "Erro.h"
 #include "ListView.h"
 #include "Mensagens.h"
@@ -739,5 +740,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstListView)
+PELK_TESTE(TstListView)
 #include "tst_listview.moc"

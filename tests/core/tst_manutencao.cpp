@@ -1,5 +1,6 @@
 // Start-up upkeep: an older database file is brought up to date in one start, and a file that
 // is up to date is left alone without a word.
+#include "ProgramaTestes.h"
 #include "ModPelk.h"
 #include "Config.h"
 #include "PelkTeste.h"
@@ -230,5 +231,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstManutencao)
+PELK_TESTE(TstManutencao)
 #include "tst_manutencao.moc"

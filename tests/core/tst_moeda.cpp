@@ -1,4 +1,5 @@
 // Money: Brazilian text in and out, exact sums, rounding to the cent.
+#include "ProgramaTestes.h"
 #include "Moeda.h"
 
 #include <QtTest>
@@ -72,5 +73,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstMoeda)
+PELK_TESTE_SEM_JANELAS(TstMoeda)
 #include "tst_moeda.moc"

@@ -2,6 +2,7 @@
 // it or the file is refused untouched; the data folder and the file are the owner's only; a
 // second instance on the same data folder is refused; a bad municipality list stops the first
 // start and leaves nothing behind.
+#include "ProgramaTestes.h"
 #include "ModPelk.h"
 #include "Config.h"
 #include "Erro.h"
@@ -339,5 +340,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstPartida)
+PELK_TESTE(TstPartida)
 #include "tst_partida.moc"

@@ -1,5 +1,6 @@
 // Amounts in the engine: sums exact to the ten-thousandth (views included), the limit beyond which
 // an amount is never stored, and the statement forms that would run with another meaning.
+#include "ProgramaTestes.h"
 #include "Erro.h"
 #include "ModPelk.h"
 #include "Moeda.h"
@@ -188,5 +189,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstSomaExata)
+PELK_TESTE(TstSomaExata)
 #include "tst_somaexata.moc"

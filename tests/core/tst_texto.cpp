@@ -1,4 +1,5 @@
 // Text, date and bar-code field helpers of the shared module.
+#include "ProgramaTestes.h"
 #include "Contexto.h"
 #include "PelkTeste.h"
 #include "Mensagens.h"
@@ -261,7 +262,7 @@ void TstTexto::validaSintegra()
     QVERIFY(!ModPelk::ValidaSintegra(QString()));
 }
 
-int main(int argc, char *argv[])
+static int executarTexto(int argc, char *argv[])
 {
     // The short-date pattern is read from the system locale, which is fixed at start-up.
     qputenv("LC_ALL", "pt_BR.UTF-8");
@@ -271,5 +272,7 @@ int main(int argc, char *argv[])
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&teste, argc, argv);
 }
+
+PELK_TESTE_PROPRIO(executarTexto)
 
 #include "tst_texto.moc"

@@ -1,5 +1,6 @@
 // The annual-information sheet: its rows, the items 100 to 132 it stores and reloads, its totals
 // and key filters, and the saves that must store everything or nothing.
+#include "ProgramaTestes.h"
 #include "ApoioFormulario.h"
 #include "CaixaValor.h"
 
@@ -385,5 +386,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstAnuais)
+PELK_TESTE(TstAnuais)
 #include "tst_anuais.moc"

@@ -1,6 +1,7 @@
 // Sheet changes and their runs, the toolbar's clean / save / delete / close, the dispatch to the
 // procedures the other subsystems plug in, the item store and the rules that keep a declaration
 // from being marked assessed, or written at all, when it must not be.
+#include "ProgramaTestes.h"
 #include "ApoioFormulario.h"
 #include "CaixaValor.h"
 #include "NomesServicos.h"
@@ -915,5 +916,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstBarra)
+PELK_TESTE(TstBarra)
 #include "tst_barra.moc"

@@ -1,6 +1,7 @@
 // Opening the declaration form: which sheets a declaration's month, regime and taxpayer show and
 // enable, the lists, combos and grids it sets up, the order of the loaders, the read-only lock and
 // the sheets no subsystem has plugged in yet.
+#include "ProgramaTestes.h"
 #include "ApoioFormulario.h"
 #include "ListView.h"
 
@@ -427,5 +428,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstCarga)
+PELK_TESTE(TstCarga)
 #include "tst_carga.moc"

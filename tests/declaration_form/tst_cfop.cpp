@@ -1,5 +1,6 @@
 // The CFOP picker: the tree of the codes each sheet may use, the choice of a code and the UF it
 // presets, and the way out with Escape.
+#include "ProgramaTestes.h"
 #include "ApoioFormulario.h"
 
 #include <QTreeWidget>
@@ -225,5 +226,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstCfop)
+PELK_TESTE(TstCfop)
 #include "tst_cfop.moc"

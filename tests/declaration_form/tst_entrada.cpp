@@ -1,4 +1,5 @@
 // Enter as next field and the fill-in help of each sheet.
+#include "ProgramaTestes.h"
 #include "ApoioFormulario.h"
 #include "CaixaValor.h"
 
@@ -152,5 +153,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstEntrada)
+PELK_TESTE(TstEntrada)
 #include "tst_entrada.moc"

@@ -1,5 +1,6 @@
 // The amount rules of the form's fields: the key filter, the Brazilian-format reader, the item
 // map and the numbered box that mirrors it.
+#include "ProgramaTestes.h"
 #include "ApoioFormulario.h"
 #include "CaixaValor.h"
 #include "MapaItens.h"
@@ -173,5 +174,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstValores)
+PELK_TESTE(TstValores)
 #include "tst_valores.moc"

@@ -1,5 +1,6 @@
 // Opening a declaration: the period box's rules, the regime windows, the IE check digit, the
 // regime preset, and "Editar Declaração" by type with its messages and what it writes.
+#include "ProgramaTestes.h"
 #include "AberturaDeclaracao.h"
 #include "ApoioLista.h"
 
@@ -447,5 +448,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstAberturaDeclaracao)
+PELK_TESTE_SEM_JANELAS(TstAberturaDeclaracao)
 #include "tst_aberturadeclaracao.moc"

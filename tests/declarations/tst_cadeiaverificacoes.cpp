@@ -1,5 +1,6 @@
 // The chain run by "Gerar Arquivo": order of its steps, the first refusal's message, the
 // progress display, the period rules, the stored header and the annex seam.
+#include "ProgramaTestes.h"
 #include "CadeiaVerificacoes.h"
 #include "Config.h"
 #include "Contexto.h"
@@ -604,5 +605,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstCadeiaVerificacoes)
+PELK_TESTE_SEM_JANELAS(TstCadeiaVerificacoes)
 #include "tst_cadeiaverificacoes.moc"

@@ -1,5 +1,6 @@
 // The copy of an ORIGINAL into its RETIFICADORA: what is copied, what is not, and that a
 // failure leaves nothing of the retificadora behind.
+#include "ProgramaTestes.h"
 #include "AberturaDeclaracao.h"
 #include "ApoioLista.h"
 #include "CopiaRetificadora.h"
@@ -177,5 +178,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstCopiaRetificadora)
+PELK_TESTE_SEM_JANELAS(TstCopiaRetificadora)
 #include "tst_copiaretificadora.moc"

@@ -1,5 +1,6 @@
 // The declaration list driven through its named controls: the taxpayer's declarations, the
 // choices a row fills in, the period box, and each action with the entries it opens.
+#include "ProgramaTestes.h"
 #include "ApoioLista.h"
 #include "Dec0004.h"
 
@@ -578,5 +579,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstDec0004)
+PELK_TESTE(TstDec0004)
 #include "tst_dec0004.moc"

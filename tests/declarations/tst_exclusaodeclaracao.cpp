@@ -1,4 +1,5 @@
 // Deleting a declaration: everything it owns goes in one transaction, or nothing does.
+#include "ProgramaTestes.h"
 #include "ApoioLista.h"
 #include "ExclusaoDeclaracao.h"
 
@@ -149,5 +150,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstExclusaoDeclaracao)
+PELK_TESTE_SEM_JANELAS(TstExclusaoDeclaracao)
 #include "tst_exclusaodeclaracao.moc"

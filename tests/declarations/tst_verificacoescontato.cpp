@@ -1,4 +1,5 @@
 // Movement of a declaration, the taxpayer's telephone and e-mail, and the cash-register totals.
+#include "ProgramaTestes.h"
 #include "FixturaDeclaracao.h"
 #include "Verificacoes.h"
 
@@ -261,5 +262,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstVerificacoesContato)
+PELK_TESTE_SEM_JANELAS(TstVerificacoesContato)
 #include "tst_verificacoescontato.moc"

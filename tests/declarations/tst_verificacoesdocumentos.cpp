@@ -1,4 +1,5 @@
 // Consistency of the declaration's invoices, series-D ranges and transport invoices.
+#include "ProgramaTestes.h"
 #include "FixturaDeclaracao.h"
 #include "Config.h"
 #include "Verificacoes.h"
@@ -392,5 +393,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstVerificacoesDocumentos)
+PELK_TESTE_SEM_JANELAS(TstVerificacoesDocumentos)
 #include "tst_verificacoesdocumentos.moc"

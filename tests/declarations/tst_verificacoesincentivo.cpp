@@ -1,4 +1,5 @@
 // The presumed-credit figures against the assessment and the production invoices.
+#include "ProgramaTestes.h"
 #include "FixturaDeclaracao.h"
 #include "Verificacoes.h"
 
@@ -200,5 +201,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstVerificacoesIncentivo)
+PELK_TESTE_SEM_JANELAS(TstVerificacoesIncentivo)
 #include "tst_verificacoesincentivo.moc"

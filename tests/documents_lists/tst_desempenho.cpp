@@ -1,6 +1,7 @@
 // A declaration with 100,000 invoices opens its invoice sheets without a visible stall: the
 // lists load in one query and one batch, and any listed invoice, the last one included, loads; a
 // save or a delete there changes its row only, the list staying where the user had scrolled it.
+#include "ProgramaTestes.h"
 #include "ApoioListas.h"
 
 #include <QElapsedTimer>
@@ -115,5 +116,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstDesempenho)
+PELK_TESTE(TstDesempenho)
 #include "tst_desempenho.moc"

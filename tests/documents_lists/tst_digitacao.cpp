@@ -1,5 +1,6 @@
 // The field rules acting while the user types on the invoice sheets: key filters, the CFOP and
 // UF boxes, model and CNPJ/CPF boxes, dates, and the tax-burden figure.
+#include "ProgramaTestes.h"
 #include "ApoioListas.h"
 
 #include <QClipboard>
@@ -370,5 +371,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstDigitacao)
+PELK_TESTE(TstDigitacao)
 #include "tst_digitacao.moc"

@@ -3,6 +3,7 @@
 // leaves it, every control lies inside the sheet, and no caption, box, combo or option shows its
 // text cut. With a larger font the sheet grows instead: laid out at its own smallest size, still
 // nothing is cut.
+#include "ProgramaTestes.h"
 #include "ApoioDocumentos.h"
 
 #include <QGroupBox>
@@ -189,5 +190,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstDisposicao)
+PELK_TESTE(TstDisposicao)
 #include "tst_disposicao.moc"

@@ -1,6 +1,7 @@
 // The ECF sheet through its named widgets on a real database: a Z reading with its tax
 // situations saved in one transaction, listed, loaded, changed and deleted; the validator and
 // its refusals; the entry of the tax situations; the rules of the reading's boxes.
+#include "ProgramaTestes.h"
 #include "ApoioListas.h"
 
 #include <QPushButton>
@@ -577,5 +578,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstECF)
+PELK_TESTE(TstECF)
 #include "tst_ecf.moc"

@@ -1,6 +1,7 @@
 // The ECF sheet's rules acting while the user types: key filters, the entry of the tax
 // situations (picking, typed rates, replacing a listed situation, removing), the counters and
 // grand totals on leaving their boxes, the situation frame following the ECF number.
+#include "ProgramaTestes.h"
 #include "ApoioListas.h"
 
 #include <QPushButton>
@@ -435,5 +436,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstECFDigitacao)
+PELK_TESTE(TstECFDigitacao)
 #include "tst_ecf_digitacao.moc"

@@ -2,6 +2,7 @@
 // boxes, on every document sheet: loaded through the sheet's list and saved unchanged, the stored
 // rows stay exactly as they were; an amount beyond the largest the program stores is refused by
 // the save with its own message, and nothing is written.
+#include "ProgramaTestes.h"
 #include "ApoioDocumentos.h"
 
 #include <QPushButton>
@@ -276,5 +277,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstLimites)
+PELK_TESTE(TstLimites)
 #include "tst_limites.moc"

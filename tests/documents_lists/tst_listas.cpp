@@ -1,6 +1,7 @@
 // The document lists follow a save or a delete row by row, without reading the list again: after
 // each, the list holds exactly what reading it again gives (texts, stored keys, icons, order), and
 // the rows written load their documents by their keys.
+#include "ProgramaTestes.h"
 #include "ApoioDocumentos.h"
 
 #include <QSignalSpy>
@@ -225,5 +226,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstListas)
+PELK_TESTE(TstListas)
 #include "tst_listas.moc"

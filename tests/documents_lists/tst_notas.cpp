@@ -1,5 +1,6 @@
 // The incoming and outgoing invoice sheets through their named widgets: save (insert, update,
 // refusals), the lists and their stored keys, loading a listed invoice, deleting and clearing.
+#include "ProgramaTestes.h"
 #include "ApoioListas.h"
 
 using namespace pelk;
@@ -596,5 +597,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstNotas)
+PELK_TESTE(TstNotas)
 #include "tst_notas.moc"

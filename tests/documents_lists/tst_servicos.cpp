@@ -1,6 +1,7 @@
 // The intermunicipal sheet ("Operação Intermunicipal", December declarations) through its named
 // widgets: saving a line (insert, update by service type and municipality, the CPF/CNPJ of type
 // 4, refusals), the list with its stored keys, loading, deleting, and a read-only declaration.
+#include "ProgramaTestes.h"
 #include "ApoioDocumentos.h"
 
 using namespace pelk;
@@ -375,5 +376,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstServicos)
+PELK_TESTE(TstServicos)
 #include "tst_servicos.moc"

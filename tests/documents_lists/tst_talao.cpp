@@ -1,6 +1,7 @@
 // The "Saídas Talão" sheet through its named widgets: saving a range (insert, update by the
 // range's key, refusals), the field rules while typing, the list with its stored keys, loading,
 // deleting a range with its annex invoices in one transaction, and a read-only declaration.
+#include "ProgramaTestes.h"
 #include "ApoioDocumentos.h"
 
 using namespace pelk;
@@ -550,5 +551,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstTalao)
+PELK_TESTE(TstTalao)
 #include "tst_talao.moc"

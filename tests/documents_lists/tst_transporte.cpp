@@ -1,6 +1,7 @@
 // The transport-invoice sheet ("NF de Transporte (CTRC)") through its named widgets: saving
 // (insert, update by the document's key, cancelled documents, freight and direction, refusals),
 // the CFOP, UF and freight rules while typing, the list with its stored keys, loading, deleting.
+#include "ProgramaTestes.h"
 #include "ApoioDocumentos.h"
 
 #include <QPushButton>
@@ -633,5 +634,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstTransporte)
+PELK_TESTE(TstTransporte)
 #include "tst_transporte.moc"

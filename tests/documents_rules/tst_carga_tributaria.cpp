@@ -1,4 +1,5 @@
 // The tax-burden figure of the incoming, outgoing and talão sheets.
+#include "ProgramaTestes.h"
 #include "CargaTributaria.h"
 
 #include <QtTest>
@@ -69,5 +70,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstCargaTributaria)
+PELK_TESTE_SEM_JANELAS(TstCargaTributaria)
 #include "tst_carga_tributaria.moc"

@@ -1,4 +1,5 @@
 // Key filters of the amount and number boxes, and the readings and formats of their texts.
+#include "ProgramaTestes.h"
 #include "FiltrosValores.h"
 
 #include <QtTest>
@@ -148,5 +149,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstFiltrosValores)
+PELK_TESTE_SEM_JANELAS(TstFiltrosValores)
 #include "tst_filtros_valores.moc"

@@ -1,5 +1,6 @@
 // CFOP and UF boxes: the UF-by-CFOP rule, the key filters, the D.DDD form, the look-ups in the
 // shipped PELK_CFOP table and the rules run on leaving the boxes.
+#include "ProgramaTestes.h"
 #include "PelkTeste.h"
 #include "RegrasCFOP.h"
 
@@ -398,5 +399,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstRegrasCFOP)
+PELK_TESTE_SEM_JANELAS(TstRegrasCFOP)
 #include "tst_regras_cfop.moc"

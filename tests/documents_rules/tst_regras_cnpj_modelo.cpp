@@ -1,4 +1,5 @@
 // CNPJ/CPF boxes (check digits, key filter, display form) and the document-model boxes.
+#include "ProgramaTestes.h"
 #include "RegrasCNPJModelo.h"
 
 #include <QtTest>
@@ -158,5 +159,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstRegrasCNPJModelo)
+PELK_TESTE_SEM_JANELAS(TstRegrasCNPJModelo)
 #include "tst_regras_cnpj_modelo.moc"

@@ -1,5 +1,6 @@
 // Date boxes: the calendar check, today, the declaration's period, the incoming issue window and
 // the entry date not before the issue date.
+#include "ProgramaTestes.h"
 #include "RegrasData.h"
 
 #include <QtTest>
@@ -131,5 +132,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstRegrasData)
+PELK_TESTE_SEM_JANELAS(TstRegrasData)
 #include "tst_regras_data.moc"

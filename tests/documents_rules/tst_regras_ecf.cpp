@@ -1,4 +1,5 @@
 // ECF sheet: counters, grand totals and gross sale; the entry of the tax situations.
+#include "ProgramaTestes.h"
 #include "RegrasECF.h"
 
 #include <QtTest>
@@ -440,5 +441,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstRegrasECF)
+PELK_TESTE_SEM_JANELAS(TstRegrasECF)
 #include "tst_regras_ecf.moc"

@@ -1,4 +1,5 @@
 // Talão sheet (cancelled range, rate cap, range numbers) and the transport freight rule.
+#include "ProgramaTestes.h"
 #include "RegrasTalaoTransporte.h"
 
 #include <QtTest>
@@ -108,5 +109,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstRegrasTalaoTransporte)
+PELK_TESTE_SEM_JANELAS(TstRegrasTalaoTransporte)
 #include "tst_regras_talao_transporte.moc"

@@ -1,6 +1,7 @@
 // The validators of the six sheets: mandatory fields in the sheet's order, the field rules
 // re-run on the values (so a save cannot pass a rule by never leaving a box), then the UF and
 // CNPJ/CPF checks. Each case changes a valid sheet in one or more fields.
+#include "ProgramaTestes.h"
 #include "Contexto.h"
 #include "ModPelk.h"
 #include "Moeda.h"
@@ -485,5 +486,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstValidadores)
+PELK_TESTE_SEM_JANELAS(TstValidadores)
 #include "tst_validadores.moc"

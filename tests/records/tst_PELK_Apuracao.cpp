@@ -1,4 +1,5 @@
 // The assessment context: the credit and debit totals take exactly their own amounts.
+#include "ProgramaTestes.h"
 #include "ErroClasse.h"
 #include "Moeda.h"
 #include "PELK_Apuracao.h"
@@ -141,5 +142,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstPelkApuracao)
+PELK_TESTE_SEM_JANELAS(TstPelkApuracao)
 #include "tst_PELK_Apuracao.moc"

@@ -1,5 +1,6 @@
 // The taxpayer register: find by IE (mask ignored), insert, update, delete, and how each
 // property is written and read back.
+#include "ProgramaTestes.h"
 #include "ErroClasse.h"
 #include "ModPelk.h"
 #include "PELK_Contribuinte.h"
@@ -293,5 +294,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstPelkContribuinte)
+PELK_TESTE_SEM_JANELAS(TstPelkContribuinte)
 #include "tst_PELK_Contribuinte.moc"

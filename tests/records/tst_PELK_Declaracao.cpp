@@ -1,5 +1,6 @@
 // Declaration headers as record objects: the period written is the object's own, state and
 // generation date changed by key, deletion taking the declaration's rows with it.
+#include "ProgramaTestes.h"
 #include "ErroClasse.h"
 #include "ModPelk.h"
 #include "PELK_Declaracao.h"
@@ -192,5 +193,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstPelkDeclaracao)
+PELK_TESTE_SEM_JANELAS(TstPelkDeclaracao)
 #include "tst_PELK_Declaracao.moc"

@@ -1,6 +1,7 @@
 // Cash-register readings and their tax-situation totals: amounts typed in the Brazilian
 // format stored as numbers, the same Z counter from insert and update, loading, the checks
 // before a query, and a delete of reading and totals that happens whole or not at all.
+#include "ProgramaTestes.h"
 #include "PELK_ECF.h"
 #include "ApoioDocumentos.h"
 #include "Transacao.h"
@@ -426,5 +427,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstECF)
+PELK_TESTE_SEM_JANELAS(TstECF)
 #include "tst_PELK_ECF.moc"

@@ -1,5 +1,6 @@
 // Declaration items: looked up, stored, changed and removed one at a time; a value that is
 // zero to the cent never has a row.
+#include "ProgramaTestes.h"
 #include "ErroClasse.h"
 #include "ModPelk.h"
 #include "Moeda.h"
@@ -309,5 +310,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstPelkItem)
+PELK_TESTE_SEM_JANELAS(TstPelkItem)
 #include "tst_PELK_Item.moc"

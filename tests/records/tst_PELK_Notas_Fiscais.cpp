@@ -1,5 +1,6 @@
 // Invoice lines: the CFOP check, the stored forms, the key (CFOP and, for incoming invoices,
 // the partner), loading with absent and negative amounts, and locale-independent amounts.
+#include "ProgramaTestes.h"
 #include "PELK_Notas_Fiscais.h"
 #include "ApoioDocumentos.h"
 #include "ChaveDeclaracao.h"
@@ -319,5 +320,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstNotasFiscais)
+PELK_TESTE_SEM_JANELAS(TstNotasFiscais)
 #include "tst_PELK_Notas_Fiscais.moc"

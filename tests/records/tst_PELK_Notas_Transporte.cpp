@@ -1,5 +1,6 @@
 // Transport documents: the required fields, the cancelled document's partner, the nine-part
 // key (partner included), the checks before a query, and loading of absent values.
+#include "ProgramaTestes.h"
 #include "PELK_Notas_Transporte.h"
 #include "ApoioDocumentos.h"
 
@@ -315,5 +316,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstNotasTransporte)
+PELK_TESTE_SEM_JANELAS(TstNotasTransporte)
 #include "tst_PELK_Notas_Transporte.moc"

@@ -1,5 +1,6 @@
 // Series-D ranges: the range found by the numeric value of its bounds, the checks before a
 // query, untrimmed texts, the total check, the update of amounts only, and absent values.
+#include "ProgramaTestes.h"
 #include "PELK_SerieD.h"
 #include "ApoioDocumentos.h"
 
@@ -257,5 +258,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstSerieD)
+PELK_TESTE_SEM_JANELAS(TstSerieD)
 #include "tst_PELK_SerieD.moc"

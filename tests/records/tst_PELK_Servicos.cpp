@@ -1,5 +1,6 @@
 // Intermunicipal lines: the municipality stored with five digits and found by its value, the
 // service type stored as a bare code, and the update and delete of one line only.
+#include "ProgramaTestes.h"
 #include "ErroClasse.h"
 #include "ModPelk.h"
 #include "Moeda.h"
@@ -276,5 +277,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstPelkServicos)
+PELK_TESTE_SEM_JANELAS(TstPelkServicos)
 #include "tst_PELK_Servicos.moc"

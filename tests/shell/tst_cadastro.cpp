@@ -2,6 +2,7 @@
 // the IE lookup on leaving its box, the checks on leaving the other boxes, saving (insert
 // and update), deleting, Enter as the next-field key, and the guards that keep a save or a
 // deletion from touching the wrong taxpayer or leaving declarations without one.
+#include "ProgramaTestes.h"
 #include "ApoioShell.h"
 #include "DEC0002.h"
 #include "Dec0001.h"
@@ -605,5 +606,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstCadastro)
+PELK_TESTE(TstCadastro)
 #include "tst_cadastro.moc"

@@ -2,6 +2,7 @@
 // toolbar and its menus, the header strip that mirrors the current declaration, the
 // entries other subsystems register, and the outside programs (calculator, transmission
 // client) started without a shell.
+#include "ProgramaTestes.h"
 #include "ApoioShell.h"
 #include "Config.h"
 #include "DEC0002.h"
@@ -480,5 +481,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstPrincipal)
+PELK_TESTE(TstPrincipal)
 #include "tst_principal.moc"

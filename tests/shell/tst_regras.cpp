@@ -1,5 +1,6 @@
 // The taxpayer data rules on their own: key filter, IE check digit, CNPJ/CPF check and
 // mask, phone and e-mail checks, CNAE format, the save check's order, incentive codes.
+#include "ProgramaTestes.h"
 #include "RegrasContribuinte.h"
 
 #include <QtTest>
@@ -299,5 +300,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstRegras)
+PELK_TESTE(TstRegras)
 #include "tst_regras.moc"

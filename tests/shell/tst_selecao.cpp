@@ -1,6 +1,7 @@
 // Taxpayer selection: the list and its order, the searches by IE and by name as the user
 // types, the key rules of the two boxes, choosing a taxpayer (the header strip and the
 // declaration list), and what its activation resets.
+#include "ProgramaTestes.h"
 #include "ApoioShell.h"
 #include "DEC0002.h"
 #include "LimiteDigitacao.h"
@@ -294,5 +295,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstSelecao)
+PELK_TESTE(TstSelecao)
 #include "tst_selecao.moc"

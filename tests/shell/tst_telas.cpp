@@ -3,6 +3,7 @@
 // area without scrolling and shows its text whole, also with a larger font; the child windows
 // follow the main window when it is resized; and the main window opens maximized the first
 // time, then where the user left it.
+#include "ProgramaTestes.h"
 #include "ApoioShell.h"
 #include "Config.h"
 #include "DEC0002.h"
@@ -268,7 +269,7 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
+static int executarTelas(int argc, char *argv[])
 {
     // The room a maximized window has on a 1366 × 768 desktop once the desktop's panel and the
     // window's title bar have taken theirs; standard resolution.
@@ -285,5 +286,7 @@ int main(int argc, char *argv[])
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&teste, argc, argv);
 }
+
+PELK_TESTE_PROPRIO(executarTelas)
 
 #include "tst_telas.moc"

@@ -1,1 +1,0 @@
-// Source of the precompiled header shared by the test programs of a folder.
