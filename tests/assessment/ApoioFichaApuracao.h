@@ -18,6 +18,17 @@ using Mostrado = QMap<int, QString>;
 // Item → amount stored before the form opens (invariant text, "1234.56").
 using Guardados = QMap<int, QString>;
 
+// The declaration a case opens: regime, period and the FECOP answer ("2": no).
+inline DadosDeclaracao declaracao(const QString &regime, const QString &periodo,
+                                  const QString &fecop = QStringLiteral("2"))
+{
+    DadosDeclaracao d;
+    d.regime = regime;
+    d.periodo = periodo;
+    d.fecop = fecop;
+    return d;
+}
+
 class BaseFichaApuracao {
 protected:
     std::unique_ptr<Ambiente> amb;

@@ -40,6 +40,15 @@ inline ChaveDeclaracao chave(const QString &periodo)
     return *k;
 }
 
+// An amount as the tests write it, Brazilian style ("1.234,56"); "" is zero.
+inline pelk::Moeda br(const QString &t)
+{
+    return t.isEmpty() ? pelk::Moeda() : *pelk::Moeda::lerBr(t);
+}
+
+// The month most of the assessment tables run in.
+inline const QString MesTeste = QStringLiteral("201404");
+
 // The regime of a test table's number.
 inline Regime regimeN(int n)
 {

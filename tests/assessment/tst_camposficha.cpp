@@ -15,15 +15,6 @@ namespace fx = pelk::teste::apuracao;
 
 namespace {
 
-DadosDeclaracao declaracao(const QString &regime, const QString &periodo, const QString &fecop = QStringLiteral("2"))
-{
-    DadosDeclaracao d;
-    d.regime = regime;
-    d.periodo = periodo;
-    d.fecop = fecop;
-    return d;
-}
-
 // A cell of the payments grid as the grid shows it ("" when empty).
 QString celula(Dec0003 &f, int linha, int coluna)
 {

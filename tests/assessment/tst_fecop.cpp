@@ -11,7 +11,6 @@ using namespace pelk::teste::apuracao;
 
 namespace {
 
-Moeda br(const QString &t) { return t.isEmpty() ? Moeda() : *Moeda::lerBr(t); }
 
 }  // namespace
 

@@ -18,15 +18,6 @@ namespace {
 // Caption name → text.
 using Legendas = QMap<QString, QString>;
 
-DadosDeclaracao declaracao(const QString &regime, const QString &periodo, const QString &fecop = QStringLiteral("2"))
-{
-    DadosDeclaracao d;
-    d.regime = regime;
-    d.periodo = periodo;
-    d.fecop = fecop;
-    return d;
-}
-
 }  // namespace
 
 class TstFichaApuracao : public QObject, BaseFichaApuracao {

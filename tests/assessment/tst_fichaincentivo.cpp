@@ -11,10 +11,10 @@
 using namespace pelk;
 using namespace pelk::formulario;
 using namespace pelk::teste;
+using namespace pelk::teste::apuracao;
 
 namespace {
 
-Moeda br(const QString &t) { return *Moeda::lerBr(t); }
 
 QString celula(ABGrid &m, int coluna, int linha)
 {

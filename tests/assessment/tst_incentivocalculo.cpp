@@ -14,7 +14,6 @@ using namespace pelk::teste::apuracao;
 
 namespace {
 
-Moeda br(const QString &t) { return *Moeda::lerBr(t); }
 
 // "" for an empty cell, the amount as the grid shows it otherwise.
 QString mostrar(const Celula &c) { return c ? c->padrao() : QString(); }

@@ -10,7 +10,6 @@ using namespace pelk::teste::apuracao;
 
 namespace {
 
-const QString MesTeste = QStringLiteral("201404");
 
 Esperado micro(const char *base, const char *debito) { return {{40, base}, {1, debito}}; }
 Esperado construtora(const char *base, const char *debito, const char *outros = "0,00")

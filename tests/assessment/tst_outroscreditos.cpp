@@ -2,6 +2,7 @@
 // 023, payment lines 07 and 10, and the popup on the declaration form.
 #include "ProgramaTestes.h"
 #include "ApoioFichas.h"
+#include "FixturaApuracao.h"
 #include "OutrosCreditos.h"
 
 #include <QLineEdit>
@@ -11,10 +12,10 @@ using namespace pelk;
 using namespace pelk::apuracao;
 using namespace pelk::formulario;
 using namespace pelk::teste;
+using namespace pelk::teste::apuracao;
 
 namespace {
 
-Moeda br(const QString &t) { return t.isEmpty() ? Moeda() : *Moeda::lerBr(t); }
 
 QString mostrar(const QVariant &celula) { return GradeDados::textoExibido(celula, GradeDados::FormatoPadrao); }
 

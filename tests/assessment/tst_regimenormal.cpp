@@ -11,7 +11,6 @@ using namespace pelk::teste::apuracao;
 
 namespace {
 
-const QString MesTeste = QStringLiteral("201404");
 
 // Items 001, 002, 020, 022 and 40, in that order.
 Esperado normal(const char *i001, const char *i002, const char *i020, const char *i022, const char *i040)

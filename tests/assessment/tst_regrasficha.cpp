@@ -2,19 +2,18 @@
 // wholesale and medicine block, the tax due and the credit check, the regime-3 refusal text.
 #include "ProgramaTestes.h"
 #include "ApuracaoExato.h"
+#include "FixturaApuracao.h"
 #include "RegrasFichaApuracao.h"
 
 #include <QtTest>
 
 using namespace pelk;
 using namespace pelk::apuracao;
+using namespace pelk::teste::apuracao;
 
 namespace {
 
-Moeda br(const QString &t) { return t.isEmpty() ? Moeda() : *Moeda::lerBr(t); }
 
-// The regime of a test table's number.
-Regime regimeN(int n) { return *regimeDe(n); }
 
 bool limpa(const LayoutFicha &l, int item)
 {

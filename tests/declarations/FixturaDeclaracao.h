@@ -139,3 +139,8 @@ public:
 };
 
 }  // namespace pelk::teste::fixtura
+
+// Documents as test data rows.
+Q_DECLARE_METATYPE(pelk::teste::fixtura::Nota)
+Q_DECLARE_METATYPE(pelk::teste::fixtura::SerieD)
+Q_DECLARE_METATYPE(pelk::teste::fixtura::Transporte)

@@ -16,7 +16,6 @@ using namespace pelk::declaracoes;
 namespace lista = pelk::teste::lista;
 
 Q_DECLARE_METATYPE(pelk::declaracoes::ResultadoAbertura)
-Q_DECLARE_METATYPE(pelk::Resposta)
 Q_DECLARE_METATYPE(pelk::Icone)
 
 class TstAberturaDeclaracao : public QObject {

@@ -18,8 +18,8 @@ namespace lista = pelk::teste::lista;
 
 namespace {
 const QString PeriodoCopia = QStringLiteral("201507");
-const Periodo Julho = *Periodo::deChave(PeriodoCopia);
-const QString Original = QStringLiteral("1");
+const Periodo PeriodoJulho = *Periodo::deChave(PeriodoCopia);
+const QString TipoOriginal = QStringLiteral("1");
 const QString Retificadora = QStringLiteral("2");
 // The tables copied; the annex document items and the annex messages stay with the ORIGINAL.
 bool copiada(const QString &tabela)
@@ -47,7 +47,7 @@ private slots:
         amb = std::make_unique<teste::Ambiente>();
         QVERIFY(amb->abrirBancoNovo());
         lista::contribuinte();
-        lista::cabecalho(PeriodoCopia, Original, QStringLiteral("1"), QStringLiteral("5"));
+        lista::cabecalho(PeriodoCopia, TipoOriginal, QStringLiteral("1"), QStringLiteral("5"));
         ModPelk::strRegime = QStringLiteral("1");
         msgs().limpar();
     }
@@ -55,20 +55,20 @@ private slots:
 
     void copiaTudoMenosItensEMensagensDosAnexos()
     {
-        lista::documentos(PeriodoCopia, Original);
+        lista::documentos(PeriodoCopia, TipoOriginal);
         // Another period and another taxpayer are left alone.
-        lista::cabecalho(QStringLiteral("201506"), Original, QStringLiteral("1"), QStringLiteral("1"));
-        lista::documentos(QStringLiteral("201506"), Original);
+        lista::cabecalho(QStringLiteral("201506"), TipoOriginal, QStringLiteral("1"), QStringLiteral("1"));
+        lista::documentos(QStringLiteral("201506"), TipoOriginal);
         lista::contribuinte(QStringLiteral("190000001"));
-        lista::cabecalho(PeriodoCopia, Original, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("190000001"));
-        lista::documentos(PeriodoCopia, Original, QStringLiteral("190000001"));
+        lista::cabecalho(PeriodoCopia, TipoOriginal, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("190000001"));
+        lista::documentos(PeriodoCopia, TipoOriginal, QStringLiteral("190000001"));
         QString estado = QStringLiteral("0");
         QVERIFY(ModPelk::GravarDeclaracao(lista::Ie, PeriodoCopia, Retificadora, estado));
 
-        QVERIFY(Gerar_Substitutiva(lista::IeNumero, Julho));
+        QVERIFY(Gerar_Substitutiva(lista::IeNumero, PeriodoJulho));
 
         for (const lista::TabelaDeclaracao &t : lista::tabelas()) {
-            const QStringList original = lista::linhas(t, PeriodoCopia, Original);
+            const QStringList original = lista::linhas(t, PeriodoCopia, TipoOriginal);
             QVERIFY2(!original.isEmpty(), qPrintable(t.nome));
             QCOMPARE(lista::linhas(t, PeriodoCopia, Retificadora), copiada(t.nome) ? original : QStringList());
             QCOMPARE(lista::linhas(t, QStringLiteral("201506"), Retificadora), QStringList());
@@ -84,19 +84,19 @@ private slots:
     {
         QString estado = QStringLiteral("0");
         QVERIFY(ModPelk::GravarDeclaracao(lista::Ie, PeriodoCopia, Retificadora, estado));
-        QVERIFY(Gerar_Substitutiva(lista::IeNumero, Julho));
+        QVERIFY(Gerar_Substitutiva(lista::IeNumero, PeriodoJulho));
         QCOMPARE(lista::contarTudo(PeriodoCopia, Retificadora), 1);
         QCOMPARE(msgs().textos(), QStringList());
     }
 
     void falhaParaNaPrimeiraTabelaRecusada()
     {
-        lista::documentos(PeriodoCopia, Original);
+        lista::documentos(PeriodoCopia, TipoOriginal);
         QString estado = QStringLiteral("0");
         QVERIFY(ModPelk::GravarDeclaracao(lista::Ie, PeriodoCopia, Retificadora, estado));
         recusarEm(QStringLiteral("PELK_ECF"), QStringLiteral("TIPO"));
 
-        QVERIFY(!Gerar_Substitutiva(lista::IeNumero, Julho));
+        QVERIFY(!Gerar_Substitutiva(lista::IeNumero, PeriodoJulho));
 
         // Without the caller's transaction the first four copies stand; nothing after the fifth ran.
         const QList<lista::TabelaDeclaracao> &t = lista::tabelas();
@@ -118,7 +118,7 @@ private slots:
         QFETCH(qint64, ie);
         QFETCH(bool, comPeriodo);
         try {
-            Gerar_Substitutiva(ie, comPeriodo ? Julho : Periodo());
+            Gerar_Substitutiva(ie, comPeriodo ? PeriodoJulho : Periodo());
             QFAIL("no error raised");
         } catch (const Erro &e) {
             QCOMPARE(e.numero(), ErroComponente);
@@ -131,8 +131,8 @@ private slots:
 
     void criarRetificadoraGravaCabecalhoECopia()
     {
-        lista::documentos(PeriodoCopia, Original);
-        QVERIFY(criarRetificadora(lista::IeNumero, Julho));
+        lista::documentos(PeriodoCopia, TipoOriginal);
+        QVERIFY(criarRetificadora(lista::IeNumero, PeriodoJulho));
         QCOMPARE(teste::valor(QStringLiteral("SELECT ESTADO || '/' || REGIME FROM PELK_DECLARACAO WHERE "
                                              "TIPO_DECLARACAO = '2'")),
                  QStringLiteral("0/1"));
@@ -152,14 +152,14 @@ private slots:
     {
         QFETCH(QString, tabela);
         QFETCH(QString, colunaTipo);
-        lista::documentos(PeriodoCopia, Original);
-        const int antes = lista::contarTudo(PeriodoCopia, Original);
+        lista::documentos(PeriodoCopia, TipoOriginal);
+        const int antes = lista::contarTudo(PeriodoCopia, TipoOriginal);
         recusarEm(tabela, colunaTipo);
 
-        QVERIFY(!criarRetificadora(lista::IeNumero, Julho));
+        QVERIFY(!criarRetificadora(lista::IeNumero, PeriodoJulho));
 
         QCOMPARE(lista::contarTudo(PeriodoCopia, Retificadora), 0);
-        QCOMPARE(lista::contarTudo(PeriodoCopia, Original), antes);
+        QCOMPARE(lista::contarTudo(PeriodoCopia, TipoOriginal), antes);
         QCOMPARE(msgs().textos().last(), QStringLiteral("Erro na Gravação da Declaração"));
         QCOMPARE(msgs().mostradas().last().icone, Icone::Exclamacao);
         QCOMPARE(msgs().mostradas().last().titulo, QStringLiteral("Aviso do Sistema"));
@@ -168,9 +168,9 @@ private slots:
 
     void cabecalhoRecusadoNaoCopia()
     {
-        lista::documentos(PeriodoCopia, Original);
+        lista::documentos(PeriodoCopia, TipoOriginal);
         recusarEm(QStringLiteral("PELK_DECLARACAO"), QStringLiteral("TIPO_DECLARACAO"));
-        QVERIFY(!criarRetificadora(lista::IeNumero, Julho));
+        QVERIFY(!criarRetificadora(lista::IeNumero, PeriodoJulho));
         QCOMPARE(lista::contarTudo(PeriodoCopia, Retificadora), 0);
         // Reported by the database layer only.
         QVERIFY(!msgs().textos().contains(QStringLiteral("Erro na Gravação da Declaração")));

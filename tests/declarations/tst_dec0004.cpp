@@ -25,7 +25,6 @@ using namespace pelk;
 namespace lista = pelk::teste::lista;
 namespace nomes = pelk::servicos::nomes;
 
-Q_DECLARE_METATYPE(pelk::Resposta)
 
 namespace {
 

@@ -10,9 +10,6 @@ using namespace pelk;
 using namespace pelk::declaracoes;
 using namespace pelk::teste::fixtura;
 
-Q_DECLARE_METATYPE(pelk::teste::fixtura::Nota)
-Q_DECLARE_METATYPE(pelk::teste::fixtura::SerieD)
-Q_DECLARE_METATYPE(pelk::teste::fixtura::Transporte)
 
 namespace {
 

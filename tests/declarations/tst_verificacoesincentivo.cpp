@@ -9,7 +9,6 @@ using namespace pelk;
 using namespace pelk::declaracoes;
 using namespace pelk::teste::fixtura;
 
-Q_DECLARE_METATYPE(pelk::teste::fixtura::Nota)
 
 namespace {
 

@@ -8,6 +8,13 @@
 
 namespace pelk::teste {
 
+// The sheets' answers the tests wait for.
+inline const QString Guardado = QStringLiteral("Dados Guardados com sucesso");
+inline const QString Excluida = QStringLiteral("Nota Fiscal excluída com Sucesso");
+inline const QString MsgSoma = QStringLiteral(
+    "O somatório dos valores distribuídos nas situações tributárias não pode ser diferente da venda bruta");
+inline const QString MsgMenor = QStringLiteral("Valor não pode ser menor que o inicial");
+
 // The documents hang on the declaration: they go first.
 inline void limparOutrosDocumentos()
 {
@@ -44,6 +51,7 @@ inline void preencherTudo(formulario::Dec0003 &f, const QList<QPair<QString, QSt
 // A mouse click on a row of a list, as the user loads a document.
 inline void clicar(ListView *lista, int linha)
 {
+    QCoreApplication::processEvents();  // the list is laid out before its rows have places
     const QRect r = lista->visualRect(lista->model()->index(linha, 0));
     QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, r.center());
     QCoreApplication::processEvents();

@@ -2,7 +2,7 @@
 // situations saved in one transaction, listed, loaded, changed and deleted; the validator and
 // its refusals; the entry of the tax situations; the rules of the reading's boxes.
 #include "ProgramaTestes.h"
-#include "ApoioListas.h"
+#include "ApoioDocumentos.h"
 
 #include <QPushButton>
 
@@ -12,12 +12,8 @@ using namespace pelk::teste;
 
 namespace {
 
-const QString Guardado = QStringLiteral("Dados Guardados com sucesso");
 const QString Excluido = QStringLiteral("Movimento excluído com Sucesso");
 const QString MsgVendaBruta = QStringLiteral("Você deve detalhar o valor total da venda Bruta na Situação Tributária");
-const QString MsgSoma = QStringLiteral(
-    "O somatório dos valores distribuídos nas situações tributárias não pode ser diferente da venda bruta");
-const QString MsgMenor = QStringLiteral("Valor não pode ser menor que o inicial");
 
 // A complete reading of 03/2024 with a gross sale of 1.000,00 (sheet 3).
 const QList<QPair<QString, QString>> &leituraValida()
@@ -128,13 +124,6 @@ void adicionar(Dec0003 &f, const QString &situacao, const QString &valorSituacao
 }
 
 // Clicks a row of a list as the user does.
-void clicar(ListView *l, int linha)
-{
-    QCoreApplication::processEvents();
-    const QRect r = l->visualRect(l->model()->index(linha, 0));
-    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, r.center());
-    QCoreApplication::processEvents();
-}
 
 }  // namespace
 

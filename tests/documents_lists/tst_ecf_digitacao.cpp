@@ -2,7 +2,7 @@
 // situations (picking, typed rates, replacing a listed situation, removing), the counters and
 // grand totals on leaving their boxes, the situation frame following the ECF number.
 #include "ProgramaTestes.h"
-#include "ApoioListas.h"
+#include "ApoioDocumentos.h"
 
 #include <QPushButton>
 
@@ -12,11 +12,8 @@ using namespace pelk::teste;
 
 namespace {
 
-const QString MsgSoma = QStringLiteral(
-    "O somatório dos valores distribuídos nas situações tributárias não pode ser diferente da venda bruta");
 const QString MsgValor = QStringLiteral("Informe o Valor da Situação");
 const QString MsgInvalida = QStringLiteral("Situação Tributária inválida");
-const QString MsgMenor = QStringLiteral("Valor não pode ser menor que o inicial");
 
 }  // namespace
 

@@ -14,7 +14,6 @@ using namespace pelk::teste;
 
 namespace {
 
-const QString Guardado = QStringLiteral("Dados Guardados com sucesso");
 // Typed over a loaded amount: within every amount box's typing limit, beyond the largest amount.
 const QString AlemDoLimite = QStringLiteral("100000000000,00");
 

@@ -1,7 +1,7 @@
 // The incoming and outgoing invoice sheets through their named widgets: save (insert, update,
 // refusals), the lists and their stored keys, loading a listed invoice, deleting and clearing.
 #include "ProgramaTestes.h"
-#include "ApoioListas.h"
+#include "ApoioDocumentos.h"
 
 using namespace pelk;
 using namespace pelk::formulario;
@@ -9,8 +9,6 @@ using namespace pelk::teste;
 
 namespace {
 
-const QString Guardado = QStringLiteral("Dados Guardados com sucesso");
-const QString Excluida = QStringLiteral("Nota Fiscal excluída com Sucesso");
 
 // Stored key of a sheet-0 invoice as the record class writes it.
 void guardarNota(const QString &tipo, int numero, const QString &modelo, const QString &serie, int cfop,

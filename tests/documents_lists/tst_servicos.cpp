@@ -10,8 +10,7 @@ using namespace pelk::teste;
 
 namespace {
 
-const QString Guardado = QStringLiteral("Dados Guardados com sucesso");
-const QString Tabela = QStringLiteral("PELK_SERVICOS");
+const QString TabelaServicos = QStringLiteral("PELK_SERVICOS");
 
 DadosDeclaracao dezembro()
 {
@@ -92,7 +91,7 @@ private slots:
         gravar(*f);
         QCOMPARE(msgs().textos(), QStringList{Guardado});
         QCOMPARE(msgs().mostradas().at(0).icone, Icone::Exclamacao);
-        QCOMPARE(guardado(Tabela, "IE, PERIODO, TIPO_DECLARA, COD_SERV, COD_MUNIC, CPFCNPJ"),
+        QCOMPARE(guardado(TabelaServicos, "IE, PERIODO, TIPO_DECLARA, COD_SERV, COD_MUNIC, CPFCNPJ"),
                  QStringLiteral("190000001|202312|1|1|00010|00000000000000"));
         QCOMPARE(valor("SELECT VAL_ENTRADA * 100 FROM PELK_SERVICOS"), QStringLiteral("123456"));
         QCOMPARE(valor("SELECT VAL_SAIDA = 0 FROM PELK_SERVICOS"), QStringLiteral("1"));
@@ -130,7 +129,7 @@ private slots:
         msgs().limpar();
         QVERIFY(f->chamar(procedimentos::Confirmar_Tab_06));
         QCOMPARE(msgs().textos(), QStringList{Guardado});
-        QCOMPARE(linhas(Tabela), quantas);
+        QCOMPARE(linhas(TabelaServicos), quantas);
         QCOMPARE(f->LstSubst->rowCount(), quantas);
         if (quantas == 1)
             QCOMPARE(valor("SELECT VAL_ENTRADA || '|' || VAL_SAIDA FROM PELK_SERVICOS"), QStringLiteral("7.0|0.0"));
@@ -150,8 +149,8 @@ private slots:
         QCOMPARE(servico(*f)->currentText(), QStringLiteral("2 - TELECOMUNICAÇÃO"));
         escrever(*f, "TxtValSaidas", "3,50");
         QVERIFY(f->chamar(procedimentos::Confirmar_Tab_06));
-        QCOMPARE(linhas(Tabela), 1);
-        QCOMPARE(guardado(Tabela, "COD_MUNIC, VAL_SAIDA"), QStringLiteral("120|3.5"));
+        QCOMPARE(linhas(TabelaServicos), 1);
+        QCOMPARE(guardado(TabelaServicos, "COD_MUNIC, VAL_SAIDA"), QStringLiteral("120|3.5"));
     }
 
     // Type 4 ("PRODUTO/INSUMO") requires the counterpart's CPF/CNPJ: its box opens for that type
@@ -190,12 +189,12 @@ private slots:
         QCOMPARE(msgs().textos(), QStringList{mensagem});
         QCOMPARE(msgs().mostradas().at(0).titulo, titulo);
         if (gravou) {
-            QCOMPARE(::pelk::teste::guardado(Tabela, "COD_SERV, CPFCNPJ"), QStringLiteral("4|") + guardado);
+            QCOMPARE(::pelk::teste::guardado(TabelaServicos, "COD_SERV, CPFCNPJ"), QStringLiteral("4|") + guardado);
             QCOMPARE(f->LstSubst->text(0, 2), ModPelk::Mascara_Tudo(guardado));
             QVERIFY(!caixaCnpj->isEnabled());   // cleared: no type chosen
         } else {
             QCOMPARE(::pelk::teste::foco(), QStringLiteral("TxtCNPJ"));
-            QCOMPARE(linhas(Tabela), 0);
+            QCOMPARE(linhas(TabelaServicos), 0);
         }
     }
 
@@ -254,7 +253,7 @@ private slots:
         QVERIFY(!f->chamar(procedimentos::Confirmar_Tab_06));
         QCOMPARE(msgs().textos(), QStringList{mensagem});
         QCOMPARE(::pelk::teste::foco(), foco);
-        QCOMPARE(linhas(Tabela), 0);
+        QCOMPARE(linhas(TabelaServicos), 0);
         QCOMPARE(texto(*f, "TxtValEntradas"), entradas);
     }
 
@@ -279,7 +278,7 @@ private slots:
         msgs().limpar();
         QVERIFY(!f->chamar(procedimentos::Confirmar_Tab_06));
         QCOMPARE(msgs().textos(), QStringList{textoSomenteLeitura()});
-        QCOMPARE(linhas(Tabela), 0);
+        QCOMPARE(linhas(TabelaServicos), 0);
     }
 
     // ---- list, loading and deleting ---------------------------------------------------------------
@@ -308,7 +307,7 @@ private slots:
         msgs().responder(Resposta::Nao);
         excluir(*f);
         QCOMPARE(msgs().textos(), QStringList{"Deseja realmente excluir o Registro"});
-        QCOMPARE(linhas(Tabela), 2);
+        QCOMPARE(linhas(TabelaServicos), 2);
         msgs().limpar();
         // An intermunicipal line is no part of the assessment: deleting it, like saving it,
         // does not oblige a new assessment run.
@@ -318,8 +317,8 @@ private slots:
         QCOMPARE(msgs().textos(), (QStringList{"Deseja realmente excluir o Registro", "Registro excluído com Sucesso"}));
         QVERIFY(!f->bolFaltaApurar);
         QVERIFY(f->TabDec->isTabEnabled(8));
-        QCOMPARE(linhas(Tabela), 1);
-        QCOMPARE(linhas(Tabela, "COD_SERV = '3'"), 1);
+        QCOMPARE(linhas(TabelaServicos), 1);
+        QCOMPARE(linhas(TabelaServicos, "COD_SERV = '3'"), 1);
         QCOMPARE(f->LstSubst->rowCount(), 1);
         QCOMPARE(servico(*f)->currentIndex(), -1);
         QCOMPARE(texto(*f, "TxtCNPJ"), QString());
@@ -340,7 +339,7 @@ private slots:
         msgs().limpar();
         excluir(*f);
         QCOMPARE(msgs().textos().last(), QStringLiteral("Registro excluído com Sucesso"));
-        QCOMPARE(linhas(Tabela), 0);
+        QCOMPARE(linhas(TabelaServicos), 0);
     }
 
     void exclusaoRecusadaPeloBanco()
@@ -357,7 +356,7 @@ private slots:
         executar(QStringLiteral("DROP TRIGGER recusa"));
         QCOMPARE(msgs().textos().last(), QStringLiteral("Não foi possível excluir o Regitro"));
         QCOMPARE(msgs().mostradas().last().icone, Icone::Critico);
-        QCOMPARE(linhas(Tabela), 1);
+        QCOMPARE(linhas(TabelaServicos), 1);
     }
 
     void somenteLeituraNuncaExclui()
@@ -372,7 +371,7 @@ private slots:
         msgs().limpar();
         QVERIFY(!f->chamar(procedimentos::Excluir, FichaIntermunicipal));
         QCOMPARE(msgs().textos(), QStringList{textoSomenteLeitura()});
-        QCOMPARE(linhas(Tabela), 1);
+        QCOMPARE(linhas(TabelaServicos), 1);
     }
 };
 

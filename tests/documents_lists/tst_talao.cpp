@@ -10,9 +10,7 @@ using namespace pelk::teste;
 
 namespace {
 
-const QString Guardado = QStringLiteral("Dados Guardados com sucesso");
-const QString Excluida = QStringLiteral("Nota Fiscal excluída com Sucesso");
-const QString Tabela = QStringLiteral("PELK_SERIED");
+const QString TabelaTalao = QStringLiteral("PELK_SERIED");
 
 // A valid range of 03/2024.
 const QList<QPair<QString, QString>> &faixa()
@@ -82,11 +80,11 @@ private slots:
         QCOMPARE(msgs().textos(), QStringList{Guardado});
         QCOMPARE(msgs().mostradas().at(0).titulo, QStringLiteral("Aviso do Sistema"));
         QCOMPARE(msgs().mostradas().at(0).icone, Icone::Exclamacao);
-        QCOMPARE(linhas(Tabela), 1);
-        QCOMPARE(guardado(Tabela, "IE, PERIODO, TIPO_DECLARACAO, MODELO, SERIE, SUB_SERIE, DATAEMISSAO, NUMINICIO, NUMFIM,"
+        QCOMPARE(linhas(TabelaTalao), 1);
+        QCOMPARE(guardado(TabelaTalao, "IE, PERIODO, TIPO_DECLARACAO, MODELO, SERIE, SUB_SERIE, DATAEMISSAO, NUMINICIO, NUMFIM,"
                                   " Cancelada"),
                  QStringLiteral("190000001|202403|1|02|D||2024-03-05|0000101|0000150|0"));
-        QCOMPARE(guardado(Tabela, "VAL_CONTABIL, VAL_BASE_CALCULO, VAL_ICMSRETIDO, VAL_ISENTAS, VAL_OUTRAS, VAL_ALIQUOTA"),
+        QCOMPARE(guardado(TabelaTalao, "VAL_CONTABIL, VAL_BASE_CALCULO, VAL_ICMSRETIDO, VAL_ISENTAS, VAL_OUTRAS, VAL_ALIQUOTA"),
                  QStringLiteral("1234.56|1000|170|234.56|0|17"));
         // Cleared, listed, and the assessment must be run again.
         QCOMPARE(texto(*f, "Txt3Inicio"), QString());
@@ -127,10 +125,10 @@ private slots:
         msgs().limpar();
         QVERIFY(f->chamar(procedimentos::Confirmar_Tab_03));
         QCOMPARE(msgs().textos(), QStringList{Guardado});
-        QCOMPARE(linhas(Tabela), quantas);
+        QCOMPARE(linhas(TabelaTalao), quantas);
         QCOMPARE(f->LtvTaloes->rowCount(), quantas);
         if (quantas == 1)   // updated: the amounts changed, the stored key did not
-            QCOMPARE(guardado(Tabela, "VAL_CONTABIL, MODELO, SERIE, NUMINICIO"), QStringLiteral("9.99|02|D|0000101"));
+            QCOMPARE(guardado(TabelaTalao, "VAL_CONTABIL, MODELO, SERIE, NUMINICIO"), QStringLiteral("9.99|02|D|0000101"));
     }
 
     // A range saved without leaving its boxes is stored as their rules show them.
@@ -140,7 +138,7 @@ private slots:
         QVERIFY(f);
         preencher(*f, campos(faixa(), "Txt3Modelo=102;Txt3Inicio=5;Txt3Final=12345678"));
         QVERIFY(f->chamar(procedimentos::Confirmar_Tab_03));
-        QCOMPARE(guardado(Tabela, "MODELO, NUMINICIO, NUMFIM"), QStringLiteral("02|0000005|12345678"));
+        QCOMPARE(guardado(TabelaTalao, "MODELO, NUMINICIO, NUMFIM"), QStringLiteral("02|0000005|12345678"));
     }
 
     void cancelada()
@@ -161,7 +159,7 @@ private slots:
 
         escrever(*f, "Chk3Cancelar", "1");
         QVERIFY(f->chamar(procedimentos::Confirmar_Tab_03));
-        QCOMPARE(guardado(Tabela, "Cancelada, VAL_CONTABIL, VAL_BASE_CALCULO, VAL_ALIQUOTA"), QStringLiteral("1|0|0|0"));
+        QCOMPARE(guardado(TabelaTalao, "Cancelada, VAL_CONTABIL, VAL_BASE_CALCULO, VAL_ALIQUOTA"), QStringLiteral("1|0|0|0"));
         // The clear unticks the box and shows the block again.
         QVERIFY(!f->controle<QCheckBox>("Chk3Cancelar")->isChecked());
         QVERIFY(!frame->isHidden());
@@ -214,7 +212,7 @@ private slots:
         QVERIFY(!f->chamar(procedimentos::Confirmar_Tab_03));
         QCOMPARE(msgs().textos(), QStringList{mensagem});
         QCOMPARE(::pelk::teste::foco(), foco);
-        QCOMPARE(linhas(Tabela), 0);
+        QCOMPARE(linhas(TabelaTalao), 0);
         QVERIFY(!f->bolFaltaApurar);
         for (const auto &[nome, valor] : valores)   // the sheet is left as typed
             if (!nome.startsWith(QLatin1String("Msk")))
@@ -232,7 +230,7 @@ private slots:
         msgs().limpar();
         QVERIFY(!f->chamar(procedimentos::Confirmar_Tab_03));
         QCOMPARE(msgs().textos(), QStringList{textoSomenteLeitura()});
-        QCOMPARE(linhas(Tabela), 0);
+        QCOMPARE(linhas(TabelaTalao), 0);
     }
 
     void regime5MantemRecolhimentos()
@@ -404,8 +402,8 @@ private slots:
         // Changed and saved: the same stored range, one row.
         escrever(*f, "Txt3Outros", "7,00");
         QVERIFY(f->chamar(procedimentos::Confirmar_Tab_03));
-        QCOMPARE(linhas(Tabela), 2);
-        QCOMPARE(guardado(Tabela, "VAL_OUTRAS, NUMINICIO", "DATAEMISSAO = '2024-03-20'"),
+        QCOMPARE(linhas(TabelaTalao), 2);
+        QCOMPARE(guardado(TabelaTalao, "VAL_OUTRAS, NUMINICIO", "DATAEMISSAO = '2024-03-20'"),
                  QStringLiteral("7|") + inicio);
     }
 
@@ -478,7 +476,7 @@ private slots:
                  (QStringList{"Deseja realmente excluir as Notas Fiscais do dia : 05/03/2024 Modelo:02 Serie: D Sub_Serie: ",
                               Excluida}));
         QCOMPARE(msgs().mostradas().at(0).icone, Icone::Pergunta);
-        QCOMPARE(linhas(Tabela), 1);
+        QCOMPARE(linhas(TabelaTalao), 1);
         QCOMPARE(linhas(QStringLiteral("PELK_SerieD_Detalhe")), 4);
         QCOMPARE(valor("SELECT group_concat(CAST(NumeroNF AS INTEGER) || Serie || DataEmissao, ',') FROM "
                        "(SELECT * FROM PELK_SerieD_Detalhe ORDER BY NumeroNF, Serie)"),
@@ -513,7 +511,7 @@ private slots:
         QCOMPARE(msgs().textos().last(), QStringLiteral("Não foi possível excluir a nota"));
         QCOMPARE(msgs().mostradas().last().icone, Icone::Critico);
         QVERIFY(!msgs().textos().contains(Excluida));
-        QCOMPARE(linhas(Tabela), 1);
+        QCOMPARE(linhas(TabelaTalao), 1);
         QCOMPARE(linhas(QStringLiteral("PELK_SerieD_Detalhe")), 1);
         QCOMPARE(texto(*f, "Txt3Inicio"), QStringLiteral("0000101"));
     }
@@ -529,7 +527,7 @@ private slots:
         msgs().responder(Resposta::Nao);
         excluir(*f);
         QCOMPARE(msgs().mostradas().size(), 1);
-        QCOMPARE(linhas(Tabela), 1);
+        QCOMPARE(linhas(TabelaTalao), 1);
     }
 
     void somenteLeituraNuncaExclui()
@@ -546,7 +544,7 @@ private slots:
         msgs().limpar();
         QVERIFY(!f->chamar(procedimentos::Excluir, FichaTaloes));
         QCOMPARE(msgs().textos(), QStringList{textoSomenteLeitura()});
-        QCOMPARE(linhas(Tabela), 1);
+        QCOMPARE(linhas(TabelaTalao), 1);
         QCOMPARE(linhas(QStringLiteral("PELK_SerieD_Detalhe")), 1);
     }
 };

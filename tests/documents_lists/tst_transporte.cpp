@@ -13,9 +13,7 @@ using namespace pelk::teste;
 
 namespace {
 
-const QString Guardado = QStringLiteral("Dados Guardados com sucesso");
-const QString Excluida = QStringLiteral("Nota Fiscal excluída com Sucesso");
-const QString Tabela = QStringLiteral("PELK_NF_TRANSPORTE");
+const QString TabelaTransporte = QStringLiteral("PELK_NF_TRANSPORTE");
 
 // A valid exit transport document of 03/2024, FOB.
 const QList<QPair<QString, QString>> &nota()
@@ -98,11 +96,11 @@ private slots:
 
         QCOMPARE(msgs().textos(), QStringList{Guardado});
         QCOMPARE(msgs().mostradas().at(0).icone, Icone::Exclamacao);
-        QCOMPARE(linhas(Tabela), 1);
-        QCOMPARE(guardado(Tabela, "IE, PERIODO, TIPO_DECLARACAO, NUM_NOTA, MODELO, SERIE, SUB_SERIE, CFOP, UF_DESTINATARIO,"
+        QCOMPARE(linhas(TabelaTransporte), 1);
+        QCOMPARE(guardado(TabelaTransporte, "IE, PERIODO, TIPO_DECLARACAO, NUM_NOTA, MODELO, SERIE, SUB_SERIE, CFOP, UF_DESTINATARIO,"
                                   " CNPJ_DESTINATARIO, DATA_EMISSAO, FRETE, TipoOperacao, Cancelada"),
                  QStringLiteral("190000001|202403|1|321|57|1||5353|QX|11222333000181|2024-03-10|2|2|0"));
-        QCOMPARE(guardado(Tabela, "VAL_TOT_NOTA, VAL_BASE_CALCULO, VAL_ICMS_CALC, VAL_ISENTAS, VAL_OUTRAS"),
+        QCOMPARE(guardado(TabelaTransporte, "VAL_TOT_NOTA, VAL_BASE_CALCULO, VAL_ICMS_CALC, VAL_ISENTAS, VAL_OUTRAS"),
                  QStringLiteral("1000|1000|120|0|0"));
         QCOMPARE(texto(*f, "Txt5NumNota"), QString());
         QCOMPARE(texto(*f, "TxtCFOPNF"), QString());
@@ -142,7 +140,7 @@ private slots:
         msgs().limpar();
         QVERIFY(f->chamar(procedimentos::Confirmar_Tab_05));
         QCOMPARE(msgs().textos(), QStringList{Guardado});
-        QCOMPARE(linhas(Tabela), quantas);
+        QCOMPARE(linhas(TabelaTransporte), quantas);
         QCOMPARE(f->LsvNFtrans->rowCount(), quantas);
     }
 
@@ -168,7 +166,7 @@ private slots:
         QVERIFY(!opcao(*f, "OptCIF")->isChecked() && !opcao(*f, "OptFOB")->isChecked());
         preencherTudo(*f, campos(nota(), mudancas));
         QVERIFY(f->chamar(procedimentos::Confirmar_Tab_05));
-        QCOMPARE(guardado(Tabela, "FRETE, TipoOperacao, VAL_TOT_NOTA, VAL_ICMS_CALC"), gravado);
+        QCOMPARE(guardado(TabelaTransporte, "FRETE, TipoOperacao, VAL_TOT_NOTA, VAL_ICMS_CALC"), gravado);
     }
 
     // A cancelled document needs no CFOP nor UF; it is stored under the home state and fourteen
@@ -180,7 +178,7 @@ private slots:
         const auto valores = campos(nota(), "Chk5Cancelar=1;TxtCFOPNF=;CmbUFTransp=;TxtCNPJTransp=");
         preencherTudo(*f, valores);
         QVERIFY(f->chamar(procedimentos::Confirmar_Tab_05));
-        QCOMPARE(guardado(Tabela, "CFOP, UF_DESTINATARIO, CNPJ_DESTINATARIO, Cancelada"),
+        QCOMPARE(guardado(TabelaTransporte, "CFOP, UF_DESTINATARIO, CNPJ_DESTINATARIO, Cancelada"),
                  QStringLiteral("0|QX|00000000000000|1"));
         QCOMPARE(f->LsvNFtrans->text(0, 6), QStringLiteral("00.000.000/0000-00"));
         // Typed again with a partner: the same cancelled document.
@@ -188,8 +186,8 @@ private slots:
         msgs().limpar();
         QVERIFY(f->chamar(procedimentos::Confirmar_Tab_05));
         QCOMPARE(msgs().textos(), QStringList{Guardado});
-        QCOMPARE(linhas(Tabela), 1);
-        QCOMPARE(guardado(Tabela, "UF_DESTINATARIO, CNPJ_DESTINATARIO, VAL_TOT_NOTA"),
+        QCOMPARE(linhas(TabelaTransporte), 1);
+        QCOMPARE(guardado(TabelaTransporte, "UF_DESTINATARIO, CNPJ_DESTINATARIO, VAL_TOT_NOTA"),
                  QStringLiteral("QX|00000000000000|5"));
     }
 
@@ -203,8 +201,8 @@ private slots:
         clicar(f->LsvNFtrans, 0);
         escrever(*f, "Chk5Cancelar", "1");
         QVERIFY(f->chamar(procedimentos::Confirmar_Tab_05));
-        QCOMPARE(linhas(Tabela), 1);
-        QCOMPARE(guardado(Tabela, "UF_DESTINATARIO, CNPJ_DESTINATARIO, Cancelada"),
+        QCOMPARE(linhas(TabelaTransporte), 1);
+        QCOMPARE(guardado(TabelaTransporte, "UF_DESTINATARIO, CNPJ_DESTINATARIO, Cancelada"),
                  QStringLiteral("QX|00000000000000|1"));
     }
 
@@ -260,7 +258,7 @@ private slots:
         QVERIFY(!f->chamar(procedimentos::Confirmar_Tab_05));
         QCOMPARE(msgs().textos(), QStringList{mensagem});
         QCOMPARE(::pelk::teste::foco(), foco);
-        QCOMPARE(linhas(Tabela), 0);
+        QCOMPARE(linhas(TabelaTransporte), 0);
         QVERIFY(!f->bolFaltaApurar);
     }
 
@@ -276,7 +274,7 @@ private slots:
         msgs().limpar();
         QVERIFY(!f->chamar(procedimentos::Confirmar_Tab_05));
         QCOMPARE(msgs().textos(), QStringList{textoSomenteLeitura()});
-        QCOMPARE(linhas(Tabela), 0);
+        QCOMPARE(linhas(TabelaTransporte), 0);
     }
 
     // ---- field rules while typing ----------------------------------------------------------------
@@ -491,8 +489,8 @@ private slots:
         msgs().limpar();
         QVERIFY(f->chamar(procedimentos::Confirmar_Tab_05));
         QCOMPARE(msgs().textos(), QStringList{Guardado});
-        QCOMPARE(linhas(Tabela), 2);
-        QCOMPARE(guardado(Tabela, "VAL_OUTRAS, SERIE", "NUM_NOTA = 40"), QStringLiteral("3|") + serie);
+        QCOMPARE(linhas(TabelaTransporte), 2);
+        QCOMPARE(guardado(TabelaTransporte, "VAL_OUTRAS, SERIE", "NUM_NOTA = 40"), QStringLiteral("3|") + serie);
     }
 
     // A loaded document shows its stored freight, direction and amounts, whatever the sheet
@@ -562,13 +560,13 @@ private slots:
         msgs().limpar();
         msgs().responder(Resposta::Nao);
         excluir(*f);
-        QCOMPARE(linhas(Tabela), 2);
+        QCOMPARE(linhas(TabelaTransporte), 2);
         msgs().limpar();
         excluir(*f);
         QCOMPARE(msgs().textos(),
                  (QStringList{"Deseja realmente excluir a Nota Fiscal No.: 40 Modelo:57 Serie: 1 Sub_Serie: ", Excluida}));
-        QCOMPARE(linhas(Tabela), 1);
-        QCOMPARE(linhas(Tabela, "UF_DESTINATARIO = 'RJ'"), 1);
+        QCOMPARE(linhas(TabelaTransporte), 1);
+        QCOMPARE(linhas(TabelaTransporte, "UF_DESTINATARIO = 'RJ'"), 1);
         QCOMPARE(f->LsvNFtrans->rowCount(), 1);
         QCOMPARE(texto(*f, "Txt5NumNota"), QString());
         QVERIFY(f->bolFaltaApurar);
@@ -588,7 +586,7 @@ private slots:
         executar(QStringLiteral("DROP TRIGGER recusa"));
         QCOMPARE(msgs().textos().last(), QStringLiteral("Não foi possível excluir a nota"));
         QCOMPARE(msgs().mostradas().last().icone, Icone::Critico);
-        QCOMPARE(linhas(Tabela), 1);
+        QCOMPARE(linhas(TabelaTransporte), 1);
     }
 
     void somenteLeituraNuncaExclui()
@@ -603,7 +601,7 @@ private slots:
         msgs().limpar();
         QVERIFY(!f->chamar(procedimentos::Excluir, FichaTransporte));
         QCOMPARE(msgs().textos(), QStringList{textoSomenteLeitura()});
-        QCOMPARE(linhas(Tabela), 1);
+        QCOMPARE(linhas(TabelaTransporte), 1);
     }
 
     // The clear empties the sheet, keeps the options, and the emptied CFOP runs the freight rule.

@@ -16,7 +16,7 @@ const QString Soma = QStringLiteral(
     "O somatório dos valores distribuídos nas situações tributárias não pode ser diferente da venda bruta");
 const QString InformeValor = QStringLiteral("Informe o Valor da Situação");
 const QString InformeSituacao = QStringLiteral("Informe a Situação Tributária");
-const QString Invalida = QStringLiteral("Situação Tributária inválida");
+const QString SituacaoInvalida = QStringLiteral("Situação Tributária inválida");
 
 LinhaSituacao linha(const QString &texto, const QString &valor, const QString &debito)
 {
@@ -290,11 +290,11 @@ private slots:
         QTest::newRow("combo vazio")
             << nenhuma << "" << " " << "10,00" << "100,00" << "1" << QStringList{InformeSituacao} << nenhuma << "<sem>";
         QTest::newRow("0,5 digitado")
-            << nenhuma << "" << "0,5" << "10,00" << "100,00" << "1" << QStringList{Invalida} << nenhuma << "<sem>";
+            << nenhuma << "" << "0,5" << "10,00" << "100,00" << "1" << QStringList{SituacaoInvalida} << nenhuma << "<sem>";
         QTest::newRow("36 digitado")
-            << nenhuma << "" << "36" << "10,00" << "100,00" << "1" << QStringList{Invalida} << nenhuma << "<sem>";
+            << nenhuma << "" << "36" << "10,00" << "100,00" << "1" << QStringList{SituacaoInvalida} << nenhuma << "<sem>";
         QTest::newRow("1200 digitado")
-            << nenhuma << "" << "1200" << "10,00" << "100,00" << "1" << QStringList{Invalida} << nenhuma << "<sem>";
+            << nenhuma << "" << "1200" << "10,00" << "100,00" << "1" << QStringList{SituacaoInvalida} << nenhuma << "<sem>";
         QTest::newRow("regime 2 nao soma o ICMS")
             << nenhuma << "1700" << "" << "100,00" << "100,00" << "2" << QStringList{}
             << QList<LinhaSituacao>{linha("1700 (Alíquota  17,0%)", "100,00", "17,00")} << "<sem>";

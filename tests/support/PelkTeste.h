@@ -3,6 +3,7 @@
 // in place of message boxes.
 #include "Mensagens.h"
 
+#include <QMetaType>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -41,3 +42,6 @@ QString valor(const QString &sql);
 int contar(const QString &sql);
 
 }  // namespace pelk::teste
+
+// A message box's answer as test data.
+Q_DECLARE_METATYPE(pelk::Resposta)

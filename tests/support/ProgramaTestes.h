@@ -22,7 +22,7 @@ int executarPrograma(int argc, char **argv);
 // What QTEST_MAIN and QTEST_GUILESS_MAIN do for a program of one class, as a registered entry.
 #define PELK_TESTE_COM_APLICACAO(Classe, Aplicacao)                                     \
     namespace {                                                                        \
-    int executarTeste(int argc, char **argv)                                           \
+    int executarTeste##Classe(int argc, char **argv)                                   \
     {                                                                                  \
         QTest::Internal::callInitMain<Classe>();                                       \
         Aplicacao app(argc, argv);                                                     \
@@ -31,7 +31,7 @@ int executarPrograma(int argc, char **argv);
         QTEST_SET_MAIN_SOURCE_PATH                                                     \
         return QTest::qExec(&tc, argc, argv);                                          \
     }                                                                                  \
-    const bool testeRegistrado = pelk::teste::registrar(__FILE__, executarTeste);     \
+    const bool testeRegistrado##Classe = pelk::teste::registrar(__FILE__, executarTeste##Classe); \
     }
 
 #define PELK_TESTE(Classe) PELK_TESTE_COM_APLICACAO(Classe, QApplication)
@@ -40,5 +40,5 @@ int executarPrograma(int argc, char **argv);
 // For a source whose own function prepares the process before the application object exists.
 #define PELK_TESTE_PROPRIO(funcao)                                                     \
     namespace {                                                                        \
-    const bool testeRegistrado = pelk::teste::registrar(__FILE__, funcao);            \
+    const bool testeRegistrado##funcao = pelk::teste::registrar(__FILE__, funcao);   \
     }

@@ -1,5 +1,5 @@
-// Headers every test program includes: parsed once per test folder (precompiled), not once per
-// program.
+// Headers every test program includes: parsed once for all test programs (precompiled), not once
+// per source.
 #pragma once
 #include <QtTest>
 #include <QtWidgets>
