@@ -16,7 +16,7 @@ struct DadosTabela {
     const char *colunaTipo;
 };
 
-DadosTabela dados(Tabela tabela)
+DadosTabela dadosDaTabela(Tabela tabela)
 {
     switch (tabela) {
     case Tabela::Notas: return {"PELK_NOTAS_FISCAIS", "TIPO_DECLARACAO"};
@@ -64,7 +64,7 @@ void SomasAgrupadas::consultar()
 {
     m->anotando = false;
     for (auto it = m->pedidas.cbegin(); it != m->pedidas.cend(); ++it) {
-        const DadosTabela t = dados(Tabela(it.key()));
+        const DadosTabela t = dadosDaTabela(Tabela(it.key()));
         QStringList colunas;
         for (const auto &[expressao, filtro] : it.value())
             colunas << (filtro.isEmpty() ? QStringLiteral("Sum(%1)").arg(expressao)
@@ -108,7 +108,7 @@ namespace {
 
 Moeda somarSozinha(const ChaveDeclaracao &chave, Tabela tabela, const QString &expressao, const QString &filtro)
 {
-    const DadosTabela t = dados(tabela);
+    const DadosTabela t = dadosDaTabela(tabela);
     QString sql = QStringLiteral("SELECT IFNULL(Sum(") + expressao + QStringLiteral("), 0) AS Soma FROM ")
                   + QLatin1String(t.nome) + QStringLiteral(" WHERE IE = ? AND PERIODO = ? AND ")
                   + QLatin1String(t.colunaTipo) + QStringLiteral(" = ?");

@@ -15,7 +15,7 @@ namespace pelk::declaracoes {
 namespace {
 
 const QString Aviso = QStringLiteral("Aviso do Sistema");
-const QChar CR = QLatin1Char('\r');
+const QChar QuebraDeLinha = QLatin1Char('\r');
 
 // A month and year that the period box may hold: two digits, "/" or "-", four digits.
 QDate primeiroDia(const QString &texto)
@@ -205,7 +205,7 @@ ResultadoAbertura abrirDeclaracao(const EscolhaDeclaracao &escolha)
         contexto.definirDeclaracao(chave.periodo, chave.tipo);
 
         if (chave.periodo.numero() > 200701 && !ieValida(chave.ie)) {
-            MsgBox(QStringLiteral("Inscrição Estadual Inválida! Para fazer as novas declarações será") + CR
+            MsgBox(QStringLiteral("Inscrição Estadual Inválida! Para fazer as novas declarações será") + QuebraDeLinha
                        + QStringLiteral(" necessário um novo cadastro com a inscrição válida"),
                    Botoes::Ok, Icone::Exclamacao, Aviso);
             return ResultadoAbertura::Nada;
@@ -224,7 +224,7 @@ ResultadoAbertura abrirDeclaracao(const EscolhaDeclaracao &escolha)
 
         if (chave.tipo == TipoDeclaracao::SemMovimentos) {
             if (existe) {
-                MsgBox(QStringLiteral("Declaração já gravada, utilize a opção Gerar Arquivo ") + CR
+                MsgBox(QStringLiteral("Declaração já gravada, utilize a opção Gerar Arquivo ") + QuebraDeLinha
                            + QStringLiteral("para apresentação da declaração junta à Gerência Estadual"),
                        Botoes::Ok, Icone::Exclamacao, Aviso);
             } else {
@@ -241,7 +241,7 @@ ResultadoAbertura abrirDeclaracao(const EscolhaDeclaracao &escolha)
             // Only asks whether the ORIGINAL exists: its own stored regime stays as it is.
             if (ModPelk::BuscarDeclaracao(original, 2)) {
                 const Resposta r = MsgBox(
-                    QStringLiteral("Você possui uma declaração original para este período, deseja utilizar ") + CR
+                    QStringLiteral("Você possui uma declaração original para este período, deseja utilizar ") + QuebraDeLinha
                         + QStringLiteral("os dados da original para fazer a Retificadora"),
                     Botoes::OkCancelar, Icone::Exclamacao);
                 if (r != Resposta::Ok)

@@ -13,7 +13,7 @@ namespace {
 
 // The header first; the four annex tables hold period and type as integers and have no
 // cascade from the header.
-const char *const Tabelas[] = {"PELK_ECF_Detalhe", "PELK_ECF_Detalhe_R05", "PELK_SerieD_Detalhe", "PELK_ZLogs"};
+const char *const TabelasAnexos[] = {"PELK_ECF_Detalhe", "PELK_ECF_Detalhe_R05", "PELK_SerieD_Detalhe", "PELK_ZLogs"};
 const QString CondicaoCabecalho = QStringLiteral(" WHERE IE = ? AND PERIODO = ? AND TIPO_DECLARACAO = ?");
 const QString CondicaoAnexo = QStringLiteral(" WHERE IE = ? AND Periodo = ? AND Tipo = ?");
 
@@ -23,7 +23,7 @@ qint64 linhasDaDeclaracao(const QVariantList &cabecalho, const QVariantList &ane
 {
     QString sql = QStringLiteral("SELECT (SELECT count(*) FROM PELK_DECLARACAO") + CondicaoCabecalho + QLatin1Char(')');
     QVariantList p = cabecalho;
-    for (const char *t : Tabelas) {
+    for (const char *t : TabelasAnexos) {
         sql += QStringLiteral(" + (SELECT count(*) FROM ") + QLatin1String(t) + CondicaoAnexo + QLatin1Char(')');
         p += anexo;
     }
@@ -69,7 +69,7 @@ ResultadoExclusao Deletar_Declaracao(const ChaveDeclaracao &chave, bool pergunta
         if (!transacao.valida())
             return ResultadoExclusao::Falhou;
         bool ok = ModPelk::ExecutarQuery(QStringLiteral("DELETE FROM PELK_DECLARACAO") + CondicaoCabecalho, cabecalho);
-        for (const char *t : Tabelas) {
+        for (const char *t : TabelasAnexos) {
             if (!ok)
                 break;
             ok = ModPelk::ExecutarQuery(QStringLiteral("DELETE FROM ") + QLatin1String(t) + CondicaoAnexo, anexo);

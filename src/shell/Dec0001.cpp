@@ -44,7 +44,7 @@ const QString MsgPossuiDeclaracoes = QStringLiteral(
 
 QString digitos(const QString &texto) { return ModPelk::tiratudo(texto, 0); }
 
-bool ehControle(QChar c) { return c.unicode() < 32 || c.unicode() == 127; }
+bool teclaDeControle(QChar c) { return c.unicode() < 32 || c.unicode() == 127; }
 
 void avisar(const QString &texto, const QString &titulo = Aviso)
 {
@@ -619,7 +619,7 @@ bool Dec0001::eventFilter(QObject *objeto, QEvent *evento)
         if (texto.size() != 1)
             return false;
         const QChar ch = texto.at(0);
-        if (ehControle(ch) && ch != QChar(8))
+        if (teclaDeControle(ch) && ch != QChar(8))
             return false;   // Enter, Tab, Delete and the like
         // The limits count what the box will hold: a selected text gives way to the key.
         QString restante = c->text();

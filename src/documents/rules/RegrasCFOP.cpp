@@ -25,7 +25,7 @@ int quantidadeDigitos(const QString &texto)
     return ModPelk::tiratudo(texto, 0).size();
 }
 
-bool ehDigito(qint16 tecla) { return tecla >= '0' && tecla <= '9'; }
+bool teclaDigito(qint16 tecla) { return tecla >= '0' && tecla <= '9'; }
 
 // First digit of the text's digits; -1 when it has none.
 int primeiroDigito(const QString &texto)
@@ -111,7 +111,7 @@ qint16 filtroCFOPEntrada(qint16 tecla, const QString &textoAtual)
 {
     if (tecla == TeclaBackspace)
         return tecla;
-    if (!ehDigito(tecla) || quantidadeDigitos(textoAtual) == 4)
+    if (!teclaDigito(tecla) || quantidadeDigitos(textoAtual) == 4)
         return 0;
     return tecla;
 }
@@ -120,7 +120,7 @@ qint16 filtroCFOPSaida(qint16 tecla, const QString &textoAtual)
 {
     if (tecla == TeclaBackspace || tecla == TeclaHifen)
         return tecla;
-    if (!ehDigito(tecla) || quantidadeDigitos(textoAtual) == 4)
+    if (!teclaDigito(tecla) || quantidadeDigitos(textoAtual) == 4)
         return 0;
     return tecla;
 }
