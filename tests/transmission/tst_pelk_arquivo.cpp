@@ -264,24 +264,28 @@ private slots:
     void textoEntregue_data()
     {
         QTest::addColumn<bool>("resposta");
-        QTest::newRow("entrega bem-sucedida") << true;
-        QTest::newRow("entrega falhou") << false;
+        QTest::addColumn<QString>("barraFinal");
+        QTest::newRow("entrega bem-sucedida") << true << "";
+        QTest::newRow("entrega falhou") << false << "";
+        QTest::newRow("pasta com barra final") << true << "/";
     }
     void textoEntregue()
     {
         QFETCH(bool, resposta);
+        QFETCH(QString, barraFinal);
         arqContribuinte();
         arqNota(7);
         PELK_Arquivo escritor;
         EntregaFalsa entrega;
         entrega.resposta = resposta;
-        QCOMPARE(escritor.Gerar_txt(pasta(), ChaveArquivo, Regime::Normal, ReciboArquivo, entrega), resposta);
+        const QString escolhida = pasta() + barraFinal;
+        QCOMPARE(escritor.Gerar_txt(escolhida, ChaveArquivo, Regime::Normal, ReciboArquivo, entrega), resposta);
 
         QCOMPARE(entrega.chamadas, 1);
-        QCOMPARE(entrega.caminho, QDir(pasta()).filePath(QStringLiteral("PELK.TMP")));
+        QCOMPARE(entrega.caminho, pasta() + QStringLiteral("/PELK.TMP"));
         QCOMPARE(entrega.ie, ChaveArquivo.ie);
         QCOMPARE(entrega.periodo, ChaveArquivo.periodo);
-        QCOMPARE(entrega.pasta, pasta());
+        QCOMPARE(entrega.pasta, escolhida);
         QCOMPARE(entrega.tipo, ChaveArquivo.tipo);
         const QList<QByteArray> linhas = linhasArquivo(entrega.conteudo);
         QCOMPARE(letrasArquivo(linhas), QStringLiteral("ASNZ"));
