@@ -3,7 +3,6 @@
 #include "RegistrosMoldura.h"
 
 #include <QDate>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -67,30 +66,12 @@ Resultado<int> escreverDocumentos(SaidaLinhas &saida, const QString &tabela, con
                       .arg(colunas.join(QStringLiteral(", ")), tabela, colunaTipo);
     if (!ordem.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + ordem;
-    QSqlQuery q(ModPelk::cnnBanco.db());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        return Falha{tabela, q.lastError().text()};
-    for (const QVariant &p : parametros)
-        q.addBindValue(p);
-    if (!q.exec())
-        return Falha{tabela, q.lastError().text()};
-    int escritas = 0;
-    while (q.next()) {
+    return escreverLinhasDaConsulta(saida, tabela, sql, parametros, [&](const QSqlQuery &q) {
         QVariantMap linha;
         for (int i = 0; i < colunas.size(); ++i)
             linha.insert(colunas.at(i), q.value(i));
-        const Campo l = fazerLinha(linha);
-        if (!l.ok())
-            return l.falha();
-        const Resultado<bool> gravada = saida.escrever(l.valor());
-        if (!gravada.ok())
-            return gravada.falha();
-        ++escritas;
-    }
-    if (q.lastError().isValid())
-        return Falha{tabela, q.lastError().text()};
-    return escritas;
+        return fazerLinha(linha);
+    });
 }
 
 QStringList nomes(const char *lista)

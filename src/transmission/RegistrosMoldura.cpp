@@ -8,10 +8,6 @@
 
 namespace pelk::transmissao {
 
-namespace {
-
-// Runs a query with its values bound and hands each row to `linha`, which answers the finished
-// line; stops at the first failure (of the statement, of a field, or of the sink).
 Resultado<int> escreverLinhasDaConsulta(SaidaLinhas &saida, const QString &tabela, const QString &sql,
                                         const QVariantList &parametros,
                                         const std::function<Campo(const QSqlQuery &)> &linha)
@@ -38,6 +34,8 @@ Resultado<int> escreverLinhasDaConsulta(SaidaLinhas &saida, const QString &tabel
         return Falha{tabela, q.lastError().text()};
     return escritas;
 }
+
+namespace {
 
 Resultado<int> escreverUma(SaidaLinhas &saida, const Campo &linha)
 {

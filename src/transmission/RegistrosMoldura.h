@@ -8,8 +8,18 @@
 #include "SaidaLinhas.h"
 
 #include <QDate>
+#include <QSqlQuery>
+#include <QVariantList>
+#include <functional>
 
 namespace pelk::transmissao {
+
+// Runs a query with its values bound, forward only, and hands each row to `linha`, which answers
+// the finished line; each line goes to the sink before the next row is read. Stops at the first
+// failure (of the statement, of a field, or of the sink). Answers the lines written.
+Resultado<int> escreverLinhasDaConsulta(SaidaLinhas &saida, const QString &tabela, const QString &sql,
+                                        const QVariantList &parametros,
+                                        const std::function<Campo(const QSqlQuery &)> &linha);
 
 // Lengths of the lines, check value included (CR LF not).
 constexpr int ComprimentoCabecalho = 48;
