@@ -2,8 +2,9 @@
 // in the same run: the record classes' inserts against raw prepared inserts of the same rows; the
 // assessment run against the bare aggregates of the documents it sums; the invoice lists of the
 // declaration form filled by their loader against a bare forward-only SELECT of the same rows and
-// columns, with the heap the filled lists hold per row; and what a save and a delete cost with that
-// many invoices listed.
+// columns, with the heap the filled lists hold per row; what a save and a delete cost with that
+// many invoices listed; and the declaration file written for those invoices against a bare
+// forward-only SELECT of what its invoice records read, with the memory the writing takes.
 //
 //   ./pelk bench [linhas]      (default 100000 rows)
 //
@@ -23,11 +24,15 @@
 #include "ModPelk.h"
 #include "Mensagens.h"
 #include "Moeda.h"
+#include "PELK_Arquivo.h"
 #include "PELK_Notas_Fiscais.h"
 #include "Transacao.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -458,6 +463,125 @@ Listas medirListas(int linhas, SemCaixas &caixas)
     return r;
 }
 
+// ---- the declaration file: the writer against a bare SELECT of its invoice rows, its memory -----
+
+// What the invoice records of the file read: the same columns, rows and order.
+const QString ConsultaNotasArquivo = QStringLiteral(
+    "SELECT TIPO, NUM_NOTA, MODELO, SERIE, SUB_SERIE, DataEmissao, DataEntrada, Cancelada, CFOP, UF_REMET_DEST,"
+    " CNPJ_REMET_DEST, VAL_TOT_NOTA, VAL_BASE_CALCULO, VAL_ICMS_CALC, VAL_ISENTAS, VAL_OUTRAS, VAL_ALIQUOTA,"
+    " VAL_BASE_SUBST, VAL_ICMS_SUBST, VAL_DESP_ACESSORIAS, VAL_FRETE, VAL_IPI, VAL_IPI_ISENTOS, VAL_IPI_OUTROS"
+    " FROM PELK_NOTAS_FISCAIS WHERE IE = ? AND PERIODO = ? AND TIPO_DECLARACAO = ?"
+    " ORDER BY TIPO, DataEntrada, NUM_NOTA, CNPJ_REMET_DEST");
+
+double selectArquivo(int &linhasLidas)
+{
+    return segundos([&] {
+        QSqlQuery q(ModPelk::cnnBanco.db());
+        q.setForwardOnly(true);
+        q.prepare(ConsultaNotasArquivo);
+        q.addBindValue(IE);
+        q.addBindValue(QString::number(Periodo));
+        q.addBindValue(QStringLiteral("1"));
+        if (!q.exec())
+            falhar(qPrintable(q.lastError().text()));
+        const int colunas = q.record().count();
+        linhasLidas = 0;
+        qint64 soma = 0;
+        while (q.next()) {
+            for (int c = 0; c < colunas; ++c)
+                soma += q.value(c).isNull() ? 0 : 1;
+            ++linhasLidas;
+        }
+        if (soma == 0)
+            falhar("o SELECT do arquivo não leu nada");
+    });
+}
+
+ChaveDeclaracao chaveBench()
+{
+    ChaveDeclaracao chave;
+    chave.ie = IE;
+    chave.periodo = *pelk::Periodo::deNumero(Periodo);
+    chave.tipo = TipoDeclaracao::Original;
+    return chave;
+}
+
+double escritaArquivo(const QString &pasta)
+{
+    return segundos([&] {
+        transmissao::PELK_Arquivo escritor;
+        if (!escritor.Gerar_Backup(pasta, chaveBench(), Regime::Normal))
+            falhar("a cópia de segurança não foi gravada");
+    });
+}
+
+// A field of /proc/self/status in kB (VmRSS, VmHWM), or -1.
+qint64 statusKb(const char *campo)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefixo = QByteArray(campo) + ':';
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (l.startsWith(prefixo))
+            return l.mid(prefixo.size()).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+struct Arquivo {
+    double escrita = 0, cru = 0;
+    qint64 picoBytes = -1;     // resident peak over the resident size before, while writing
+    double heapBytes = 0;      // heap still held after the writing
+    qint64 bytesArquivo = 0;
+};
+
+// The writer's resident peak while it writes the file once, and the heap it leaves behind. The
+// free heap the earlier measures left is given back first (else the writing would reuse it unseen)
+// and the peak is reset just before.
+void medirMemoriaArquivo(const QString &pasta, Arquivo &r)
+{
+    malloc_trim(0);
+    QFile zerar(QStringLiteral("/proc/self/clear_refs"));
+    const bool picoZerado = zerar.open(QIODevice::WriteOnly) && zerar.write("5") == 1;
+    zerar.close();
+    const qint64 antesRss = statusKb("VmRSS");
+    const size_t antesHeap = mallinfo2().uordblks;
+    escritaArquivo(pasta);
+    const size_t depoisHeap = mallinfo2().uordblks;
+    const qint64 pico = statusKb("VmHWM");
+    r.heapBytes = double(depoisHeap) - double(antesHeap);
+    r.picoBytes = picoZerado && antesRss >= 0 && pico >= 0 ? (pico - antesRss) * 1024 : -1;
+}
+
+Arquivo medirArquivo(int linhas)
+{
+    Banco banco(true);
+    ModPelk::cnnBanco.Execute(QStringLiteral("INSERT INTO PELK_CONTRIBUINTE (IE, [CNPJ/CPF], NOME, ECF, PRESTADOR, KOMR)"
+                                             " VALUES (?, '11222333000181', 'EMPRESA', '2', '2', '0')"),
+                              {IE});
+    guardarNotas(linhas);
+    QTemporaryDir pasta;
+    if (!pasta.isValid())
+        falhar("sem pasta temporária para o arquivo");
+    Arquivo r;
+    // Taken in turns, so that both sides meet the same load of the machine; the first writing
+    // also warms what the writer sets up once.
+    int lidas = 0;
+    r.escrita = r.cru = 1e300;
+    for (int i = 0; i < 3; ++i) {
+        r.escrita = std::min(r.escrita, escritaArquivo(pasta.path()));
+        r.cru = std::min(r.cru, selectArquivo(lidas));
+    }
+    if (lidas != linhas)
+        falhar("o SELECT do arquivo não leu todas as notas");
+    medirMemoriaArquivo(pasta.path(), r);
+    r.bytesArquivo = QFileInfo(QDir(pasta.path()).filePath(transmissao::PELK_Arquivo::nomeCopia(chaveBench()))).size();
+    // Header, taxpayer, one line per invoice and the trailer, each line of its length and CR LF.
+    if (r.bytesArquivo != 35 + 175 + qint64(linhas) * 253 + 13)
+        falhar("o arquivo não tem as linhas das notas");
+    return r;
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -513,6 +637,25 @@ int main(int argc, char *argv[])
                .arg(l.linhas)
                .arg(l.gravar * 1000, 0, 'f', 0)
                .arg(l.excluir * 1000, 0, 'f', 0);
+    out.flush();
+
+    // The writer's memory at a tenth of the rows too: streaming keeps it the same, not a tenth.
+    const Arquivo a = medirArquivo(linhas);
+    const Arquivo decimo = medirArquivo(std::max(1, linhas / 10));
+    const auto kB = [](qint64 bytes) { return bytes < 0 ? QStringLiteral("n/d") : QString::number(bytes / 1024); };
+    out << QStringLiteral("arquivo   Gerar_Backup %1 s (%2 MB), SELECT cru das notas %3 s: razão %4\n")
+               .arg(a.escrita, 0, 'f', 3)
+               .arg(a.bytesArquivo / 1e6, 0, 'f', 1)
+               .arg(a.cru, 0, 'f', 3)
+               .arg(a.escrita / a.cru, 0, 'f', 2);
+    out << QStringLiteral("memória   escrita do arquivo: pico residente +%1 kB com %2 notas (%3 bytes por nota),"
+                          " +%4 kB com %5; heap retido %6 bytes\n")
+               .arg(kB(a.picoBytes))
+               .arg(linhas)
+               .arg(a.picoBytes < 0 ? QStringLiteral("n/d") : QString::number(double(a.picoBytes) / linhas, 'f', 1))
+               .arg(kB(decimo.picoBytes))
+               .arg(std::max(1, linhas / 10))
+               .arg(a.heapBytes, 0, 'f', 0);
     out.flush();
     instalarServicoMensagens(nullptr);
     return 0;
