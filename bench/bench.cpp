@@ -308,6 +308,20 @@ double execucaoApuracao()
 
 // ---- the invoice lists: loader against bare SELECT, heap per row, save and delete ---------------
 
+// A valid CNPJ of its own for each partner: the sheet checks the one of the invoice it saves.
+QString cnpjParceiro(int parceiro)
+{
+    QString d = QString::number(112223330000LL + parceiro);
+    for (const int inicio : {5, 6}) {
+        int soma = 0;
+        for (int i = 0; i < d.size(); ++i)
+            soma += d.at(i).digitValue() * (i < inicio - 1 ? inicio - i : inicio + 8 - i);
+        const int resto = soma % 11;
+        d += QString::number(resto < 2 ? 0 : 11 - resto);
+    }
+    return d;
+}
+
 // The invoices of one declaration as a real one holds them: most incoming, a few models and series,
 // a handful of CFOPs and states, partners that recur.
 void guardarNotas(int linhas)
@@ -332,7 +346,7 @@ void guardarNotas(int linhas)
         q.addBindValue(entrada ? (uf ? 2102 : 1102) : (uf ? 6102 : 5102));
         q.addBindValue(QLatin1String(UFs[uf]));
         // 2,000 partners, each with its own 14 digits.
-        q.addBindValue(QString::number(11222333000000LL + (i % 2000) * 100 + 81));
+        q.addBindValue(cnpjParceiro(i % 2000));
         q.addBindValue(double(i) + 0.25);
         q.addBindValue(100.0);
         q.addBindValue(17.0);
