@@ -41,8 +41,8 @@ public:
     virtual int GerarMidiaRUV(ArgumentosMidia &argumentos) = 0;
 };
 
-// A file error that interrupted the hand-over, numbered as the file layer of the older system
-// numbered them (the numbers pick the message shown).
+// A file error that interrupted the hand-over, by the number of its line in the hand-over's
+// message table.
 enum class ErroArquivo : int {
     Nenhum = 0,
     NomeNumeroInvalido = 52,

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace pelk;
 using namespace pelk::transmissao;
@@ -241,27 +242,40 @@ private slots:
         }
     }
 
-    // A chosen folder that does not exist, and a media path held by a folder that cannot be
-    // deleted: the access error, the library not called, and nothing made.
+    // A chosen folder that does not exist, a media path held by a folder, an old media file in a
+    // folder that forbids deleting it: the access error, the library not called, nothing made and
+    // the old file kept.
     void caminhoImpedido_data()
     {
-        QTest::addColumn<bool>("pastaAusente");
-        QTest::newRow("pasta escolhida ausente") << true;
-        QTest::newRow("pasta no lugar da mídia") << false;
+        QTest::addColumn<QString>("impedimento");
+        QTest::newRow("pasta escolhida ausente") << "ausente";
+        QTest::newRow("pasta no lugar da mídia") << "pasta";
+        QTest::newRow("mídia antiga que não se apaga") << "protegida";
     }
     void caminhoImpedido()
     {
-        QFETCH(bool, pastaAusente);
+        QFETCH(QString, impedimento);
         QString pasta = escolhida();
-        if (pastaAusente)
+        if (impedimento == QLatin1String("ausente")) {
             pasta = raiz->filePath(QStringLiteral("nao existe"));
-        else
+        } else if (impedimento == QLatin1String("pasta")) {
             QVERIFY(QDir().mkpath(midia() + QStringLiteral("/dentro")));
+        } else {
+            if (::geteuid() == 0)
+                QSKIP("root deletes in any folder");
+            QVERIFY(QDir().mkpath(subpasta()));
+            QVERIFY(midGravar(midia(), "antigo"));
+            QVERIFY(QFile::setPermissions(subpasta(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        }
         EntregaMidia entrega(gerador, iniciador);
-        QVERIFY(!entregar(entrega, pasta));
+        const bool gerado = entregar(entrega, pasta);
+        QFile::setPermissions(subpasta(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(!gerado);
         QCOMPARE(gerador.chamadas, 0);
         QCOMPARE(amb->mensagens().textos(), QStringList{AcessoMidia});
         QCOMPARE(QFileInfo::exists(raiz->filePath(QStringLiteral("nao existe"))), false);
+        if (impedimento == QLatin1String("protegida"))
+            QCOMPARE(midLer(midia()), QByteArray("antigo"));
     }
 
     // An older media file of the declaration is gone before the library runs, so a failing library
