@@ -6,6 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6sql6-sqlite
   libsqlite3-dev libgl-dev libvulkan-dev
+  libzip-dev
   fonts-dejavu-core
 )
 

@@ -38,7 +38,7 @@ QString chaveColuna(int numero)
 // Runs one statement of a helper; a failure shows the helper's error box and the helper
 // goes on with its next statement.
 template <class F>
-void passo(const char *procedimento, int linha, F &&corpo)
+void passoLista(const char *procedimento, int linha, F &&corpo)
 {
     pelk::passoProtegido(QStringLiteral("ModPelk"), procedimento, linha, std::forward<F>(corpo));
 }
@@ -63,15 +63,15 @@ void Monta_List_View(ListView *lista, qint16 /*naoUsado*/, const QString &cabeca
 {
     static const char *const P = "Monta_List_View";
     if (!lista) {
-        passo(P, __LINE__, [] { semLista(); });
+        passoLista(P, __LINE__, [] { semLista(); });
         return;
     }
-    passo(P, __LINE__, [&] { lista->setAllowColumnReorder(true); });
-    passo(P, __LINE__, [&] { lista->setMultiSelect(false); });
-    passo(P, __LINE__, [&] { lista->setBorderStyle(ListView::Borda::Simples); });
-    passo(P, __LINE__, [&] { lista->setLabelEdit(ListView::EdicaoRotulo::Manual); });
-    passo(P, __LINE__, [&] { lista->setGridLines(true); });
-    passo(P, __LINE__, [&] { lista->setView(ListView::Vista::Relatorio); });
+    passoLista(P, __LINE__, [&] { lista->setAllowColumnReorder(true); });
+    passoLista(P, __LINE__, [&] { lista->setMultiSelect(false); });
+    passoLista(P, __LINE__, [&] { lista->setBorderStyle(ListView::Borda::Simples); });
+    passoLista(P, __LINE__, [&] { lista->setLabelEdit(ListView::EdicaoRotulo::Manual); });
+    passoLista(P, __LINE__, [&] { lista->setGridLines(true); });
+    passoLista(P, __LINE__, [&] { lista->setView(ListView::Vista::Relatorio); });
 
     const QStringList visiveis = itens(cabecalhos);
     const QStringList ocultos = itens(cabecalhosOcultos);
@@ -80,13 +80,13 @@ void Monta_List_View(ListView *lista, qint16 /*naoUsado*/, const QString &cabeca
     // Visible and hidden headers share one table of items, the visible ones first.
     QStringList tabela;
     for (const QString &item : visiveis)
-        passo(P, __LINE__, [&] { guardarItem(tabela, item); });
+        passoLista(P, __LINE__, [&] { guardarItem(tabela, item); });
     for (const QString &item : ocultos)
-        passo(P, __LINE__, [&] { guardarItem(tabela, item); });
+        passoLista(P, __LINE__, [&] { guardarItem(tabela, item); });
 
     int largura = LarguraMinima;
     if (n > 0) {
-        passo(P, __LINE__, [&] {
+        passoLista(P, __LINE__, [&] {
             const float divisor = float(qMin(n, ColunasVisiveis));
             const float w = (float(lista->width()) - MargemLista) / divisor - 1.0f;
             largura = qMax(LarguraMinima, qRound(w));
@@ -95,16 +95,16 @@ void Monta_List_View(ListView *lista, qint16 /*naoUsado*/, const QString &cabeca
 
     const int nVisiveis = qMin(n, int(tabela.size()));
     for (int k = 0; k < nVisiveis; ++k)
-        passo(P, __LINE__, [&] { lista->addColumn(chaveColuna(k), tabela.at(k), largura); });
+        passoLista(P, __LINE__, [&] { lista->addColumn(chaveColuna(k), tabela.at(k), largura); });
     for (int k = nVisiveis; k < tabela.size(); ++k)
-        passo(P, __LINE__, [&] { lista->addColumn(chaveColuna(k), tabela.at(k), 0); });
+        passoLista(P, __LINE__, [&] { lista->addColumn(chaveColuna(k), tabela.at(k), 0); });
 }
 
 void Preenche_List_View(ListView *lista, const QString &valores, qint16 icone)
 {
     static const char *const P = "Preenche_List_View";
     if (!lista) {
-        passo(P, __LINE__, [] { semLista(); });
+        passoLista(P, __LINE__, [] { semLista(); });
         return;
     }
     if (icone < 0)
@@ -112,13 +112,13 @@ void Preenche_List_View(ListView *lista, const QString &valores, qint16 icone)
 
     QStringList tabela;
     for (const QString &item : itens(valores))
-        passo(P, __LINE__, [&] { guardarItem(tabela, item); });
+        passoLista(P, __LINE__, [&] { guardarItem(tabela, item); });
 
     int linha = -1;
-    passo(P, __LINE__, [&] { linha = lista->addRow(tabela.value(0)); });
-    passo(P, __LINE__, [&] { lista->setSmallIcon(linha, icone); });
+    passoLista(P, __LINE__, [&] { linha = lista->addRow(tabela.value(0)); });
+    passoLista(P, __LINE__, [&] { lista->setSmallIcon(linha, icone); });
     for (int i = 1; i < tabela.size(); ++i)
-        passo(P, __LINE__, [&] { lista->setText(linha, i, tabela.at(i)); });
+        passoLista(P, __LINE__, [&] { lista->setText(linha, i, tabela.at(i)); });
 }
 
 }  // namespace ModPelk

@@ -1,4 +1,5 @@
 #include "MDIPELK.h"
+#include "ClienteTransmissao.h"
 #include "Config.h"
 #include "Contexto.h"
 #include "DEC0002.h"
@@ -75,20 +76,6 @@ void iniciarPrograma(const QString &programa, const QString &pasta = QString())
 
 namespace pelk::shell {
 
-QString Busca_Caminho_RUV()
-{
-    return configuracao(chaves::PastaClienteTransmissao).toString().trimmed();
-}
-
-QString executavelRUV(const QString &pasta)
-{
-#ifdef Q_OS_WIN
-    return QDir(pasta).filePath(QStringLiteral("ruv.exe"));
-#else
-    return QDir(pasta).filePath(QStringLiteral("ruv"));
-#endif
-}
-
 QString localizarCalculadora()
 {
     const QString escolhida = configuracao(chaves::Calculadora).toString().trimmed();
@@ -106,11 +93,6 @@ QString localizarCalculadora()
             return achada;
     }
     return QString();
-}
-
-QString enderecoMorvi()
-{
-    return configuracao(chaves::EnderecoMorvi, QStringLiteral("www.morvi.qx.gov.br")).toString();
 }
 
 void registrar()
@@ -440,8 +422,8 @@ void MDIPELK::montarStatus()
     m_paineis[4]->setText(QStringLiteral("CAPS"));
     m_paineis[3]->setEnabled(m_insert);
     m_paineis[4]->setEnabled(m_caps);
-    m_paineis[5]->setText(shell::enderecoMorvi());
-    m_paineis[5]->setToolTip(shell::enderecoMorvi());
+    m_paineis[5]->setText(enderecoMorvi());
+    m_paineis[5]->setToolTip(enderecoMorvi());
     m_paineis[6]->setMinimumWidth(m_paineis[6]->fontMetrics().averageCharWidth() * 8);
     atualizarRelogio();
     auto *relogio = new QTimer(this);
@@ -701,11 +683,11 @@ void MDIPELK::iniciarCalculadora()
 
 void MDIPELK::iniciarTransmissao()
 {
-    const QString pasta = shell::Busca_Caminho_RUV();
+    const QString pasta = Busca_Caminho_RUV();
     if (pasta.isEmpty()) {
         MsgBox(QStringLiteral("Será necessário que você instale o RUV - Corvesto,\r"
                               "você irá encontra-lo para Download no site ")
-                   + shell::enderecoMorvi(),
+                   + enderecoMorvi(),
                Botoes::Ok, Icone::Exclamacao, QStringLiteral("Enviar Arquivos por Internet"));
         return;
     }
@@ -713,7 +695,7 @@ void MDIPELK::iniciarTransmissao()
                Icone::Nenhum, QStringLiteral("Aviso do Sistema"))
         != Resposta::Sim)
         return;
-    iniciarPrograma(shell::executavelRUV(pasta), pasta);
+    iniciarPrograma(executavelRUV(pasta), pasta);
 }
 
 void MDIPELK::closeEvent(QCloseEvent *evento)

@@ -30,14 +30,8 @@ namespace entradas = servicos::nomes;
 // Fills pelk::servicos with the shell's own entries. Called once by main at start.
 void registrar();
 
-// The folder of the transmission client (setting PastaClienteTransmissao); "" when not set.
-QString Busca_Caminho_RUV();
-// The client's executable inside that folder.
-QString executavelRUV(const QString &pasta);
 // The calculator to start: the Calculadora setting when it is set, otherwise the first
 // desktop calculator found on PATH; "" when there is none.
 QString localizarCalculadora();
-// MORVI's web address (status bar and install warning).
-QString enderecoMorvi();
 
 }  // namespace pelk::shell

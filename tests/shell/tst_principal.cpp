@@ -4,6 +4,7 @@
 // client) started without a shell.
 #include "ProgramaTestes.h"
 #include "ApoioShell.h"
+#include "ClienteTransmissao.h"
 #include "Config.h"
 #include "DEC0002.h"
 #include "dec0020.h"
@@ -167,8 +168,8 @@ private slots:
         QCOMPARE(achar<QLabel>(j, "Status_Painel3")->text(), QStringLiteral("INS"));
         QCOMPARE(achar<QLabel>(j, "Status_Painel4")->text(), QStringLiteral("CAPS"));
         QLabel *endereco = achar<QLabel>(j, "Status_Painel5");
-        QCOMPARE(endereco->text(), shell::enderecoMorvi());
-        QCOMPARE(endereco->toolTip(), shell::enderecoMorvi());
+        QCOMPARE(endereco->text(), enderecoMorvi());
+        QCOMPARE(endereco->toolTip(), enderecoMorvi());
         QVERIFY(achar<QLabel>(j, "Status_Painel6")->text().isEmpty());
         // Insert and Caps Lock toggle their panels.
         QLabel *ins = achar<QLabel>(j, "Status_Painel3");
