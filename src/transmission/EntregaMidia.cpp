@@ -254,6 +254,12 @@ bool EntregaMidia::GerarArquivoSaida(const QString &caminhoTexto, qint64 ie, con
             MsgBox(mensagemMidia(argumentos.mensagem), Botoes::Ok, Icone::Nenhum, tituloPadrao());
             return;
         }
+        // Success means the file is there: a library that answered success without making it has
+        // failed, and the user hears that the file does not exist.
+        if (!QFileInfo::exists(saida)) {
+            erro = ErroPendente{ErroArquivo::NaoExiste, QString()};
+            return;
+        }
         gerado = true;
         MsgBox(QStringLiteral("Arquivo Gerado com Sucesso em ") + saida, Botoes::Ok, Icone::Exclamacao,
                TituloAvisoMidia);

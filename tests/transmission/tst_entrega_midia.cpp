@@ -56,6 +56,7 @@ public:
     int chamadas = 0;
     ArgumentosMidia recebidos;
     bool haviaSaida = false;
+    bool criaSaida = true;
 
     int GerarMidiaRUV(ArgumentosMidia &a) override
     {
@@ -63,7 +64,7 @@ public:
         recebidos = a;
         haviaSaida = QFileInfo::exists(a.saida);
         a.mensagem = mensagem;
-        if (resultado != 1)
+        if (resultado != 1 && criaSaida)
             midGravar(a.saida, "novo");
         return resultado;
     }
@@ -280,20 +281,23 @@ private slots:
 
     // An older media file of the declaration is gone before the library runs, so a failing library
     // leaves none; the library's answer 1 shows only its message (up to a NUL, in the
-    // application's title, no icon), any other answer the success message and what follows it.
+    // application's title, no icon), any other answer the success message and what follows it;
+    // a success without the file is the missing-file failure, never the success message.
     void resultadoDaBiblioteca_data()
     {
         QTest::addColumn<int>("resultado");
         QTest::addColumn<QString>("mensagem");
         QTest::addColumn<bool>("gerado");
         QTest::addColumn<QString>("mostrada");
-        QTest::newRow("0") << 0 << "" << true << "";
-        QTest::newRow("2") << 2 << "aviso ignorado" << true << "";
-        QTest::newRow("-1") << -1 << "" << true << "";
+        QTest::addColumn<bool>("criaSaida");
+        QTest::newRow("0") << 0 << "" << true << "" << true;
+        QTest::newRow("2") << 2 << "aviso ignorado" << true << "" << true;
+        QTest::newRow("-1") << -1 << "" << true << "" << true;
         QTest::newRow("1") << 1 << QStringLiteral("Código de acesso inválido") << false
-                           << QStringLiteral("Código de acesso inválido");
+                           << QStringLiteral("Código de acesso inválido") << true;
         QTest::newRow("1, mensagem até o NUL") << 1 << QStringLiteral("Falhou") + QChar(0) + QStringLiteral("lixo")
-                                               << false << QStringLiteral("Falhou");
+                                               << false << QStringLiteral("Falhou") << true;
+        QTest::newRow("0 sem o arquivo") << 0 << "" << false << QStringLiteral("Arquivo não existe.") << false;
     }
     void resultadoDaBiblioteca()
     {
@@ -301,6 +305,8 @@ private slots:
         QFETCH(QString, mensagem);
         QFETCH(bool, gerado);
         QFETCH(QString, mostrada);
+        QFETCH(bool, criaSaida);
+        gerador.criaSaida = criaSaida;
         gravarConfiguracao(chaves::EnderecoMorvi, QStringLiteral("www.morvi.exemplo"));
         QVERIFY(QDir().mkpath(subpasta()));
         QVERIFY(midGravar(midia(), "antigo"));
@@ -322,9 +328,14 @@ private slots:
         } else {
             QVERIFY(!QFileInfo::exists(midia()));
             QCOMPARE(amb->mensagens().textos(), QStringList{mostrada});
-            QCOMPARE(m.at(0).icone, Icone::Nenhum);
-            QCOMPARE(m.at(0).botoes, Botoes::Ok);
-            QCOMPARE(m.at(0).titulo, tituloPadrao());
+            if (criaSaida) {
+                QCOMPARE(m.at(0).icone, Icone::Nenhum);
+                QCOMPARE(m.at(0).botoes, Botoes::Ok);
+                QCOMPARE(m.at(0).titulo, tituloPadrao());
+            } else {
+                QCOMPARE(m.at(0).icone, Icone::Exclamacao);
+                QCOMPARE(m.at(0).botoes, Botoes::RepetirCancelar);
+            }
         }
         QCOMPARE(iniciador.chamadas, 0);
     }

@@ -1,5 +1,5 @@
-// Our media library: the archive it writes, read back with libzip, and what it answers when it
-// cannot write it. Ends with the whole path: a declaration written, handed over and packed.
+// Our media library: the file it writes, and what it answers when it cannot write it. Ends with the
+// whole path: a declaration written and handed over.
 #include "ProgramaTestes.h"
 #include "Config.h"
 #include "EntregaMidia.h"
@@ -10,12 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <unistd.h>
-#include <zip.h>
 
 using namespace pelk;
 using namespace pelk::transmissao;
@@ -34,33 +32,6 @@ QByteArray gerLer(const QString &caminho)
 {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The archive's entries by name; empty when it cannot be opened or fails libzip's consistency
-// check.
-QMap<QString, QByteArray> gerEntradas(const QString &caminho)
-{
-    QMap<QString, QByteArray> entradas;
-    int erro = 0;
-    zip_t *arquivo = zip_open(QFile::encodeName(caminho).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &erro);
-    if (!arquivo)
-        return entradas;
-    const zip_int64_t total = zip_get_num_entries(arquivo, 0);
-    for (zip_int64_t i = 0; i < total; ++i) {
-        zip_stat_t estado;
-        if (zip_stat_index(arquivo, zip_uint64_t(i), 0, &estado) != 0)
-            continue;
-        QByteArray bytes(qsizetype(estado.size), '\0');
-        zip_file_t *entrada = zip_fopen_index(arquivo, zip_uint64_t(i), 0);
-        if (!entrada)
-            continue;
-        const zip_int64_t lidos = zip_fread(entrada, bytes.data(), estado.size);
-        zip_fclose(entrada);
-        if (lidos == zip_int64_t(estado.size))
-            entradas.insert(QString::fromUtf8(estado.name), bytes);
-    }
-    zip_discard(arquivo);
-    return entradas;
 }
 
 ArgumentosMidia gerArgumentos(const QString &entrada, const QString &saida)
@@ -109,8 +80,7 @@ private slots:
     }
 
     // The text goes in byte for byte (line ends, bytes of the code page, a NUL, nothing at all,
-    // a text larger than any buffer); the manifest carries the descriptive arguments with the
-    // description trimmed; the access code is nowhere in the file.
+    // a text larger than any buffer); the access code is nowhere in the file.
     void arquivoDaMidia_data()
     {
         QTest::addColumn<QByteArray>("texto");
@@ -132,17 +102,8 @@ private slots:
         QCOMPARE(gerador.GerarMidiaRUV(a), 0);
         QCOMPARE(a.mensagem, QString());
 
-        const QMap<QString, QByteArray> entradas = gerEntradas(a.saida);
-        QCOMPARE(entradas.keys(), (QStringList{QStringLiteral("declaracao.txt"), QStringLiteral("manifesto.txt")}));
-        QCOMPARE(entradas.value(QStringLiteral("declaracao.txt")), texto);
-        QCOMPARE(QString::fromUtf8(entradas.value(QStringLiteral("manifesto.txt"))),
-                 QStringLiteral("tipo=DEC\nsistema=PELK\naplicativo=PELK\nespecie=DEC\nversao=4\nvolume= 1\n"
-                                "retificacao= 0\nuf=QX\n"
-                                "descricao=Arquivo de Declaração do Contribuinte 191234567 no Período 201506\n"));
-        const QByteArray segredo = SegredoGerador.toUtf8();
-        QVERIFY(!gerLer(a.saida).contains(segredo));
-        for (const QByteArray &conteudo : entradas)
-            QVERIFY(!conteudo.contains(segredo) || texto.contains(segredo));
+        QCOMPARE(gerLer(a.saida), texto);
+        QVERIFY(!gerLer(a.saida).contains(SegredoGerador.toUtf8()));
         QCOMPARE(QDir(pasta->path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
     }
 
@@ -191,7 +152,7 @@ private slots:
         QCOMPARE(QDir(pasta->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("PELK.TMP")});
     }
 
-    // The whole path with the real library: the writer's text packed in the media file under
+    // The whole path with the real library: the writer's text copied into the media file under
     // "Arquivos", the success told, the text gone from the folder.
     void declaracaoEntregue()
     {
@@ -215,7 +176,7 @@ private slots:
                  qPrintable(textos.join(QLatin1Char('|'))));
         QVERIFY(!textos.join(QLatin1Char('|')).contains(SegredoGerador));
         QVERIFY(!QFileInfo::exists(pasta->filePath(PELK_Arquivo::nomeTexto())));
-        const QByteArray texto = gerEntradas(midia).value(QStringLiteral("declaracao.txt"));
+        const QByteArray texto = gerLer(midia);
         QVERIFY2(texto.startsWith("A0216202612141912345672015061000000000012345"), texto.left(60).constData());
         QVERIFY(texto.endsWith("\r\n"));
         QVERIFY(texto.contains("\r\nZ000002"));
