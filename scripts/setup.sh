@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6sql6-sqlite
   libsqlite3-dev libgl-dev libvulkan-dev
   fonts-dejavu-core
+  poppler-utils zbar-tools
 )
 
 missing=()
