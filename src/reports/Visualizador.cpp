@@ -3,6 +3,7 @@
 #include "Medidas.h"
 #include "Mensagens.h"
 #include "Relatorio.h"
+#include "Unidades.h"
 
 #include <QAction>
 #include <QApplication>
@@ -138,14 +139,21 @@ VisualizadorRelatorio::VisualizadorRelatorio(Relatorio &relatorio, QWidget *pai)
 
     navegar(0, true);
 
-    // Sized from the font, never beyond the screen (1366x768 included).
-    const QFontMetrics fm = fontMetrics();
-    QSize tamanho(fm.averageCharWidth() * 140, fm.height() * 46);
-    if (const QScreen *tela = screen()) {
-        const QSize livre = tela->availableGeometry().size() * 0.95;
-        tamanho = tamanho.boundedTo(livre);
-    }
+    // Never beyond the screen (1366x768 included).
+    QSize tamanho = tamanhoPreferido();
+    if (const QScreen *tela = screen())
+        tamanho = tamanho.boundedTo(tela->availableGeometry().size() * 0.95);
     resize(tamanho);
+}
+
+QSize VisualizadorRelatorio::tamanhoPreferido() const
+{
+    // Wide enough for the whole toolbar and a page at 100 %, tall enough for a good part of it;
+    // both measured in the window's own font and resolution.
+    const QFontMetrics fm = fontMetrics();
+    const int pagina = qRound(twipsParaDispositivo(m_doc.tamanhoTwips.width(), logicalDpiX()));
+    const int largura = qMax(m_barra->sizeHint().width(), pagina + 2 * fm.height()) + 2 * fm.averageCharWidth();
+    return QSize(largura, fm.height() * 40);
 }
 
 VisualizadorRelatorio::~VisualizadorRelatorio()

@@ -50,6 +50,9 @@ public:
     // Prints through the print dialog; without a printer the report's error event gets 5007 first.
     void imprimir();
 
+    // The size the window asks for before the screen bounds it: the whole toolbar and a page's width.
+    QSize tamanhoPreferido() const;
+
     // The toolbar entry of a tool (objectName "ferramenta<N>"); nullptr when absent.
     QAction *acaoFerramenta(int id) const;
 
