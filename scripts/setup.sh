@@ -8,6 +8,7 @@ packages=(
   libsqlite3-dev libgl-dev libvulkan-dev
   libzip-dev
   fonts-dejavu-core
+  poppler-utils zbar-tools
 )
 
 missing=()

@@ -590,6 +590,25 @@ bool PercorreTabela(const QString &sql, const QVariantList &parametros,
     return false;
 }
 
+bool AbreCursor(QSqlQuery &q, const QString &sql, const QVariantList &parametros, QString *erro)
+{
+    q = QSqlQuery(cnnBanco.db());
+    q.setForwardOnly(true);
+    QString descricao;
+    if (!cnnBanco.aberta()) {
+        descricao = QStringLiteral("Operação não permitida quando o objeto está fechado.");
+    } else {
+        QString recusa;
+        if (!prepararExecutar(q, normalizar(sql), parametros, &recusa))
+            descricao = recusa.isEmpty() ? descricaoErro(q.lastError()) : recusa;
+    }
+    if (descricao.isEmpty())
+        return true;
+    if (erro)
+        *erro = descricao;
+    return false;
+}
+
 bool ExisteTabela(const QString &nome)
 {
     if (!cnnBanco.aberta())

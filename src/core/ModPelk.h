@@ -71,6 +71,10 @@ void FechaRS(Recordset &rs);
 // reading, is shown as AbreTabela shows it and answers false (the rows before it were handed on).
 bool PercorreTabela(const QString &sql, const QVariantList &parametros,
                     const std::function<void(const QSqlQuery &)> &linha);
+// The same rows pulled by the caller: `q` is opened forward-only on the shared connection with the
+// values bound, positioned before its first row (step with q.next()). False when the statement
+// cannot run, with the engine's description in `erro`; no box is shown.
+bool AbreCursor(QSqlQuery &q, const QString &sql, const QVariantList &parametros, QString *erro = nullptr);
 bool ExecutarQuery(const QString &sql);
 bool ExecutarQuery(const QString &sql, const QVariantList &parametros);
 

@@ -1,0 +1,67 @@
+#pragma once
+// The pages a report run produced, as what to draw on each, in twips from the paper's top-left
+// corner: the same pages go to a PDF, a printer or the preview's pictures.
+#include "Layout.h"
+
+#include <QImage>
+#include <QLineF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QVector>
+
+class QPagedPaintDevice;
+class QPainter;
+
+namespace pelk::relatorios {
+
+struct ItemDesenho {
+    enum class Tipo { Texto, Linha, Retangulo, Imagem };
+    Tipo tipo = Tipo::Texto;
+    QRectF caixa;   // twips
+    QLineF linha;   // twips (lines)
+    QString texto;
+    Fonte fonte;
+    Alinhamento alinhamento = Alinhamento::Esquerda;
+    bool quebraLinha = false;
+    QColor cor = Qt::black;
+    QColor fundo;
+    bool borda = false;
+    double espessura = 15;
+    QImage imagem;
+
+    ItemDesenho deslocado(double dx, double dy) const;
+};
+
+struct PaginaRelatorio {
+    QVector<ItemDesenho> itens;
+    // The page's texts in drawing order, one per line (what "find" searches).
+    QString texto() const;
+};
+
+class DocumentoRelatorio {
+public:
+    QSizeF tamanhoTwips{LarguraPadrao, AlturaPadrao};
+    bool paisagem = false;
+    QVector<PaginaRelatorio> paginas;
+    QString nomeDocumento;
+    bool cancelado = false;   // the run was stopped before its end
+
+    int totalPaginas() const { return paginas.size(); }
+
+    // Draws page `indice` with the painter's origin at the paper's corner, on a device of the
+    // given resolution (dots per inch).
+    void desenharPagina(QPainter &p, int indice, double pontosPorPolegada) const;
+    QImage imagemPagina(int indice, double pontosPorPolegada) const;
+    // The first page, from `aPartirDe` on, whose texts hold `texto` (letter case ignored); -1.
+    int localizar(const QString &texto, int aPartirDe = 0) const;
+    // Every page on the device (A4, the document's orientation, no margins of its own: the
+    // report's margins are in the pages). False when the device cannot be painted on.
+    bool imprimirEm(QPagedPaintDevice &dispositivo) const;
+
+private:
+    static constexpr double LarguraPadrao = 11906;
+    static constexpr double AlturaPadrao = 16838;
+};
+
+}  // namespace pelk::relatorios

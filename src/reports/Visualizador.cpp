@@ -1,0 +1,447 @@
+#include "Visualizador.h"
+
+#include "Medidas.h"
+#include "Mensagens.h"
+#include "Relatorio.h"
+#include "Unidades.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScreen>
+#include <QScrollArea>
+#include <QToolBar>
+#include <QWidgetAction>
+
+namespace pelk::relatorios {
+
+namespace {
+
+// The caption a standard tool shows when the report leaves its caption empty.
+QString visLegendaPadrao(Ferramenta::Acao a)
+{
+    using A = Ferramenta::Acao;
+    switch (a) {
+    case A::Sumario: return QStringLiteral("Sumário");
+    case A::Imprimir: return QStringLiteral("Imprimir");
+    case A::Copiar: return QStringLiteral("Copiar");
+    case A::Localizar: return QStringLiteral("Localizar");
+    case A::UmaPagina: return QStringLiteral("Uma página");
+    case A::VariasPaginas: return QStringLiteral("Várias páginas");
+    case A::Ampliar: return QStringLiteral("Ampliar");
+    case A::Diminuir: return QStringLiteral("Diminuir");
+    case A::Anterior: return QStringLiteral("Anterior");
+    case A::Proxima: return QStringLiteral("Próxima");
+    case A::Voltar: return QStringLiteral("Voltar");
+    case A::Avancar: return QStringLiteral("Avançar");
+    default: break;
+    }
+    return QString();
+}
+
+// Pages side by side when several are shown.
+constexpr int VisColunas = 2;
+constexpr int VisPaginasVarias = 4;
+
+}  // namespace
+
+VisualizadorRelatorio::Ganchos &VisualizadorRelatorio::ganchos()
+{
+    static Ganchos g{
+        [] { return !QPrinterInfo::availablePrinterNames().isEmpty(); },
+        [](QPrinter &impressora, QWidget *pai) {
+            QPrintDialog dialogo(&impressora, pai);
+            return dialogo.exec() == QDialog::Accepted;
+        }};
+    return g;
+}
+
+const QVector<double> &VisualizadorRelatorio::niveisZoom()
+{
+    static const QVector<double> n{0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0};
+    return n;
+}
+
+VisualizadorRelatorio::VisualizadorRelatorio(Relatorio &relatorio, QWidget *pai)
+    : QMainWindow(pai), m_relatorio(&relatorio)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("VisualizadorRelatorio"));
+    setWindowTitle(relatorio.legenda);
+
+    m_barra = new QToolBar(QStringLiteral("Ferramentas"), this);
+    m_barra->setObjectName(QStringLiteral("barraFerramentas"));
+    m_barra->setMovable(false);
+    m_barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    addToolBar(Qt::TopToolBarArea, m_barra);
+
+    m_barraLocalizar = new QToolBar(QStringLiteral("Localizar"), this);
+    m_barraLocalizar->setObjectName(QStringLiteral("barraLocalizar"));
+    m_barraLocalizar->setMovable(false);
+    m_barraLocalizar->addWidget(new QLabel(QStringLiteral("Localizar: "), m_barraLocalizar));
+    m_textoLocalizar = new QLineEdit(m_barraLocalizar);
+    m_textoLocalizar->setObjectName(QStringLiteral("textoLocalizar"));
+    m_textoLocalizar->setMinimumWidth(larguraCaracteres(m_textoLocalizar, 24));
+    m_barraLocalizar->addWidget(m_textoLocalizar);
+    connect(m_textoLocalizar, &QLineEdit::returnPressed, this,
+            [this] { localizar(m_textoLocalizar->text()); });
+    addToolBarBreak();
+    addToolBar(Qt::TopToolBarArea, m_barraLocalizar);
+    m_barraLocalizar->hide();
+
+    m_area = new QScrollArea(this);
+    m_area->setObjectName(QStringLiteral("areaPaginas"));
+    m_area->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_area->setBackgroundRole(QPalette::Dark);
+    m_folha = new QWidget(m_area);
+    m_grade = new QGridLayout(m_folha);
+    m_grade->setSpacing(fontMetrics().height() / 2);
+    m_area->setWidget(m_folha);
+    m_area->setWidgetResizable(false);
+    setCentralWidget(m_area);
+
+    m_sumario = new QDockWidget(QStringLiteral("Sumário"), this);
+    m_sumario->setObjectName(QStringLiteral("sumario"));
+    m_listaSumario = new QListWidget(m_sumario);
+    m_listaSumario->setObjectName(QStringLiteral("listaSumario"));
+    m_sumario->setWidget(m_listaSumario);
+    addDockWidget(Qt::LeftDockWidgetArea, m_sumario);
+    m_sumario->hide();
+    connect(m_listaSumario, &QListWidget::currentRowChanged, this, [this](int linha) {
+        if (linha >= 0)
+            navegar(linha, true);
+    });
+
+    cursorEspera();
+    m_doc = relatorio.executar();
+    cursorPadrao();
+    for (int i = 0; i < m_doc.totalPaginas(); ++i)
+        m_listaSumario->addItem(QStringLiteral("Página %1").arg(i + 1));
+
+    montarBarra();
+    connect(&relatorio.barraFerramentas(), &BarraFerramentas::alterada, this, [this] {
+        if (m_relatorio && m_relatorio->barraFerramentas().quantidade() != m_acoes.size())
+            montarBarra();
+        else
+            atualizarBarra();
+    });
+
+    navegar(0, true);
+
+    // Never beyond the screen (1366x768 included).
+    QSize tamanho = tamanhoPreferido();
+    if (const QScreen *tela = screen())
+        tamanho = tamanho.boundedTo(tela->availableGeometry().size() * 0.95);
+    resize(tamanho);
+}
+
+QSize VisualizadorRelatorio::tamanhoPreferido() const
+{
+    // Wide enough for the whole toolbar and a page at 100 %, tall enough for a good part of it;
+    // both measured in the window's own font and resolution.
+    const QFontMetrics fm = fontMetrics();
+    const int pagina = qRound(twipsParaDispositivo(m_doc.tamanhoTwips.width(), logicalDpiX()));
+    const int largura = qMax(m_barra->sizeHint().width(), pagina + 2 * fm.height()) + 2 * fm.averageCharWidth();
+    return QSize(largura, fm.height() * 40);
+}
+
+VisualizadorRelatorio::~VisualizadorRelatorio()
+{
+    if (m_relatorio)
+        m_relatorio->visualizadorDestruido();
+}
+
+void VisualizadorRelatorio::closeEvent(QCloseEvent *evento)
+{
+    evento->accept();
+    if (Relatorio *r = m_relatorio) {
+        m_relatorio = nullptr;
+        r->visualizadorDestruido();
+    }
+}
+
+void VisualizadorRelatorio::montarBarra()
+{
+    // The old entries may be the one being clicked: they go when control returns to the loop.
+    for (QAction *a : std::as_const(m_acoes)) {
+        m_barra->removeAction(a);
+        a->deleteLater();
+    }
+    m_acoes.clear();
+    m_escolhaZoom = nullptr;
+    m_indicador = nullptr;
+    if (!m_relatorio)
+        return;
+    const BarraFerramentas &barra = m_relatorio->barraFerramentas();
+    for (int id = 0; id < barra.quantidade(); ++id) {
+        const Ferramenta *f = barra.ferramenta(id);
+        QAction *a = nullptr;
+        if (!f->separador() && f->acao() == Ferramenta::Acao::EscolhaZoom) {
+            auto *wa = new QWidgetAction(this);
+            auto *combo = new QComboBox(this);
+            combo->setObjectName(QStringLiteral("escolhaZoom"));
+            for (double z : niveisZoom())
+                combo->addItem(QStringLiteral("%1%").arg(qRound(z * 100)), z);
+            connect(combo, &QComboBox::activated, this, [this, id] { clicar(id); });
+            wa->setDefaultWidget(combo);
+            m_escolhaZoom = combo;
+            a = wa;
+        } else if (!f->separador() && f->acao() == Ferramenta::Acao::IndicadorPagina) {
+            auto *wa = new QWidgetAction(this);
+            auto *caixa = new QLineEdit(this);
+            caixa->setObjectName(QStringLiteral("indicadorPagina"));
+            caixa->setAlignment(Qt::AlignCenter);
+            caixa->setFixedWidth(larguraParaTexto(caixa, QStringLiteral("9999/9999")));
+            connect(caixa, &QLineEdit::returnPressed, this, [this, id] { clicar(id); });
+            wa->setDefaultWidget(caixa);
+            m_indicador = caixa;
+            a = wa;
+        } else {
+            a = new QAction(this);
+            a->setSeparator(f->separador());
+            connect(a, &QAction::triggered, this, [this, id] { clicar(id); });
+        }
+        a->setObjectName(QStringLiteral("ferramenta%1").arg(id));
+        m_barra->addAction(a);
+        m_acoes.append(a);
+    }
+    atualizarBarra();
+    atualizarIndicador();
+    if (m_escolhaZoom)
+        m_escolhaZoom->setCurrentIndex(niveisZoom().indexOf(m_zoom));
+}
+
+void VisualizadorRelatorio::atualizarBarra()
+{
+    if (!m_relatorio)
+        return;
+    const BarraFerramentas &barra = m_relatorio->barraFerramentas();
+    for (int id = 0; id < m_acoes.size() && id < barra.quantidade(); ++id) {
+        const Ferramenta *f = barra.ferramenta(id);
+        QAction *a = m_acoes[id];
+        const QString legenda = f->legenda().isEmpty() ? visLegendaPadrao(f->acao()) : f->legenda();
+        a->setSeparator(f->separador());
+        a->setText(legenda);
+        a->setToolTip(f->dica().isEmpty() ? legenda : f->dica());
+        if (auto *wa = qobject_cast<QWidgetAction *>(a))
+            wa->defaultWidget()->setToolTip(f->dica());
+        a->setVisible(f->visivel());
+    }
+}
+
+QAction *VisualizadorRelatorio::acaoFerramenta(int id) const
+{
+    return id >= 0 && id < m_acoes.size() ? m_acoes[id] : nullptr;
+}
+
+void VisualizadorRelatorio::clicar(int id)
+{
+    if (!m_relatorio)
+        return;
+    Ferramenta *f = m_relatorio->barraFerramentas().ferramenta(id);
+    if (!f)
+        return;
+    const Ferramenta::Acao acao = f->separador() ? Ferramenta::Acao::Nenhuma : f->acao();
+    // The report hears of the click first; it may close the preview there.
+    QPointer<VisualizadorRelatorio> eu(this);
+    m_relatorio->dispararCliqueFerramenta(*f);
+    if (!eu || !m_relatorio)
+        return;
+    executarAcao(acao, id);
+}
+
+void VisualizadorRelatorio::executarAcao(Ferramenta::Acao acao, int id)
+{
+    using A = Ferramenta::Acao;
+    switch (acao) {
+    case A::Nenhuma:
+        break;
+    case A::Sumario:
+        m_sumario->setVisible(!m_sumario->isVisible());
+        break;
+    case A::Imprimir:
+        imprimir();
+        break;
+    case A::Copiar:
+        copiar();
+        break;
+    case A::Localizar:
+        m_barraLocalizar->show();
+        m_textoLocalizar->setFocus();
+        m_textoLocalizar->selectAll();
+        break;
+    case A::UmaPagina:
+        definirVariasPaginas(false);
+        break;
+    case A::VariasPaginas:
+        definirVariasPaginas(true);
+        break;
+    case A::Ampliar:
+        mudarZoom(+1);
+        break;
+    case A::Diminuir:
+        mudarZoom(-1);
+        break;
+    case A::EscolhaZoom:
+        if (m_escolhaZoom)
+            definirZoom(m_escolhaZoom->currentData().toDouble());
+        break;
+    case A::Anterior:
+        navegar(m_pagina - 1, true);
+        break;
+    case A::Proxima:
+        navegar(m_pagina + 1, true);
+        break;
+    case A::IndicadorPagina:
+        if (m_indicador) {
+            bool ok = false;
+            const int n = m_indicador->text().section(QLatin1Char('/'), 0, 0).trimmed().toInt(&ok);
+            if (ok)
+                irParaPagina(n);
+            else
+                atualizarIndicador();
+        }
+        break;
+    case A::Voltar:
+        if (m_posHistorico > 0)
+            navegar(m_historico[--m_posHistorico], false);
+        break;
+    case A::Avancar:
+        if (m_posHistorico + 1 < m_historico.size())
+            navegar(m_historico[++m_posHistorico], false);
+        break;
+    }
+    Q_UNUSED(id);
+}
+
+void VisualizadorRelatorio::navegar(int indice, bool registrar)
+{
+    if (m_doc.totalPaginas() == 0)
+        return;
+    indice = qBound(0, indice, m_doc.totalPaginas() - 1);
+    const bool mudou = indice != m_pagina || m_historico.isEmpty();
+    m_pagina = indice;
+    if (registrar && mudou) {
+        m_historico.resize(m_posHistorico + 1);
+        m_historico.append(indice);
+        m_posHistorico = m_historico.size() - 1;
+    }
+    {
+        const QSignalBlocker bloqueio(m_listaSumario);
+        m_listaSumario->setCurrentRow(indice);
+    }
+    atualizarIndicador();
+    mostrarPaginas();
+}
+
+void VisualizadorRelatorio::irParaPagina(int numero)
+{
+    navegar(numero - 1, true);
+}
+
+void VisualizadorRelatorio::atualizarIndicador()
+{
+    if (m_indicador)
+        m_indicador->setText(QStringLiteral("%1/%2").arg(paginaAtual()).arg(totalPaginas()));
+}
+
+void VisualizadorRelatorio::mudarZoom(int passo)
+{
+    const QVector<double> &n = niveisZoom();
+    int i = 0;
+    while (i < n.size() - 1 && n[i] < m_zoom - 1e-9)
+        ++i;
+    definirZoom(n[qBound(0, i + passo, int(n.size()) - 1)]);
+}
+
+void VisualizadorRelatorio::definirZoom(double zoom)
+{
+    if (zoom <= 0)
+        return;
+    m_zoom = zoom;
+    if (m_escolhaZoom) {
+        const QSignalBlocker bloqueio(m_escolhaZoom);
+        m_escolhaZoom->setCurrentIndex(niveisZoom().indexOf(zoom));
+    }
+    mostrarPaginas();
+}
+
+void VisualizadorRelatorio::definirVariasPaginas(bool varias)
+{
+    m_varias = varias;
+    mostrarPaginas();
+}
+
+void VisualizadorRelatorio::mostrarPaginas()
+{
+    while (QLayoutItem *item = m_grade->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const double dpi = logicalDpiX() * m_zoom;
+    const int quantas = m_varias ? VisPaginasVarias : 1;
+    for (int k = 0; k < quantas && m_pagina + k < m_doc.totalPaginas(); ++k) {
+        auto *rotulo = new QLabel(m_folha);
+        rotulo->setObjectName(QStringLiteral("paginaMostrada"));
+        rotulo->setPixmap(QPixmap::fromImage(m_doc.imagemPagina(m_pagina + k, dpi)));
+        m_grade->addWidget(rotulo, k / VisColunas, k % VisColunas);
+    }
+    m_folha->adjustSize();
+}
+
+bool VisualizadorRelatorio::localizar(const QString &texto)
+{
+    if (texto.isEmpty())
+        return false;
+    // A repeated search goes on after the page found last.
+    const int inicio = texto.compare(m_ultimaBusca, Qt::CaseInsensitive) == 0 ? m_pagina + 1 : 0;
+    m_ultimaBusca = texto;
+    int p = m_doc.localizar(texto, inicio);
+    if (p < 0 && inicio > 0)
+        p = m_doc.localizar(texto, 0);
+    if (p < 0) {
+        MsgBox(QStringLiteral("O texto \"%1\" não foi encontrado no relatório.").arg(texto), Botoes::Ok,
+               Icone::Informacao);
+        return false;
+    }
+    navegar(p, true);
+    return true;
+}
+
+void VisualizadorRelatorio::copiar()
+{
+    if (m_doc.totalPaginas() == 0)
+        return;
+    QGuiApplication::clipboard()->setImage(m_doc.imagemPagina(m_pagina, logicalDpiX()));
+}
+
+void VisualizadorRelatorio::imprimir()
+{
+    QPointer<VisualizadorRelatorio> eu(this);
+    if (!ganchos().haImpressora() && m_relatorio)
+        m_relatorio->dispararErro(ErroSemImpressora, QStringLiteral("Não há impressora definida."));
+    if (!eu)
+        return;
+    // Without a printer the dialog still offers printing to a PDF file.
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setDocName(m_doc.nomeDocumento.isEmpty() ? windowTitle() : m_doc.nomeDocumento);
+    impressora.setFullPage(true);
+    impressora.setPageOrientation(m_doc.paisagem ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (!ganchos().dialogoImpressao(impressora, this))
+        return;
+    if (!m_doc.imprimirEm(impressora))
+        MsgBox(QStringLiteral("Não foi possível imprimir o relatório."), Botoes::Ok, Icone::Critico);
+}
+
+}  // namespace pelk::relatorios

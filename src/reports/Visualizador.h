@@ -1,0 +1,103 @@
+#pragma once
+// The report's modeless preview: the rendered pages with zoom, one or several pages, page
+// navigation, find, copy and print, under the toolbar the report configured. Every tool click
+// reaches the report's toolbar-click event before the tool does its own work.
+#include "Documento.h"
+#include "Ferramentas.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QVector>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QDockWidget;
+class QGridLayout;
+class QLineEdit;
+class QListWidget;
+class QPrinter;
+class QScrollArea;
+class QToolBar;
+
+namespace pelk::relatorios {
+
+class Relatorio;
+
+class VisualizadorRelatorio : public QMainWindow {
+    Q_OBJECT
+public:
+    VisualizadorRelatorio(Relatorio &relatorio, QWidget *pai = nullptr);
+    ~VisualizadorRelatorio() override;
+
+    Relatorio *relatorio() const { return m_relatorio; }
+    const DocumentoRelatorio &documento() const { return m_doc; }
+
+    int paginaAtual() const { return m_pagina + 1; }   // 1 for the first
+    int totalPaginas() const { return m_doc.totalPaginas(); }
+    double zoom() const { return m_zoom; }              // 1.0 is 100 %
+    bool variasPaginas() const { return m_varias; }
+    static const QVector<double> &niveisZoom();
+
+    void irParaPagina(int numero);
+    void definirZoom(double zoom);
+    void definirVariasPaginas(bool varias);
+    // Goes to the first page holding the text (the next one on a repeated search); false, with a
+    // message, when no page holds it.
+    bool localizar(const QString &texto);
+    // The current page as a picture on the clipboard.
+    void copiar();
+    // Prints through the print dialog; without a printer the report's error event gets 5007 first.
+    void imprimir();
+
+    // The size the window asks for before the screen bounds it: the whole toolbar and a page's width.
+    QSize tamanhoPreferido() const;
+
+    // The toolbar entry of a tool (objectName "ferramenta<N>"); nullptr when absent.
+    QAction *acaoFerramenta(int id) const;
+
+    // What printing asks of the system, replaceable in tests.
+    struct Ganchos {
+        std::function<bool()> haImpressora;
+        std::function<bool(QPrinter &, QWidget *)> dialogoImpressao;
+    };
+    static Ganchos &ganchos();
+
+protected:
+    void closeEvent(QCloseEvent *evento) override;
+
+private:
+    friend class Relatorio;
+    void desligarRelatorio() { m_relatorio = nullptr; }
+    void montarBarra();
+    void atualizarBarra();
+    void clicar(int id);
+    void executarAcao(Ferramenta::Acao acao, int id);
+    void mostrarPaginas();
+    void atualizarIndicador();
+    void navegar(int indice, bool registrar);
+    void mudarZoom(int passo);
+
+    QPointer<Relatorio> m_relatorio;
+    DocumentoRelatorio m_doc;
+    int m_pagina = 0;
+    double m_zoom = 1.0;
+    bool m_varias = false;
+    QVector<int> m_historico;
+    int m_posHistorico = -1;
+    QString m_ultimaBusca;
+
+    QToolBar *m_barra = nullptr;
+    QVector<QAction *> m_acoes;
+    QComboBox *m_escolhaZoom = nullptr;
+    QLineEdit *m_indicador = nullptr;
+    QToolBar *m_barraLocalizar = nullptr;
+    QLineEdit *m_textoLocalizar = nullptr;
+    QScrollArea *m_area = nullptr;
+    QWidget *m_folha = nullptr;
+    QGridLayout *m_grade = nullptr;
+    QDockWidget *m_sumario = nullptr;
+    QListWidget *m_listaSumario = nullptr;
+};
+
+}  // namespace pelk::relatorios

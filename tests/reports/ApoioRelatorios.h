@@ -1,0 +1,77 @@
+#pragma once
+// Shared by the report tests: a report run to a PDF file and read back as text, and a small
+// table of rows for the data source.
+#include "ModPelk.h"
+#include "PelkTeste.h"
+#include "Relatorio.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace apoio_relatorios {
+
+// The report printed to a PDF in `pasta` and read back with pdftotext -layout; the pages are
+// split at the form feeds pdftotext writes. False, with why, when the tool is missing or fails.
+inline bool textoPdf(pelk::relatorios::Relatorio &r, const QString &pasta, QStringList &paginas, QString &falha)
+{
+    const QString programa = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (programa.isEmpty()) {
+        falha = QStringLiteral("pdftotext não encontrado: instale o pacote poppler-utils (scripts/setup.sh)");
+        return false;
+    }
+    const QString pdf = QDir(pasta).filePath(QStringLiteral("relatorio.pdf"));
+    if (!r.gravarPdf(pdf)) {
+        falha = QStringLiteral("o relatório não foi gravado em PDF");
+        return false;
+    }
+    QProcess p;
+    p.start(programa, {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                       QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+        falha = QStringLiteral("pdftotext falhou: ") + QString::fromUtf8(p.readAllStandardError());
+        return false;
+    }
+    QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    if (texto.endsWith(QLatin1Char('\f')))
+        texto.chop(1);
+    paginas = texto.split(QLatin1Char('\f'));
+    return true;
+}
+
+// A page's lines without blanks at the ends, empty ones left out.
+inline QStringList linhasPagina(const QString &pagina)
+{
+    QStringList r;
+    for (const QString &l : pagina.split(QLatin1Char('\n')))
+        if (!l.trimmed().isEmpty())
+            r << l.trimmed();
+    return r;
+}
+
+// rel_linhas(grupo, nome, valor): the rows the fixture reports list.
+inline void criarTabela()
+{
+    pelk::teste::executar(QStringLiteral("CREATE TABLE rel_linhas (id INTEGER, grupo TEXT, nome TEXT, valor REAL)"));
+}
+
+inline void inserirLinha(int id, const QString &grupo, const QString &nome, const QVariant &valor)
+{
+    const auto r = ModPelk::ExecutarComando(
+        QStringLiteral("INSERT INTO rel_linhas (id, grupo, nome, valor) VALUES (?, ?, ?, ?)"),
+        {id, grupo, nome, valor});
+    QVERIFY2(r.ok, qPrintable(r.erro));
+}
+
+}  // namespace apoio_relatorios
+
+// Fails the test (never skips it) when the PDF cannot be read back.
+#define REL_PAGINAS_PDF(relatorio, pasta, paginas)                                      \
+    QStringList paginas;                                                                \
+    do {                                                                                \
+        QString falha_;                                                                 \
+        if (!apoio_relatorios::textoPdf((relatorio), (pasta), paginas, falha_))         \
+            QFAIL(qPrintable(falha_));                                                  \
+    } while (0)

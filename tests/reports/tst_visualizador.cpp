@@ -1,0 +1,331 @@
+// The preview window offscreen: its numbered tools, what the report changes on them, clicks that
+// reach the report first, page navigation, zoom, find, copy, print without a printer.
+#include "ProgramaTestes.h"
+#include "ApoioRelatorios.h"
+#include "PelkTeste.h"
+#include "Relatorio.h"
+#include "Visualizador.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QtTest>
+
+using namespace pelk;
+using namespace pelk::relatorios;
+
+namespace {
+
+// Three pages of rows; the toolbar set up as the program's reports set it up in their
+// initialisation; every click recorded with the page shown at that moment.
+class VisRelatorio : public Relatorio {
+public:
+    VisRelatorio()
+    {
+        legenda = QStringLiteral("Relatório de Teste");
+        nomeDocumento = QStringLiteral("Documento de Teste");
+        cabecalhoPagina().altura = 400;
+        cabecalhoPagina().adicionarRotulo(QStringLiteral("titulo"), QRect(0, 0, 6000, 300), QStringLiteral("PREVIA"));
+        detalhe().altura = 1000;
+        detalhe().adicionarCampo(QStringLiteral("nome"), QRect(0, 0, 4000, 300), QStringLiteral("nome"));
+    }
+    struct Clique {
+        int id;
+        QString legenda;
+        int pagina;
+    };
+    QList<Clique> cliques;
+    QList<ErroRelatorio> erros;
+    bool cancelarErros = false;
+
+protected:
+    void aoInicializar() override
+    {
+        fonteDados().definirConsulta(QStringLiteral("SELECT nome FROM rel_linhas ORDER BY id"));
+        BarraFerramentas &b = barraFerramentas();
+        b.ferramenta(BarraFerramentas::Sumario)->definirVisivel(false);
+        b.ferramenta(BarraFerramentas::Imprimir)->definirLegenda(QStringLiteral("Imprimir"));
+        b.ferramenta(BarraFerramentas::Imprimir)->definirDica(QStringLiteral("Enviar para a impressora"));
+        b.ferramenta(BarraFerramentas::Voltar)->definirVisivel(false);
+        b.ferramenta(BarraFerramentas::Avancar)->definirVisivel(false);
+        b.adicionar(QStringLiteral("Salvar")).definirVisivel(false);
+        b.adicionar(QString(), true);
+        b.adicionar(QStringLiteral("Fechar")).definirDica(QStringLiteral("Fechar o relatório"));
+    }
+    void aoClicarFerramenta(Ferramenta &f) override
+    {
+        cliques << Clique{f.id(), f.legenda(), visualizador() ? visualizador()->paginaAtual() : 0};
+        if (f.legenda() == QLatin1String("Fechar"))
+            fecharVisualizacao();
+    }
+    void aoErro(ErroRelatorio &e) override
+    {
+        erros << e;
+        e.cancelarExibicao = cancelarErros;
+    }
+};
+
+QSize visTamanhoMostrado(VisualizadorRelatorio *v)
+{
+    const auto rotulos = v->findChildren<QLabel *>(QStringLiteral("paginaMostrada"));
+    return rotulos.isEmpty() ? QSize() : rotulos.first()->pixmap().size();
+}
+
+}  // namespace
+
+class TstVisualizador : public QObject {
+    Q_OBJECT
+    std::unique_ptr<teste::Ambiente> amb;
+    std::unique_ptr<QTemporaryDir> pasta;
+    std::unique_ptr<VisRelatorio> rel;
+    QPointer<VisualizadorRelatorio> vis;
+    VisualizadorRelatorio::Ganchos ganchosOriginais;
+
+    QString indicador() const { return vis->findChild<QLineEdit *>(QStringLiteral("indicadorPagina"))->text(); }
+    void clicar(int id)
+    {
+        QAction *a = vis->acaoFerramenta(id);
+        QVERIFY2(a, qPrintable(QString::number(id)));
+        a->trigger();
+    }
+
+private slots:
+    void init()
+    {
+        amb = std::make_unique<teste::Ambiente>();
+        QVERIFY(amb->abrirBancoNovo());
+        pasta = std::make_unique<QTemporaryDir>();
+        apoio_relatorios::criarTabela();
+        // 1000-twip rows: a little over 13 rows to a page, 30 rows make three pages.
+        for (int i = 1; i <= 30; ++i)
+            apoio_relatorios::inserirLinha(i, QString(), QStringLiteral("ITEM %1").arg(i, 2, 10, QLatin1Char('0')), 0);
+        ganchosOriginais = VisualizadorRelatorio::ganchos();
+        rel = std::make_unique<VisRelatorio>();
+        rel->inicializar();
+        vis = rel->mostrar();
+        QVERIFY(vis);
+    }
+    void cleanup()
+    {
+        VisualizadorRelatorio::ganchos() = ganchosOriginais;
+        rel.reset();
+        QVERIFY(!vis);
+        pasta.reset();
+        amb.reset();
+    }
+
+    void janela()
+    {
+        QCOMPARE(vis->windowTitle(), QStringLiteral("Relatório de Teste"));
+        QVERIFY(vis->isWindow());
+        QCOMPARE(vis->totalPaginas(), 3);
+        QCOMPARE(indicador(), QStringLiteral("1/3"));
+        QVERIFY(vis->documento().paginas[0].texto().contains(QStringLiteral("ITEM 01")));
+        // The whole toolbar fits on a 1366x768 screen, and the window asks for room for it.
+        const int barra = vis->findChild<QToolBar *>(QStringLiteral("barraFerramentas"))->sizeHint().width();
+        QVERIFY(vis->tamanhoPreferido().width() >= barra);
+        QVERIFY2(vis->tamanhoPreferido().width() <= 1366 * 0.95, qPrintable(QString::number(vis->tamanhoPreferido().width())));
+        QVERIFY(vis->tamanhoPreferido().height() <= 768 * 0.95);
+    }
+
+    // The standard tools keep their numbers, the gaps being separators; the report's changes
+    // made before the window opened are shown, hidden tools hidden, its own tools appended.
+    void ferramentas_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("separador");
+        QTest::addColumn<bool>("visivel");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("dica");
+        QTest::newRow("0 contents, hidden") << 0 << false << false << "Sumário" << "Sumário";
+        QTest::newRow("1") << 1 << true << true << "" << "";
+        QTest::newRow("2 print, relabelled") << 2 << false << true << "Imprimir" << "Enviar para a impressora";
+        QTest::newRow("4 copy") << 4 << false << true << "Copiar" << "Copiar a página";
+        QTest::newRow("6 find") << 6 << false << true << "Localizar" << "Localizar";
+        QTest::newRow("8 one page") << 8 << false << true << "Uma página" << "Uma página";
+        QTest::newRow("9 several pages") << 9 << false << true << "Várias páginas" << "Várias páginas";
+        QTest::newRow("10") << 10 << true << true << "" << "";
+        QTest::newRow("11 zoom in") << 11 << false << true << "Ampliar" << "Ampliar";
+        QTest::newRow("12 zoom out") << 12 << false << true << "Diminuir" << "Diminuir";
+        QTest::newRow("14") << 14 << true << true << "" << "";
+        QTest::newRow("15 previous") << 15 << false << true << "Anterior" << "Página anterior";
+        QTest::newRow("16 next") << 16 << false << true << "Próxima" << "Próxima página";
+        QTest::newRow("18") << 18 << true << true << "" << "";
+        QTest::newRow("19 back, hidden") << 19 << false << false << "Voltar" << "Voltar";
+        QTest::newRow("20 forward, hidden") << 20 << false << false << "Avançar" << "Avançar";
+        QTest::newRow("21 own, hidden") << 21 << false << false << "Salvar" << "Salvar";
+        QTest::newRow("22 own separator") << 22 << true << true << "" << "";
+        QTest::newRow("23 own") << 23 << false << true << "Fechar" << "Fechar o relatório";
+    }
+    void ferramentas()
+    {
+        QFETCH(int, id);
+        QFETCH(bool, separador);
+        QFETCH(bool, visivel);
+        QFETCH(QString, texto);
+        QFETCH(QString, dica);
+        QAction *a = vis->findChild<QAction *>(QStringLiteral("ferramenta%1").arg(id));
+        QVERIFY(a);
+        QCOMPARE(a, vis->acaoFerramenta(id));
+        QCOMPARE(a->isSeparator(), separador);
+        QCOMPARE(a->isVisible(), visivel);
+        if (!separador) {
+            QCOMPARE(a->text(), texto);
+            QCOMPARE(a->toolTip(), dica);
+        }
+    }
+
+    // Changes made while the window is open show at once; a tool appended then is clickable.
+    void mudancasComJanelaAberta()
+    {
+        BarraFerramentas &b = rel->barraFerramentas();
+        b.ferramenta(BarraFerramentas::Copiar)->definirLegenda(QStringLiteral("Copiar página"));
+        b.ferramenta(BarraFerramentas::Copiar)->definirDica(QStringLiteral("Copiar o relatório para a memória"));
+        b.ferramenta(BarraFerramentas::Localizar)->definirVisivel(false);
+        QCOMPARE(vis->acaoFerramenta(4)->text(), QStringLiteral("Copiar página"));
+        QCOMPARE(vis->acaoFerramenta(4)->toolTip(), QStringLiteral("Copiar o relatório para a memória"));
+        QVERIFY(!vis->acaoFerramenta(6)->isVisible());
+        b.adicionar(QStringLiteral("Extra"));
+        QCOMPARE(vis->acaoFerramenta(24)->text(), QStringLiteral("Extra"));
+        clicar(24);
+        QCOMPARE(rel->cliques.size(), 1);
+        QCOMPARE(rel->cliques[0].id, 24);
+        QVERIFY(vis);
+    }
+
+    // Every click reaches the report before the tool acts: the report sees the page as it was.
+    void navegacao()
+    {
+        clicar(BarraFerramentas::Proxima);
+        QCOMPARE(rel->cliques.last().id, 16);
+        QCOMPARE(rel->cliques.last().pagina, 1);
+        QCOMPARE(vis->paginaAtual(), 2);
+        QCOMPARE(indicador(), QStringLiteral("2/3"));
+        clicar(BarraFerramentas::Proxima);
+        clicar(BarraFerramentas::Proxima);
+        QCOMPARE(indicador(), QStringLiteral("3/3"));
+        clicar(BarraFerramentas::Anterior);
+        QCOMPARE(indicador(), QStringLiteral("2/3"));
+        auto *caixa = vis->findChild<QLineEdit *>(QStringLiteral("indicadorPagina"));
+        caixa->setText(QStringLiteral("1"));
+        emit caixa->returnPressed();
+        QCOMPARE(rel->cliques.last().id, 17);
+        QCOMPARE(indicador(), QStringLiteral("1/3"));
+        clicar(BarraFerramentas::Anterior);
+        QCOMPARE(indicador(), QStringLiteral("1/3"));
+        // Back and forward walk the pages visited: 1, 2, 3, 2, 1.
+        clicar(BarraFerramentas::Voltar);
+        QCOMPARE(vis->paginaAtual(), 2);
+        clicar(BarraFerramentas::Voltar);
+        QCOMPARE(vis->paginaAtual(), 3);
+        clicar(BarraFerramentas::Avancar);
+        QCOMPARE(vis->paginaAtual(), 2);
+    }
+
+    void zoomEPaginas()
+    {
+        const QSize inicial = visTamanhoMostrado(vis);
+        QVERIFY(!inicial.isEmpty());
+        clicar(BarraFerramentas::Ampliar);
+        QVERIFY(vis->zoom() > 1.0);
+        QVERIFY(visTamanhoMostrado(vis).width() > inicial.width());
+        clicar(BarraFerramentas::Diminuir);
+        clicar(BarraFerramentas::Diminuir);
+        QVERIFY(vis->zoom() < 1.0);
+        QVERIFY(visTamanhoMostrado(vis).width() < inicial.width());
+        auto *combo = vis->findChild<QComboBox *>(QStringLiteral("escolhaZoom"));
+        QVERIFY(combo);
+        const int duzentos = combo->findText(QStringLiteral("200%"));
+        combo->setCurrentIndex(duzentos);
+        emit combo->activated(duzentos);
+        QCOMPARE(rel->cliques.last().id, 13);
+        QCOMPARE(vis->zoom(), 2.0);
+        QVERIFY(qAbs(visTamanhoMostrado(vis).width() - 2 * inicial.width()) <= 2);
+        clicar(BarraFerramentas::VariasPaginas);
+        QCOMPARE(vis->findChildren<QLabel *>(QStringLiteral("paginaMostrada")).size(), 3);
+        clicar(BarraFerramentas::UmaPagina);
+        QCOMPARE(vis->findChildren<QLabel *>(QStringLiteral("paginaMostrada")).size(), 1);
+    }
+
+    void localizar()
+    {
+        QVERIFY(vis->localizar(QStringLiteral("item 20")));
+        QCOMPARE(vis->paginaAtual(), 2);
+        QCOMPARE(indicador(), QStringLiteral("2/3"));
+        QVERIFY(vis->localizar(QStringLiteral("PREVIA")));
+        QCOMPARE(vis->paginaAtual(), 1);
+        // Searching again goes on to the next page holding the text.
+        QVERIFY(vis->localizar(QStringLiteral("PREVIA")));
+        QCOMPARE(vis->paginaAtual(), 2);
+        QVERIFY(amb->mensagens().textos().isEmpty());
+        QVERIFY(!vis->localizar(QStringLiteral("não existe")));
+        QCOMPARE(vis->paginaAtual(), 2);
+        QCOMPARE(amb->mensagens().textos().size(), 1);
+        // The find tool opens the find bar.
+        clicar(BarraFerramentas::Localizar);
+        QVERIFY(vis->findChild<QToolBar *>(QStringLiteral("barraLocalizar"))->isVisibleTo(vis));
+    }
+
+    void copiar()
+    {
+        QGuiApplication::clipboard()->clear();
+        clicar(BarraFerramentas::Copiar);
+        const QImage img = QGuiApplication::clipboard()->image();
+        QVERIFY(!img.isNull());
+        // An A4 page, upright.
+        QVERIFY(qAbs(double(img.height()) / img.width() - 16838.0 / 11906.0) < 0.01);
+    }
+
+    // Without a printer the report's error event gets 5007 first; then the print dialog still
+    // opens, and what it accepts is printed (here to a PDF file).
+    void imprimirSemImpressora_data()
+    {
+        QTest::addColumn<bool>("cancelar");
+        QTest::newRow("engine shows the error") << false;
+        QTest::newRow("report cancels the display") << true;
+    }
+    void imprimirSemImpressora()
+    {
+        QFETCH(bool, cancelar);
+        rel->cancelarErros = cancelar;
+        const QString pdf = QDir(pasta->path()).filePath(QStringLiteral("impresso.pdf"));
+        int errosAntesDoDialogo = -1;
+        QString nomeTrabalho;
+        VisualizadorRelatorio::ganchos().haImpressora = [] { return false; };
+        VisualizadorRelatorio::ganchos().dialogoImpressao = [&](QPrinter &p, QWidget *) {
+            errosAntesDoDialogo = rel->erros.size();
+            nomeTrabalho = p.docName();
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(pdf);
+            return true;
+        };
+        clicar(BarraFerramentas::Imprimir);
+        QCOMPARE(rel->cliques.last().id, 2);
+        QCOMPARE(errosAntesDoDialogo, 1);
+        QCOMPARE(rel->erros[0].numero, ErroSemImpressora);
+        QCOMPARE(amb->mensagens().textos().size(), cancelar ? 0 : 1);
+        QCOMPARE(nomeTrabalho, QStringLiteral("Documento de Teste"));
+        QVERIFY(QFileInfo(pdf).size() > 0);
+    }
+
+    // The report closes its preview from its click handler; the report object stays, and a
+    // new showing opens a new window.
+    void fechar()
+    {
+        QSignalSpy fechada(rel.get(), &Relatorio::visualizacaoFechada);
+        clicar(23);
+        QCOMPARE(fechada.count(), 1);
+        QVERIFY(!rel->visualizador());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!vis);
+        vis = rel->mostrar();
+        QVERIFY(vis);
+        QCOMPARE(vis->paginaAtual(), 1);
+    }
+};
+
+PELK_TESTE(TstVisualizador)
+#include "tst_visualizador.moc"
