@@ -15,13 +15,11 @@
 #include "ModPelk.h"
 #include "NomesServicos.h"
 #include "Recordset.h"
+#include "SeletorPasta.h"
 #include "Servicos.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
-#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -33,7 +31,6 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStorageInfo>
 #include <QStyle>
 #include <QTimer>
 #include <QTreeView>
@@ -99,31 +96,6 @@ QIcon iconeEstado(const QColor &cor, bool cadeado)
         g.drawEllipse(QRectF(2.5, 2.5, 11, 11));
     }
     return QIcon(p);
-}
-
-QString pastaInicial()
-{
-    return QDir::toNativeSeparators(QDir::homePath());
-}
-
-// The volumes the user may write the copy to, the one holding the home folder among them.
-QStringList unidades()
-{
-    QStringList lista;
-    for (const QStorageInfo &v : QStorageInfo::mountedVolumes()) {
-        if (!v.isValid() || !v.isReady())
-            continue;
-        const QString raiz = v.rootPath();
-        if (QFileInfo(raiz).isDir() && !lista.contains(raiz))
-            lista << raiz;
-    }
-    const QString daCasa = QStorageInfo(QDir::homePath()).rootPath();
-    if (!daCasa.isEmpty() && !lista.contains(daCasa))
-        lista << daCasa;
-    if (lista.isEmpty())
-        lista << QDir::rootPath();
-    lista.sort();
-    return lista;
 }
 
 // Enables a set of buttons again when it goes out of scope, whatever happened meanwhile.
@@ -288,20 +260,13 @@ void Dec0004::montar()
     // The backup copy.
     Frame3 = new QGroupBox(QStringLiteral("Cópia de Segurança da Declaração: "), this);
     nomear(Frame3, "Frame3");
-    drvDestino = new QComboBox(Frame3);
-    nomear(drvDestino, "drvDestino");
-    drtDestino = new QTreeView(Frame3);
-    nomear(drtDestino, "drtDestino");
-    m_pastas = new QFileSystemModel(this);
-    m_pastas->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    drtDestino->setModel(m_pastas);
-    for (int c = 1; c < m_pastas->columnCount(); ++c)
-        drtDestino->hideColumn(c);
-    drtDestino->setHeaderHidden(true);
+    // The volume list and the folder tree, named drvDestino and drtDestino.
+    m_seletor = new SeletorPasta(Frame3, SeletorPasta::AposRecusa::VoltaUnidade, this);
+    drvDestino = m_seletor->unidades();
+    drtDestino = m_seletor->pastas();
     // A few folders at a time: the declarations' list above takes the rest of the height.
-    const int linhaPasta = qMax(fontMetrics().height(), style()->pixelMetric(QStyle::PM_SmallIconSize)) + 4;
-    drtDestino->setMinimumHeight(4 * linhaPasta + 2 * drtDestino->frameWidth());
-    drtDestino->setMaximumHeight(5 * linhaPasta + 2 * drtDestino->frameWidth());
+    drtDestino->setMinimumHeight(m_seletor->alturaPastas(4));
+    drtDestino->setMaximumHeight(m_seletor->alturaPastas(5));
     Label2 = new QLabel(QStringLiteral("Local destino para Cópia de Sergurança"), Frame3);
     nomear(Label2, "Label2");
     txtDestino = new QLineEdit(Frame3);
@@ -381,8 +346,7 @@ void Dec0004::montar()
     connect(CmdSair, &QPushButton::clicked, this, &Dec0004::CmdSair_Click);
     connect(cmdCopiaSeguranca, &QPushButton::clicked, this, &Dec0004::cmdCopiaSeguranca_Click);
     connect(PULAR, &QPushButton::clicked, this, &Dec0004::Pular_Click);
-    connect(drvDestino, &QComboBox::activated, this, [this] { drvDestino_Change(); });
-    connect(drtDestino->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { drtDestino_Change(); });
+    connect(m_seletor, &SeletorPasta::pastaAlterada, txtDestino, &QLineEdit::setText);
     atualizarEntradas();
 }
 
@@ -402,23 +366,8 @@ void Dec0004::Form_Load()
         presetRegime(BuscarRegimeAnterior(Contexto::atual().ie()));
 
         // The copy goes to the user's own folder unless another one is chosen.
-        const QString inicio = pastaInicial();
-        const QStringList lista = unidades();
-        drvDestino->addItems(lista);
-        m_unidadeAtual = QStorageInfo(QDir::homePath()).rootPath();
-        drvDestino->setCurrentIndex(qMax(0, int(lista.indexOf(m_unidadeAtual))));
-        const QString raiz = drvDestino->currentText();
-        m_pastas->setRootPath(raiz);
-        drtDestino->setRootIndex(m_pastas->index(raiz));
-        const QModelIndex casa = m_pastas->index(QDir::homePath());
-        for (QModelIndex p = casa.parent(); p.isValid(); p = p.parent())
-            drtDestino->expand(p);
-        drtDestino->setCurrentIndex(casa);
-        // The folders are read in the background: show the chosen one once its parent is read.
-        connect(m_pastas, &QFileSystemModel::directoryLoaded, this, [this] {
-            drtDestino->scrollTo(drtDestino->currentIndex(), QAbstractItemView::PositionAtCenter);
-        });
-        txtDestino->setText(inicio);
+        m_seletor->iniciar();
+        txtDestino->setText(m_seletor->pasta());
     }
     PELK_TRAP("Dec0004", "Form_Load")
 }
@@ -741,6 +690,8 @@ void Dec0004::cmdExcluir_Click()
 }
 
 QString Dec0004::pastaDestino() const { return txtDestino->text(); }
+QString Dec0004::textoPeriodo() const { return Txt_Periodo->text(); }
+QString Dec0004::textoTipoDeclaracao() const { return CmbTipo->currentText(); }
 EscolhaDeclaracao Dec0004::escolha() const
 {
     return {CmbRegime->currentText(), Txt_Periodo->text(), CmbTipo->currentText()};
@@ -802,30 +753,12 @@ void Dec0004::CmdSair_Click()
 
 void Dec0004::drvDestino_Change()
 {
-    const QString unidade = drvDestino->currentText();
-    if (unidade == m_unidadeAtual)
-        return;
-    const QFileInfo info(unidade);
-    if (!info.isDir() || !info.isReadable()) {
-        MsgBox(QStringLiteral("Driver vazio ou inoperante, por favor selecione outro driver."), Botoes::Ok,
-               Icone::Exclamacao, m_tituloMensagem);
-        const QSignalBlocker bloqueio(drvDestino);
-        drvDestino->setCurrentIndex(qMax(0, drvDestino->findText(m_unidadeAtual)));
-        return;
-    }
-    m_unidadeAtual = unidade;
-    m_pastas->setRootPath(unidade);
-    const QModelIndex raiz = m_pastas->index(unidade);
-    drtDestino->setRootIndex(raiz);
-    drtDestino->setCurrentIndex(raiz);
-    txtDestino->setText(QDir::toNativeSeparators(unidade));
+    m_seletor->unidadeEscolhida();
 }
 
 void Dec0004::drtDestino_Change()
 {
-    const QModelIndex i = drtDestino->currentIndex();
-    if (i.isValid())
-        txtDestino->setText(QDir::toNativeSeparators(m_pastas->filePath(i)));
+    m_seletor->pastaEscolhida();
 }
 
 // ---- Enter as Tab -------------------------------------------------------------------------------

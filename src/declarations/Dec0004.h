@@ -10,9 +10,10 @@
 //                         ModPelk::strRegime, Dec0003_bolMudouRegime); the list closes first.
 //   Anexos                the annex workspace, on the declaration the header strip names.
 //   GeracaoArquivo        the file-generation dialog, run modal with the list as `pai` once
-//                         every check has passed; it takes the taxpayer, period and type texts
-//                         from the header strip (they equal the list's boxes at that moment).
-//                         The list is hidden meanwhile and reloaded afterwards.
+//                         every check has passed; it takes the taxpayer from the header strip
+//                         and the period and type texts from the list's boxes (textoPeriodo,
+//                         textoTipoDeclaracao), and reloads the list after each generation
+//                         (Carrega_List). The list is hidden meanwhile and reloaded afterwards.
 //   CopiaSeguranca        the backup copy (.pelk) of one declaration, run with the list as
 //                         `pai`. It reads the request from the list's properties pastaDestino
 //                         and chaveDeclaracao (a pelk::ChaveDeclaracao; the regime is in
@@ -27,7 +28,6 @@
 #include <QWidget>
 
 class QComboBox;
-class QFileSystemModel;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -36,7 +36,7 @@ class QProgressBar;
 class QPushButton;
 class QTreeView;
 
-namespace pelk { class ListView; }
+namespace pelk { class ListView; class SeletorPasta; }
 
 class Dec0004 : public QWidget {
     Q_OBJECT
@@ -64,6 +64,10 @@ public:
     // they name none.
     pelk::ChaveDeclaracao chaveDeclaracao() const;
     bool copiaGravada() const { return m_copiaGravada; }
+
+    // The period box's and the type list's texts as they stand ("07/2015", "1 - ORIGINAL").
+    QString textoPeriodo() const;
+    QString textoTipoDeclaracao() const;
     void setCopiaGravada(bool gravada) { m_copiaGravada = gravada; }
 
     // Handlers, public so that the window's owner (and tests) can run them.
@@ -113,7 +117,7 @@ private:
     QGroupBox *Frame3 = nullptr;
     QComboBox *drvDestino = nullptr;
     QTreeView *drtDestino = nullptr;
-    QFileSystemModel *m_pastas = nullptr;
+    pelk::SeletorPasta *m_seletor = nullptr;
     QLabel *Label2 = nullptr;
     QLineEdit *txtDestino = nullptr;
     QPushButton *cmdCopiaSeguranca = nullptr;
@@ -122,7 +126,6 @@ private:
     QProgressBar *PrgTermo = nullptr;
 
     QString m_tituloMensagem;
-    QString m_unidadeAtual;
     bool m_copiaGravada = false;
     bool m_ajustandoPeriodo = false;
     QPointer<QMdiSubWindow> m_subjanela;
