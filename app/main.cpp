@@ -1,12 +1,15 @@
 #include "Dec0003.h"
 #include "Dec0004.h"
+#include "EntregaMidia.h"
 #include "FichaApuracao.h"
 #include "ListasDocumentos.h"
 #include "IncentivoECreditos.h"
+#include "RegistroTransmissao.h"
 #include "Shell.h"
 #include "dec0020.h"
 
 #include <QApplication>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
@@ -22,6 +25,7 @@ int main(int argc, char *argv[])
     pelk::documentos::registrarListas();
     pelk::apuracao::registrarFichaApuracao();
     pelk::apuracao::registrarIncentivoECreditos();
+    pelk::transmissao::registrar([] { return std::make_unique<pelk::transmissao::EntregaMidia>(); });
 
     auto *splash = new dec0020;
     splash->setAttribute(Qt::WA_DeleteOnClose);

@@ -34,6 +34,8 @@ inline const QString MunicipioAdicionalCodigo = QStringLiteral("MunicipioAdicion
 inline const QString MunicipioAdicionalNome = QStringLiteral("MunicipioAdicional/Nome");
 inline const QString CodigoOrgaoArrecadacao = QStringLiteral("Arrecadacao/CodigoOrgao");
 inline const QString PastaClienteTransmissao = QStringLiteral("Transmissao/Diretorio");
+// The order of the ten digits in which the secretariat's receipts carry the taxpayer's IE.
+inline const QString TabelaTransposicao = QStringLiteral("Transmissao/TabelaTransposicao");
 // The access code agreed with the media library; handed to it and never written anywhere else.
 inline const QString CodigoAcessoMidia = QStringLiteral("Transmissao/CodigoAcesso");
 inline const QString Calculadora = QStringLiteral("Programas/Calculadora");

@@ -1,5 +1,8 @@
 #include "ReciboTransmissao.h"
 
+#include "Config.h"
+#include <algorithm>
+
 #include "ModPelk.h"
 
 namespace pelk::transmissao {
@@ -45,7 +48,26 @@ QString Transposicao(const QString &texto, const QString &tabela, const QString 
     return resultado;
 }
 
+QString TabelaTransposicao()
+{
+    const QString tabela = configuracao(chaves::TabelaTransposicao).toString().trimmed();
+    QString ordenada = tabela;
+    std::sort(ordenada.begin(), ordenada.end());
+    return ordenada == QLatin1String("0123456789") ? tabela : QString();
+}
+
+QString textoSemTabelaTransposicao()
+{
+    return QStringLiteral("A tabela de transposição dos recibos não está configurada (") + chaves::TabelaTransposicao
+           + QStringLiteral(" no arquivo PELK.ini): o Nº do Recibo não pode ser conferido.");
+}
+
 std::optional<QString> ValidarNRecibo(const QString &recibo, const QString &ie)
+{
+    return ValidarNRecibo(recibo, ie, TabelaTransposicao());
+}
+
+std::optional<QString> ValidarNRecibo(const QString &recibo, const QString &ie, const QString &tabela)
 {
     const QString digitoErrado = QStringLiteral(" Inválido! Dígito Verificador diferente para os números digitados. ");
     if (recibo.size() == 9) {
@@ -61,7 +83,9 @@ std::optional<QString> ValidarNRecibo(const QString &recibo, const QString &ie)
         if (recibo.mid(14, 1) != QString::number(ValidarDV(recibo.left(12).toLongLong()))
             || recibo.at(0) != QLatin1Char('7'))
             return QStringLiteral("Nº de Recibo") + digitoErrado;
-        if (Transposicao(recibo.mid(8, 6), TabelaTransposicao, QStringLiteral("0123456789")) != ie.mid(2, 6))
+        if (tabela.size() != 10)
+            return textoSemTabelaTransposicao();
+        if (Transposicao(recibo.mid(8, 6), tabela, QStringLiteral("0123456789")) != ie.mid(2, 6))
             return QStringLiteral("Nº de Recibo NÃO pentence ao Contribuinte da Declaração! ");
         return std::nullopt;
     }

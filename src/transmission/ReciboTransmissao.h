@@ -9,9 +9,12 @@
 namespace pelk::transmissao {
 
 // The order in which a receipt carries IE digits 3 to 8 in its positions 9 to 14: the plain
-// digit behind an encoded one is that digit's place in this text, counted from 0. It must agree
-// with the receipts the secretariat issues.
-inline const QString TabelaTransposicao = QStringLiteral("5820471963");
+// digit behind an encoded one is that digit's place in this text, counted from 0. It is agreed
+// with the secretariat, so the installation keeps it as a setting (chaves::TabelaTransposicao);
+// "" when the setting is missing or is not the ten digits each once.
+QString TabelaTransposicao();
+// The message for a receipt that cannot be checked because the table is not configured.
+QString textoSemTabelaTransposicao();
 
 // The box's display form: 9 characters as an IE ("19.123.456-7"), 15 as a receipt
 // ("71234567890123-4"), nothing as nothing; surrounding blanks are not counted, and any other
@@ -26,8 +29,10 @@ int ValidarDV(qint64 numero);
 QString Transposicao(const QString &texto, const QString &tabela, const QString &digitos);
 
 // Why the receipt (its digits as typed) cannot be used for the declaration of the taxpayer with
-// this IE (its nine digits); nullopt when it can. Only the first failing rule is told.
+// this IE (its nine digits); nullopt when it can. Only the first failing rule is told. A receipt
+// is checked against the transposition table given (by default the configured one).
 std::optional<QString> ValidarNRecibo(const QString &recibo, const QString &ie);
+std::optional<QString> ValidarNRecibo(const QString &recibo, const QString &ie, const QString &tabela);
 
 // The receipt as the declaration file carries it: 15 digits, an IE zero-filled on the left.
 QString ReciboParaArquivo(const QString &recibo);

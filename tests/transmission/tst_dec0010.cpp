@@ -2,6 +2,7 @@
 // declaration and a stand-in for the hand-over: what reaches the writer, what is refused, the
 // receipt box's keys and display form, and the window's way out.
 #include "ProgramaTestes.h"
+#include "Config.h"
 #include "ApoioLista.h"
 #include "DEC0010.h"
 #include "EntregaArquivo.h"
@@ -65,12 +66,15 @@ private:
     DlgEntregas &m_r;
 };
 
+// The transposition table the tests' installation is configured with.
+const QString DlgTabela = QStringLiteral("5820471963");
+
 // A receipt of the secretariat for the taxpayer `ie`, its IE digits encoded through the table.
 QString dlgReciboDe(const QString &ie)
 {
     QString codificado;
     for (const QChar d : ie.mid(2, 6))
-        codificado += TabelaTransposicao.at(d.digitValue());
+        codificado += DlgTabela.at(d.digitValue());
     const QString quatorze = QStringLiteral("73300127") + codificado;
     return quatorze + QString::number(ValidarDV(quatorze.left(12).toLongLong()));
 }
@@ -129,6 +133,7 @@ private slots:
     {
         amb = std::make_unique<teste::Ambiente>();
         QVERIFY(amb->abrirBancoNovo());
+        gravarConfiguracao(chaves::TabelaTransposicao, DlgTabela);
         servicos::limpar();
         lista::contribuinte();
         lista::cabecalho(QStringLiteral("201507"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"));

@@ -2,6 +2,8 @@
 // digits it carries, the messages that refuse it in their order, its display form and the
 // 15 digits the file gets.
 #include "ProgramaTestes.h"
+#include "Config.h"
+#include "PelkTeste.h"
 #include "ModPelk.h"
 #include "ReciboTransmissao.h"
 
@@ -17,13 +19,16 @@ const QString RecIe = QStringLiteral("191234567");   // 19.123.456-7
 const QString RecOutraIe = QStringLiteral("287654320");
 const QString RecOutraIeErrada = QStringLiteral("287654321");
 
+// A transposition table as an installation configures it.
+const QString RecTabela = QStringLiteral("5820471963");
+
 // A receipt of the secretariat for the taxpayer `ie`: first digit, seven free digits, IE digits
 // 3 to 8 encoded through the table, the check digit over the first twelve (plus `erroDv`).
 QString recMontar(const QString &ie, QChar primeiro = QLatin1Char('7'), int erroDv = 0)
 {
     QString codificado;
     for (const QChar d : ie.mid(2, 6))
-        codificado += TabelaTransposicao.at(d.digitValue());
+        codificado += RecTabela.at(d.digitValue());
     const QString quatorze = primeiro + QStringLiteral("0458123") + codificado;
     const int dv = ValidarDV(quatorze.left(12).toLongLong());
     return quatorze + QString::number((dv + erroDv) % 10);
@@ -65,15 +70,42 @@ private slots:
 
     void tabelaEPermutacao()
     {
-        QString ordenada = TabelaTransposicao;
-        std::sort(ordenada.begin(), ordenada.end());
-        QCOMPARE(ordenada, QStringLiteral("0123456789"));
         // Each digit becomes its place in the table.
         QString lugares;
         for (int i = 0; i < 10; ++i)
             lugares += QString::number(i);
-        QCOMPARE(Transposicao(TabelaTransposicao, TabelaTransposicao, QStringLiteral("0123456789")), lugares);
+        QCOMPARE(Transposicao(RecTabela, RecTabela, QStringLiteral("0123456789")), lugares);
         QCOMPARE(Transposicao(QStringLiteral("bA?"), QStringLiteral("abc"), QStringLiteral("xyz")), QStringLiteral("yx"));
+    }
+
+    // The table comes from the installation's settings: only the ten digits each once count as a
+    // table; without one a receipt is refused with the reason (an IE needs none), never accepted.
+    void tabelaConfigurada_data()
+    {
+        QTest::addColumn<QVariant>("configurada");
+        QTest::addColumn<QString>("tabela");
+        QTest::newRow("ausente") << QVariant() << "";
+        QTest::newRow("permutação") << QVariant(RecTabela) << RecTabela;
+        QTest::newRow("com brancos") << QVariant(QStringLiteral(" 5820471963 ")) << RecTabela;
+        QTest::newRow("dígito repetido") << QVariant(QStringLiteral("5820471962")) << "";
+        QTest::newRow("curta") << QVariant(QStringLiteral("582047196")) << "";
+        QTest::newRow("letras") << QVariant(QStringLiteral("582047196a")) << "";
+    }
+    void tabelaConfigurada()
+    {
+        QFETCH(QVariant, configurada);
+        QFETCH(QString, tabela);
+        pelk::teste::Ambiente amb;
+        if (configurada.isValid())
+            pelk::gravarConfiguracao(pelk::chaves::TabelaTransposicao, configurada);
+        QCOMPARE(TabelaTransposicao(), tabela);
+        const std::optional<QString> recibo = ValidarNRecibo(recMontar(RecIe), RecIe);
+        if (tabela.isEmpty())
+            QCOMPARE(recibo.value_or(QString()), textoSemTabelaTransposicao());
+        else
+            QVERIFY(!recibo);
+        QVERIFY(!ValidarNRecibo(RecIe, RecIe));
+        QVERIFY(!textoSemTabelaTransposicao().contains(RecTabela));
     }
 
     // Every refusal in its order, the first failing rule being the one told.
@@ -99,7 +131,7 @@ private slots:
     {
         QFETCH(QString, recibo);
         QFETCH(QString, mensagem);
-        const std::optional<QString> motivo = ValidarNRecibo(recibo, RecIe);
+        const std::optional<QString> motivo = ValidarNRecibo(recibo, RecIe, RecTabela);
         QCOMPARE(motivo.value_or(QString()), mensagem);
     }
 
