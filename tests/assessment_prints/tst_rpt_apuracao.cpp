@@ -7,6 +7,9 @@
 #include "RptApuracao.h"
 #include "SubRptApuracao.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -304,6 +307,46 @@ private slots:
         QCOMPARE(apuValores(paginas, QStringLiteral("5145")), apuCinco(QStringLiteral("1,00")));
         QCOMPARE(apuValores(paginas, QStringLiteral("5.0 - PARA O ESTADO")), apuCinco(QStringLiteral("45,00")));
         QVERIFY(paginas[1].contains(QStringLiteral("SUBTOTAIS SAÍDAS")));
+    }
+
+    // A line's description: trimmed, cut at 98 characters, empty for a CFOP the table lacks.
+    void descricaoDaLinha_data()
+    {
+        QTest::addColumn<QString>("gravada");
+        QTest::addColumn<QString>("cfop");
+        QTest::addColumn<QString>("esperada");
+        const QString longa = QString(97, QLatin1Char('A')) + QStringLiteral("BC");
+        QTest::newRow("com brancos") << QStringLiteral("  REMESSA  ") << QStringLiteral("5949") << QStringLiteral("REMESSA");
+        QTest::newRow("longa") << longa << QStringLiteral("5949") << longa.left(98);
+        QTest::newRow("ausente") << QStringLiteral("REMESSA") << QStringLiteral("5950") << QString();
+    }
+    void descricaoDaLinha()
+    {
+        QFETCH(QString, gravada);
+        QFETCH(QString, cfop);
+        QFETCH(QString, esperada);
+        teste::executar(QStringLiteral("INSERT OR REPLACE INTO PELK_CFOP (CODIGO, DESCRICAO) VALUES ('5949', '%1')")
+                            .arg(gravada));
+        teste::executar(QStringLiteral("DELETE FROM PELK_CFOP WHERE CODIGO = '5950'"));
+        QCOMPARE(descricaoCfop(cfop), esperada);
+    }
+
+    // The print menu's entry opens a preview of the register; "Fechar" discards it.
+    void abrirPeloMenu()
+    {
+        abrirRptApuracao(nullptr);
+        VisualizadorRelatorio *v = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *c = qobject_cast<VisualizadorRelatorio *>(w); c && c->isVisible())
+                v = c;
+        QVERIFY(v);
+        QCOMPARE(v->windowTitle(), QStringLiteral("LIVRO REGISTRO DE APURAÇÃO DO ICMS - RAICMS"));
+        QPointer<VisualizadorRelatorio> aberto(v);
+        const QList<QAction *> acoes = v->findChildren<QAction *>();
+        for (QAction *a : acoes)
+            if (a->text() == QStringLiteral("Fechar"))
+                a->trigger();
+        QTRY_VERIFY(aberto.isNull() || !aberto->isVisible());
     }
 
     // The register's missing printer passes silently; the sub-reports silence every error.
