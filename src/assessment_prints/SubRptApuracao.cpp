@@ -112,14 +112,15 @@ void SubRptEntrada::aoInicializar()
     passo(h, 100, [this] { m_chave = ChaveRelatorio::doCabecalho(); });
     passo(h, 106, [this] {
         // UNION ALL: an invoice group and a transport group with the same CFOP and the same sums
-        // are two lines, as the subtotals count them both.
+        // are two lines, as the subtotals count them both. A cancelled entry invoice is left out
+        // of the lines as it is of the subtotals, so the page's lines add up to its totals.
         const QString sql =
-            QStringLiteral("SELECT CFOP, %1, 1 AS ORDEM FROM PELK_NOTAS_FISCAIS%2 AND TIPO = '1' GROUP BY CFOP "
+            QStringLiteral("SELECT CFOP, %1, 1 AS ORDEM FROM PELK_NOTAS_FISCAIS%2 AND TIPO = '1'%4 GROUP BY CFOP "
                            "UNION ALL "
                            "SELECT CFOP, %1, 2 AS ORDEM FROM PELK_NF_TRANSPORTE%2 AND TipoOperacao = '1'%3 GROUP BY CFOP "
                            "ORDER BY 1, 7")
                 .arg(QLatin1String(SomasDocumentos), QLatin1String(ChaveDocumento),
-                     QLatin1String(NaoCanceladaTransporte));
+                     QLatin1String(NaoCanceladaTransporte), QLatin1String(NaoCanceladaNota));
         fonteDados().definirConsulta(sql, parametrosChave(m_chave) + parametrosChave(m_chave));
     });
 }

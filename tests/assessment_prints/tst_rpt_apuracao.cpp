@@ -243,6 +243,22 @@ private slots:
                  apuCinco(transp.isEmpty() ? QStringLiteral("0,00") : transp));
     }
 
+    // An entry invoice counts in its line exactly when it counts in the entries' subtotal.
+    void marcaCanceladaEntrada_data() { marcaCancelada_data(); }
+    void marcaCanceladaEntrada()
+    {
+        QFETCH(QString, cancelada);
+        QFETCH(QString, esperado);
+        apuNota(QStringLiteral("1"), 1, 1102, QStringLiteral("30"), cancelada);
+        RptApuracao r;
+        r.inicializar();
+        REL_PAGINAS_PDF(r, amb->pasta(), paginas);
+        const QString nota = esperado.isEmpty() ? QString() : QStringLiteral("30,00");
+        QCOMPARE(apuValores(paginas, QStringLiteral("1102")), nota.isEmpty() ? QStringList() : apuCinco(nota));
+        QCOMPARE(apuValores(paginas, QStringLiteral("1.0 - DO ESTADO")),
+                 apuCinco(nota.isEmpty() ? QStringLiteral("0,00") : nota));
+    }
+
     // The ECF line belongs to this declaration's readings, not to anybody's.
     void linhaEcf_data()
     {
