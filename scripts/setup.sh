@@ -8,7 +8,7 @@ packages=(
   libsqlite3-dev libgl-dev libvulkan-dev
   libzip-dev
   fonts-dejavu-core
-  poppler-utils zbar-tools
+  poppler-utils zbar-tools libzint-dev
 )
 
 missing=()
