@@ -233,9 +233,6 @@ inline const QString Acumular_IncentivoFiscal = QStringLiteral("Acumular_Incenti
 inline const QString Calcula_Recolhimento_Devido = QStringLiteral("Calcula_Recolhimento_Devido");
 inline const QString Busca_Valores_Tab_09 = QStringLiteral("Busca_Valores_Tab_09");
 inline const QString Excluir_Recolhimento = QStringLiteral("Excluir_Recolhimento");
-
-// The print menu of toolbar button 2 (argument: the entry's position 1-8).
-inline const QString Toolbar1_ButtonMenuClick = QStringLiteral("Toolbar1_ButtonMenuClick");
 }  // namespace procedimentos
 
 }  // namespace pelk::formulario
