@@ -43,6 +43,9 @@
 //    Registered twice it raises; missing while the assessment sheet is plugged in, the form says
 //    the assessment is not available and saves nothing.
 //
+// 4. The prints of the "Livros Fiscais" menu, by entry (ImpressoesDec0003.h): one typed opener
+//    per entry, handed what the menu prepares; an entry nobody registered is greyed.
+//
 // Rules the procedures keep (the form relies on them):
 // - Declaration key: ChaveDeclaracao::doContexto() or f.chave(); f.objApuracao and f.objItem
 //   as described in Dec0003.h. Flags are the public members of Dec0003.
