@@ -33,6 +33,7 @@ QString VetValor[LimiteColunas + 1];
 qint16 intQtdColunas = 0;
 QString strRegime;
 QString strEstado;
+QString strTipoNota;
 bool bolApurado = false;
 QString strIEArquivo, strPeriodoArquivo, strTipoArquivo;
 bool Dec0003_bolMudouRegime = false;

@@ -49,6 +49,7 @@ extern qint16 intQtdColunas;
 
 extern QString strRegime;   // regime of the declaration being worked on, "1".."7"
 extern QString strEstado;   // ESTADO of the header row last found by BuscarDeclaracao
+extern QString strTipoNota;   // which invoice book the book print shows: "1" entries, "2" exits
 extern bool bolApurado;     // the assessment sheet was computed and nothing changed since
 extern QString strIEArquivo, strPeriodoArquivo, strTipoArquivo;   // declaration-file import
 // The declaration form's flag: the opened declaration was stored under another regime.

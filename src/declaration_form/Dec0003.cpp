@@ -350,13 +350,9 @@ void Dec0003::criarBarra()
         auto *acao = MenuRelatorios->addAction(QString::fromUtf8(EntradasMenu[i].texto));
         acao->setObjectName(QLatin1String(EntradasMenu[i].chave));
         const int posicao = i + 1;
-        connect(acao, &QAction::triggered, this, [this, posicao] {
-            if (disponivel(procedimentos::Toolbar1_ButtonMenuClick))
-                chamar(procedimentos::Toolbar1_ButtonMenuClick, posicao);
-            else
-                MsgBox(QStringLiteral("Os relatórios não estão disponíveis nesta versão do programa."), Botoes::Ok,
-                       Icone::Informacao, TituloAviso);
-        });
+        // A print nobody plugged in cannot be chosen.
+        acao->setEnabled(impressaoRegistrada(posicao));
+        connect(acao, &QAction::triggered, this, [this, posicao] { Toolbar1_ButtonMenuClick(posicao); });
         m_entradasMenu.append(acao);
     }
     m_botoes[2]->setMenu(MenuRelatorios);
@@ -483,6 +479,73 @@ QAction *Dec0003::botao(int indice) const
 QAction *Dec0003::entradaMenu(int posicao) const
 {
     return posicao >= 1 && posicao < m_entradasMenu.size() ? m_entradasMenu.at(posicao) : nullptr;
+}
+
+namespace {
+
+// A control a step needs; a missing one raises, and the step's trap reports it.
+template <class T>
+T *controleExigido(const Dec0003 &f, const QString &nome)
+{
+    T *c = f.controle<T>(nome);
+    if (!c)
+        PELK_RAISE(91, QStringLiteral("Dec0003"), QStringLiteral("Object variable or With block variable not set"));
+    return c;
+}
+
+}  // namespace
+
+void Dec0003::habilitarEntradaMenu(int posicao, bool permitida)
+{
+    if (QAction *a = entradaMenu(posicao))
+        a->setEnabled(permitida && impressaoRegistrada(posicao));
+}
+
+FichaParaResumo Dec0003::fichaParaResumo() const
+{
+    FichaParaResumo f;
+    f.regime = ModPelk::strRegime;
+    // Each caption and box is read on its own: one the sheet lacks leaves only its own text out.
+    for (const auto &par : legendasCopiadasResumo())
+        passo("Toolbar1_ButtonMenuClick", __LINE__, [&] {
+            f.legendas.insert(par.second, controleExigido<QLabel>(*this, par.second)->text());
+        });
+    passo("Toolbar1_ButtonMenuClick", __LINE__, [&] { f.item023 = controleExigido<QLineEdit>(*this, QStringLiteral("Txt_Item_023"))->text(); });
+    passo("Toolbar1_ButtonMenuClick", __LINE__, [&] { f.item011 = controleExigido<QLineEdit>(*this, QStringLiteral("Txt_Item_011"))->text(); });
+    passo("Toolbar1_ButtonMenuClick", __LINE__, [&] { f.item024 = controleExigido<QLineEdit>(*this, QStringLiteral("Txt_Item_024"))->text(); });
+    return f;
+}
+
+void Dec0003::Toolbar1_ButtonMenuClick(int posicao)
+{
+    const AberturaImpressao abrir = aberturaImpressao(posicao);
+    if (!abrir)
+        return;
+    PedidoImpressao pedido;
+    pedido.entrada = posicao;
+    pedido.pai = this;
+    switch (posicao) {
+    case EntradaLivroEntradas:
+    case EntradaLivroSaidas:
+        pedido.tipoNota = posicao == EntradaLivroEntradas ? QStringLiteral("1") : QStringLiteral("2");
+        ModPelk::strTipoNota = pedido.tipoNota;
+        break;
+    case EntradaRegistroApuracao:
+    case EntradaResumo:
+        if (precisaApurarAntes(ModPelk::strRegime, bolApurado())) {
+            // Entering the assessment sheet runs the assessment; the user asks for the print again.
+            if (MsgBox(QStringLiteral("Será necessário primeiramente apurar o Imposto, Deseja fazer isso agora"),
+                       Botoes::SimNao, Icone::Pergunta, QStringLiteral("PELK")) == Resposta::Sim)
+                passo("Toolbar1_ButtonMenuClick", __LINE__, [&] { TabDec->setCurrentIndex(FichaApuracao); });
+            return;
+        }
+        if (posicao == EntradaResumo)
+            pedido.resumo = prepararResumo(fichaParaResumo());
+        break;
+    default:
+        break;
+    }
+    passo("Toolbar1_ButtonMenuClick", __LINE__, [&] { abrir(pedido); });
 }
 
 bool &Dec0003::bolMudouRegime()
@@ -750,12 +813,12 @@ void Dec0003::Form_Load()
     passo("Form_Load", __LINE__, [&] {
         const bool junho = mes == QLatin1String("06");
         TabDec->setTabVisible(FichaAnuais, junho);
-        entradaMenu(8)->setEnabled(junho);
+        habilitarEntradaMenu(8, junho);
     });
     passo("Form_Load", __LINE__, [&] {
         const bool dezembro = mes == QLatin1String("12");
         TabDec->setTabVisible(FichaIntermunicipal, dezembro);
-        entradaMenu(7)->setEnabled(dezembro);
+        habilitarEntradaMenu(7, dezembro);
     });
     if (ctx.ie() > 0) {
         const QVariantList ie = {ctx.ie()};
@@ -825,7 +888,7 @@ void Dec0003::Form_Load()
     if (ModPelk::strRegime.trimmed() == QLatin1String("5"))
         PrepararSimplesNacional();
     else
-        passo("Form_Load", __LINE__, [&] { entradaMenu(6)->setEnabled(true); });
+        passo("Form_Load", __LINE__, [&] { habilitarEntradaMenu(6, true); });
 }
 
 void Dec0003::aplicarVarianteIncentivo(bool creditoPresumido)
@@ -961,10 +1024,10 @@ void Dec0003::PrepararSimplesNacional()
         if (!leitura)
             pagamentosLimpos = disponivel(procedimentos::Excluir_Recolhimento)
                                && chamar(procedimentos::Excluir_Recolhimento, false);
-        passo("PrepararSimplesNacional", __LINE__, [&] { entradaMenu(6)->setEnabled(false); });
+        passo("PrepararSimplesNacional", __LINE__, [&] { habilitarEntradaMenu(6, false); });
     } else {
         passo("PrepararSimplesNacional", __LINE__, [&] { TabDec->setTabEnabled(FichaRecolhimento, true); });
-        passo("PrepararSimplesNacional", __LINE__, [&] { entradaMenu(6)->setEnabled(true); });
+        passo("PrepararSimplesNacional", __LINE__, [&] { habilitarEntradaMenu(6, true); });
     }
     passo("PrepararSimplesNacional", __LINE__, [&] { TabDec->setTabVisible(FichaIncentivo, false); });
     chamar(procedimentos::Busca_Valores_Tab_07);

@@ -19,6 +19,7 @@
 // setting: TabDec->isTabVisible(i), !GrdIncentivo->isHidden().
 #include "ABGrid.h"
 #include "ExtensoesDec0003.h"
+#include "ImpressoesDec0003.h"
 #include "GradeDados.h"
 #include "ItensDeclaracao.h"
 #include "ListView.h"
@@ -159,6 +160,11 @@ public:
     void PrepararSimplesNacional();
     void TabDec_Click(int fichaAnterior);
     void Toolbar1_ButtonClick(int indice);
+    // The print menu's entry by position (1 to 8): opens what was registered for it, after the
+    // preparation and the assessment question its rules call for.
+    void Toolbar1_ButtonMenuClick(int posicao);
+    // The assessment sheet's captions and boxes that the summary copies.
+    FichaParaResumo fichaParaResumo() const;
     void Confirmar(int ficha);
     bool DeclaracaoApurada();
     // Empties the text boxes and combos of one sheet's page (a help for Limpar_Tela).
@@ -215,6 +221,7 @@ private:
     void centralizarAlerta();
     QRect areaFicha() const;
 
+    void habilitarEntradaMenu(int posicao, bool permitida);
     void rodarApuracao();
     void rodarIncentivo();
     void rodarRecolhimento();

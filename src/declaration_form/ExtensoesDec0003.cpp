@@ -1,5 +1,6 @@
 #include "ExtensoesDec0003.h"
 #include "Erro.h"
+#include "ImpressoesDec0003.h"
 
 #include <QHash>
 
@@ -132,6 +133,7 @@ void limparRegistrosDec0003()
     fichas().clear();
     procedimentosRegistrados().clear();
     apuracaoGuardada() = nullptr;
+    limparImpressoes();
 }
 
 void registrarApuracao(ExecucaoApuracao execucao)

@@ -43,6 +43,9 @@
 //    Registered twice it raises; missing while the assessment sheet is plugged in, the form says
 //    the assessment is not available and saves nothing.
 //
+// 4. The prints of the "Livros Fiscais" menu, by entry (ImpressoesDec0003.h): one typed opener
+//    per entry, handed what the menu prepares; an entry nobody registered is greyed.
+//
 // Rules the procedures keep (the form relies on them):
 // - Declaration key: ChaveDeclaracao::doContexto() or f.chave(); f.objApuracao and f.objItem
 //   as described in Dec0003.h. Flags are the public members of Dec0003.
@@ -233,9 +236,6 @@ inline const QString Acumular_IncentivoFiscal = QStringLiteral("Acumular_Incenti
 inline const QString Calcula_Recolhimento_Devido = QStringLiteral("Calcula_Recolhimento_Devido");
 inline const QString Busca_Valores_Tab_09 = QStringLiteral("Busca_Valores_Tab_09");
 inline const QString Excluir_Recolhimento = QStringLiteral("Excluir_Recolhimento");
-
-// The print menu of toolbar button 2 (argument: the entry's position 1-8).
-inline const QString Toolbar1_ButtonMenuClick = QStringLiteral("Toolbar1_ButtonMenuClick");
 }  // namespace procedimentos
 
 }  // namespace pelk::formulario

@@ -50,7 +50,7 @@ class TstBarra : public QObject {
               Confirmar_Tab_07, Confirmar_Tab_09, Confirmar_Tab_10, Excluir, Deletar_KOMR, Limpar_Tela,
               Busca_Valores_Tab_07, Interface_FichaApuracao, Acumular_CreditosEntradas, Busca_Valores_Tab_10,
               Acumular_Faturamento_Producao, Acumular_IncentivoFiscal, Calcula_Recolhimento_Devido,
-              Busca_Valores_Tab_09, Excluir_Recolhimento, Toolbar1_ButtonMenuClick})
+              Busca_Valores_Tab_09, Excluir_Recolhimento})
             registrarEspiao(log, n);
         if (!apuracaoRegistrada())
             registrarApuracaoFalsa(log, apuracao);
@@ -200,16 +200,6 @@ private slots:
         log.limpar();
         f->Toolbar1_ButtonClick(4);
         QCOMPARE(log.chamadas, chamadas);
-    }
-
-    void menuDeRelatorios()
-    {
-        auto f = abrir(DadosDeclaracao());
-        f->entradaMenu(3)->trigger();
-        QCOMPARE(msgs().textos(), QStringList{QStringLiteral("Os relatórios não estão disponíveis nesta versão do programa.")});
-        registrarEspioes();
-        f->entradaMenu(3)->trigger();
-        QCOMPARE(log.chamadas, QStringList{QStringLiteral("Toolbar1_ButtonMenuClick(3)")});
     }
 
     // ---- the assessment run ----------------------------------------------------------------------

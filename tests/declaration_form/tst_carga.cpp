@@ -125,6 +125,9 @@ private slots:
         QFETCH(QString, legenda7);
         QFETCH(QString, menu);
         registrarFichasCompletas();
+        // Every print plugged in: what greys entries 6 to 8 here is the month and the regime.
+        for (int e = 1; e <= QuantidadeEntradasImpressao; ++e)
+            registrarImpressao(e, [](const PedidoImpressao &) {});
         DadosDeclaracao d;
         d.periodo = periodo;
         d.regime = regime;

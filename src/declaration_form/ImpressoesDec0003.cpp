@@ -1,0 +1,107 @@
+#include "ImpressoesDec0003.h"
+
+#include "Erro.h"
+
+#include <QHash>
+#include <QList>
+#include <QPair>
+
+namespace pelk::formulario {
+
+namespace {
+
+QHash<int, AberturaImpressao> &impressoes()
+{
+    static QHash<int, AberturaImpressao> t;
+    return t;
+}
+
+const QString SemValor = QStringLiteral("0,00");
+
+}  // namespace
+
+void registrarImpressao(int entrada, AberturaImpressao abrir)
+{
+    if (entrada < 1 || entrada > QuantidadeEntradasImpressao || !abrir)
+        PELK_RAISE(ErroRegistroDuplicado, QStringLiteral("Dec0003"),
+                   QStringLiteral("Impressão que o menu não oferece: %1").arg(entrada));
+    if (impressoes().contains(entrada))
+        PELK_RAISE(ErroRegistroDuplicado, QStringLiteral("Dec0003"),
+                   QStringLiteral("Impressão registrada duas vezes: %1").arg(entrada));
+    impressoes().insert(entrada, std::move(abrir));
+}
+
+bool impressaoRegistrada(int entrada)
+{
+    const auto it = impressoes().constFind(entrada);
+    return it != impressoes().constEnd() && bool(*it);
+}
+
+AberturaImpressao aberturaImpressao(int entrada)
+{
+    return impressoes().value(entrada);
+}
+
+void limparImpressoes()
+{
+    impressoes().clear();
+}
+
+bool precisaApurarAntes(const QString &regime, bool apurado)
+{
+    // The regime is compared as a number: " 5" is Simples Nacional too.
+    return regime.trimmed().toInt() != 5 && !apurado;
+}
+
+std::optional<QString> nomeRegimeResumo(const QString &regime)
+{
+    static const char *const nomes[] = {"NORMAL",           "MICROEMPRESA",
+                                        "ATACADISTA ENTRADAS", "CONSTRUTORA",
+                                        "SIMPLES NACIONAL", "MEDICAMENTO - DEC. 13064",
+                                        "ATACADISTA SAÍDAS"};
+    // Compared as text: only "1" … "7" have a name.
+    for (int i = 0; i < 7; ++i)
+        if (regime == QString::number(i + 1))
+            return QString::fromUtf8(nomes[i]);
+    return std::nullopt;
+}
+
+const QList<QPair<QString, QString>> &legendasCopiadasResumo()
+{
+    static const QList<QPair<QString, QString>> t = {
+        {QStringLiteral("lblItem040"), QStringLiteral("Lbl_Faturamento")},
+        {QStringLiteral("lblItem001"), QStringLiteral("Lbl_DebitoImposto(1)")},
+        {QStringLiteral("lblItem002"), QStringLiteral("Lbl_DebitoImposto(2)")},
+        {QStringLiteral("lblItem003"), QStringLiteral("Lbl_DebitoImposto(3)")},
+        {QStringLiteral("lblItem023"), QStringLiteral("Lbl_CreditoImposto(23)")},
+        {QStringLiteral("lblItem028"), QStringLiteral("Lbl_CreditoImposto(28)")},
+        {QStringLiteral("lblItem050"), QStringLiteral("Lbl_RegimeAtacadista(50)")},
+        {QStringLiteral("lblItem051"), QStringLiteral("Lbl_RegimeAtacadista(51)")},
+        {QStringLiteral("lblEntradasRegime"), QStringLiteral("Lbl_RegimeAtacadista(0)")},
+    };
+    return t;
+}
+
+PreparoResumo prepararResumo(const FichaParaResumo &ficha)
+{
+    PreparoResumo p;
+    p.regime = nomeRegimeResumo(ficha.regime);
+    for (const auto &par : legendasCopiadasResumo()) {
+        const auto it = ficha.legendas.constFind(par.second);
+        if (it != ficha.legendas.constEnd())
+            p.legendas.insert(par.first, it->toUpper());
+    }
+    const int regime = ficha.regime.trimmed().toInt();
+    // The taller block leaves room under it for the other-credit detail of regimes 1 and 4.
+    p.alturaDetail = ficha.item023 != SemValor && (regime == 1 || regime == 4) ? 12960 : 10515;
+    p.alturaGroupFooter1 = ficha.item011 != SemValor ? 3240 : 0;
+    p.alturaGroupFooter4 = ficha.item024 != SemValor ? 3240 : 0;
+    if (regime == 5) {
+        p.mostrarDetail = false;
+        p.mostrarGroupFooter1 = false;
+        p.mostrarGroupFooter2 = false;
+    }
+    return p;
+}
+
+}  // namespace pelk::formulario
