@@ -5,6 +5,7 @@
 #include "ListasDocumentos.h"
 #include "IncentivoECreditos.h"
 #include "RegistroTransmissao.h"
+#include "RptICMS.h"
 #include "Shell.h"
 #include "dec0020.h"
 
@@ -25,6 +26,7 @@ int main(int argc, char *argv[])
     pelk::documentos::registrarListas();
     pelk::apuracao::registrarFichaApuracao();
     pelk::apuracao::registrarIncentivoECreditos();
+    pelk::impressoes::registrarImpressoesApuracao();
     pelk::transmissao::registrar([] { return std::make_unique<pelk::transmissao::EntregaMidia>(); });
 
     auto *splash = new dec0020;

@@ -1,5 +1,7 @@
 #include "RptICMS.h"
 
+#include "RptApuracao.h"
+
 #include "Erro.h"
 #include "Formatos.h"
 #include "PELK_Item.h"
@@ -538,6 +540,8 @@ relatorios::VisualizadorRelatorio *RptICMS::abrirResumo(const formulario::Prepar
 
 void registrarImpressoesApuracao()
 {
+    formulario::registrarImpressao(formulario::EntradaRegistroApuracao,
+                                   [](const formulario::PedidoImpressao &p) { abrirRptApuracao(p.pai); });
     formulario::registrarImpressao(formulario::EntradaResumo, [](const formulario::PedidoImpressao &p) {
         RptICMS::abrirResumo(p.resumo.value_or(formulario::PreparoResumo()), p.pai);
     });

@@ -48,7 +48,7 @@ private:
     std::vector<std::pair<relatorios::Controle *, int>> m_controlesBloco;
 };
 
-// Registers the assessment prints on the declaration form's print menu (entry 6, the summary).
+// Registers the assessment prints on the declaration form's print menu (entry 5, the register; entry 6, the summary).
 void registrarImpressoesApuracao();
 
 }  // namespace pelk::impressoes
