@@ -15,6 +15,7 @@ using relatorios::Ferramenta;
 namespace {
 
 const QString Fechar = QStringLiteral("Fechar");
+const QString Sair = QStringLiteral("Sair");
 
 }  // namespace
 
@@ -106,11 +107,15 @@ void PadraoRelatorio::aplicarPadrao(const char *handler)
         p.margemSuperior = 300;
         p.margemInferior = 700;
         p.margemEsquerda = m_perfil.margemEsquerda;
-        p.margemDireita = 50;
+        p.margemDireita = m_perfil.margemDireita;
         p.orientacao = m_perfil.orientacao;
         p.papel = 9;
     });
     passo(handler, 104, [this] {
+        if (m_perfil.barra == PerfilRelatorio::Barra::Guia) {
+            aplicarBarraGuia();
+            return;
+        }
         BarraFerramentas &b = barraFerramentas();
         struct Rotulo {
             int posicao;
@@ -159,6 +164,21 @@ void PadraoRelatorio::aplicarPadrao(const char *handler)
     }
 }
 
+void PadraoRelatorio::aplicarBarraGuia()
+{
+    BarraFerramentas &b = barraFerramentas();
+    // The slip is printed, nothing else: every standard tool but printing is switched off.
+    b.ferramenta(BarraFerramentas::Sumario)->definirVisivel(false);
+    for (int p = 3; p < BarraFerramentas::QuantidadePadrao; ++p)
+        if (Ferramenta *f = b.ferramenta(p))
+            f->definirVisivel(false);
+    Ferramenta *imprimir = b.ferramenta(BarraFerramentas::Imprimir);
+    imprimir->definirLegenda(QStringLiteral("&Imprimir"));
+    imprimir->definirDica(m_perfil.dicaImprimir);
+    b.inserir(0, QString());
+    b.adicionar(Sair);
+}
+
 void PadraoRelatorio::formatarCabecalhoPagina()
 {
     const char *h = "PageHeader_Format";
@@ -196,7 +216,8 @@ void PadraoRelatorio::aoErro(ErroRelatorio &erro)
 
 void PadraoRelatorio::aoClicarFerramenta(Ferramenta &ferramenta)
 {
-    if (ferramenta.legenda() == Fechar)
+    const QString &fecha = m_perfil.barra == PerfilRelatorio::Barra::Guia ? Sair : Fechar;
+    if (ferramenta.legenda() == fecha)
         fecharVisualizacao();
 }
 

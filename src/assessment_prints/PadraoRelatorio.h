@@ -35,10 +35,16 @@ struct PerfilRelatorio {
     enum class Redacao { Suporte, Tecnica };
     // What its page header fills.
     enum class Cabecalho { Completo, TipoEPeriodo, Nenhum };
+    // The preview toolbar: the standard one closed by "Fechar", or the payment slip's, which
+    // offers printing only and is closed by "Sair".
+    enum class Barra { Padrao, Guia };
 
     QString nome;                  // the report's name in its error boxes ("RptApuracao")
     int margemEsquerda = 300;      // twips
+    int margemDireita = 50;        // twips
     int orientacao = 1;            // 1 portrait, 2 landscape
+    Barra barra = Barra::Padrao;
+    QString dicaImprimir = QStringLiteral("Imprimir DAR");   // the slip toolbar's print tooltip
     bool aplicarAoIniciar = false; // set-up in the start event instead of the initialisation
     bool caixaSemImpressora = true;
     bool buscarNome = true;        // the taxpayer's name into `nome`
@@ -85,6 +91,7 @@ protected:
 
 private:
     void aplicarPadrao(const char *handler);
+    void aplicarBarraGuia();
     void definirTexto(const QString &controle, const QString &texto);
 
     PerfilRelatorio m_perfil;
