@@ -60,8 +60,10 @@ SubRptApuracaoBase::SubRptApuracaoBase(const QString &nome, bool saidas, QObject
         {"Field92", "VAL_OUTRASS", 9645, 1300, 9645, 1300},
     };
     for (const Coluna &c : colunas) {
-        const QRect caixa(saidas ? c.esquerdaSaida : c.esquerda, 0, saidas ? c.larguraSaida : c.largura, 350);
         const bool valor = c.dados && qstrcmp(c.dados, "CFOP") != 0;
+        // An amount keeps clear of the column rule on its right (the boxes reach past the rules).
+        const int folga = valor ? 60 : 0;
+        const QRect caixa(saidas ? c.esquerdaSaida : c.esquerda, 0, (saidas ? c.larguraSaida : c.largura) - folga, 350);
         Campo &f = detalhe().adicionarCampo(QString::fromLatin1(c.nome), caixa,
                                             c.dados ? QString::fromLatin1(c.dados) : QString(),
                                             valor ? QStringLiteral("#,##0.00") : QString());
