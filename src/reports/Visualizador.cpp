@@ -140,10 +140,17 @@ VisualizadorRelatorio::VisualizadorRelatorio(Relatorio &relatorio, QWidget *pai)
     navegar(0, true);
 
     // Never beyond the screen (1366x768 included).
+    // As tall as the screen allows, so most of a page shows at once.
     QSize tamanho = tamanhoPreferido();
-    if (const QScreen *tela = screen())
-        tamanho = tamanho.boundedTo(tela->availableGeometry().size() * 0.95);
-    resize(tamanho);
+    if (const QScreen *tela = screen()) {
+        const QRect area = tela->availableGeometry();
+        tamanho.setHeight(qMax(tamanho.height(), int(area.height() * 0.9)));
+        tamanho = tamanho.boundedTo(area.size() * 0.95);
+        resize(tamanho);
+        move(area.center() - rect().center());
+    } else {
+        resize(tamanho);
+    }
 }
 
 QSize VisualizadorRelatorio::tamanhoPreferido() const
