@@ -4,6 +4,7 @@
 #include "FichaApuracao.h"
 #include "ListasDocumentos.h"
 #include "IncentivoECreditos.h"
+#include "RegistroEcfIntermunicipais.h"
 #include "RegistroTransmissao.h"
 #include "RptICMS.h"
 #include "Shell.h"
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
     pelk::apuracao::registrarFichaApuracao();
     pelk::apuracao::registrarIncentivoECreditos();
     pelk::impressoes::registrarImpressoesApuracao();
+    pelk::livros::registrarEcfIntermunicipais();
     pelk::transmissao::registrar([] { return std::make_unique<pelk::transmissao::EntregaMidia>(); });
 
     auto *splash = new dec0020;
