@@ -5,6 +5,7 @@
 #include "ListasDocumentos.h"
 #include "IncentivoECreditos.h"
 #include "RegistroEcfIntermunicipais.h"
+#include "RegistroListagens.h"
 #include "RegistroTransmissao.h"
 #include "RptICMS.h"
 #include "Shell.h"
@@ -29,6 +30,7 @@ int main(int argc, char *argv[])
     pelk::apuracao::registrarIncentivoECreditos();
     pelk::impressoes::registrarImpressoesApuracao();
     pelk::livros::registrarEcfIntermunicipais();
+    pelk::livros::registrarListagens();
     pelk::transmissao::registrar([] { return std::make_unique<pelk::transmissao::EntregaMidia>(); });
 
     auto *splash = new dec0020;

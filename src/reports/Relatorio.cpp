@@ -111,6 +111,9 @@ private:
 
 DocumentoRelatorio Motor::executarPaginas()
 {
+    // The start event may still set the page up (orientation, margins): the page is measured
+    // only after it.
+    m_r.aoIniciarRelatorio();
     const ConfiguracaoPagina &cfg = m_r.pagina();
     m_doc.paisagem = cfg.orientacao == 2;
     m_doc.tamanhoTwips = m_doc.paisagem ? QSizeF(AlturaA4Twips, LarguraA4Twips)
@@ -127,6 +130,7 @@ DocumentoRelatorio Motor::executarPaginas()
 QVector<Faixa> Motor::executarEmbutido(int paginaPai)
 {
     m_r.m_paginaAtual = paginaPai;
+    m_r.aoIniciarRelatorio();
     corpo();
     m_r.m_paginaAtual = 0;
     return std::move(m_faixas);
@@ -135,7 +139,6 @@ QVector<Faixa> Motor::executarEmbutido(int paginaPai)
 void Motor::corpo()
 {
     zerarResumos(false);
-    m_r.aoIniciarRelatorio();
     FonteDados &fd = m_r.m_fonte;
     const bool comFonte = fd.temConsulta();
     QString erro;

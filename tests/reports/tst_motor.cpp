@@ -163,6 +163,32 @@ private:
     bool m_cancelar;
 };
 
+// Landscape with its margins, set when the report is made or only when it starts running.
+class MotPaginaNoInicio : public MotConsulta {
+public:
+    explicit MotPaginaNoInicio(bool noInicio) : MotConsulta(QString(), {}, false), m_noInicio(noInicio)
+    {
+        if (!m_noInicio)
+            configurar();
+    }
+
+protected:
+    void aoIniciarRelatorio() override
+    {
+        if (m_noInicio)
+            configurar();
+    }
+
+private:
+    void configurar()
+    {
+        pagina().orientacao = 2;
+        pagina().margemEsquerda = 600;
+        pagina().margemSuperior = 300;
+    }
+    bool m_noInicio;
+};
+
 int motOcorrencias(const QStringList &paginas, const QString &texto)
 {
     return paginas.join(QLatin1Char('\f')).count(texto);
@@ -390,13 +416,18 @@ private slots:
         QCOMPARE(apoio_relatorios::linhasPagina(paginas[0]), QStringList{QStringLiteral("CABECALHO")});
     }
 
-    // Orientation code 2 lays the A4 page on its side; the margins place the first text.
+    // Orientation code 2 lays the A4 page on its side; the margins place the first text, whether
+    // the report sets them up when it is made or when it starts running.
+    void paginaPaisagem_data()
+    {
+        QTest::addColumn<bool>("noInicio");
+        QTest::newRow("na inicialização") << false;
+        QTest::newRow("no início da execução") << true;
+    }
     void paginaPaisagem()
     {
-        MotConsulta r(QString(), {}, false);
-        r.pagina().orientacao = 2;
-        r.pagina().margemEsquerda = 600;
-        r.pagina().margemSuperior = 300;
+        QFETCH(bool, noInicio);
+        MotPaginaNoInicio r(noInicio);
         r.inicializar();
         const DocumentoRelatorio d = r.executar();
         QVERIFY(d.paisagem);
