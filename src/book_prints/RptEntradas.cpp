@@ -16,6 +16,8 @@ namespace {
 
 // Right edge of the ruled grid (the frames start at 210 and are 15240 wide).
 constexpr int EntDireita = 15450;
+// Room kept between a right-aligned amount and the rule after it.
+constexpr int EntRecuo = 45;
 
 // One column of the book: heading, detail field, bound column, place and the total field under it.
 struct EntColuna {
@@ -107,7 +109,8 @@ RptEntradas::RptEntradas(QObject *pai)
     entTexto(ph.adicionarRotulo(QStringLiteral("Label2"), QRect(210, 270, 15240, 270), QStringLiteral("MORVANDA")), 11.5, false, c);
     entTexto(ph.adicionarRotulo(QStringLiteral("Label68"), QRect(210, 555, 15240, 270), QStringLiteral("NOTAS FISCAIS DE ENTRADA")),
              11.5, true, c);
-    ph.adicionarRetangulo(QStringLiteral("Shape1"), QRect(210, 915, 15240, 960));
+    // The frame ends where the column headings begin, so that no rule crosses them.
+    ph.adicionarRetangulo(QStringLiteral("Shape1"), QRect(210, 915, 15240, 885));
     struct Identificacao {
         const char *legenda, *campo;
         int esquerda, largura;
@@ -125,11 +128,11 @@ RptEntradas::RptEntradas(QObject *pai)
         entTexto(ph.adicionarCampo(QString::fromLatin1(i.campo), QRect(i.esquerda, 1290, i.largura, 240)), 8.5, true, e);
     }
     ph.adicionarRetangulo(QStringLiteral("Shape2"), QRect(210, 1800, 15240, 795));
-    entTexto(ph.adicionarRotulo(QStringLiteral("Label108"), QRect(900, 1830, 3330, 210), QStringLiteral("DOCUMENTOS FISCAIS")), 8,
+    entTexto(ph.adicionarRotulo(QStringLiteral("Label108"), QRect(900, 1815, 3330, 210), QStringLiteral("DOCUMENTOS FISCAIS")), 8,
              true, c);
-    entTexto(ph.adicionarRotulo(QStringLiteral("Label109"), QRect(9210, 1830, 2940, 210), QStringLiteral("ICMS VALORES FISCAIS")),
+    entTexto(ph.adicionarRotulo(QStringLiteral("Label109"), QRect(9210, 1815, 2940, 210), QStringLiteral("ICMS VALORES FISCAIS")),
              8, true, c);
-    ph.adicionarLinha(QStringLiteral("LinhaFaixas"), 210, 2070, EntDireita, 2070);
+    ph.adicionarLinha(QStringLiteral("LinhaFaixas"), 210, 2085, EntDireita, 2085);
 
     Secao &d = detalhe();
     d.altura = 230;
@@ -143,14 +146,17 @@ RptEntradas::RptEntradas(QObject *pai)
                                     col.dados ? QString::fromLatin1(col.dados) : QString(),
                                     col.valor ? QStringLiteral("#,##0.00")
                                               : (qstrcmp(col.campo, "fldDataDoc") == 0 ? QStringLiteral("dd/mm/yyyy") : QString()));
-        entTexto(f, 7, false, col.valor ? Alinhamento::Direita : c);
+        // Amounts stop short of the rule on their right; the narrow rate column takes a smaller type.
+        entTexto(f, qstrcmp(col.campo, "fldAliq") == 0 ? 6 : 7, false, col.valor ? Alinhamento::Direita : c);
+        if (col.valor)
+            f.largura -= EntRecuo;
         if (col.total)
-            entTexto(gf.adicionarCampo(QString::fromLatin1(col.total), QRect(col.esqTotal, 15, col.largTotal, 240)), 7, true,
-                     Alinhamento::Direita);
+            entTexto(gf.adicionarCampo(QString::fromLatin1(col.total), QRect(col.esqTotal, 15, col.largTotal - EntRecuo, 240)),
+                     7, true, Alinhamento::Direita);
     }
     n = 0;
     for (int x : EntBordas) {
-        ph.adicionarLinha(QStringLiteral("LinhaCab%1").arg(++n), x, 2070, x, 2595);
+        ph.adicionarLinha(QStringLiteral("LinhaCab%1").arg(++n), x, 2085, x, 2595);
         d.adicionarLinha(QStringLiteral("LinhaDet%1").arg(n), x, 0, x, 230);
     }
     d.adicionarLinha(QStringLiteral("LinhaDetBase"), 210, 225, EntDireita, 225);

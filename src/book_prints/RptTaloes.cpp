@@ -14,6 +14,8 @@ using relatorios::TipoResumo;
 namespace {
 
 constexpr int TalDireita = 11055;
+// Room kept between a right-aligned amount and the rule after it.
+constexpr int TalRecuo = 45;
 
 struct TalColuna {
     const char *campo;
@@ -128,10 +130,14 @@ RptTaloes::RptTaloes(QObject *pai)
     for (const TalColuna &col : TalColunas) {
         Campo &f = d.adicionarCampo(QString::fromLatin1(col.campo), QRect(col.esquerda, 0, col.largura, 235),
                                     col.dados ? QString::fromLatin1(col.dados) : QString(), QString::fromLatin1(col.formato));
-        const bool valor = col.total || qstrcmp(col.campo, "Field36") == 0;
-        talTexto(f, 7, false, valor ? Alinhamento::Direita : c);
+        // Amounts stop short of the rule on their right; the date, the rate and the mark take a
+        // smaller type to fit their narrow columns.
+        const bool estreita = qstrcmp(col.campo, "Field10") == 0 || qstrcmp(col.campo, "Field36") == 0 || !col.dados;
+        talTexto(f, estreita ? 6 : 7, false, col.total ? Alinhamento::Direita : c);
+        if (col.total)
+            f.largura -= TalRecuo;
         if (col.total) {
-            Campo &t = gf.adicionarCampo(QString::fromLatin1(col.total), QRect(col.esquerda, 45, col.largura, 240),
+            Campo &t = gf.adicionarCampo(QString::fromLatin1(col.total), QRect(col.esquerda, 45, col.largura - TalRecuo, 240),
                                          QString::fromLatin1(col.dados), QStringLiteral("#,##0.00"));
             t.resumir(TipoResumo::Soma, FaixaResumo::Grupo);
             talTexto(t, 7, true, Alinhamento::Direita);
