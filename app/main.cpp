@@ -6,6 +6,7 @@
 #include "IncentivoECreditos.h"
 #include "RegistroEcfIntermunicipais.h"
 #include "RegistroListagens.h"
+#include "RegistroLivrosNotas.h"
 #include "RegistroTransmissao.h"
 #include "RptICMS.h"
 #include "Shell.h"
@@ -29,6 +30,7 @@ int main(int argc, char *argv[])
     pelk::apuracao::registrarFichaApuracao();
     pelk::apuracao::registrarIncentivoECreditos();
     pelk::impressoes::registrarImpressoesApuracao();
+    pelk::livros::registrarLivrosNotas();
     pelk::livros::registrarEcfIntermunicipais();
     pelk::livros::registrarListagens();
     pelk::transmissao::registrar([] { return std::make_unique<pelk::transmissao::EntregaMidia>(); });
