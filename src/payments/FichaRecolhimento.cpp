@@ -355,7 +355,7 @@ void ligarGrade(Dec0003 &f)
             GradeDados *g = pf->GrdRecolhimento;
             const int linha = pf->abgRecolhimento->ArrayGrid(0, g->Row()).toString().left(2).toInt();
             // Backspace edits whatever may be typed; everything else follows the line's rule.
-            if (g->Row() >= 15 || !teclaPermitida(linha, g->Col(), regimeAtual(), periodoAtual(*pf)))
+            if (g->Row() < 0 || g->Row() >= 15 || !teclaPermitida(linha, g->Col(), regimeAtual(), periodoAtual(*pf)))
                 k = 0;
             else
                 k = formulario::CampoValor(qint16(k));
@@ -401,7 +401,11 @@ void construirFicha(Dec0003 &f, QWidget *pagina)
     auto *frame = new QGroupBox(pagina);
     frame->setObjectName(QStringLiteral("fmeRecolhimento"));
     externo->addWidget(frame);
-    auto *v = new QVBoxLayout(frame);
+    externo->addStretch(1);
+    // The revenue panel stands beside the grid: below it, the sheet would not fit 768 pixels.
+    auto *lado = new QHBoxLayout(frame);
+    auto *v = new QVBoxLayout;
+    lado->addLayout(v);
 
     auto *titulo = new QLabel(QStringLiteral("ICMS APURADO E RECOLHIDO NO PERÍODO DE REFERÊNCIA"), frame);
     titulo->setAlignment(Qt::AlignCenter);
@@ -453,9 +457,12 @@ void construirFicha(Dec0003 &f, QWidget *pagina)
     botoes->addWidget(cancelar);
     botoes->addStretch(1);
     vp->addLayout(botoes);
-    v->addWidget(painel);
+    auto *direita = new QVBoxLayout;
+    direita->addWidget(painel);
+    direita->addStretch(1);
+    lado->addLayout(direita);
+    lado->addStretch(1);
     painel->hide();
-    v->addStretch(1);
 
     Dec0003 *pf = &f;
     QObject::connect(dar, &QPushButton::clicked, pf, [pf] { CmdDare_Click(*pf); });

@@ -1,26 +1,10 @@
 #include "QuadroRecolhimento.h"
 
+#include "LinhasRecolhimento.h"
+
 namespace pelk::recolhimento {
 
 namespace {
-
-const char *const Descricoes[15] = {
-    "01 - Regime Normal",
-    "02 - Regime Microempresa",
-    "03 - Regime Especial Atacadista",
-    "04 - Regime Especial Construtora",
-    "05 - Substituição das Saídas",
-    "06 - Substituição das Entradas",
-    "07 - Antecipação Parcial",
-    "08 - Diferencial de Alíquota",
-    "09 - Importações",
-    "10 - Antecipação Total",
-    "11 - ICMS Outras hipoteses",
-    "12 - FECOP (LEI Nº 5.622/06)",
-    "13 - Regime Especial Medicamento",
-    "14 - Taxa de Administração VELUM",
-    "15 - Diferencial de Alíquota (Saída Interestadual)",
-};
 
 bool umDe(const QString &regime, std::initializer_list<const char *> codigos)
 {
@@ -69,9 +53,8 @@ void escrever(QuadroRecolhimento &q, int n, const std::optional<Moeda> &v)
 
 QString descricaoLinha(int linha)
 {
-    if (linha < 1 || linha > 15)
-        return QString();
-    return QString::fromUtf8(Descricoes[linha - 1]);
+    // The assessment lays the lines down when the form loads: one table of captions for both.
+    return apuracao::descricaoLinhaRecolhimento(linha);
 }
 
 QuadroRecolhimento carregarQuadro(const QMap<int, Moeda> &itens)

@@ -7,8 +7,13 @@
 #include "FichaRecolhimento.h"
 #include "Visualizador.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRadioButton>
+#include <QScrollBar>
 
 using namespace pelk;
 using namespace pelk::formulario;
@@ -50,6 +55,40 @@ QList<relatorios::VisualizadorRelatorio *> frVisualizadores()
         if (auto *v = qobject_cast<relatorios::VisualizadorRelatorio *>(w))
             r << v;
     return r;
+}
+
+// A main window of 1366x768 less its toolbar, header strip and status bar, as the form meets it.
+class FrJanelaMdi : public JanelaPrincipal {
+public:
+    FrJanelaMdi() { area.resize(1366, 640); }
+    void abrirFilha(QWidget *f) override
+    {
+        QMdiSubWindow *s = area.addSubWindow(f, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        s->setAttribute(Qt::WA_DeleteOnClose);
+        s->resize(s->minimumSizeHint());
+        s->show();
+    }
+    void habilitarBarraFerramentas(bool) override {}
+    QWidget *janela() override { return &area; }
+    QMdiArea area;
+};
+
+// What of the page is outside it or cut, one line per fault.
+QString frCortes(QWidget *pagina)
+{
+    QStringList faltas;
+    for (QWidget *w : pagina->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(pagina) || w->objectName().startsWith(QLatin1String("qt_")) || qobject_cast<QHeaderView *>(w))
+            continue;
+        const QString nome = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+        if (!pagina->rect().contains(QRect(w->mapTo(pagina, QPoint(0, 0)), w->size())))
+            faltas << nome + QStringLiteral(" fora da ficha");
+        if (auto *b = qobject_cast<QAbstractButton *>(w); b && b->fontMetrics().horizontalAdvance(b->text()) > b->width())
+            faltas << nome + QStringLiteral(" cortado");
+        if (auto *g = qobject_cast<GradeDados *>(w); g && g->verticalScrollBar()->maximum() > 0)
+            faltas << nome + QStringLiteral(" rola");
+    }
+    return faltas.join(QLatin1Char('\n'));
 }
 
 }  // namespace
@@ -267,6 +306,71 @@ private slots:
         }
         QVERIFY(frVisualizadores().isEmpty());
         QVERIFY(msgs().mostradas().isEmpty());
+    }
+
+    void gradeFiltraEConfere()
+    {
+        auto f = abrir(QStringLiteral("05/2014"), QStringLiteral("1"));
+        GradeDados *g = f->GrdRecolhimento;
+        auto tecla = [&](int linha, int coluna, int codigo) {
+            g->setCurrentIndex(g->model()->index(linha - 1, coluna));
+            int k = codigo;
+            emit g->KeyPress(k);
+            return k;
+        };
+        QCOMPARE(tecla(1, 1, '5'), 0);
+        QCOMPARE(tecla(1, 2, '5'), int('5'));
+        QCOMPARE(tecla(6, 1, ','), int(','));
+        QCOMPARE(tecla(6, 1, '-'), 0);
+        QCOMPARE(tecla(6, 3, '5'), 0);
+
+        // A negative amount and a typed line 15 before 201512 are cancelled on commit.
+        auto cancela = [&](int linha, int coluna, const QString &texto) {
+            g->setCurrentIndex(g->model()->index(linha - 1, coluna));
+            f->abgRecolhimento->ArrayGrid(qint16(coluna), linha - 1, texto);
+            bool cancelar = false;
+            emit g->BeforeColUpdate(coluna, QVariant(), cancelar);
+            return cancelar;
+        };
+        QVERIFY(cancela(6, 2, QStringLiteral("-5,00")));
+        QVERIFY(!cancela(6, 2, QStringLiteral("5,00")));
+        QVERIFY(cancela(15, 1, QStringLiteral("5,00")));
+
+        // Paid above assessed: the paid amount is emptied and said so.
+        f->abgRecolhimento->ArrayGrid(1, 7, QStringLiteral("80,00"));
+        f->abgRecolhimento->ArrayGrid(2, 7, QStringLiteral("100,00"));
+        g->setCurrentIndex(g->model()->index(7, 2));
+        msgs().limpar();
+        emit g->AfterColUpdate(2);
+        QCOMPARE(msgs().textos(), QStringList{recolhimento::RecolhidoMaiorQueApurado});
+        QCOMPARE(msgs().mostradas().first().titulo, QStringLiteral("Ajuda de Preenchimento"));
+        QCOMPARE(f->abgRecolhimento->ArrayGrid(2, 7).toString(), QString());
+        QCOMPARE(f->abgRecolhimento->ArrayGrid(3, 7).value<Moeda>(), Moeda::deCentavos(8000));
+        f->bolDeclaracaoSalva = true;
+        emit g->Change();
+        QVERIFY(!f->bolDeclaracaoSalva);
+    }
+
+    void cabeEmTelaPequena()
+    {
+        FrJanelaMdi mdi;
+        definirJanelaPrincipal(&mdi);
+        mdi.area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mdi.area));
+        DadosDeclaracao d;
+        d.periodo = QStringLiteral("08/2015");
+        prepararDeclaracao(d);
+        completarProcedimentos();
+        Dec0003 *f = Dec0003::abrir();
+        f->TabDec->setTabEnabled(FichaRecolhimento, true);
+        f->TabDec->setCurrentIndex(FichaRecolhimento);
+        // The sheet as it is while the user picks a revenue code.
+        f->controle(QStringLiteral("spnSelecioneReceita"))->show();
+        QCoreApplication::processEvents();
+        const QString faltas = frCortes(f->pagina(FichaRecolhimento));
+        delete qobject_cast<QMdiSubWindow *>(f->parentWidget());
+        definirJanelaPrincipal(&janela);
+        QVERIFY2(faltas.isEmpty(), qPrintable(faltas));
     }
 
     void antecipadoAntesDe200911()
