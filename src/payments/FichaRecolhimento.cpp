@@ -354,7 +354,7 @@ void ligarGrade(Dec0003 &f)
         passo("GrdRecolhimento_KeyPress", __LINE__, [&] {
             GradeDados *g = pf->GrdRecolhimento;
             const int linha = pf->abgRecolhimento->ArrayGrid(0, g->Row()).toString().left(2).toInt();
-            // Backspace edits whatever may be typed; everything else follows the line's rule.
+            // A line whose column is computed takes no key at all, Backspace included.
             if (g->Row() < 0 || g->Row() >= 15 || !teclaPermitida(linha, g->Col(), regimeAtual(), periodoAtual(*pf)))
                 k = 0;
             else

@@ -4,6 +4,7 @@
 #include "ProgramaTestes.h"
 #include "ApoioFormulario.h"
 #include "Config.h"
+#include "FichaApuracao.h"
 #include "FichaRecolhimento.h"
 #include "Visualizador.h"
 
@@ -247,6 +248,28 @@ private slots:
         QCOMPARE(itemGuardado(204), Moeda::deCentavos(7000));
         QCOMPARE(itemGuardado(208), Moeda::deCentavos(700));
         QVERIFY(msgs().mostradas().isEmpty());
+    }
+
+    void entradaNaFichaComApuracaoReal()
+    {
+        // The program's own assessment sheet beside the payments sheet.
+        limparRegistrosDec0003();
+        apuracao::registrarFichaApuracao();
+        recolhimento::registrarFichaRecolhimento();
+        auto f = abrir(QStringLiteral("05/2014"), QStringLiteral("2"));
+        guardarItem(205, QStringLiteral("80"));
+        guardarItem(225, QStringLiteral("30"));
+        guardarItem(215, QStringLiteral("9"));
+        f->TabDec->setCurrentIndex(FichaRecolhimento);
+        QVERIFY(f->bolAbriuRecolhimento);
+        // What was typed and paid before this opening survives the first store.
+        QCOMPARE(itemGuardado(205), Moeda::deCentavos(8000));
+        QCOMPARE(itemGuardado(225), Moeda::deCentavos(3000));
+        QCOMPARE(itemGuardado(245), Moeda::deCentavos(5000));
+        QVERIFY(!itemGuardado(215));
+        QCOMPARE(f->controle<QLineEdit>(QStringLiteral("TxtValArecolher"))->text(), QStringLiteral("50,00"));
+        QVERIFY(f->controle(QStringLiteral("CmdDare"))->isEnabled());
+        QVERIFY2(msgs().mostradas().isEmpty(), qPrintable(msgs().textos().join(QLatin1Char('|'))));
     }
 
     void darDeMeioReal()
