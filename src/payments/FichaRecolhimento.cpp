@@ -1,0 +1,497 @@
+#include "FichaRecolhimento.h"
+
+#include "ABGrid.h"
+#include "CodigoReceita.h"
+#include "Dec0003.h"
+#include "EmiteDar.h"
+#include "Erro.h"
+#include "ItensDeclaracao.h"
+#include "MedidasFormulario.h"
+#include "Mensagens.h"
+#include "ModPelk.h"
+#include "PassosDec0003.h"
+#include "ValoresFormulario.h"
+
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace pelk::recolhimento {
+
+using formulario::Dec0003;
+using formulario::passo;
+using formulario::passoSuporte;
+
+namespace {
+
+const QString TituloAviso = QStringLiteral("Aviso do Sistema");
+// Set on the sheet's page once the grid holds the stored payments of this opening of the form.
+const char *const PropriedadeCarregada = "pelkRecolhimentoCarregado";
+
+QVariant celula(const std::optional<Moeda> &v)
+{
+    return v ? QVariant::fromValue(*v) : QVariant(QString());
+}
+
+QString regimeAtual()
+{
+    return ModPelk::strRegime.trimmed();
+}
+
+int periodoAtual(Dec0003 &f)
+{
+    return f.chave().periodo.numero();
+}
+
+template <class T>
+T *achar(Dec0003 &f, const QString &nome)
+{
+    return f.controle<T>(nome);
+}
+
+QRadioButton *opcao(Dec0003 &f, int i)
+{
+    return achar<QRadioButton>(f, QStringLiteral("sopTipoReceita(%1)").arg(i));
+}
+
+void marcarCarregada(Dec0003 &f, bool carregada)
+{
+    if (QWidget *p = f.pagina(formulario::FichaRecolhimento))
+        p->setProperty(PropriedadeCarregada, carregada);
+}
+
+bool carregada(Dec0003 &f)
+{
+    QWidget *p = f.pagina(formulario::FichaRecolhimento);
+    return p && p->property(PropriedadeCarregada).toBool();
+}
+
+// The model as it stands, a cell that is no amount counting 0 after the form's error box.
+QuadroRecolhimento quadroAtual(Dec0003 &f)
+{
+    ABGrid &g = *f.abgRecolhimento;
+    QuadroRecolhimento q;
+    for (int r = 0; r < 15 && r < g.RowCount(); ++r) {
+        auto ler = [&](int coluna) -> std::optional<Moeda> {
+            const QVariant v = g.ArrayGrid(qint16(coluna), r);
+            if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
+                return std::nullopt;
+            if (!v.isValid())
+                return std::nullopt;
+            return formulario::RetValor(v);
+        };
+        q[size_t(r)] = {ler(1), ler(2), ler(3)};
+    }
+    return q;
+}
+
+void Calcula_Arecolher(Dec0003 &f)
+{
+    passoSuporte("Calcula_Arecolher", __LINE__, [&] {
+        const TotaisRecolhimento t = totais(quadroAtual(f));
+        if (auto *c = achar<QLineEdit>(f, QStringLiteral("TxtValApurado")))
+            c->setText(t.apurado.padrao());
+        if (auto *c = achar<QLineEdit>(f, QStringLiteral("TxtValRecolhido")))
+            c->setText(t.recolhido.padrao());
+        if (auto *c = achar<QLineEdit>(f, QStringLiteral("TxtValArecolher")))
+            c->setText(t.aRecolher.padrao());
+    });
+}
+
+void confirmarEdicao(GradeDados *g)
+{
+    try {
+        g->setBookmark(g->Bookmark());
+    } catch (const ProgramaEncerrado &) {
+        throw;
+    } catch (...) {
+        // A refused commit leaves the cell as the model holds it.
+    }
+}
+
+std::optional<Moeda> detalheCredito(Dec0003 &f, int item)
+{
+    ABGrid *d = f.abgCredito.get();
+    if (!d)
+        return std::nullopt;
+    for (int r = 0; r < d->RowCount(); ++r) {
+        bool ok = false;
+        if (d->ArrayGrid(0, r).toString().left(3).toInt(&ok) == item && ok) {
+            const QVariant v = d->ArrayGrid(1, r);
+            if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
+                return std::nullopt;
+            return formulario::RetValor(v);
+        }
+    }
+    return std::nullopt;
+}
+
+ValoresRecolher colunaARecolher(const QuadroRecolhimento &q)
+{
+    ValoresRecolher v;
+    for (size_t i = 0; i < q.size(); ++i)
+        v[i] = q[i].aRecolher;
+    return v;
+}
+
+QString totalTexto(Dec0003 &f)
+{
+    auto *c = achar<QLineEdit>(f, QStringLiteral("TxtValArecolher"));
+    return c ? c->text() : QString();
+}
+
+void mostrarPainel(Dec0003 &f, bool mostrar)
+{
+    if (QWidget *p = achar<QWidget>(f, QStringLiteral("spnSelecioneReceita")))
+        p->setVisible(mostrar);
+    if (QWidget *b = achar<QWidget>(f, QStringLiteral("CmdDare")))
+        b->setEnabled(!mostrar);
+}
+
+}  // namespace
+
+std::optional<QuadroRecolhimento> lerGrade(ABGrid &g, QString *onde)
+{
+    QuadroRecolhimento q;
+    for (int r = 0; r < 15 && r < g.RowCount(); ++r) {
+        std::optional<Moeda> v[3];
+        for (int c = 1; c <= 3; ++c) {
+            const QVariant x = g.ArrayGrid(qint16(c), r);
+            if (!x.isValid() || (x.typeId() == QMetaType::QString && x.toString().trimmed().isEmpty()))
+                continue;
+            v[c - 1] = formulario::lerValor(x);
+            if (!v[c - 1]) {
+                if (onde)
+                    *onde = QStringLiteral("%1 - %2").arg(descricaoLinha(r + 1), x.toString());
+                return std::nullopt;
+            }
+        }
+        q[size_t(r)] = {v[0], v[1], v[2]};
+    }
+    return q;
+}
+
+void escreverGrade(ABGrid &g, const QuadroRecolhimento &q)
+{
+    for (int r = 0; r < 15 && r < g.RowCount(); ++r) {
+        g.ArrayGrid(1, r, celula(q[size_t(r)].apurado));
+        g.ArrayGrid(2, r, celula(q[size_t(r)].recolhido));
+        g.ArrayGrid(3, r, celula(q[size_t(r)].aRecolher));
+    }
+}
+
+bool Busca_Valores_Tab_09(Dec0003 &f)
+{
+    bool ok = false;
+    passoSuporte("Busca_Valores_Tab_09", __LINE__, [&] {
+        QList<int> itens;
+        for (int n = PrimeiroItemApurado; n < PrimeiroItemARecolher; ++n)
+            itens << n;
+        const auto lidos = formulario::lerValores(f.chave(), itens);
+        if (!lidos)
+            return;
+        escreverGrade(*f.abgRecolhimento, carregarQuadro(*lidos));
+        f.GrdRecolhimento->Refresh();
+        marcarCarregada(f, true);
+        ok = true;
+    });
+    Calcula_Arecolher(f);
+    return ok;
+}
+
+bool Confirmar_Tab_09(Dec0003 &f, int confirma)
+{
+    bool gravou = false;
+    passoSuporte("Confirmar_Tab_09", __LINE__, [&] {
+        confirmarEdicao(f.GrdRecolhimento);
+        QString onde;
+        const auto q = lerGrade(*f.abgRecolhimento, &onde);
+        if (!q) {
+            MsgBox(QStringLiteral("O valor \"%1\" não é um valor válido: nada foi gravado. "
+                                  "Corrija o valor e grave novamente.").arg(onde),
+                   Botoes::Ok, Icone::Exclamacao, TituloAviso);
+            return;
+        }
+        // Only a store that wrote everything is reported and reloaded.
+        if (!f.gravarValores(itensDoQuadro(*q)))
+            return;
+        gravou = true;
+        if (confirma != 9)
+            MsgBox(QStringLiteral("Dados Guardados com sucesso"), Botoes::Ok, Icone::Exclamacao, TituloAviso);
+    });
+    if (gravou)
+        Busca_Valores_Tab_09(f);
+    return gravou;
+}
+
+bool Excluir_Recolhimento(Dec0003 &f)
+{
+    QMap<int, Moeda> zeros;
+    for (int n = PrimeiroItemApurado; n <= UltimoItemRecolhimento; ++n)
+        zeros.insert(n, Moeda());
+    bool ok = false;
+    passo("Excluir_Recolhimento", __LINE__, [&] { ok = f.gravarValores(zeros); });
+    return ok;
+}
+
+bool Calcula_Recolhimento_Devido(Dec0003 &f)
+{
+    bool gravou = false;
+    try {
+        // The lines the assessment run has just laid on the grid survive the load of the stored
+        // ones; the others start from what was stored.
+        LinhasDaApuracao daApuracao;
+        const bool carregar = !f.bolAbriuRecolhimento || !carregada(f);
+        if (carregar) {
+            const QuadroRecolhimento antes = quadroAtual(f);
+            for (int n : {5, 7, 10, 12})
+                if (antes[size_t(n - 1)].apurado)
+                    daApuracao.insert(n, antes[size_t(n - 1)]);
+            Busca_Valores_Tab_09(f);
+        }
+        QuadroRecolhimento q = quadroAtual(f);
+        for (auto it = daApuracao.cbegin(); it != daApuracao.cend(); ++it) {
+            q[size_t(it.key() - 1)].apurado = it.value().apurado;
+            q[size_t(it.key() - 1)].aRecolher = it.value().aRecolher;
+        }
+        EntradaDevido e;
+        e.regime = regimeAtual();
+        e.periodo = e.regime == QLatin1String("5") ? f.strPeriodo.left(6).toInt() : periodoAtual(f);
+        e.item013 = f.itens().lido(13);
+        e.item011 = f.itens().RetValor(11);
+        e.item024 = f.itens().RetValor(24);
+        e.detalhe032 = detalheCredito(f, 32);
+        if (e.periodo > 201202)
+            e.detalhe033 = detalheCredito(f, 33);
+        calcularDevido(q, e);
+        escreverGrade(*f.abgRecolhimento, q);
+        f.GrdRecolhimento->Refresh();
+        gravou = Confirmar_Tab_09(f, 9);
+    }
+    PELK_TRAP("Dec0003", "Calcula_Recolhimento_Devido")
+    return gravou;
+}
+
+void cmdCancelarOpDAR_Click(Dec0003 &f)
+{
+    passoSuporte("cmdCancelarOpDAR_Click", __LINE__, [&] { mostrarPainel(f, false); });
+}
+
+void cmdConfirmarOpDAR_Click(Dec0003 &f)
+{
+    try {
+        if (!haValorParaDar(totalTexto(f))) {
+            MsgBox(SemValorParaDar, Botoes::Ok, Icone::Exclamacao, TituloAviso);
+            mostrarPainel(f, false);
+            return;
+        }
+        int escolhida = -1;
+        for (int i = 0; i < QuantidadeReceitas && escolhida < 0; ++i)
+            if (QRadioButton *o = opcao(f, i); o && o->isChecked())
+                escolhida = i;
+        if (escolhida < 0)
+            return;
+        const Periodo periodo = f.chave().periodo;
+        if (!receitaPermitida(escolhida, periodo)) {
+            MsgBox(AntecipadoAntesDe2009, Botoes::Ok, Icone::Exclamacao, TituloAviso);
+            return;
+        }
+        const auto valores = valoresPorReceita(colunaARecolher(quadroAtual(f)),
+                                               Moeda::lerBr(totalTexto(f)).value_or(Moeda()), periodo);
+        const OpcaoReceita &r = CodigoReceita()[size_t(escolhida)];
+        PedidoDar pedido;
+        pedido.codigoReceita = r.codigo;
+        pedido.valor = valores[size_t(escolhida)];
+        pedido.descricaoReceita = r.legenda;
+        if (auto *obs = achar<QLineEdit>(f, QStringLiteral("TxtDareObs")))
+            pedido.observacao = obs->text();
+        emitirDar(pedido, &f);
+        mostrarPainel(f, false);
+    }
+    PELK_TRAP("Dec0003", "cmdConfirmarOpDAR_Click")
+}
+
+void CmdDare_Click(Dec0003 &f)
+{
+    try {
+        if (f.bolAbriuRecolhimento)
+            Confirmar_Tab_09(f, 9);
+        if (!haValorParaDar(totalTexto(f))) {
+            MsgBox(SemValorParaDar, Botoes::Ok, Icone::Exclamacao, TituloAviso);
+            return;
+        }
+        const auto valores = valoresPorReceita(colunaARecolher(quadroAtual(f)),
+                                               Moeda::lerBr(totalTexto(f)).value_or(Moeda()), f.chave().periodo);
+        const OfertaReceitas oferta = receitasOferecidas(valores);
+        for (int i = 0; i < QuantidadeReceitas; ++i)
+            if (QRadioButton *o = opcao(f, i))
+                o->setEnabled(oferta.habilitadas[size_t(i)]);
+        if (oferta.selecionada < 0)
+            return;
+        if (QRadioButton *o = opcao(f, oferta.selecionada))
+            o->setChecked(true);
+        if (oferta.mostrarPainel) {
+            mostrarPainel(f, true);
+            return;
+        }
+        cmdConfirmarOpDAR_Click(f);
+    }
+    PELK_TRAP("Dec0003", "CmdDare_Click")
+}
+
+namespace {
+
+void ligarGrade(Dec0003 &f)
+{
+    GradeDados *g = f.GrdRecolhimento;
+    Dec0003 *pf = &f;
+    QObject::connect(g, &GradeDados::KeyPress, pf, [pf](int &k) {
+        passo("GrdRecolhimento_KeyPress", __LINE__, [&] {
+            GradeDados *g = pf->GrdRecolhimento;
+            const int linha = pf->abgRecolhimento->ArrayGrid(0, g->Row()).toString().left(2).toInt();
+            // A line whose column is computed takes no key at all, Backspace included.
+            if (g->Row() < 0 || g->Row() >= 15 || !teclaPermitida(linha, g->Col(), regimeAtual(), periodoAtual(*pf)))
+                k = 0;
+            else
+                k = formulario::CampoValor(qint16(k));
+        });
+    });
+    QObject::connect(g, &GradeDados::BeforeColUpdate, pf, [pf](int coluna, const QVariant &, bool &cancelar) {
+        passo("GrdRecolhimento_BeforeColUpdate", __LINE__, [&] {
+            const QVariant novo = pf->GrdRecolhimento->valorColuna(coluna);
+            const bool vazio = novo.typeId() == QMetaType::QString && novo.toString().trimmed().isEmpty();
+            const std::optional<Moeda> v = vazio ? std::optional<Moeda>(Moeda()) : formulario::lerValor(novo);
+            if (!v || !valorPermitido(pf->GrdRecolhimento->Row() + 1, coluna, regimeAtual(), periodoAtual(*pf), *v))
+                cancelar = true;
+        });
+    });
+    QObject::connect(g, &GradeDados::AfterColUpdate, pf, [pf](int) {
+        try {
+            const int r = pf->GrdRecolhimento->Row();
+            if (r < 0 || r >= 15)
+                return;
+            QuadroRecolhimento q = quadroAtual(*pf);
+            LinhaPagamento &l = q[size_t(r)];
+            const bool maior = aposEdicao(l);
+            if (maior) {
+                pf->abgRecolhimento->ArrayGrid(2, r, QString());
+                MsgBox(RecolhidoMaiorQueApurado, Botoes::Ok, Icone::Exclamacao, QStringLiteral("Ajuda de Preenchimento"));
+            }
+            pf->abgRecolhimento->ArrayGrid(3, r, celula(l.aRecolher));
+            pf->GrdRecolhimento->viewport()->update();
+        } catch (const ProgramaEncerrado &) {
+            throw;
+        } catch (...) {
+            // The line keeps what it had.
+        }
+        QCoreApplication::processEvents();
+    });
+    QObject::connect(g, &GradeDados::Change, pf, [pf] { pf->bolDeclaracaoSalva = false; });
+    QObject::connect(g, &GradeDados::RowColChange, pf, [pf](int, int) { Calcula_Arecolher(*pf); });
+}
+
+void construirFicha(Dec0003 &f, QWidget *pagina)
+{
+    auto *externo = new QVBoxLayout(pagina);
+    auto *frame = new QGroupBox(pagina);
+    frame->setObjectName(QStringLiteral("fmeRecolhimento"));
+    externo->addWidget(frame);
+    externo->addStretch(1);
+    // The revenue panel stands beside the grid: below it, the sheet would not fit 768 pixels.
+    auto *lado = new QHBoxLayout(frame);
+    auto *v = new QVBoxLayout;
+    lado->addLayout(v);
+
+    auto *titulo = new QLabel(QStringLiteral("ICMS APURADO E RECOLHIDO NO PERÍODO DE REFERÊNCIA"), frame);
+    titulo->setAlignment(Qt::AlignCenter);
+    v->addWidget(titulo);
+    v->addWidget(f.GrdRecolhimento);
+    formulario::alturaParaLinhas(f.GrdRecolhimento, 15);
+    formulario::colunasInteiras(f.GrdRecolhimento);
+
+    auto *linhaTotal = new QHBoxLayout;
+    linhaTotal->addWidget(new QLabel(QStringLiteral("                     T O T A L "), frame), 1);
+    for (const char *nome : {"TxtValApurado", "TxtValRecolhido", "TxtValArecolher"}) {
+        auto *c = new QLineEdit(frame);
+        c->setObjectName(QLatin1String(nome));
+        c->setReadOnly(true);
+        c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        formulario::larguraDeValor(c);
+        linhaTotal->addWidget(c);
+    }
+    v->addLayout(linhaTotal);
+
+    auto *linhaDar = new QHBoxLayout;
+    auto *dar = new QPushButton(QStringLiteral("&Emitir DAR"), frame);
+    dar->setObjectName(QStringLiteral("CmdDare"));
+    linhaDar->addWidget(dar);
+    linhaDar->addWidget(new QLabel(QStringLiteral("Observações no DAR"), frame));
+    auto *obs = new QLineEdit(frame);
+    obs->setObjectName(QStringLiteral("TxtDareObs"));
+    linhaDar->addWidget(obs, 1);
+    v->addLayout(linhaDar);
+
+    auto *painel = new QWidget(frame);
+    painel->setObjectName(QStringLiteral("spnSelecioneReceita"));
+    auto *vp = new QHBoxLayout(painel);
+    auto *tipos = new QGroupBox(QStringLiteral("Selecione Tipo de Receita: "), painel);
+    tipos->setObjectName(QStringLiteral("fmeTipoReceita"));
+    auto *vt = new QVBoxLayout(tipos);
+    for (const OpcaoReceita &o : CodigoReceita()) {
+        auto *b = new QRadioButton(o.legenda, tipos);
+        b->setObjectName(QStringLiteral("sopTipoReceita(%1)").arg(o.opcao));
+        vt->addWidget(b);
+    }
+    vp->addWidget(tipos, 1);
+    auto *botoes = new QVBoxLayout;
+    auto *confirmar = new QPushButton(QStringLiteral("&Confirmar"), painel);
+    confirmar->setObjectName(QStringLiteral("cmdConfirmarOpDAR"));
+    auto *cancelar = new QPushButton(QStringLiteral("Ca&ncelar"), painel);
+    cancelar->setObjectName(QStringLiteral("cmdCancelarOpDAR"));
+    botoes->addWidget(confirmar);
+    botoes->addWidget(cancelar);
+    botoes->addStretch(1);
+    vp->addLayout(botoes);
+    auto *direita = new QVBoxLayout;
+    direita->addWidget(painel);
+    direita->addStretch(1);
+    lado->addLayout(direita);
+    lado->addStretch(1);
+    painel->hide();
+
+    Dec0003 *pf = &f;
+    QObject::connect(dar, &QPushButton::clicked, pf, [pf] { CmdDare_Click(*pf); });
+    QObject::connect(confirmar, &QPushButton::clicked, pf, [pf] { cmdConfirmarOpDAR_Click(*pf); });
+    QObject::connect(cancelar, &QPushButton::clicked, pf, [pf] { cmdCancelarOpDAR_Click(*pf); });
+    QObject::connect(achar<QLineEdit>(f, QStringLiteral("TxtValArecolher")), &QLineEdit::textChanged, dar,
+                     [dar](const QString &texto) {
+                         passoSuporte("TxtValArecolher_Change", __LINE__, [&] {
+                             // The whole Brazilian amount: fifty cents still to pay is something to pay.
+                             dar->setEnabled(haValorParaDar(texto));
+                         });
+                     });
+    ligarGrade(f);
+}
+
+}  // namespace
+
+void registrarFichaRecolhimento()
+{
+    using namespace formulario;
+    registrarFicha(FichaRecolhimento, construirFicha);
+    registrarProcedimento(procedimentos::Busca_Valores_Tab_09,
+                          [](Dec0003 &f, const QVariant &) { return Busca_Valores_Tab_09(f); });
+    registrarProcedimento(procedimentos::Confirmar_Tab_09,
+                          [](Dec0003 &f, const QVariant &a) { return Confirmar_Tab_09(f, a.toInt()); });
+    registrarProcedimento(procedimentos::Calcula_Recolhimento_Devido,
+                          [](Dec0003 &f, const QVariant &) { return Calcula_Recolhimento_Devido(f); });
+    registrarProcedimento(procedimentos::Excluir_Recolhimento,
+                          [](Dec0003 &f, const QVariant &) { return Excluir_Recolhimento(f); });
+}
+
+}  // namespace pelk::recolhimento

@@ -1,0 +1,419 @@
+// The payments sheet on the declaration form: the Simples Nacional set-up that clears it, the
+// save that reports only what it stored, the amounts due keeping what was paid, and the DAR
+// button with its revenue panel.
+#include "ProgramaTestes.h"
+#include "ApoioFormulario.h"
+#include "Config.h"
+#include "FichaApuracao.h"
+#include "FichaRecolhimento.h"
+#include "Visualizador.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QScrollBar>
+
+using namespace pelk;
+using namespace pelk::formulario;
+using namespace pelk::teste;
+
+namespace {
+
+// The fifteen lines as the form's load lays them down.
+void frLinhas(Dec0003 &f)
+{
+    f.abgRecolhimento->LimparDados();
+    for (int n = 1; n <= 15; ++n)
+        f.abgRecolhimento->AddRow({recolhimento::descricaoLinha(n), QString(), QString(), QString()});
+    f.abgRecolhimento->setRowCount(15);
+    f.GrdRecolhimento->Refresh();
+}
+
+QString frOpcoes(Dec0003 &f)
+{
+    QString r;
+    for (int i = 0; i < 6; ++i)
+        r += f.controle<QRadioButton>(QStringLiteral("sopTipoReceita(%1)").arg(i))->isEnabled() ? QLatin1Char('1')
+                                                                                                : QLatin1Char('0');
+    return r;
+}
+
+int frMarcada(Dec0003 &f)
+{
+    for (int i = 0; i < 6; ++i)
+        if (f.controle<QRadioButton>(QStringLiteral("sopTipoReceita(%1)").arg(i))->isChecked())
+            return i;
+    return -1;
+}
+
+QList<relatorios::VisualizadorRelatorio *> frVisualizadores()
+{
+    QList<relatorios::VisualizadorRelatorio *> r;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *v = qobject_cast<relatorios::VisualizadorRelatorio *>(w))
+            r << v;
+    return r;
+}
+
+// A main window of 1366x768 less its toolbar, header strip and status bar, as the form meets it.
+class FrJanelaMdi : public JanelaPrincipal {
+public:
+    FrJanelaMdi() { area.resize(1366, 640); }
+    void abrirFilha(QWidget *f) override
+    {
+        QMdiSubWindow *s = area.addSubWindow(f, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        s->setAttribute(Qt::WA_DeleteOnClose);
+        s->resize(s->minimumSizeHint());
+        s->show();
+    }
+    void habilitarBarraFerramentas(bool) override {}
+    QWidget *janela() override { return &area; }
+    QMdiArea area;
+};
+
+// What of the page is outside it or cut, one line per fault.
+QString frCortes(QWidget *pagina)
+{
+    QStringList faltas;
+    for (QWidget *w : pagina->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(pagina) || w->objectName().startsWith(QLatin1String("qt_")) || qobject_cast<QHeaderView *>(w))
+            continue;
+        const QString nome = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+        if (!pagina->rect().contains(QRect(w->mapTo(pagina, QPoint(0, 0)), w->size())))
+            faltas << nome + QStringLiteral(" fora da ficha");
+        if (auto *b = qobject_cast<QAbstractButton *>(w); b && b->fontMetrics().horizontalAdvance(b->text()) > b->width())
+            faltas << nome + QStringLiteral(" cortado");
+        if (auto *g = qobject_cast<GradeDados *>(w); g && g->verticalScrollBar()->maximum() > 0)
+            faltas << nome + QStringLiteral(" rola");
+    }
+    return faltas.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+class TstFichaRecolhimento : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Ambiente> amb;
+    JanelaFalsa janela;
+    Registro log;
+    ApuracaoFalsa falsa;
+
+    GravadorMensagens &msgs() { return amb->mensagens(); }
+
+    std::unique_ptr<Dec0003> abrir(const QString &periodo, const QString &regime)
+    {
+        DadosDeclaracao d;
+        d.periodo = periodo;
+        d.regime = regime;
+        prepararDeclaracao(d);
+        auto f = abrirFormulario();
+        // Entering the assessment enables the sheet (its controls are disabled with it until then).
+        f->TabDec->setTabEnabled(FichaRecolhimento, true);
+        return f;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        amb = std::make_unique<Ambiente>();
+        QVERIFY(amb->abrirBancoNovo());
+        instalarServicoMensagens(&msgs());
+        definirJanelaPrincipal(&janela);
+        gravarConfiguracao(chaves::CodigoOrgaoArrecadacao, QStringLiteral("0123"));
+    }
+    void cleanupTestCase()
+    {
+        definirJanelaPrincipal(nullptr);
+        instalarServicoMensagens(nullptr);
+        amb.reset();
+    }
+    void init()
+    {
+        limparRegistrosDec0003();
+        executar(QStringLiteral("DROP TRIGGER IF EXISTS fr_recusa"));
+        msgs().limpar();
+        log.limpar();
+        falsa = ApuracaoFalsa();
+        ModPelk::Dec0003_bolMudouRegime = false;
+        ModPelk::bolApurado = false;
+        recolhimento::registrarFichaRecolhimento();
+        substituirProcedimento(procedimentos::Carrega_Grade_Recolhimento, [](Dec0003 &f, const QVariant &) {
+            frLinhas(f);
+            return true;
+        });
+        registrarApuracaoFalsa(log, falsa);
+        registrarEspiao(log, procedimentos::Confirmar_Tab_07, true);
+    }
+    void cleanup()
+    {
+        for (auto *v : frVisualizadores())
+            delete v;
+    }
+
+    void simplesNacionalSemRecolhimento_data()
+    {
+        QTest::addColumn<QString>("periodo");
+        QTest::addColumn<bool>("recusarExclusao");
+        QTest::addColumn<QString>("estado");
+        QTest::addColumn<int>("itensRestantes");
+        QTest::newRow("201003 marcada apurada") << "03/2010" << false << "1" << 0;
+        QTest::newRow("201212 marcada apurada") << "12/2012" << false << "1" << 0;
+        // A deletion that did nothing leaves the declaration to assess.
+        QTest::newRow("exclusão recusada") << "03/2010" << true << "0" << 2;
+        QTest::newRow("201301 tem a ficha") << "01/2013" << false << "0" << 2;
+    }
+    void simplesNacionalSemRecolhimento()
+    {
+        QFETCH(QString, periodo);
+        QFETCH(bool, recusarExclusao);
+        QFETCH(QString, estado);
+        QFETCH(int, itensRestantes);
+        DadosDeclaracao d;
+        d.periodo = periodo;
+        d.regime = QStringLiteral("5");
+        prepararDeclaracao(d);
+        guardarItem(200, QStringLiteral("10"));
+        guardarItem(221, QStringLiteral("5"));
+        if (recusarExclusao)
+            executar(QStringLiteral("CREATE TRIGGER fr_recusa BEFORE DELETE ON PELK_Itens_Declaracao "
+                                    "BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
+        auto f = abrirFormulario();
+        QCOMPARE(estadoGuardado(), estado);
+        QCOMPARE(contar(QStringLiteral("SELECT count(*) FROM PELK_Itens_Declaracao WHERE NUM_ITEM BETWEEN 200 AND 254")),
+                 itensRestantes);
+        QCOMPARE(f->TabDec->isTabVisible(FichaRecolhimento), periodo == QLatin1String("01/2013"));
+    }
+
+    void gravarPelaBarra()
+    {
+        auto f = abrir(QStringLiteral("05/2014"), QStringLiteral("1"));
+        guardarItem(215, QStringLiteral("3"));
+        guardarItem(221, QStringLiteral("5"));
+        QVERIFY(recolhimento::Busca_Valores_Tab_09(*f));
+        // Typed as the grid keeps it: Brazilian text.
+        f->abgRecolhimento->ArrayGrid(1, 5, QStringLiteral("1.234,50"));
+        f->abgRecolhimento->ArrayGrid(2, 5, QStringLiteral("0,50"));
+        f->abgRecolhimento->ArrayGrid(2, 1, QString());
+        f->TabDec->setCurrentIndex(FichaRecolhimento);
+        msgs().limpar();
+        f->Confirmar(FichaRecolhimento);
+        QCOMPARE(msgs().textos(), QStringList{QStringLiteral("Dados Guardados com sucesso")});
+        QCOMPARE(itemGuardado(205), Moeda::deCentavos(123450));
+        QCOMPARE(itemGuardado(225), Moeda::deCentavos(50));
+        QCOMPARE(itemGuardado(245), Moeda::deCentavos(123400));
+        QVERIFY(!itemGuardado(215));
+        QVERIFY(!itemGuardado(221));
+        QCOMPARE(f->controle<QLineEdit>(QStringLiteral("TxtValArecolher"))->text(), QStringLiteral("1.234,00"));
+    }
+
+    void gravacaoRecusadaNaoEAnunciada()
+    {
+        auto f = abrir(QStringLiteral("05/2014"), QStringLiteral("1"));
+        executar(QStringLiteral("CREATE TRIGGER fr_recusa BEFORE INSERT ON PELK_Itens_Declaracao "
+                                "BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
+        f->abgRecolhimento->ArrayGrid(1, 5, QStringLiteral("100,00"));
+        msgs().limpar();
+        QVERIFY(!recolhimento::Confirmar_Tab_09(*f, 0));
+        QVERIFY(!msgs().textos().contains(QStringLiteral("Dados Guardados com sucesso")));
+        QVERIFY(!itemGuardado(205));
+        // The grid keeps what the user typed.
+        QCOMPARE(f->abgRecolhimento->ArrayGrid(1, 5).toString(), QStringLiteral("100,00"));
+    }
+
+    void devidoGuardaPagoEApuracao_data()
+    {
+        QTest::addColumn<bool>("abriuFicha");
+        QTest::newRow("ficha nunca aberta") << false;
+        // Entering the sheet saves the assessment before the grid was ever loaded.
+        QTest::newRow("primeira entrada na ficha") << true;
+    }
+    void devidoGuardaPagoEApuracao()
+    {
+        QFETCH(bool, abriuFicha);
+        auto f = abrir(QStringLiteral("05/2014"), QStringLiteral("1"));
+        guardarItem(220, QStringLiteral("100"));
+        guardarItem(208, QStringLiteral("7"));
+        f->itens().definir(13, Moeda::deCentavos(100000));
+        // Line 05 as the assessment run has just written it.
+        f->abgRecolhimento->ArrayGrid(1, 4, QVariant::fromValue(Moeda::deCentavos(7000)));
+        f->abgRecolhimento->ArrayGrid(3, 4, QVariant::fromValue(Moeda::deCentavos(7000)));
+        f->bolAbriuRecolhimento = abriuFicha;
+        QVERIFY(recolhimento::Calcula_Recolhimento_Devido(*f));
+        QCOMPARE(itemGuardado(200), Moeda::deCentavos(100000));
+        QCOMPARE(itemGuardado(220), Moeda::deCentavos(10000));
+        QCOMPARE(itemGuardado(240), Moeda::deCentavos(90000));
+        QCOMPARE(itemGuardado(204), Moeda::deCentavos(7000));
+        QCOMPARE(itemGuardado(208), Moeda::deCentavos(700));
+        QVERIFY(msgs().mostradas().isEmpty());
+    }
+
+    void entradaNaFichaComApuracaoReal()
+    {
+        // The program's own assessment sheet beside the payments sheet.
+        limparRegistrosDec0003();
+        apuracao::registrarFichaApuracao();
+        recolhimento::registrarFichaRecolhimento();
+        auto f = abrir(QStringLiteral("05/2014"), QStringLiteral("2"));
+        guardarItem(205, QStringLiteral("80"));
+        guardarItem(225, QStringLiteral("30"));
+        guardarItem(215, QStringLiteral("9"));
+        f->TabDec->setCurrentIndex(FichaRecolhimento);
+        QVERIFY(f->bolAbriuRecolhimento);
+        // What was typed and paid before this opening survives the first store.
+        QCOMPARE(itemGuardado(205), Moeda::deCentavos(8000));
+        QCOMPARE(itemGuardado(225), Moeda::deCentavos(3000));
+        QCOMPARE(itemGuardado(245), Moeda::deCentavos(5000));
+        QVERIFY(!itemGuardado(215));
+        QCOMPARE(f->controle<QLineEdit>(QStringLiteral("TxtValArecolher"))->text(), QStringLiteral("50,00"));
+        QVERIFY(f->controle(QStringLiteral("CmdDare"))->isEnabled());
+        QVERIFY2(msgs().mostradas().isEmpty(), qPrintable(msgs().textos().join(QLatin1Char('|'))));
+    }
+
+    void darDeMeioReal()
+    {
+        auto f = abrir(QStringLiteral("05/2014"), QStringLiteral("2"));
+        f->bolAbriuRecolhimento = true;
+        f->abgRecolhimento->ArrayGrid(1, 5, QStringLiteral("0,50"));
+        QVERIFY(recolhimento::Confirmar_Tab_09(*f, 9));
+        QCOMPARE(f->controle<QLineEdit>(QStringLiteral("TxtValArecolher"))->text(), QStringLiteral("0,50"));
+        QVERIFY(f->controle(QStringLiteral("CmdDare"))->isEnabled());
+        recolhimento::CmdDare_Click(*f);
+        QVERIFY2(msgs().mostradas().isEmpty(), qPrintable(msgs().textos().join(QLatin1Char('|'))));
+        QCOMPARE(frVisualizadores().size(), 1);
+        QVERIFY(f->controle(QStringLiteral("spnSelecioneReceita"))->isHidden());
+    }
+
+    void semValorParaDar()
+    {
+        auto f = abrir(QStringLiteral("05/2014"), QStringLiteral("2"));
+        QVERIFY(recolhimento::Busca_Valores_Tab_09(*f));
+        QCOMPARE(f->controle<QLineEdit>(QStringLiteral("TxtValArecolher"))->text(), QStringLiteral("0,00"));
+        QVERIFY(!f->controle(QStringLiteral("CmdDare"))->isEnabled());
+        recolhimento::CmdDare_Click(*f);
+        QCOMPARE(msgs().textos(), QStringList{QStringLiteral("Não existe valor para emissão de DAR.")});
+        QVERIFY(frVisualizadores().isEmpty());
+    }
+
+    void painelDeReceitas_data()
+    {
+        QTest::addColumn<QString>("periodo");
+        QTest::addColumn<QString>("opcoes");
+        QTest::addColumn<int>("marcada");
+        QTest::newRow("201507: regime em 113001") << "07/2015" << "011000" << 1;
+        QTest::newRow("201508: regime em 113000") << "08/2015" << "101000" << 0;
+    }
+    void painelDeReceitas()
+    {
+        QFETCH(QString, periodo);
+        QFETCH(QString, opcoes);
+        QFETCH(int, marcada);
+        auto f = abrir(periodo, QStringLiteral("1"));
+        guardarItem(200, QStringLiteral("1000"));
+        guardarItem(211, QStringLiteral("50"));
+        QVERIFY(recolhimento::Busca_Valores_Tab_09(*f));
+        QWidget *painel = f->controle(QStringLiteral("spnSelecioneReceita"));
+        QWidget *dar = f->controle(QStringLiteral("CmdDare"));
+        // Cancelling and pressing again offers the same choice.
+        for (int vez = 0; vez < 2; ++vez) {
+            recolhimento::CmdDare_Click(*f);
+            QVERIFY(!painel->isHidden());
+            QVERIFY(!dar->isEnabled());
+            QCOMPARE(frOpcoes(*f), opcoes);
+            QCOMPARE(frMarcada(*f), marcada);
+            recolhimento::cmdCancelarOpDAR_Click(*f);
+            QVERIFY(painel->isHidden());
+            QVERIFY(dar->isEnabled());
+        }
+        QVERIFY(frVisualizadores().isEmpty());
+        QVERIFY(msgs().mostradas().isEmpty());
+    }
+
+    void gradeFiltraEConfere()
+    {
+        auto f = abrir(QStringLiteral("05/2014"), QStringLiteral("1"));
+        GradeDados *g = f->GrdRecolhimento;
+        auto tecla = [&](int linha, int coluna, int codigo) {
+            g->setCurrentIndex(g->model()->index(linha - 1, coluna));
+            int k = codigo;
+            emit g->KeyPress(k);
+            return k;
+        };
+        QCOMPARE(tecla(1, 1, '5'), 0);
+        QCOMPARE(tecla(1, 2, '5'), int('5'));
+        QCOMPARE(tecla(6, 1, ','), int(','));
+        QCOMPARE(tecla(6, 1, '-'), 0);
+        QCOMPARE(tecla(6, 3, '5'), 0);
+
+        // A negative amount and a typed line 15 before 201512 are cancelled on commit.
+        auto cancela = [&](int linha, int coluna, const QString &texto) {
+            g->setCurrentIndex(g->model()->index(linha - 1, coluna));
+            f->abgRecolhimento->ArrayGrid(qint16(coluna), linha - 1, texto);
+            bool cancelar = false;
+            emit g->BeforeColUpdate(coluna, QVariant(), cancelar);
+            return cancelar;
+        };
+        QVERIFY(cancela(6, 2, QStringLiteral("-5,00")));
+        QVERIFY(!cancela(6, 2, QStringLiteral("5,00")));
+        QVERIFY(cancela(15, 1, QStringLiteral("5,00")));
+
+        // Paid above assessed: the paid amount is emptied and said so.
+        f->abgRecolhimento->ArrayGrid(1, 7, QStringLiteral("80,00"));
+        f->abgRecolhimento->ArrayGrid(2, 7, QStringLiteral("100,00"));
+        g->setCurrentIndex(g->model()->index(7, 2));
+        msgs().limpar();
+        emit g->AfterColUpdate(2);
+        QCOMPARE(msgs().textos(), QStringList{recolhimento::RecolhidoMaiorQueApurado});
+        QCOMPARE(msgs().mostradas().first().titulo, QStringLiteral("Ajuda de Preenchimento"));
+        QCOMPARE(f->abgRecolhimento->ArrayGrid(2, 7).toString(), QString());
+        QCOMPARE(f->abgRecolhimento->ArrayGrid(3, 7).value<Moeda>(), Moeda::deCentavos(8000));
+        f->bolDeclaracaoSalva = true;
+        emit g->Change();
+        QVERIFY(!f->bolDeclaracaoSalva);
+    }
+
+    void cabeEmTelaPequena()
+    {
+        FrJanelaMdi mdi;
+        definirJanelaPrincipal(&mdi);
+        mdi.area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mdi.area));
+        DadosDeclaracao d;
+        d.periodo = QStringLiteral("08/2015");
+        prepararDeclaracao(d);
+        completarProcedimentos();
+        Dec0003 *f = Dec0003::abrir();
+        f->TabDec->setTabEnabled(FichaRecolhimento, true);
+        f->TabDec->setCurrentIndex(FichaRecolhimento);
+        // The sheet as it is while the user picks a revenue code.
+        f->controle(QStringLiteral("spnSelecioneReceita"))->show();
+        QCoreApplication::processEvents();
+        const QString faltas = frCortes(f->pagina(FichaRecolhimento));
+        delete qobject_cast<QMdiSubWindow *>(f->parentWidget());
+        definirJanelaPrincipal(&janela);
+        QVERIFY2(faltas.isEmpty(), qPrintable(faltas));
+    }
+
+    void antecipadoAntesDe200911()
+    {
+        auto f = abrir(QStringLiteral("10/2009"), QStringLiteral("2"));
+        guardarItem(206, QStringLiteral("40"));
+        guardarItem(211, QStringLiteral("50"));
+        QVERIFY(recolhimento::Busca_Valores_Tab_09(*f));
+        recolhimento::CmdDare_Click(*f);
+        QWidget *painel = f->controle(QStringLiteral("spnSelecioneReceita"));
+        QVERIFY(!painel->isHidden());
+        f->controle<QRadioButton>(QStringLiteral("sopTipoReceita(3)"))->setEnabled(true);
+        f->controle<QRadioButton>(QStringLiteral("sopTipoReceita(3)"))->setChecked(true);
+        recolhimento::cmdConfirmarOpDAR_Click(*f);
+        QCOMPARE(msgs().textos(), QStringList{QStringLiteral("Período anteriores a 11/2009 devem ser recolhidos no normal.")});
+        // The panel stays for another choice.
+        QVERIFY(!painel->isHidden());
+        QVERIFY(frVisualizadores().isEmpty());
+    }
+};
+
+PELK_TESTE(TstFichaRecolhimento)
+#include "tst_ficha_recolhimento.moc"
