@@ -1,6 +1,7 @@
 #include "Dec0003.h"
 #include "Dec0004.h"
 #include "EntregaMidia.h"
+#include "FichaRecolhimento.h"
 #include "FichaApuracao.h"
 #include "ListasDocumentos.h"
 #include "IncentivoECreditos.h"
@@ -29,6 +30,7 @@ int main(int argc, char *argv[])
     pelk::documentos::registrarListas();
     pelk::apuracao::registrarFichaApuracao();
     pelk::apuracao::registrarIncentivoECreditos();
+    pelk::recolhimento::registrarFichaRecolhimento();
     pelk::impressoes::registrarImpressoesApuracao();
     pelk::livros::registrarLivrosNotas();
     pelk::livros::registrarEcfIntermunicipais();
