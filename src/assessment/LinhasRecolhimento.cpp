@@ -1,5 +1,4 @@
 #include "LinhasRecolhimento.h"
-#include "ABGrid.h"
 
 namespace pelk::apuracao {
 
@@ -30,22 +29,6 @@ QString descricaoLinhaRecolhimento(int linha)
     if (linha < 1 || linha > QuantidadeLinhasRecolhimento)
         return QString();
     return QString::fromUtf8(Descricoes[linha - 1]);
-}
-
-void montarLinhasRecolhimento(ABGrid &modelo)
-{
-    modelo.LimparDados();
-    for (int n = 1; n <= QuantidadeLinhasRecolhimento; ++n)
-        modelo.AddRow({descricaoLinhaRecolhimento(n), QString(), QString(), QString()});
-    modelo.setRowCount(QuantidadeLinhasRecolhimento);
-}
-
-void escreverLinha(ABGrid &modelo, int linha, Moeda apurado, Moeda aRecolher)
-{
-    if (linha < 1 || linha > modelo.RowCount())
-        return;
-    modelo.ArrayGrid(coluna::Apurado, linha - 1, QVariant::fromValue(apurado));
-    modelo.ArrayGrid(coluna::ARecolher, linha - 1, QVariant::fromValue(aRecolher));
 }
 
 }  // namespace pelk::apuracao

@@ -1,15 +1,8 @@
 #pragma once
-// The fifteen payment lines (LinhaRecolhimento) of the payments grid model abgRecolhimento, and
-// the writing of an amount the assessment's boxes fill there (line 12, FECOP, when the FECOP
-// bases are left). Line n is row n − 1; its columns are 0 "Descrição", 1 "ICMS Apurado", 2 "ICMS
-// Recolhido" (typed), 3 "ICMS a Recolher". The cells hold text or Moeda, never a double.
-#include "Moeda.h"
-
+// The fifteen payment lines (LinhaRecolhimento): their numbers and captions, one table for the
+// assessment that fills some of them and the payments sheet that shows them. Columns: 0
+// "Descrição", 1 "ICMS Apurado", 2 "ICMS Recolhido" (typed), 3 "ICMS a Recolher".
 #include <QString>
-
-namespace pelk {
-class ABGrid;
-}
 
 namespace pelk::apuracao {
 
@@ -32,11 +25,5 @@ constexpr int ARecolher = 3;
 
 // "01 - Regime Normal" … "15 - Diferencial de Alíquota (Saída Interestadual)"; n from 1 to 15.
 QString descricaoLinhaRecolhimento(int linha);
-
-// Empties the model and lays the fifteen lines down with empty amounts (no refresh).
-void montarLinhasRecolhimento(ABGrid &modelo);
-
-// Writes "ICMS Apurado" and "ICMS a Recolher" of line n (1–15), when the grid holds the line.
-void escreverLinha(ABGrid &modelo, int linha, Moeda apurado, Moeda aRecolher);
 
 }  // namespace pelk::apuracao

@@ -82,29 +82,6 @@ QLineEdit *caixaTotal(Dec0003 &f)
     return f.controle<QLineEdit>(QStringLiteral("txtValTotSoma"));
 }
 
-bool linhaExiste(ABGrid &modelo, int linha)
-{
-    return linha >= 0 && linha < modelo.RowCount() && linha < modelo.grdArray().linhas();
-}
-
-void escreverLinha(ABGrid &modelo, int linha, const LinhaAntecipacao &l)
-{
-    if (!linhaExiste(modelo, linha))
-        return;
-    if (!l.apurado.dentroDoLimite()) {
-        MsgBox(textoValorAcimaDoLimite(l.apurado.padrao()), Botoes::Ok, Icone::Exclamacao,
-               QStringLiteral("Aviso do Sistema"));
-        return;
-    }
-    modelo.ArrayGrid(1, linha, QVariant::fromValue(l.apurado));
-    modelo.ArrayGrid(3, linha, l.aRecolher ? QVariant::fromValue(*l.aRecolher) : QVariant(QString()));
-}
-
-Moeda recolhido(ABGrid &modelo, int linha)
-{
-    return linhaExiste(modelo, linha) ? formulario::RetValor(modelo.ArrayGrid(2, linha)) : Moeda();
-}
-
 void confirmarEdicao(GradeDados *grade)
 {
     try {
@@ -278,15 +255,15 @@ void recalcularOutrosCreditos(Dec0003 &f)
         QList<ValorCredito> linhas;
         for (qint32 r = 0; r < modelo.RowCount(); ++r)
             linhas.append({modelo.ArrayGrid(0, r).toString(), formulario::RetValor(modelo.ArrayGrid(1, r))});
-        ABGrid *pagamentos = f.abgRecolhimento.get();
-        const Moeda pago07 = pagamentos ? recolhido(*pagamentos, LinhaAntecipacaoParcial) : Moeda();
-        const Moeda pago10 = pagamentos ? recolhido(*pagamentos, LinhaAntecipacaoTotal) : Moeda();
+        const Moeda pago07 = f.recolhidoNaLinha(LinhaAntecipacaoParcial).value_or(Moeda());
+        const Moeda pago10 = f.recolhidoNaLinha(LinhaAntecipacaoTotal).value_or(Moeda());
         const ResultadoOutrosCreditos r =
             calcularOutrosCreditos(f.chave().periodo.numero(), linhas, pago07, pago10);
-        if (pagamentos && r.linha07)
-            escreverLinha(*pagamentos, LinhaAntecipacaoParcial, *r.linha07);
-        if (pagamentos && r.linha10)
-            escreverLinha(*pagamentos, LinhaAntecipacaoTotal, *r.linha10);
+        // Each line goes on its own: one beyond the largest amount is refused, the other shown.
+        for (const auto &[linha, valor] : {std::pair{LinhaAntecipacaoParcial, r.linha07},
+                                           std::pair{LinhaAntecipacaoTotal, r.linha10}})
+            if (valor)
+                f.mostrarNasLinhas({{linha, {{1, valor->apurado}, {3, valor->aRecolher}}}});
         if (QLineEdit *total = caixaTotal(f))
             total->setText(r.total.padrao());
         f.itens().definir(23, r.total);
@@ -314,8 +291,6 @@ void fecharOutrosCreditos(Dec0003 &f)
 {
     try {
         confirmarEdicao(f.GrdCredito);
-        if (f.GrdRecolhimento)
-            f.GrdRecolhimento->Refresh();
         if (QLineEdit *total = caixaTotal(f))
             f.itens().definirTexto(23, total->text());
         f.TabDec->setEnabled(true);

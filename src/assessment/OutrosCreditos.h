@@ -75,9 +75,9 @@ struct ResultadoOutrosCreditos {
     std::optional<LinhaAntecipacao> linha10;    // from the line "033", after 201202
 };
 
-// Rows of the payments grid (line n is row n − 1).
-constexpr int LinhaAntecipacaoParcial = 6;   // "07 - Antecipação Parcial"
-constexpr int LinhaAntecipacaoTotal = 9;     // "10 - Antecipação Total"
+// Payment lines the detail feeds.
+constexpr int LinhaAntecipacaoParcial = 7;   // "07 - Antecipação Parcial"
+constexpr int LinhaAntecipacaoTotal = 10;    // "10 - Antecipação Total"
 // From this period the line "033" feeds payment line 10.
 constexpr int PeriodoAntecipacaoTotal = 201203;
 

@@ -372,21 +372,8 @@ void Calcula_FECOP(Dec0003 &f)
         MsgBox(textoValorAcimaDoLimite(r.linha12->padrao()), Botoes::Ok, Icone::Exclamacao, TituloAviso);
         return;
     }
-    if (r.linha12 && f.abgRecolhimento)
-        passo("Calcula_FECOP", __LINE__, [&] { escreverLinha(*f.abgRecolhimento, linha::Fecop, *r.linha12, *r.linha12); });
-}
-
-bool Carrega_Grade_Recolhimento(Dec0003 &f, const QVariant &)
-{
-    if (!f.abgRecolhimento)
-        return false;
-    bool ok = false;
-    passo("Carrega_Grade_Recolhimento", __LINE__, [&] {
-        montarLinhasRecolhimento(*f.abgRecolhimento);
-        f.GrdRecolhimento->Refresh();
-        ok = true;
-    });
-    return ok;
+    if (r.linha12)
+        f.mostrarNasLinhas({{linha::Fecop, {{coluna::Apurado, *r.linha12}, {coluna::ARecolher, *r.linha12}}}});
 }
 
 // ---- box rules -------------------------------------------------------------------------------------
@@ -526,7 +513,6 @@ void registrarProcedimentos()
     registrarProcedimento(fp::Busca_Valores_Tab_07, fixo(&Busca_Valores_Tab_07));
     registrarProcedimento(fp::Confirmar_Tab_07, fixo(&Confirmar_Tab_07));
     registrarProcedimento(fp::Interface_FichaApuracao, fixo(&Interface_FichaApuracao));
-    registrarProcedimento(fp::Carrega_Grade_Recolhimento, fixo(&Carrega_Grade_Recolhimento));
     // The invoice lists recompute item 020 under any regime: it changes only under regime 1.
     registrarProcedimento(fp::Acumular_CreditosEntradas, [](Dec0003 &f, const QVariant &) {
         if (regime() != Regime::Normal)

@@ -76,7 +76,7 @@ const char *const ControlesBloqueio[] = {
     "Frame27",                                                             // sheet 5
     "fmeFaturamento", "fmeDebitoImposto", "fmeApuracaoImposto", "fmeCreditoImposto",  // sheet 6
     "Frame26", "GrdAnual", "GrdAnual2", "GrdAnual3", "Frame3",             // sheet 9
-    "GrdRecolhimento", "TxtValApurado", "TxtValRecolhido", "TxtValArecolher",  // sheet 8
+    // sheet 8: the payments sheet locks its own (QuadroRecolhimentoFormulario::habilitar)
 };
 
 // First field of each sheet (none on 6, 7 and 8).
@@ -394,8 +394,6 @@ void Dec0003::criarGrades()
     const QString percentual = QStringLiteral("100%");
     // The annual grids' row captions are the annual sheet's: it widens their first column.
     GrdAnual = grade("GrdAnual", {texto("Descrição", QString()), valor("Valor R$")});
-    GrdRecolhimento = grade("GrdRecolhimento", {texto("Descrição", descricaoLonga), valor("ICMS Apurado"),
-                                                valor("ICMS Recolhido"), valor("ICMS a Recolher", true)});
     GrdIncentivo = grade("GrdIncentivo", {texto("Incentivo (%)", percentual), valor("Base de Cálculo"),
                                           valor("ICMS - Débito"), valor("ICMS - Crédito"),
                                           valor("ICMS Apurado"), valor("ICMS Incentivado")});
@@ -406,15 +404,13 @@ void Dec0003::criarGrades()
     GrdAnual3 = grade("GrdAnual3", {texto("Saldo ", QString()), valor("Inicial em 01/01"), valor("Final em 31/12")});
     GrdCredito = grade("GrdCredito", {texto("Descrição Legal", descricaoLonga), valor("Valor R$")});
 
-    // The first four models exist before any is bound; the last three are made and bound in turn.
+    // The first three models exist before any is bound; the last three are made and bound in turn.
     passo("Form_Load", __LINE__, [&] {
         abgAnual = std::make_unique<ABGrid>();
-        abgRecolhimento = std::make_unique<ABGrid>();
         abgIncentivo = std::make_unique<ABGrid>();
         abgIncentivoCred = std::make_unique<ABGrid>();
     });
     passo("Form_Load", __LINE__, [&] { abgAnual->Iniciar(GrdAnual); });
-    passo("Form_Load", __LINE__, [&] { abgRecolhimento->Iniciar(GrdRecolhimento); });
     passo("Form_Load", __LINE__, [&] { abgIncentivo->Iniciar(GrdIncentivo); });
     passo("Form_Load", __LINE__, [&] { abgIncentivoCred->Iniciar(GrdIncentivoCred); });
     passo("Form_Load", __LINE__, [&] {
@@ -696,12 +692,38 @@ EntradaApuracao Dec0003::entradaApuracao(AlcanceApuracao alcance) const
                                                        : std::optional<Moeda>(lerValor(celula).value_or(Moeda())));
         }
     }
-    if (abgRecolhimento) {
-        for (int linha : {7, 10})
-            if (linha - 1 < abgRecolhimento->RowCount())
-                e.recolhido.insert(linha, lerValor(abgRecolhimento->ArrayGrid(2, linha - 1)).value_or(Moeda()));
-    }
+    for (int linha : {7, 10})
+        if (const auto pago = recolhidoNaLinha(linha))
+            e.recolhido.insert(linha, *pago);
     return e;
+}
+
+std::optional<Moeda> Dec0003::recolhidoNaLinha(int linha) const
+{
+    const QuadroRecolhimentoFormulario *q = quadroRecolhimento();
+    return q ? q->recolhido(const_cast<Dec0003 &>(*this), linha) : std::nullopt;
+}
+
+void Dec0003::mostrarNasLinhas(const ValoresLinhas &valores)
+{
+    const QuadroRecolhimentoFormulario *q = quadroRecolhimento();
+    if (!q)
+        return;
+    ValoresLinhas aceitos;
+    for (auto linha = valores.cbegin(); linha != valores.cend(); ++linha) {
+        // The lines exist once the payments sheet laid them down; none is made here.
+        if (!q->recolhido(*this, linha.key()))
+            continue;
+        const auto alem = std::find_if(linha.value().cbegin(), linha.value().cend(),
+                                       [](const std::optional<Moeda> &v) { return v && !v->dentroDoLimite(); });
+        if (alem != linha.value().cend()) {
+            MsgBox(textoValorAcimaDoLimite((*alem)->padrao()), Botoes::Ok, Icone::Exclamacao, TituloAviso);
+            continue;
+        }
+        aceitos.insert(linha.key(), linha.value());
+    }
+    if (!aceitos.isEmpty())
+        passo("TabDec_Click", __LINE__, [&] { q->mostrar(*this, aceitos); });
 }
 
 void Dec0003::aplicarApuracao(const ResultadoApuracao &r)
@@ -722,25 +744,7 @@ void Dec0003::aplicarApuracao(const ResultadoApuracao &r)
         }
         passo("TabDec_Click", __LINE__, [&] { GrdCredito->Refresh(); });
     }
-    if (abgRecolhimento) {
-        // The payment lines exist once the payments grid is laid down; none is made here.
-        for (auto linha = r.recolhimento.cbegin(); linha != r.recolhimento.cend(); ++linha) {
-            if (linha.key() < 1 || linha.key() > abgRecolhimento->RowCount())
-                continue;
-            // A line with an amount the program cannot store is refused whole.
-            const auto alem = std::find_if(linha.value().cbegin(), linha.value().cend(),
-                                           [](const std::optional<Moeda> &v) { return v && !v->dentroDoLimite(); });
-            if (alem != linha.value().cend()) {
-                MsgBox(textoValorAcimaDoLimite((*alem)->padrao()), Botoes::Ok, Icone::Exclamacao, TituloAviso);
-                continue;
-            }
-            for (auto coluna = linha.value().cbegin(); coluna != linha.value().cend(); ++coluna)
-                passo("TabDec_Click", __LINE__, [&] {
-                    abgRecolhimento->ArrayGrid(qint16(coluna.key()), linha.key() - 1, celulaDe(coluna.value()));
-                });
-        }
-        passo("TabDec_Click", __LINE__, [&] { GrdRecolhimento->Refresh(); });
-    }
+    mostrarNasLinhas(r.recolhimento);
     if (r.aviso) {
         MsgBox(r.aviso->texto, Botoes::Ok, Icone::Critico, TituloAviso);
         if (r.aviso->itemFoco > 0) {
@@ -795,10 +799,6 @@ void Dec0003::Form_Load()
     passo("Form_Load", __LINE__, [&] {
         if (JanelaPrincipal *j = janelaPrincipal())
             j->habilitarBarraFerramentas(false);
-    });
-    passo("Form_Load", __LINE__, [&] {
-        if (QWidget *painel = controle(QStringLiteral("spnSelecioneReceita")))
-            painel->hide();
     });
     m_carregado = true;
     if (!ctx.periodoAberto() && ctx.ie() <= 0 && !ctx.tipoAberto())
@@ -963,6 +963,8 @@ void Dec0003::Bloqueia_PELK(bool habilitar)
                 w->setEnabled(habilitar);
         });
     }
+    if (const QuadroRecolhimentoFormulario *q = quadroRecolhimento())
+        passoSuporte("Bloqueia_PELK", __LINE__, [&] { q->habilitar(*this, habilitar); });
 }
 
 void Dec0003::Carregar_Combos()
@@ -1079,10 +1081,6 @@ void Dec0003::TabDec_Click(int /*fichaAnterior*/)
     if (!m_carregado)
         return;
     const int ficha = TabDec->currentIndex();
-    passo("TabDec_Click", __LINE__, [&] {
-        if (QWidget *painel = controle(QStringLiteral("spnSelecioneReceita")))
-            painel->hide();
-    });
     IniciarEmCampo(ficha);
     switch (ficha) {
     case FichaApuracao:
@@ -1152,18 +1150,14 @@ void Dec0003::rodarRecolhimento()
         if (ModPelk::strRegime.trimmed() == QLatin1String("5") && gravou && marcarApurada())
             bolFaltaApurar = false;
     }
-    passo("TabDec_Click", __LINE__, [&] {
-        PrgTermo->setValue(50);
-        GrdRecolhimento->setColunaTravada(3, true);
-        GrdRecolhimento->setColunaTravada(0, true);
-    });
+    passo("TabDec_Click", __LINE__, [&] { PrgTermo->setValue(50); });
     PrgTermo->setValue(80);
     if (!leitura)
         chamar(Calcula_Recolhimento_Devido);
     passo("TabDec_Click", __LINE__, [&] {
         mostrarAlerta(false, 100);
-        if (QWidget *dar = controle(QStringLiteral("CmdDare")))
-            dar->setEnabled(true);
+        if (const QuadroRecolhimentoFormulario *q = quadroRecolhimento())
+            q->aberta(*this);
     });
 }
 

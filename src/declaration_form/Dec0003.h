@@ -83,7 +83,7 @@ public:
     static bool &bolApurado();
 
     // The grid models, created and bound by the constructor in this order.
-    std::unique_ptr<ABGrid> abgAnual, abgRecolhimento, abgIncentivo, abgIncentivoCred;
+    std::unique_ptr<ABGrid> abgAnual, abgIncentivo, abgIncentivoCred;
     std::unique_ptr<ABGrid> abgAnual2, abgAnual3, abgCredito;
 
     // ---- shared controls ----------------------------------------------------------------------
@@ -96,7 +96,7 @@ public:
     QToolButton *Command6 = nullptr;   // fill-in help
     QTreeWidget *TreeView1 = nullptr;  // CFOP picker (its "Tag" property: "E", "S" or "")
     GradeDados *GrdAnual = nullptr, *GrdAnual2 = nullptr, *GrdAnual3 = nullptr;
-    GradeDados *GrdRecolhimento = nullptr, *GrdIncentivo = nullptr, *GrdIncentivoCred = nullptr;
+    GradeDados *GrdIncentivo = nullptr, *GrdIncentivoCred = nullptr;
     GradeDados *GrdCredito = nullptr;
     ListView *LtvEntradas = nullptr, *LtvSaidas = nullptr, *LsvNFtrans = nullptr, *LtvTaloes = nullptr;
     ListView *LtvECF = nullptr, *LtvST = nullptr, *LstSubst = nullptr;
@@ -149,6 +149,14 @@ public:
     // Runs the registered assessment on the sheet and writes its result back; false when there
     // is none to run (reported, unless the assessment sheet is not plugged in at all).
     bool apurar(AlcanceApuracao alcance, const std::function<void(int)> &progresso = {});
+
+    // ---- the payment lines (the payments sheet's, through quadroRecolhimento()) ---------------
+    // "ICMS Recolhido" of a line; nullopt when no line of that number is held (payments not
+    // plugged in, lines not laid yet).
+    std::optional<Moeda> recolhidoNaLinha(int linha) const;
+    // Hands the amounts to the lines that are held; a line with an amount beyond the largest
+    // storable one is refused whole, with the reason shown.
+    void mostrarNasLinhas(const ValoresLinhas &valores);
 
     // ---- the form's procedures ------------------------------------------------------------------
     void Form_Load();

@@ -26,6 +26,12 @@ ExecucaoApuracao &apuracaoGuardada()
     return e;
 }
 
+std::optional<QuadroRecolhimentoFormulario> &quadroGuardado()
+{
+    static std::optional<QuadroRecolhimentoFormulario> q;
+    return q;
+}
+
 }  // namespace
 
 void registrarFicha(int ficha, ConstrutorFicha construir)
@@ -93,7 +99,7 @@ static const QHash<QString, int> &fichasDosProcedimentos()
         {Carrega_List_Servicos, FichaIntermunicipal},
         {Confirmar_Tab_06, FichaIntermunicipal},
         {Carrega_Grade_Ocorrencias, FichaApuracao},
-        {Carrega_Grade_Recolhimento, FichaApuracao},
+        {Carrega_Grade_Recolhimento, FichaRecolhimento},
         {Busca_Valores_Tab_07, FichaApuracao},
         {Confirmar_Tab_07, FichaApuracao},
         {Interface_FichaApuracao, FichaApuracao},
@@ -133,6 +139,7 @@ void limparRegistrosDec0003()
     fichas().clear();
     procedimentosRegistrados().clear();
     apuracaoGuardada() = nullptr;
+    quadroGuardado().reset();
     limparImpressoes();
 }
 
@@ -153,6 +160,26 @@ bool apuracaoRegistrada()
 ExecucaoApuracao execucaoApuracao()
 {
     return apuracaoGuardada();
+}
+
+void registrarQuadroRecolhimento(QuadroRecolhimentoFormulario quadro)
+{
+    if (!quadro.recolhido || !quadro.mostrar || !quadro.habilitar || !quadro.aberta)
+        PELK_RAISE(ErroRegistroDuplicado, QStringLiteral("Dec0003"), QStringLiteral("Quadro de recolhimento vazio"));
+    if (quadroGuardado())
+        PELK_RAISE(ErroRegistroDuplicado, QStringLiteral("Dec0003"),
+                   QStringLiteral("Quadro de recolhimento registrado duas vezes"));
+    quadroGuardado() = std::move(quadro);
+}
+
+bool quadroRecolhimentoRegistrado()
+{
+    return quadroGuardado().has_value();
+}
+
+const QuadroRecolhimentoFormulario *quadroRecolhimento()
+{
+    return quadroGuardado() ? &*quadroGuardado() : nullptr;
 }
 
 }  // namespace pelk::formulario

@@ -15,7 +15,7 @@
 //    each with its objectName as the sheet's name for it ("Frame4", "TxtNumNota",
 //    "Txt_Item_024", "lblIncentivoFiscal(310)" — an element of a control array is named
 //    "<array>(<index>)"), and places there the shared controls the form made for it
-//    (f.LtvEntradas, f.cmbUFRem, f.GrdRecolhimento …: addWidget them; they keep their names).
+//    (f.LtvEntradas, f.cmbUFRem, f.GrdIncentivo …: addWidget them; they keep their names).
 //    Numbered boxes are CaixaValor bound to f.itens(). It may connect its handlers, including
 //    reactions to items (f.itens().aoMudar / aoSair). A sheet whose builder is not registered
 //    shows a short note saying it is not available; its save, delete and clean say so too.
@@ -43,7 +43,12 @@
 //    Registered twice it raises; missing while the assessment sheet is plugged in, the form says
 //    the assessment is not available and saves nothing.
 //
-// 4. The prints of the "Livros Fiscais" menu, by entry (ImpressoesDec0003.h): one typed opener
+// 4. The payment lines (registrarQuadroRecolhimento below): the payments sheet owns its grid and
+//    the fifteen lines; the form and the assessment hand it amounts and read its paid ones through
+//    this one typed hand-over, by f.recolhidoNaLinha / f.mostrarNasLinhas. Nobody registered
+//    (payments not plugged in): no line is held, nothing is shown and nothing fails.
+//
+// 5. The prints of the "Livros Fiscais" menu, by entry (ImpressoesDec0003.h): one typed opener
 //    per entry, handed what the menu prepares; an entry nobody registered is greyed.
 //
 // Rules the procedures keep (the form relies on them):
@@ -119,7 +124,8 @@ Procedimento procedimento(const QString &nome);
 int fichaDoProcedimento(const QString &nome);
 QStringList procedimentosDaFicha(int ficha);
 
-// Forgets one procedure, or every builder, procedure and the assessment run (tests).
+// Forgets one procedure, or every builder, procedure, the assessment run and the payment lines
+// (tests).
 void removerProcedimento(const QString &nome);
 void limparRegistrosDec0003();
 
@@ -189,6 +195,33 @@ void registrarApuracao(ExecucaoApuracao execucao);
 bool apuracaoRegistrada();
 // Empty when nobody registered it.
 ExecucaoApuracao execucaoApuracao();
+
+// ---- the payment lines -----------------------------------------------------------------------
+
+// Line (1 to 15) → column (1 "ICMS Apurado", 3 "ICMS a Recolher") → amount, nullopt to empty the
+// cell. A line or column absent is left as it is.
+using ValoresLinhas = QMap<int, QMap<int, std::optional<Moeda>>>;
+
+// What the payments sheet offers the form, per form.
+struct QuadroRecolhimentoFormulario {
+    // "ICMS Recolhido" of a line (an empty cell or one that is no amount: 0); nullopt when the
+    // sheet holds no such line (its lines are laid at load).
+    std::function<std::optional<Moeda>(Dec0003 &formulario, int linha)> recolhido;
+    // Shows the amounts on the lines (every line handed over is one the sheet holds, within the
+    // largest storable amount).
+    std::function<void(Dec0003 &formulario, const ValoresLinhas &valores)> mostrar;
+    // The read-only lock of the sheet's controls (Bloqueia_PELK), after the form's own.
+    std::function<void(Dec0003 &formulario, bool habilitar)> habilitar;
+    // The form's entry run of the sheet has ended (amounts due computed or shown).
+    std::function<void(Dec0003 &formulario)> aberta;
+};
+
+// Registered once at start-up by the payments (twice, or with a member empty, raises pelk::Erro,
+// ErroRegistroDuplicado).
+void registrarQuadroRecolhimento(QuadroRecolhimentoFormulario quadro);
+bool quadroRecolhimentoRegistrado();
+// nullptr when nobody registered it.
+const QuadroRecolhimentoFormulario *quadroRecolhimento();
 
 // The procedures the form calls, with who offers them and the argument they get.
 namespace procedimentos {

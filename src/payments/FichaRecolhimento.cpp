@@ -6,6 +6,7 @@
 #include "EmiteDar.h"
 #include "Erro.h"
 #include "ItensDeclaracao.h"
+#include "LinhasRecolhimento.h"
 #include "MedidasFormulario.h"
 #include "Mensagens.h"
 #include "ModPelk.h"
@@ -32,6 +33,33 @@ namespace {
 const QString TituloAviso = QStringLiteral("Aviso do Sistema");
 // Set on the sheet's page once the grid holds the stored payments of this opening of the form.
 const char *const PropriedadeCarregada = "pelkRecolhimentoCarregado";
+
+// The grid's model lives as long as the sheet's page.
+class DonoModelo : public QObject {
+public:
+    explicit DonoModelo(QWidget *pagina) : QObject(pagina) { setObjectName(NomeDono()); }
+    static QString NomeDono() { return QStringLiteral("pelkModeloRecolhimento"); }
+    ABGrid modelo;
+};
+
+DonoModelo *dono(Dec0003 &f)
+{
+    QWidget *p = f.pagina(formulario::FichaRecolhimento);
+    // Made by this file alone under this name: the cast cannot meet another class.
+    return p ? static_cast<DonoModelo *>(p->findChild<QObject *>(DonoModelo::NomeDono(), Qt::FindDirectChildrenOnly))
+             : nullptr;
+}
+
+// The grid and its model, present on every form whose sheet was built.
+GradeDados &grade(Dec0003 &f)
+{
+    return *gradeRecolhimento(f);
+}
+
+ABGrid &modelo(Dec0003 &f)
+{
+    return *modeloRecolhimento(f);
+}
 
 QVariant celula(const std::optional<Moeda> &v)
 {
@@ -74,8 +102,11 @@ bool carregada(Dec0003 &f)
 // The model as it stands, a cell that is no amount counting 0 after the form's error box.
 QuadroRecolhimento quadroAtual(Dec0003 &f)
 {
-    ABGrid &g = *f.abgRecolhimento;
     QuadroRecolhimento q;
+    ABGrid *m = modeloRecolhimento(f);
+    if (!m)
+        return q;
+    ABGrid &g = *m;
     for (int r = 0; r < 15 && r < g.RowCount(); ++r) {
         auto ler = [&](int coluna) -> std::optional<Moeda> {
             const QVariant v = g.ArrayGrid(qint16(coluna), r);
@@ -155,6 +186,35 @@ void mostrarPainel(Dec0003 &f, bool mostrar)
 
 }  // namespace
 
+GradeDados *gradeRecolhimento(Dec0003 &f)
+{
+    QWidget *p = f.pagina(formulario::FichaRecolhimento);
+    return p ? p->findChild<GradeDados *>(QStringLiteral("GrdRecolhimento")) : nullptr;
+}
+
+ABGrid *modeloRecolhimento(Dec0003 &f)
+{
+    DonoModelo *d = dono(f);
+    return d ? &d->modelo : nullptr;
+}
+
+bool Carrega_Grade_Recolhimento(Dec0003 &f)
+{
+    if (!modeloRecolhimento(f))
+        return false;
+    bool ok = false;
+    passo("Carrega_Grade_Recolhimento", __LINE__, [&] {
+        ABGrid &m = modelo(f);
+        m.LimparDados();
+        for (int n = 1; n <= apuracao::QuantidadeLinhasRecolhimento; ++n)
+            m.AddRow({descricaoLinha(n), QString(), QString(), QString()});
+        m.setRowCount(apuracao::QuantidadeLinhasRecolhimento);
+        grade(f).Refresh();
+        ok = true;
+    });
+    return ok;
+}
+
 std::optional<QuadroRecolhimento> lerGrade(ABGrid &g, QString *onde)
 {
     QuadroRecolhimento q;
@@ -195,8 +255,8 @@ bool Busca_Valores_Tab_09(Dec0003 &f)
         const auto lidos = formulario::lerValores(f.chave(), itens);
         if (!lidos)
             return;
-        escreverGrade(*f.abgRecolhimento, carregarQuadro(*lidos));
-        f.GrdRecolhimento->Refresh();
+        escreverGrade(modelo(f), carregarQuadro(*lidos));
+        grade(f).Refresh();
         marcarCarregada(f, true);
         ok = true;
     });
@@ -208,9 +268,9 @@ bool Confirmar_Tab_09(Dec0003 &f, int confirma)
 {
     bool gravou = false;
     passoSuporte("Confirmar_Tab_09", __LINE__, [&] {
-        confirmarEdicao(f.GrdRecolhimento);
+        confirmarEdicao(&grade(f));
         QString onde;
-        const auto q = lerGrade(*f.abgRecolhimento, &onde);
+        const auto q = lerGrade(modelo(f), &onde);
         if (!q) {
             MsgBox(QStringLiteral("O valor \"%1\" não é um valor válido: nada foi gravado. "
                                   "Corrija o valor e grave novamente.").arg(onde),
@@ -269,8 +329,8 @@ bool Calcula_Recolhimento_Devido(Dec0003 &f)
         if (e.periodo > 201202)
             e.detalhe033 = detalheCredito(f, 33);
         calcularDevido(q, e);
-        escreverGrade(*f.abgRecolhimento, q);
-        f.GrdRecolhimento->Refresh();
+        escreverGrade(modelo(f), q);
+        grade(f).Refresh();
         gravou = Confirmar_Tab_09(f, 9);
     }
     PELK_TRAP("Dec0003", "Calcula_Recolhimento_Devido")
@@ -348,12 +408,12 @@ namespace {
 
 void ligarGrade(Dec0003 &f)
 {
-    GradeDados *g = f.GrdRecolhimento;
+    GradeDados *g = &grade(f);
     Dec0003 *pf = &f;
     QObject::connect(g, &GradeDados::KeyPress, pf, [pf](int &k) {
         passo("GrdRecolhimento_KeyPress", __LINE__, [&] {
-            GradeDados *g = pf->GrdRecolhimento;
-            const int linha = pf->abgRecolhimento->ArrayGrid(0, g->Row()).toString().left(2).toInt();
+            GradeDados *g = &grade(*pf);
+            const int linha = modelo(*pf).ArrayGrid(0, g->Row()).toString().left(2).toInt();
             // A line whose column is computed takes no key at all, Backspace included.
             if (g->Row() < 0 || g->Row() >= 15 || !teclaPermitida(linha, g->Col(), regimeAtual(), periodoAtual(*pf)))
                 k = 0;
@@ -363,27 +423,27 @@ void ligarGrade(Dec0003 &f)
     });
     QObject::connect(g, &GradeDados::BeforeColUpdate, pf, [pf](int coluna, const QVariant &, bool &cancelar) {
         passo("GrdRecolhimento_BeforeColUpdate", __LINE__, [&] {
-            const QVariant novo = pf->GrdRecolhimento->valorColuna(coluna);
+            const QVariant novo = grade(*pf).valorColuna(coluna);
             const bool vazio = novo.typeId() == QMetaType::QString && novo.toString().trimmed().isEmpty();
             const std::optional<Moeda> v = vazio ? std::optional<Moeda>(Moeda()) : formulario::lerValor(novo);
-            if (!v || !valorPermitido(pf->GrdRecolhimento->Row() + 1, coluna, regimeAtual(), periodoAtual(*pf), *v))
+            if (!v || !valorPermitido(grade(*pf).Row() + 1, coluna, regimeAtual(), periodoAtual(*pf), *v))
                 cancelar = true;
         });
     });
     QObject::connect(g, &GradeDados::AfterColUpdate, pf, [pf](int) {
         try {
-            const int r = pf->GrdRecolhimento->Row();
+            const int r = grade(*pf).Row();
             if (r < 0 || r >= 15)
                 return;
             QuadroRecolhimento q = quadroAtual(*pf);
             LinhaPagamento &l = q[size_t(r)];
             const bool maior = aposEdicao(l);
             if (maior) {
-                pf->abgRecolhimento->ArrayGrid(2, r, QString());
+                modelo(*pf).ArrayGrid(2, r, QString());
                 MsgBox(RecolhidoMaiorQueApurado, Botoes::Ok, Icone::Exclamacao, QStringLiteral("Ajuda de Preenchimento"));
             }
-            pf->abgRecolhimento->ArrayGrid(3, r, celula(l.aRecolher));
-            pf->GrdRecolhimento->viewport()->update();
+            modelo(*pf).ArrayGrid(3, r, celula(l.aRecolher));
+            grade(*pf).viewport()->update();
         } catch (const ProgramaEncerrado &) {
             throw;
         } catch (...) {
@@ -395,8 +455,81 @@ void ligarGrade(Dec0003 &f)
     QObject::connect(g, &GradeDados::RowColChange, pf, [pf](int, int) { Calcula_Arecolher(*pf); });
 }
 
+GradeDados *criarGrade(QWidget *pai)
+{
+    const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
+    // Widths from the font: the description as wide as about forty characters, an amount column
+    // as wide as its title and the largest amount.
+    auto *g = new GradeDados(pai);
+    auto texto = [g](const char *titulo) {
+        ColunaGrade c;
+        c.titulo = QString::fromUtf8(titulo);
+        c.largura = formulario::larguraColuna(g, {c.titulo, QString(40, QLatin1Char('x'))});
+        c.travada = true;
+        return c;
+    };
+    auto valor = [g, direita](const char *titulo, bool travada) {
+        ColunaGrade c;
+        c.titulo = QString::fromUtf8(titulo);
+        c.largura = formulario::larguraColuna(g, {c.titulo, formulario::amostraValor()});
+        c.travada = travada;
+        c.alinhamento = direita;
+        c.formato = GradeDados::FormatoPadrao;
+        c.tamanhoMaximo = 12;
+        return c;
+    };
+    g->setObjectName(QStringLiteral("GrdRecolhimento"));
+    g->definirColunas({texto("Descrição"), valor("ICMS Apurado", false), valor("ICMS Recolhido", false),
+                       valor("ICMS a Recolher", true)});
+    g->setAllowAddNew(false);
+    return g;
+}
+
+// ---- what the form hands over ----
+
+std::optional<Moeda> recolhidoDaLinha(Dec0003 &f, int linha)
+{
+    ABGrid *m = modeloRecolhimento(f);
+    if (!m || linha < 1 || linha > m->RowCount() || linha > m->grdArray().linhas())
+        return std::nullopt;
+    return formulario::lerValor(m->ArrayGrid(apuracao::coluna::Recolhido, linha - 1)).value_or(Moeda());
+}
+
+void mostrarNaGrade(Dec0003 &f, const formulario::ValoresLinhas &valores)
+{
+    ABGrid *m = modeloRecolhimento(f);
+    if (!m)
+        return;
+    for (auto linha = valores.cbegin(); linha != valores.cend(); ++linha) {
+        if (linha.key() < 1 || linha.key() > m->RowCount())
+            continue;
+        for (auto coluna = linha.value().cbegin(); coluna != linha.value().cend(); ++coluna)
+            m->ArrayGrid(qint16(coluna.key()), linha.key() - 1, celula(coluna.value()));
+    }
+    grade(f).Refresh();
+}
+
+void habilitarFicha(Dec0003 &f, bool habilitar)
+{
+    for (const char *nome : {"GrdRecolhimento", "TxtValApurado", "TxtValRecolhido", "TxtValArecolher"})
+        if (QWidget *w = achar<QWidget>(f, QLatin1String(nome)))
+            w->setEnabled(habilitar);
+}
+
+void fichaAberta(Dec0003 &f)
+{
+    if (GradeDados *g = gradeRecolhimento(f)) {
+        g->setColunaTravada(3, true);
+        g->setColunaTravada(0, true);
+    }
+    if (QWidget *dar = achar<QWidget>(f, QStringLiteral("CmdDare")))
+        dar->setEnabled(true);
+}
+
 void construirFicha(Dec0003 &f, QWidget *pagina)
 {
+    // Made before the grid, so that the model goes before the grid it is bound to.
+    auto *d = new DonoModelo(pagina);
     auto *externo = new QVBoxLayout(pagina);
     auto *frame = new QGroupBox(pagina);
     frame->setObjectName(QStringLiteral("fmeRecolhimento"));
@@ -410,9 +543,11 @@ void construirFicha(Dec0003 &f, QWidget *pagina)
     auto *titulo = new QLabel(QStringLiteral("ICMS APURADO E RECOLHIDO NO PERÍODO DE REFERÊNCIA"), frame);
     titulo->setAlignment(Qt::AlignCenter);
     v->addWidget(titulo);
-    v->addWidget(f.GrdRecolhimento);
-    formulario::alturaParaLinhas(f.GrdRecolhimento, 15);
-    formulario::colunasInteiras(f.GrdRecolhimento);
+    GradeDados *g = criarGrade(frame);
+    v->addWidget(g);
+    formulario::alturaParaLinhas(g, 15);
+    formulario::colunasInteiras(g);
+    passo("Form_Load", __LINE__, [&] { d->modelo.Iniciar(g); });
 
     auto *linhaTotal = new QHBoxLayout;
     linhaTotal->addWidget(new QLabel(QStringLiteral("                     T O T A L "), frame), 1);
@@ -468,6 +603,10 @@ void construirFicha(Dec0003 &f, QWidget *pagina)
     QObject::connect(dar, &QPushButton::clicked, pf, [pf] { CmdDare_Click(*pf); });
     QObject::connect(confirmar, &QPushButton::clicked, pf, [pf] { cmdConfirmarOpDAR_Click(*pf); });
     QObject::connect(cancelar, &QPushButton::clicked, pf, [pf] { cmdCancelarOpDAR_Click(*pf); });
+    // Every change of sheet closes the revenue choice.
+    QObject::connect(f.TabDec, &QTabWidget::currentChanged, painel, [painel](int) {
+        passo("TabDec_Click", __LINE__, [&] { painel->hide(); });
+    });
     QObject::connect(achar<QLineEdit>(f, QStringLiteral("TxtValArecolher")), &QLineEdit::textChanged, dar,
                      [dar](const QString &texto) {
                          passoSuporte("TxtValArecolher_Change", __LINE__, [&] {
@@ -484,6 +623,9 @@ void registrarFichaRecolhimento()
 {
     using namespace formulario;
     registrarFicha(FichaRecolhimento, construirFicha);
+    registrarQuadroRecolhimento({recolhidoDaLinha, mostrarNaGrade, habilitarFicha, fichaAberta});
+    registrarProcedimento(procedimentos::Carrega_Grade_Recolhimento,
+                          [](Dec0003 &f, const QVariant &) { return Carrega_Grade_Recolhimento(f); });
     registrarProcedimento(procedimentos::Busca_Valores_Tab_09,
                           [](Dec0003 &f, const QVariant &) { return Busca_Valores_Tab_09(f); });
     registrarProcedimento(procedimentos::Confirmar_Tab_09,

@@ -10,6 +10,7 @@
 
 namespace pelk {
 class ABGrid;
+class GradeDados;
 }
 namespace pelk::formulario {
 class Dec0003;
@@ -23,7 +24,14 @@ std::optional<QuadroRecolhimento> lerGrade(ABGrid &grade, QString *onde = nullpt
 // Writes the amounts of columns 1 to 3 into the grid's model (the descriptions stay).
 void escreverGrade(ABGrid &grade, const QuadroRecolhimento &q);
 
+// The sheet's grid "GrdRecolhimento" and its model, made by the sheet's builder; nullptr on a form
+// whose payments sheet was not built.
+GradeDados *gradeRecolhimento(formulario::Dec0003 &f);
+ABGrid *modeloRecolhimento(formulario::Dec0003 &f);
+
 // The procedures (also registered under their names).
+// At load: the fifteen lines with their captions and no amounts.
+bool Carrega_Grade_Recolhimento(formulario::Dec0003 &f);
 bool Busca_Valores_Tab_09(formulario::Dec0003 &f);
 bool Confirmar_Tab_09(formulario::Dec0003 &f, int confirma);
 bool Calcula_Recolhimento_Devido(formulario::Dec0003 &f);
@@ -34,7 +42,7 @@ void CmdDare_Click(formulario::Dec0003 &f);
 void cmdConfirmarOpDAR_Click(formulario::Dec0003 &f);
 void cmdCancelarOpDAR_Click(formulario::Dec0003 &f);
 
-// Registers the sheet and its procedures with the declaration form.
+// Registers the sheet, its procedures and the payment lines' hand-over with the declaration form.
 void registrarFichaRecolhimento();
 
 }  // namespace pelk::recolhimento

@@ -33,6 +33,8 @@ class BaseFichaApuracao {
 protected:
     std::unique_ptr<Ambiente> amb;
     JanelaFalsa janela;
+    // The payment lines the assessment hands over, plugged into every case.
+    QuadroFalso quadro;
     GravadorMensagens &msgs() { return amb->mensagens(); }
 
     void iniciarFicha()
@@ -52,6 +54,8 @@ protected:
     {
         formulario::limparRegistrosDec0003();
         ::pelk::apuracao::registrarFichaApuracao();
+        quadro = QuadroFalso();
+        registrarQuadroFalso(quadro);
         ModPelk::Dec0003_bolMudouRegime = false;
         ModPelk::bolApurado = false;
         executar(QStringLiteral("DROP TRIGGER IF EXISTS falha_item"));

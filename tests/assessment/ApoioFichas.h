@@ -12,24 +12,12 @@
 
 namespace pelk::teste {
 
-// Payment lines as the payments sheet lays them out (descriptions only).
-inline void registrarLinhasRecolhimento()
-{
-    auto carregar = [](formulario::Dec0003 &f, const QVariant &) {
-        f.abgRecolhimento->LimparDados();
-        for (int i = 1; i <= 15; ++i)
-            f.abgRecolhimento->AddRow(
-                {QStringLiteral("%1 - Linha").arg(i, 2, 10, QLatin1Char('0')), QString(), QString(), QString()});
-        f.abgRecolhimento->setRowCount(15);
-        return true;
-    };
-    formulario::registrarProcedimento(formulario::procedimentos::Carrega_Grade_Recolhimento, carregar);
-}
-
 class BaseFichas {
 protected:
     std::unique_ptr<Ambiente> amb;
     JanelaFalsa janela;
+    // The payment lines, for the cases that plug them in (registrarQuadroFalso).
+    QuadroFalso quadro;
     GravadorMensagens &msgs() { return amb->mensagens(); }
 
     void iniciarFichas()
@@ -48,6 +36,7 @@ protected:
     void reiniciarFichas()
     {
         formulario::limparRegistrosDec0003();
+        quadro = QuadroFalso();
         ::pelk::apuracao::registrarIncentivoECreditos();
         // The other-credit lines are loaded by the assessment sheet's set-up.
         formulario::registrarProcedimento(formulario::procedimentos::Carrega_Grade_Ocorrencias,

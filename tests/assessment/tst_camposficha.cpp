@@ -3,7 +3,6 @@
 // the payment lines 05 and 12 that the assessment writes.
 #include "ProgramaTestes.h"
 #include "ApoioFichaApuracao.h"
-#include "LinhasRecolhimento.h"
 #include "ValoresFormulario.h"
 
 #include <QtTest>
@@ -14,12 +13,6 @@ using namespace pelk::teste;
 namespace fx = pelk::teste::apuracao;
 
 namespace {
-
-// A cell of the payments grid as the grid shows it ("" when empty).
-QString celula(Dec0003 &f, int linha, int coluna)
-{
-    return GradeDados::textoExibido(f.abgRecolhimento->ArrayGrid(qint16(coluna), linha - 1), GradeDados::FormatoPadrao);
-}
 
 // The amount of a line of the credit detail as the grid shows it.
 QString celulaDetalhe(Dec0003 &f, int linha)
@@ -190,35 +183,6 @@ private slots:
 
     // ---- payment lines ------------------------------------------------------------------------------
 
-    void linhasDeRecolhimento()
-    {
-        auto f = abrir(declaracao("1", "05/2014"));
-        const QStringList linhas = {"01 - Regime Normal",
-                                    "02 - Regime Microempresa",
-                                    "03 - Regime Especial Atacadista",
-                                    "04 - Regime Especial Construtora",
-                                    "05 - Substituição das Saídas",
-                                    "06 - Substituição das Entradas",
-                                    "07 - Antecipação Parcial",
-                                    "08 - Diferencial de Alíquota",
-                                    "09 - Importações",
-                                    "10 - Antecipação Total",
-                                    "11 - ICMS Outras hipoteses",
-                                    "12 - FECOP (LEI Nº 5.622/06)",
-                                    "13 - Regime Especial Medicamento",
-                                    "14 - Taxa de Administração VELUM",
-                                    "15 - Diferencial de Alíquota (Saída Interestadual)"};
-        QCOMPARE(f->abgRecolhimento->RowCount(), 15);
-        for (int n = 1; n <= 15; ++n) {
-            QCOMPARE(celula(*f, n, 0), linhas.at(n - 1));
-            for (int c = 1; c <= 3; ++c)
-                QCOMPARE(celula(*f, n, c), QString());
-        }
-        // Laid down again, the lines do not grow.
-        QVERIFY(f->chamar(procedimentos::Carrega_Grade_Recolhimento));
-        QCOMPARE(f->abgRecolhimento->grdArray().linhas(), 15);
-    }
-
     // Leaving the outputs base computes FECOP into line 12 from 200712; before, line 12 keeps what
     // the run left (FECOP of the bases it found, none here).
     void fecopNaLinha12_data()
@@ -242,8 +206,8 @@ private slots:
         f->itens().definirTexto(42, QStringLiteral("500"));
         f->itens().sair(42);
         QCOMPARE(mostrado(*f, 42), QStringLiteral("500,00"));
-        QCOMPARE(celula(*f, 12, 1), linha12);
-        QCOMPARE(celula(*f, 12, 3), linha12);
+        QCOMPARE(quadro.celula(12, 1), linha12);
+        QCOMPARE(quadro.celula(12, 3), linha12);
     }
 
     // FECOP beyond the largest amount the program stores is refused, and line 12 keeps what it held.
@@ -253,8 +217,8 @@ private slots:
         f->itens().definirTexto(41, QStringLiteral("6.000.000.000.000,00"));
         f->itens().sair(42);
         QCOMPARE(msgs().textos(), QStringList{textoValorAcimaDoLimite(QStringLiteral("120.000.000.000,00"))});
-        QCOMPARE(celula(*f, 12, 1), QStringLiteral("0,00"));
-        QCOMPARE(celula(*f, 12, 3), QStringLiteral("0,00"));
+        QCOMPARE(quadro.celula(12, 1), QStringLiteral("0,00"));
+        QCOMPARE(quadro.celula(12, 3), QStringLiteral("0,00"));
     }
 
     // The run fills line 05 from the exits' substitution tax (the wholesale regimes up to 201603
@@ -285,8 +249,8 @@ private slots:
         auto f = apurar(declaracao(regime, periodo, fecop),
                         {fx::saida(5102, "100").subst("15"), fx::situacao("1700", "1000"), fx::serieD("0", "5")},
                         {{42, "1000"}});
-        QCOMPARE(celula(*f, 5, 1), linha05);
-        QCOMPARE(celula(*f, 5, 3), linha05);
+        QCOMPARE(quadro.celula(5, 1), linha05);
+        QCOMPARE(quadro.celula(5, 3), linha05);
         QCOMPARE(mostrado(*f, 57), item57);
     }
 };

@@ -16,9 +16,6 @@ using namespace pelk::teste::apuracao;
 
 namespace {
 
-
-QString mostrar(const QVariant &celula) { return GradeDados::textoExibido(celula, GradeDados::FormatoPadrao); }
-
 QStringList numeros(const QList<LinhaCredito> &linhas)
 {
     QStringList r;
@@ -163,7 +160,7 @@ private slots:
 
     void recalculoNoFormulario()
     {
-        registrarLinhasRecolhimento();
+        registrarQuadroFalso(quadro);
         DadosDeclaracao d;
         d.periodo = QStringLiteral("06/2014");
         auto f = abrir(d);
@@ -171,14 +168,14 @@ private slots:
         f->abgCredito->ArrayGrid(1, 0, QStringLiteral("1.000,50"));
         f->abgCredito->ArrayGrid(1, 1, QStringLiteral("100"));
         f->abgCredito->ArrayGrid(1, 2, QStringLiteral("30,00"));
-        f->abgRecolhimento->ArrayGrid(2, 6, QStringLiteral("40,00"));
+        quadro.recolhido.insert(7, Moeda::deCentavos(4000));
         recalcularOutrosCreditos(*f);
         QCOMPARE(f->itens().texto(23), QStringLiteral("1.130,50"));
-        QCOMPARE(mostrar(f->abgRecolhimento->ArrayGrid(1, 6)), QStringLiteral("100,00"));
-        QCOMPARE(mostrar(f->abgRecolhimento->ArrayGrid(3, 6)), QStringLiteral("60,00"));
-        QCOMPARE(mostrar(f->abgRecolhimento->ArrayGrid(1, 9)), QStringLiteral("30,00"));
-        QCOMPARE(mostrar(f->abgRecolhimento->ArrayGrid(3, 9)), QStringLiteral("30,00"));
-        QCOMPARE(f->abgRecolhimento->RowCount(), 15);
+        QCOMPARE(quadro.celula(7, 1), QStringLiteral("100,00"));
+        QCOMPARE(quadro.celula(7, 3), QStringLiteral("60,00"));
+        QCOMPARE(quadro.celula(10, 1), QStringLiteral("30,00"));
+        QCOMPARE(quadro.celula(10, 3), QStringLiteral("30,00"));
+        QCOMPARE(quadro.mostrado.keys(), (QList<int>{7, 10}));
         QVERIFY(msgs().mostradas().isEmpty());
     }
 
@@ -188,21 +185,22 @@ private slots:
         f->abgCredito->ArrayGrid(1, 1, QStringLiteral("100,00"));
         recalcularOutrosCreditos(*f);
         QCOMPARE(f->itens().texto(23), QStringLiteral("100,00"));
-        // The payments grid is the payments sheet's: no line is made for it here.
-        QCOMPARE(f->abgRecolhimento->RowCount(), 0);
-        QCOMPARE(f->abgRecolhimento->grdArray().linhas(), 0);
+        // The payment lines are the payments sheet's: not plugged in, nothing is shown and
+        // nothing fails.
+        QVERIFY(!quadroRecolhimentoRegistrado());
+        QVERIFY(msgs().mostradas().isEmpty());
     }
 
     void semOcorrenciasTotalZero()
     {
-        registrarLinhasRecolhimento();
+        registrarQuadroFalso(quadro);
         executar(QStringLiteral("DELETE FROM PELK_OCORRENCIAS"));
         auto f = abrir(DadosDeclaracao());
         QCOMPARE(f->abgCredito->RowCount(), 0);
         f->itens().definir(23, br(QStringLiteral("5,00")));
         recalcularOutrosCreditos(*f);
         QCOMPARE(f->itens().texto(23), QStringLiteral("0,00"));
-        QCOMPARE(mostrar(f->abgRecolhimento->ArrayGrid(1, 6)), QString());
+        QVERIFY(quadro.entregas.isEmpty());
         QVERIFY(msgs().mostradas().isEmpty());
     }
 

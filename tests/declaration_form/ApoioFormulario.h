@@ -164,6 +164,44 @@ inline void registrarApuracaoFalsa(Registro &log, ApuracaoFalsa &falsa)
         });
 }
 
+// A stand-in for the payments sheet's lines: `linhas` lines held, what was paid on them, every
+// hand-over it got (merged per cell in `mostrado`), the locks asked for and the sheet's entries.
+struct QuadroFalso {
+    int linhas = 15;
+    QMap<int, Moeda> recolhido;
+    formulario::ValoresLinhas mostrado;
+    QList<formulario::ValoresLinhas> entregas;
+    QList<bool> habilitar;
+    int aberturas = 0;
+
+    // The amount a cell shows ("" when empty: emptied, or nothing handed over to a fresh line).
+    QString celula(int linha, int coluna) const
+    {
+        const std::optional<Moeda> v = mostrado.value(linha).value(coluna);
+        return v ? v->padrao() : QString();
+    }
+};
+
+// Registers the stand-in (limparRegistrosDec0003 forgets it); the quadro outlives the forms.
+inline void registrarQuadroFalso(QuadroFalso &q)
+{
+    formulario::QuadroRecolhimentoFormulario r;
+    r.recolhido = [&q](formulario::Dec0003 &, int linha) -> std::optional<Moeda> {
+        if (linha < 1 || linha > q.linhas)
+            return std::nullopt;
+        return q.recolhido.value(linha);
+    };
+    r.mostrar = [&q](formulario::Dec0003 &, const formulario::ValoresLinhas &v) {
+        q.entregas << v;
+        for (auto l = v.cbegin(); l != v.cend(); ++l)
+            for (auto c = l.value().cbegin(); c != l.value().cend(); ++c)
+                q.mostrado[l.key()][c.key()] = c.value();
+    };
+    r.habilitar = [&q](formulario::Dec0003 &, bool h) { q.habilitar << h; };
+    r.aberta = [&q](formulario::Dec0003 &) { ++q.aberturas; };
+    formulario::registrarQuadroRecolhimento(std::move(r));
+}
+
 // Registers a procedure that logs itself and answers `resultado`.
 // A case's spy or stand-in replaces whatever was registered before (an empty one only removes).
 inline void substituirProcedimento(const QString &nome, formulario::Procedimento p)

@@ -31,6 +31,7 @@ class TstBarra : public QObject {
     JanelaFalsa janela;
     Registro log;
     ApuracaoFalsa apuracao;
+    QuadroFalso quadro;
     int listaMostrada = 0;
 
     GravadorMensagens &msgs() { return amb->mensagens(); }
@@ -94,6 +95,7 @@ private slots:
         msgs().limpar();
         log.limpar();
         apuracao = ApuracaoFalsa();
+        quadro = QuadroFalso();
         listaMostrada = 0;
         ModPelk::Dec0003_bolMudouRegime = false;
         ModPelk::bolApurado = false;
@@ -316,13 +318,8 @@ private slots:
             f.abgCredito->setRowCount(3);
             return true;
         });
-        substituirProcedimento(procedimentos::Carrega_Grade_Recolhimento, [](Dec0003 &f, const QVariant &) {
-            for (int i = 1; i <= 15; ++i)
-                f.abgRecolhimento->AddRow({QStringLiteral("%1").arg(i), QString(), QString(), QString()});
-            f.abgRecolhimento->setRowCount(15);
-            f.abgRecolhimento->ArrayGrid(2, 6, QStringLiteral("40,00"));
-            return true;
-        });
+        registrarQuadroFalso(quadro);
+        quadro.recolhido = {{7, Moeda::deCentavos(4000)}};
         DadosDeclaracao d;
         d.regime = regime;
         d.komr = komr;
@@ -365,12 +362,7 @@ private slots:
             f.abgCredito->setRowCount(2);
             return true;
         });
-        substituirProcedimento(procedimentos::Carrega_Grade_Recolhimento, [](Dec0003 &f, const QVariant &) {
-            for (int i = 1; i <= 15; ++i)
-                f.abgRecolhimento->AddRow({QStringLiteral("%1").arg(i), QString(), QString(), QStringLiteral("9,00")});
-            f.abgRecolhimento->setRowCount(15);
-            return true;
-        });
+        registrarQuadroFalso(quadro);
         ResultadoApuracao &r = apuracao.resultado;
         r.itens = {{3, Moeda::deCentavos(500)}, {4, Moeda::deCentavos(10000)}, {23, Moeda()}};
         r.detalhe = {{31, Moeda()}, {32, Moeda::deCentavos(900)}};
@@ -391,9 +383,9 @@ private slots:
         QCOMPARE(reacoes, 0);
         QCOMPARE(f->abgCredito->ArrayGrid(1, 0).value<Moeda>(), Moeda());
         QCOMPARE(f->abgCredito->ArrayGrid(1, 1).toString(), QStringLiteral("7,00"));
-        QCOMPARE(f->abgRecolhimento->ArrayGrid(1, 4).value<Moeda>(), Moeda::deCentavos(1200));
-        QCOMPARE(f->abgRecolhimento->ArrayGrid(3, 4).toString(), QString());
-        QCOMPARE(f->abgRecolhimento->RowCount(), 15);
+        // Line 20 is no line the payments sheet holds: only line 05 is handed over.
+        QCOMPARE(quadro.entregas.size(), 1);
+        QCOMPARE(quadro.mostrado, (ValoresLinhas{{5, {{1, Moeda::deCentavos(1200)}, {3, std::nullopt}}}}));
         QCOMPARE(msgs().textos(), QStringList{r.aviso->texto});
         QCOMPARE(msgs().mostradas().first().icone, Icone::Critico);
         QCOMPARE(msgs().mostradas().first().titulo, QStringLiteral("Aviso do Sistema"));
@@ -411,6 +403,29 @@ private slots:
         } catch (const Erro &e) {
             QCOMPARE(e.numero(), ErroRegistroDuplicado);
         }
+    }
+
+    // The payment lines' hand-over is one: a second registration, or one missing a member, raises.
+    void quadroRecolhimentoRegistradoUmaVez()
+    {
+        QuadroRecolhimentoFormulario incompleto;
+        incompleto.recolhido = [](Dec0003 &, int) { return std::optional<Moeda>(); };
+        for (int vez = 0; vez < 2; ++vez) {
+            if (vez == 1)
+                registrarQuadroFalso(quadro);
+            try {
+                if (vez == 0)
+                    registrarQuadroRecolhimento(incompleto);
+                else
+                    registrarQuadroFalso(quadro);
+                QFAIL("registered");
+            } catch (const Erro &e) {
+                QCOMPARE(e.numero(), ErroRegistroDuplicado);
+            }
+        }
+        QVERIFY(quadroRecolhimentoRegistrado());
+        limparRegistrosDec0003();
+        QVERIFY(!quadroRecolhimento());
     }
 
     void apuracaoAusente_data()
@@ -576,21 +591,20 @@ private slots:
     void recolhimentosRodam()
     {
         registrarFicha(8, construtor({"CmdDare", "spnSelecioneReceita"}));
+        registrarQuadroFalso(quadro);
         registrarEspioes();
         auto f = abrir(DadosDeclaracao());
         f->controle(QStringLiteral("CmdDare"))->setEnabled(false);
         f->TabDec->setCurrentIndex(8);
         QCOMPARE(log.chamadas, (QStringList{"Apuracao(ImpostoDevido)", "Confirmar_Tab_07", "Calcula_Recolhimento_Devido"}));
         QVERIFY(f->bolAbriuRecolhimento);
-        QVERIFY(f->GrdRecolhimento->coluna(0).travada);
-        QVERIFY(f->GrdRecolhimento->coluna(3).travada);
-        QVERIFY(!f->GrdRecolhimento->coluna(1).travada);
-        QVERIFY(f->controle(QStringLiteral("CmdDare"))->isEnabledTo(f->pagina(8)));
+        // The sheet is told once its entry run is over (it locks its computed columns, enables
+        // its DAR button); the form touches none of its widgets.
+        QCOMPARE(quadro.aberturas, 1);
+        QVERIFY(!f->controle(QStringLiteral("CmdDare"))->isEnabledTo(f->pagina(8)));
         QVERIFY(f->Fra_Alerta->isHidden());
-        // Every change of sheet hides the revenue choice.
-        f->controle(QStringLiteral("spnSelecioneReceita"))->show();
         f->TabDec->setCurrentIndex(0);
-        QVERIFY(f->controle(QStringLiteral("spnSelecioneReceita"))->isHidden());
+        QCOMPARE(quadro.aberturas, 1);
     }
 
     void recolhimentosDoSimplesMarcamSoAposGravar_data()

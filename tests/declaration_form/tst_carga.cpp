@@ -32,6 +32,7 @@ class TstCarga : public QObject {
     std::unique_ptr<Ambiente> amb;
     JanelaFalsa janela;
     Registro log;
+    QuadroFalso quadro;
 
     GravadorMensagens &msgs() { return amb->mensagens(); }
 
@@ -54,8 +55,10 @@ class TstCarga : public QObject {
                                       "lblIncentivoFiscal(305)", "txtIncentivoFiscal(305)", "lblIncentivoFiscal(306)",
                                       "txtIncentivoFiscal(306)"},
                                      [](Dec0003 &f) { return QList<QWidget *>{f.GrdIncentivo, f.GrdIncentivoCred}; }));
-        registrarFicha(8, construtor(BloqueadosFicha8 + QStringList{"CmdDare", "TxtDareObs", "spnSelecioneReceita"},
-                                     [](Dec0003 &f) { return QList<QWidget *>{f.GrdRecolhimento}; }));
+        // The payments sheet locks its own controls: the form names none of them.
+        registrarFicha(8, construtor(BloqueadosFicha8 + QStringList{"GrdRecolhimento", "CmdDare", "TxtDareObs",
+                                                                    "spnSelecioneReceita"}));
+        registrarQuadroFalso(quadro);
     }
 
 private slots:
@@ -77,6 +80,7 @@ private slots:
         limparRegistrosDec0003();
         msgs().limpar();
         log.limpar();
+        quadro = QuadroFalso();
         ModPelk::Dec0003_bolMudouRegime = false;
         ModPelk::bolApurado = false;
         janela.barraHabilitada = true;
@@ -295,7 +299,6 @@ private slots:
         prepararDeclaracao(DadosDeclaracao());
         auto f = abrirFormulario();
         QCOMPARE(int(f->abgAnual->ColumnCount()), 2);
-        QCOMPARE(int(f->abgRecolhimento->ColumnCount()), 4);
         QCOMPARE(int(f->abgIncentivo->ColumnCount()), 6);
         QCOMPARE(int(f->abgIncentivoCred->ColumnCount()), 5);
         QCOMPARE(int(f->abgAnual2->ColumnCount()), 3);
@@ -303,8 +306,8 @@ private slots:
         QCOMPARE(int(f->abgCredito->ColumnCount()), 2);
         QCOMPARE(f->abgAnual->TDBGrid1(), f->GrdAnual);
         QCOMPARE(f->abgCredito->TDBGrid1(), f->GrdCredito);
-        QCOMPARE(f->GrdRecolhimento->coluna(0).titulo, QStringLiteral("Descrição"));
-        QCOMPARE(f->GrdRecolhimento->coluna(3).titulo, QStringLiteral("ICMS a Recolher"));
+        // The payments grid is the payments sheet's: the form makes none.
+        QVERIFY(!f->controle(QStringLiteral("GrdRecolhimento")));
         // The annual grids get their rows at load.
         QCOMPARE(f->abgAnual->RowCount(), 15);
         QCOMPARE(f->abgAnual2->RowCount(), 5);
@@ -336,7 +339,8 @@ private slots:
         QCOMPARE(msgs().mostradas().size(), 0);
     }
 
-    void somenteLeituraBloqueiaOsTrintaControles()
+    // The form locks its twenty-six controls and asks the payments sheet to lock its own.
+    void somenteLeituraBloqueiaOsControles()
     {
         registrarFichasCompletas();
         DadosDeclaracao d;
@@ -348,10 +352,10 @@ private slots:
         f->show();
         QVERIFY(QTest::qWaitForWindowActive(f.get()));
         const QStringList bloqueados = BloqueadosFicha0 + BloqueadosFicha1 + BloqueadosFicha2 + BloqueadosFicha3
-                                       + BloqueadosFicha4 + BloqueadosFicha5 + BloqueadosFicha6 + BloqueadosFicha8
-                                       + QStringList{"Frame26", "GrdAnual", "GrdAnual2", "GrdAnual3", "Frame3",
-                                                     "GrdRecolhimento"};
-        QCOMPARE(bloqueados.size(), 30);
+                                       + BloqueadosFicha4 + BloqueadosFicha5 + BloqueadosFicha6
+                                       + QStringList{"Frame26", "GrdAnual", "GrdAnual2", "GrdAnual3", "Frame3"};
+        QCOMPARE(bloqueados.size(), 26);
+        QCOMPARE(quadro.habilitar, QList<bool>{false});
         // Enabled as far as its own sheet goes (sheets 7 and 8 start disabled whatever the lock).
         auto livre = [](Dec0003 &form, QWidget *w) {
             for (int i = 0; i < 10; ++i)
@@ -365,7 +369,8 @@ private slots:
             QVERIFY2(!livre(*f, w), qPrintable(n));
         }
         for (const char *n : {"LtvEntradas", "LtvSaidas", "LtvTaloes", "LtvECF", "LsvNFtrans", "fmeBaseFecop",
-                              "fmeRegimeAtacadista", "Frame8", "fmeIncentivoFiscal", "CmdDare", "TxtDareObs"})
+                              "fmeRegimeAtacadista", "Frame8", "fmeIncentivoFiscal", "CmdDare", "TxtDareObs",
+                              "TxtValApurado", "GrdRecolhimento"})
             QVERIFY2(livre(*f, f->controle(QLatin1String(n))), n);
         QVERIFY(f->Toolbar1->isEnabled());
         // The first field cannot take the focus.
@@ -381,6 +386,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(g.get()));
         for (const QString &n : bloqueados)
             QVERIFY2(livre(*g, g->controle(n)), qPrintable(n));
+        QCOMPARE(quadro.habilitar, (QList<bool>{false, true}));
         g->TabDec->setFocus();
         QTRY_VERIFY(g->TabDec->hasFocus());
         g->IniciarEmCampo(0);

@@ -22,14 +22,21 @@ using namespace pelk::teste;
 
 namespace {
 
-// The fifteen lines as the form's load lays them down.
-void frLinhas(Dec0003 &f)
+// The sheet's grid and its model.
+GradeDados *frGrade(Dec0003 &f)
 {
-    f.abgRecolhimento->LimparDados();
-    for (int n = 1; n <= 15; ++n)
-        f.abgRecolhimento->AddRow({recolhimento::descricaoLinha(n), QString(), QString(), QString()});
-    f.abgRecolhimento->setRowCount(15);
-    f.GrdRecolhimento->Refresh();
+    return recolhimento::gradeRecolhimento(f);
+}
+
+ABGrid *frModelo(Dec0003 &f)
+{
+    return recolhimento::modeloRecolhimento(f);
+}
+
+// A cell as the grid shows it ("" when empty).
+QString frCelula(Dec0003 &f, int linha, int coluna)
+{
+    return GradeDados::textoExibido(frModelo(f)->ArrayGrid(qint16(coluna), linha - 1), GradeDados::FormatoPadrao);
 }
 
 QString frOpcoes(Dec0003 &f)
@@ -140,10 +147,6 @@ private slots:
         ModPelk::Dec0003_bolMudouRegime = false;
         ModPelk::bolApurado = false;
         recolhimento::registrarFichaRecolhimento();
-        substituirProcedimento(procedimentos::Carrega_Grade_Recolhimento, [](Dec0003 &f, const QVariant &) {
-            frLinhas(f);
-            return true;
-        });
         registrarApuracaoFalsa(log, falsa);
         registrarEspiao(log, procedimentos::Confirmar_Tab_07, true);
     }
@@ -194,9 +197,9 @@ private slots:
         guardarItem(221, QStringLiteral("5"));
         QVERIFY(recolhimento::Busca_Valores_Tab_09(*f));
         // Typed as the grid keeps it: Brazilian text.
-        f->abgRecolhimento->ArrayGrid(1, 5, QStringLiteral("1.234,50"));
-        f->abgRecolhimento->ArrayGrid(2, 5, QStringLiteral("0,50"));
-        f->abgRecolhimento->ArrayGrid(2, 1, QString());
+        frModelo(*f)->ArrayGrid(1, 5, QStringLiteral("1.234,50"));
+        frModelo(*f)->ArrayGrid(2, 5, QStringLiteral("0,50"));
+        frModelo(*f)->ArrayGrid(2, 1, QString());
         f->TabDec->setCurrentIndex(FichaRecolhimento);
         msgs().limpar();
         f->Confirmar(FichaRecolhimento);
@@ -214,13 +217,13 @@ private slots:
         auto f = abrir(QStringLiteral("05/2014"), QStringLiteral("1"));
         executar(QStringLiteral("CREATE TRIGGER fr_recusa BEFORE INSERT ON PELK_Itens_Declaracao "
                                 "BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
-        f->abgRecolhimento->ArrayGrid(1, 5, QStringLiteral("100,00"));
+        frModelo(*f)->ArrayGrid(1, 5, QStringLiteral("100,00"));
         msgs().limpar();
         QVERIFY(!recolhimento::Confirmar_Tab_09(*f, 0));
         QVERIFY(!msgs().textos().contains(QStringLiteral("Dados Guardados com sucesso")));
         QVERIFY(!itemGuardado(205));
         // The grid keeps what the user typed.
-        QCOMPARE(f->abgRecolhimento->ArrayGrid(1, 5).toString(), QStringLiteral("100,00"));
+        QCOMPARE(frModelo(*f)->ArrayGrid(1, 5).toString(), QStringLiteral("100,00"));
     }
 
     void devidoGuardaPagoEApuracao_data()
@@ -230,6 +233,102 @@ private slots:
         // Entering the sheet saves the assessment before the grid was ever loaded.
         QTest::newRow("primeira entrada na ficha") << true;
     }
+    // The load lays the fifteen lines with their captions and no amounts, and laying them again
+    // does not make more.
+    void linhasDeRecolhimento()
+    {
+        auto f = abrir(QStringLiteral("05/2014"), QStringLiteral("1"));
+        const QStringList linhas = {"01 - Regime Normal",
+                                    "02 - Regime Microempresa",
+                                    "03 - Regime Especial Atacadista",
+                                    "04 - Regime Especial Construtora",
+                                    "05 - Substituição das Saídas",
+                                    "06 - Substituição das Entradas",
+                                    "07 - Antecipação Parcial",
+                                    "08 - Diferencial de Alíquota",
+                                    "09 - Importações",
+                                    "10 - Antecipação Total",
+                                    "11 - ICMS Outras hipoteses",
+                                    "12 - FECOP (LEI Nº 5.622/06)",
+                                    "13 - Regime Especial Medicamento",
+                                    "14 - Taxa de Administração VELUM",
+                                    "15 - Diferencial de Alíquota (Saída Interestadual)"};
+        QCOMPARE(frModelo(*f)->RowCount(), 15);
+        QCOMPARE(frModelo(*f)->TDBGrid1(), frGrade(*f));
+        QCOMPARE(frGrade(*f)->coluna(0).titulo, QStringLiteral("Descrição"));
+        QCOMPARE(frGrade(*f)->coluna(3).titulo, QStringLiteral("ICMS a Recolher"));
+        for (int n = 1; n <= 15; ++n) {
+            QCOMPARE(frCelula(*f, n, 0), linhas.at(n - 1));
+            for (int c = 1; c <= 3; ++c)
+                QCOMPARE(frCelula(*f, n, c), QString());
+        }
+        QVERIFY(f->chamar(procedimentos::Carrega_Grade_Recolhimento));
+        QCOMPARE(frModelo(*f)->grdArray().linhas(), 15);
+    }
+
+    // What the form hands over lands on the lines the sheet holds; a line beyond the largest
+    // storable amount is refused whole with the reason; the paid amount is read back.
+    void linhasEntreguesPeloFormulario()
+    {
+        auto f = abrir(QStringLiteral("05/2014"), QStringLiteral("1"));
+        frModelo(*f)->ArrayGrid(2, 6, QStringLiteral("40,00"));
+        frModelo(*f)->ArrayGrid(3, 11, QStringLiteral("9,00"));
+        const Moeda alem = Moeda::lerBr(QStringLiteral("120.000.000.000,00")).value();
+        f->mostrarNasLinhas({{5, {{1, Moeda::deCentavos(7000)}, {3, std::nullopt}}},
+                             {12, {{1, Moeda::deCentavos(100)}, {3, alem}}},
+                             {16, {{1, Moeda::deCentavos(100)}}}});
+        QCOMPARE(frCelula(*f, 5, 1), QStringLiteral("70,00"));
+        QCOMPARE(frCelula(*f, 5, 3), QString());
+        QCOMPARE(frCelula(*f, 12, 1), QString());
+        QCOMPARE(frCelula(*f, 12, 3), QStringLiteral("9,00"));
+        QCOMPARE(frModelo(*f)->RowCount(), 15);
+        QCOMPARE(msgs().textos(), QStringList{textoValorAcimaDoLimite(alem.padrao())});
+        QCOMPARE(f->recolhidoNaLinha(7), std::optional<Moeda>(Moeda::deCentavos(4000)));
+        QCOMPARE(f->recolhidoNaLinha(10), std::optional<Moeda>(Moeda()));
+        QCOMPARE(f->recolhidoNaLinha(16), std::optional<Moeda>());
+    }
+
+    // Entering the sheet locks its computed columns and offers the DAR; every change of sheet
+    // closes the revenue choice.
+    void entradaNaFichaTravaEMostra()
+    {
+        registrarEspiao(log, procedimentos::Calcula_Recolhimento_Devido);
+        auto f = abrir(QStringLiteral("05/2014"), QStringLiteral("1"));
+        f->controle(QStringLiteral("CmdDare"))->setEnabled(false);
+        f->TabDec->setCurrentIndex(FichaRecolhimento);
+        QCOMPARE(log.chamadas, (QStringList{"Apuracao(ImpostoDevido)", "Confirmar_Tab_07", "Calcula_Recolhimento_Devido"}));
+        QVERIFY(frGrade(*f)->coluna(0).travada);
+        QVERIFY(frGrade(*f)->coluna(3).travada);
+        QVERIFY(!frGrade(*f)->coluna(1).travada);
+        QVERIFY(!frGrade(*f)->coluna(2).travada);
+        QVERIFY(f->controle(QStringLiteral("CmdDare"))->isEnabledTo(f->pagina(FichaRecolhimento)));
+        f->controle(QStringLiteral("spnSelecioneReceita"))->show();
+        f->TabDec->setCurrentIndex(0);
+        QVERIFY(f->controle(QStringLiteral("spnSelecioneReceita"))->isHidden());
+    }
+
+    // A read-only declaration locks the grid and the totals; an ordinary one leaves them free.
+    void somenteLeituraTravaAFicha_data()
+    {
+        QTest::addColumn<QString>("estado");
+        QTest::addColumn<bool>("livre");
+        QTest::newRow("somente leitura") << "3" << false;
+        QTest::newRow("comum") << "0" << true;
+    }
+    void somenteLeituraTravaAFicha()
+    {
+        QFETCH(QString, estado);
+        QFETCH(bool, livre);
+        DadosDeclaracao d;
+        d.estado = estado;
+        prepararDeclaracao(d);
+        auto f = abrirFormulario();
+        QWidget *pagina = f->pagina(FichaRecolhimento);
+        for (const char *n : {"GrdRecolhimento", "TxtValApurado", "TxtValRecolhido", "TxtValArecolher"})
+            QVERIFY2(f->controle(QLatin1String(n))->isEnabledTo(pagina) == livre, n);
+        QVERIFY(f->controle(QStringLiteral("TxtDareObs"))->isEnabledTo(pagina));
+    }
+
     void devidoGuardaPagoEApuracao()
     {
         QFETCH(bool, abriuFicha);
@@ -238,8 +337,8 @@ private slots:
         guardarItem(208, QStringLiteral("7"));
         f->itens().definir(13, Moeda::deCentavos(100000));
         // Line 05 as the assessment run has just written it.
-        f->abgRecolhimento->ArrayGrid(1, 4, QVariant::fromValue(Moeda::deCentavos(7000)));
-        f->abgRecolhimento->ArrayGrid(3, 4, QVariant::fromValue(Moeda::deCentavos(7000)));
+        frModelo(*f)->ArrayGrid(1, 4, QVariant::fromValue(Moeda::deCentavos(7000)));
+        frModelo(*f)->ArrayGrid(3, 4, QVariant::fromValue(Moeda::deCentavos(7000)));
         f->bolAbriuRecolhimento = abriuFicha;
         QVERIFY(recolhimento::Calcula_Recolhimento_Devido(*f));
         QCOMPARE(itemGuardado(200), Moeda::deCentavos(100000));
@@ -276,7 +375,7 @@ private slots:
     {
         auto f = abrir(QStringLiteral("05/2014"), QStringLiteral("2"));
         f->bolAbriuRecolhimento = true;
-        f->abgRecolhimento->ArrayGrid(1, 5, QStringLiteral("0,50"));
+        frModelo(*f)->ArrayGrid(1, 5, QStringLiteral("0,50"));
         QVERIFY(recolhimento::Confirmar_Tab_09(*f, 9));
         QCOMPARE(f->controle<QLineEdit>(QStringLiteral("TxtValArecolher"))->text(), QStringLiteral("0,50"));
         QVERIFY(f->controle(QStringLiteral("CmdDare"))->isEnabled());
@@ -334,7 +433,7 @@ private slots:
     void gradeFiltraEConfere()
     {
         auto f = abrir(QStringLiteral("05/2014"), QStringLiteral("1"));
-        GradeDados *g = f->GrdRecolhimento;
+        GradeDados *g = frGrade(*f);
         auto tecla = [&](int linha, int coluna, int codigo) {
             g->setCurrentIndex(g->model()->index(linha - 1, coluna));
             int k = codigo;
@@ -350,7 +449,7 @@ private slots:
         // A negative amount and a typed line 15 before 201512 are cancelled on commit.
         auto cancela = [&](int linha, int coluna, const QString &texto) {
             g->setCurrentIndex(g->model()->index(linha - 1, coluna));
-            f->abgRecolhimento->ArrayGrid(qint16(coluna), linha - 1, texto);
+            frModelo(*f)->ArrayGrid(qint16(coluna), linha - 1, texto);
             bool cancelar = false;
             emit g->BeforeColUpdate(coluna, QVariant(), cancelar);
             return cancelar;
@@ -360,15 +459,15 @@ private slots:
         QVERIFY(cancela(15, 1, QStringLiteral("5,00")));
 
         // Paid above assessed: the paid amount is emptied and said so.
-        f->abgRecolhimento->ArrayGrid(1, 7, QStringLiteral("80,00"));
-        f->abgRecolhimento->ArrayGrid(2, 7, QStringLiteral("100,00"));
+        frModelo(*f)->ArrayGrid(1, 7, QStringLiteral("80,00"));
+        frModelo(*f)->ArrayGrid(2, 7, QStringLiteral("100,00"));
         g->setCurrentIndex(g->model()->index(7, 2));
         msgs().limpar();
         emit g->AfterColUpdate(2);
         QCOMPARE(msgs().textos(), QStringList{recolhimento::RecolhidoMaiorQueApurado});
         QCOMPARE(msgs().mostradas().first().titulo, QStringLiteral("Ajuda de Preenchimento"));
-        QCOMPARE(f->abgRecolhimento->ArrayGrid(2, 7).toString(), QString());
-        QCOMPARE(f->abgRecolhimento->ArrayGrid(3, 7).value<Moeda>(), Moeda::deCentavos(8000));
+        QCOMPARE(frModelo(*f)->ArrayGrid(2, 7).toString(), QString());
+        QCOMPARE(frModelo(*f)->ArrayGrid(3, 7).value<Moeda>(), Moeda::deCentavos(8000));
         f->bolDeclaracaoSalva = true;
         emit g->Change();
         QVERIFY(!f->bolDeclaracaoSalva);
