@@ -5,6 +5,7 @@
 #include "Dialeto.h"
 #include "Erro.h"
 #include "Esquema.h"
+#include "ExameBanco.h"
 #include "Mensagens.h"
 
 #include <QDir>
@@ -483,6 +484,38 @@ bool abrirArquivo(const QString &caminho, bool &criado, QString &motivo)
 }
 
 }  // namespace
+
+}  // namespace ModPelk
+
+pelk::ConteudoBanco pelk::examinarArquivoBanco(const QString &caminho)
+{
+    using ModPelk::Conteudo;
+    // Opening a missing file read-only fails instead of creating it.
+    if (!QFileInfo(caminho).isFile())
+        return ConteudoBanco::Ilegivel;
+    static int serie = 0;
+    const QString nome = QStringLiteral("pelk_exame_%1").arg(++serie);
+    Conteudo c = Conteudo::Ilegivel;
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        d.setDatabaseName(caminho);
+        d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (d.open())
+            c = ModPelk::examinar(d);
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+    switch (c) {
+    case Conteudo::Vazio: return ConteudoBanco::Vazio;
+    case Conteudo::Nosso: return ConteudoBanco::Nosso;
+    case Conteudo::Alheio: return ConteudoBanco::Alheio;
+    case Conteudo::Danificado: return ConteudoBanco::Danificado;
+    case Conteudo::Ilegivel: break;
+    }
+    return ConteudoBanco::Ilegivel;
+}
+
+namespace ModPelk {
 
 bool AbreBd()
 {

@@ -1,0 +1,145 @@
+#include "Compactacao.h"
+
+#include "ExameBanco.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace pelk::utilitarios {
+
+namespace {
+
+ResultadoCompactacao falhou(FalhaCompactacao f, const QString &descricao)
+{
+    return ResultadoCompactacao{f, descricao};
+}
+
+QString descricaoErroCompactacao(const QSqlError &e)
+{
+    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+}
+
+// The engine does not flush the copy it writes: it is flushed before it takes the database's
+// place, so that a power cut after the rename cannot leave a hollow file as the database.
+// Empty when done, else the system's description.
+QString gravarNoDisco(const QString &caminho)
+{
+    const QByteArray nativo = QFile::encodeName(caminho);
+    const int fd = ::open(nativo.constData(), O_RDONLY);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        const QString erro = QString::fromLocal8Bit(std::strerror(errno));
+        if (fd >= 0)
+            ::close(fd);
+        return erro;
+    }
+    ::close(fd);
+    return QString();
+}
+
+// The rename itself must reach the disk as well.
+void gravarPastaNoDisco(const QString &pasta)
+{
+    const QByteArray nativo = QFile::encodeName(pasta);
+    const int fd = ::open(nativo.constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// VACUUM INTO on a connection of its own: the shared connection is closed while this runs.
+bool escreverCopia(const QString &origem, const QString &copia, QString &erro)
+{
+    static int serie = 0;
+    const QString nome = QStringLiteral("pelk_compactacao_%1").arg(++serie);
+    bool ok = false;
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        d.setDatabaseName(origem);
+        d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!d.open()) {
+            erro = descricaoErroCompactacao(d.lastError());
+        } else {
+            QSqlQuery q(d);
+            // The copy's name goes in as a bound value: a folder with a quote in its name is a
+            // path like any other.
+            ok = q.prepare(QStringLiteral("VACUUM INTO ?"));
+            if (ok) {
+                q.addBindValue(copia);
+                ok = q.exec();
+            }
+            if (!ok)
+                erro = descricaoErroCompactacao(q.lastError());
+        }
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+    return ok;
+}
+
+}  // namespace
+
+QString caminhoCopiaCompactada(const QString &caminhoBanco)
+{
+    const QFileInfo fi(caminhoBanco);
+    const QString sufixo = fi.suffix();
+    return fi.dir().filePath(sufixo.isEmpty() ? QStringLiteral("PELKBDOK")
+                                              : QStringLiteral("PELKBDOK.") + sufixo);
+}
+
+ResultadoCompactacao compactarBanco(const QString &caminhoBanco, const std::function<void(const QString &)> &aposCopia)
+{
+    const QString nativo = QDir::toNativeSeparators(caminhoBanco);
+    switch (examinarArquivoBanco(caminhoBanco)) {
+    case ConteudoBanco::Nosso:
+        break;
+    case ConteudoBanco::Ilegivel:
+        return falhou(FalhaCompactacao::Outra,
+                      QStringLiteral("Não foi possível ler o banco de dados %1.").arg(nativo));
+    case ConteudoBanco::Vazio:
+    case ConteudoBanco::Alheio:
+    case ConteudoBanco::Danificado:
+        return falhou(FalhaCompactacao::FormatoNaoReconhecido, QString());
+    }
+
+    const QString copia = caminhoCopiaCompactada(caminhoBanco);
+    if (QFileInfo::exists(copia) && !QFile::remove(copia))
+        return falhou(FalhaCompactacao::Outra,
+                      QStringLiteral("Não foi possível apagar o arquivo %1.").arg(QDir::toNativeSeparators(copia)));
+
+    QString erro;
+    if (!escreverCopia(caminhoBanco, copia, erro))
+        return falhou(FalhaCompactacao::Outra, erro);
+    if (aposCopia)
+        aposCopia(copia);
+
+    // The copy takes the database's place only when it opens and holds our tables whole.
+    if (examinarArquivoBanco(copia) != ConteudoBanco::Nosso)
+        return falhou(FalhaCompactacao::Outra,
+                      QStringLiteral("A cópia compactada %1 não passou na verificação do banco de dados.")
+                          .arg(QDir::toNativeSeparators(copia)));
+
+    // The taxpayers' books are readable by their owner only, as the database itself.
+    QFile::setPermissions(copia, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    erro = gravarNoDisco(copia);
+    if (!erro.isEmpty())
+        return falhou(FalhaCompactacao::Outra, erro);
+    // One rename over the database: at every moment the database's name holds either the old
+    // file or the whole copy, never neither.
+    if (std::rename(QFile::encodeName(copia).constData(), QFile::encodeName(caminhoBanco).constData()) != 0)
+        return falhou(FalhaCompactacao::Outra, QString::fromLocal8Bit(std::strerror(errno)));
+    gravarPastaNoDisco(QFileInfo(caminhoBanco).absolutePath());
+    return {};
+}
+
+}  // namespace pelk::utilitarios

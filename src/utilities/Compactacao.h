@@ -1,0 +1,34 @@
+#pragma once
+// Compaction of the database file, free of widgets: the engine writes a compacted copy
+// "PELKBDOK" beside the database, the copy is judged as the program judges its database at
+// start, and only then it replaces the database in one rename. The shared connection is not
+// touched (the caller closes and reopens it).
+#include <QString>
+#include <functional>
+
+namespace pelk::utilitarios {
+
+enum class FalhaCompactacao {
+    Nenhuma,
+    FormatoNaoReconhecido,   // the database is not one of ours, or is damaged: nothing was written
+    Outra,                   // anything else; `descricao` says what
+};
+
+struct ResultadoCompactacao {
+    FalhaCompactacao falha = FalhaCompactacao::Nenhuma;
+    QString descricao;   // the engine's or our own description of the failure
+    bool ok() const { return falha == FalhaCompactacao::Nenhuma; }
+};
+
+// Path of the compacted copy for a database path: the same folder and suffix, base name
+// "PELKBDOK".
+QString caminhoCopiaCompactada(const QString &caminhoBanco);
+
+// Compacts the database file at `caminhoBanco`. A copy left by an earlier failure is deleted
+// first. On failure the database file is exactly as it was; a copy written before the failure
+// is left beside it (the next compaction deletes it). `aposCopia`, when given, runs on the
+// copy's path after the engine wrote it and before it is judged (tests damage it there).
+ResultadoCompactacao compactarBanco(const QString &caminhoBanco,
+                                    const std::function<void(const QString &)> &aposCopia = {});
+
+}  // namespace pelk::utilitarios

@@ -1,0 +1,313 @@
+// The database compaction: a smaller file holding the same rows, the database untouched by
+// every failure, the connection open on every way out of the form, and the guard against a
+// second compaction.
+#include "ProgramaTestes.h"
+#include "Compactacao.h"
+#include "Config.h"
+#include "Dec0080.h"
+#include "GuardaCompactacao.h"
+#include "ModPelk.h"
+#include "NomesServicos.h"
+#include "PelkTeste.h"
+#include "Servicos.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QPushButton>
+#include <unistd.h>
+
+using namespace pelk;
+using namespace pelk::utilitarios;
+
+namespace {
+
+const QString CompMasPodeUsar = QStringLiteral("mas o sistema pode ser utilizado normalmente.");
+
+QByteArray compBytes(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A table of wide rows of which most are deleted: the file keeps their pages until compacted.
+void compEncherEApagar()
+{
+    teste::executar(QStringLiteral("CREATE TABLE COMP_T (A INTEGER PRIMARY KEY, B TEXT)"));
+    teste::executar(QStringLiteral("INSERT INTO COMP_T (A, B) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                                   "SELECT i + 1 FROM n WHERE i < 3000) SELECT i, hex(randomblob(300)) FROM n"));
+    teste::executar(QStringLiteral("DELETE FROM COMP_T WHERE A % 20 <> 0"));
+}
+
+// Every table's row count, by name.
+QMap<QString, int> compContagens()
+{
+    QMap<QString, int> c;
+    const QStringList tabelas = ModPelk::cnnBanco.db().tables();
+    for (const QString &t : tabelas)
+        c.insert(t, teste::contar(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(t)));
+    return c;
+}
+
+Dec0080 *compFormAberto()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *f = qobject_cast<Dec0080 *>(w); f && f->isVisible())
+            return f;
+    return nullptr;
+}
+
+}  // namespace
+
+class TstCompactacao : public QObject {
+    Q_OBJECT
+    std::unique_ptr<teste::Ambiente> amb;
+
+    GravadorMensagens &msgs() { return amb->mensagens(); }
+
+    // As the main window opens the form: the connection closed, then the entry run.
+    Dec0080 *abrirComoJanelaPrincipal()
+    {
+        ModPelk::cnnBanco.Close();
+        servicos::executar(servicos::nomes::Compactacao);
+        Dec0080 *f = compFormAberto();
+        if (f)
+            QCoreApplication::processEvents();   // the first activation runs the guard
+        return f;
+    }
+
+private slots:
+    void init()
+    {
+        amb = std::make_unique<teste::Ambiente>();
+        QVERIFY(amb->abrirBancoNovo());
+        servicos::limpar();
+        registrarCompactacao();
+        blnCompactando = false;
+        msgs().limpar();
+    }
+    void cleanup()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<Dec0080 *>(w))
+                delete w;
+        servicos::limpar();
+        blnCompactando = false;
+        amb.reset();
+    }
+
+    void compactadoMenorComAsMesmasLinhas()
+    {
+        compEncherEApagar();
+        const QMap<QString, int> antes = compContagens();
+        ModPelk::cnnBanco.Close();
+        const QString banco = caminhoBanco();
+        const qint64 tamanhoAntes = QFileInfo(banco).size();
+        // A copy left by an earlier failure is no obstacle.
+        const QString copia = caminhoCopiaCompactada(banco);
+        QCOMPARE(QFileInfo(copia).fileName(), QStringLiteral("PELKBDOK.db"));
+        QFile lixo(copia);
+        QVERIFY(lixo.open(QIODevice::WriteOnly));
+        lixo.write("restos de uma falha");
+        lixo.close();
+
+        const ResultadoCompactacao r = compactarBanco(banco);
+        QVERIFY2(r.ok(), qPrintable(r.descricao));
+        QVERIFY(!QFileInfo::exists(copia));
+        QVERIFY2(QFileInfo(banco).size() < tamanhoAntes / 2,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(tamanhoAntes).arg(QFileInfo(banco).size())));
+        QCOMPARE(QFile::permissions(banco) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+        QVERIFY(ModPelk::AbreBd());
+        QCOMPARE(teste::valor(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+        QCOMPARE(compContagens(), antes);
+        QCOMPARE(teste::contar(QStringLiteral("SELECT COUNT(*) FROM COMP_T WHERE length(B) = 600")), 150);
+        QVERIFY(msgs().mostradas().isEmpty());
+    }
+
+    // Whatever fails, the database file keeps every byte it had.
+    void falhaDeixaOBancoComoEstava_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<int>("falha");
+        QTest::addColumn<bool>("copiaFica");
+        const int outra = int(FalhaCompactacao::Outra);
+        QTest::newRow("cópia que não passa na verificação") << "danificar" << outra << true;
+        QTest::newRow("cópia anterior que não se apaga") << "pastaNoLugar" << outra << true;
+        QTest::newRow("pasta sem escrita") << "semEscrita" << outra << false;
+        QTest::newRow("banco de outro programa") << "alheio" << int(FalhaCompactacao::FormatoNaoReconhecido) << false;
+        QTest::newRow("banco danificado") << "lixo" << int(FalhaCompactacao::FormatoNaoReconhecido) << false;
+    }
+    void falhaDeixaOBancoComoEstava()
+    {
+        QFETCH(QString, caso);
+        QFETCH(int, falha);
+        QFETCH(bool, copiaFica);
+        if (caso == QLatin1String("semEscrita") && ::geteuid() == 0)
+            QSKIP("root writes into any folder");
+        compEncherEApagar();
+        ModPelk::cnnBanco.Close();
+        const QString banco = caminhoBanco();
+        const QString copia = caminhoCopiaCompactada(banco);
+        const QString pasta = QFileInfo(banco).absolutePath();
+        std::function<void(const QString &)> aposCopia;
+        if (caso == QLatin1String("danificar")) {
+            aposCopia = [](const QString &c) {
+                QFile f(c);
+                QVERIFY(f.open(QIODevice::ReadWrite));
+                f.seek(f.size() / 2);
+                f.write(QByteArray(8192, '\xA5'));
+            };
+        } else if (caso == QLatin1String("pastaNoLugar")) {
+            QVERIFY(QDir(pasta).mkdir(QStringLiteral("PELKBDOK.db")));
+        } else if (caso == QLatin1String("alheio")) {
+            QVERIFY(QFile::remove(banco));
+            QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("comp_alheio"));
+            d.setDatabaseName(banco);
+            QVERIFY(d.open());
+            QSqlQuery(d).exec(QStringLiteral("CREATE TABLE AGENDA (NOME TEXT)"));
+            d.close();
+            d = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("comp_alheio"));
+        } else if (caso == QLatin1String("lixo")) {
+            QFile f(banco);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray(4096, 'x'));
+        }
+        const QByteArray antes = compBytes(banco);
+        QVERIFY(!antes.isEmpty());
+        if (caso == QLatin1String("semEscrita"))
+            QVERIFY(QFile::setPermissions(pasta, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+        const ResultadoCompactacao r = compactarBanco(banco, aposCopia);
+        if (caso == QLatin1String("semEscrita"))
+            QFile::setPermissions(pasta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+        QCOMPARE(int(r.falha), falha);
+        if (r.falha == FalhaCompactacao::Outra)
+            QVERIFY(!r.descricao.isEmpty());
+        QCOMPARE(compBytes(banco), antes);
+        QCOMPARE(QFileInfo::exists(copia), copiaFica);
+    }
+
+    void okPeloFormulario()
+    {
+        compEncherEApagar();
+        const QMap<QString, int> antes = compContagens();
+        QPointer<Dec0080> f = abrirComoJanelaPrincipal();
+        QVERIFY(f);
+        QCOMPARE(f->windowTitle(), QStringLiteral("Compactação de Banco de Dados"));
+        auto *ok = f->findChild<QPushButton *>(QStringLiteral("cmdAcao_0"));
+        QVERIFY(ok && ok->isVisible() && ok->isDefault());
+        QVERIFY(!f->findChild<QPushButton *>(QStringLiteral("cmdAcao_2"))->isVisible());
+
+        QTest::mouseClick(ok, Qt::LeftButton);
+
+        QCOMPARE(msgs().textos(),
+                 QStringList{QStringLiteral("O banco de dados foi compactado com sucesso.\r\n"
+                                            "O sistema pode ser utilizado normalmente.")});
+        QCOMPARE(msgs().mostradas().at(0).titulo, QStringLiteral("Banco de dados compactado"));
+        QVERIFY(ModPelk::cnnBanco.aberta());
+        QVERIFY(!blnCompactando);
+        QTRY_VERIFY(!f || !f->isVisible());
+        QCOMPARE(compContagens(), antes);
+        QVERIFY(!QFileInfo::exists(caminhoCopiaCompactada(caminhoBanco())));
+    }
+
+    void falhaPeloFormularioReabreAConexao()
+    {
+        const QString banco = caminhoBanco();
+        QVERIFY(QDir(QFileInfo(banco).absolutePath()).mkdir(QStringLiteral("PELKBDOK.db")));
+        QPointer<Dec0080> f = abrirComoJanelaPrincipal();
+        QVERIFY(f);
+        const QByteArray antes = compBytes(banco);
+
+        QTest::mouseClick(f->findChild<QPushButton *>(QStringLiteral("cmdAcao_0")), Qt::LeftButton);
+
+        QCOMPARE(msgs().mostradas().size(), 1);
+        const Mensagem m = msgs().mostradas().at(0);
+        QCOMPARE(m.titulo, QStringLiteral("Banco de dados não compactado"));
+        QCOMPARE(m.icone, Icone::Informacao);
+        QVERIFY2(m.texto.endsWith(QStringLiteral("Erro no processamento! O banco de dados não pôde ser compactado,\r\n")
+                                  + CompMasPodeUsar),
+                 qPrintable(m.texto));
+        QVERIFY(m.texto.size() > 90);   // the failure's own description comes first
+        QVERIFY(ModPelk::cnnBanco.aberta());
+        QVERIFY(!blnCompactando);
+        QTRY_VERIFY(!f || !f->isVisible());
+        QCOMPARE(compBytes(banco), antes);
+    }
+
+    // Every way out without compacting: the database as it was, the connection open again.
+    void saidaSemCompactar_data()
+    {
+        QTest::addColumn<QString>("como");
+        QTest::addColumn<bool>("pergunta");
+        QTest::newRow("Cancelar, Sim") << "cancelar" << true;
+        QTest::newRow("Esc, Sim") << "esc" << true;
+        QTest::newRow("caixa de fechar") << "fechar" << false;
+    }
+    void saidaSemCompactar()
+    {
+        QFETCH(QString, como);
+        QFETCH(bool, pergunta);
+        compEncherEApagar();
+        QPointer<Dec0080> f = abrirComoJanelaPrincipal();
+        QVERIFY(f);
+        const QByteArray antes = compBytes(caminhoBanco());
+        msgs().responder(Resposta::Sim);
+        if (como == QLatin1String("cancelar"))
+            QTest::mouseClick(f->findChild<QPushButton *>(QStringLiteral("cmdAcao_1")), Qt::LeftButton);
+        else if (como == QLatin1String("esc"))
+            QTest::keyClick(f, Qt::Key_Escape);
+        else
+            f->close();
+
+        if (pergunta) {
+            QCOMPARE(msgs().textos(), QStringList{QStringLiteral("Deseja realmente cancelar a compactação ?")});
+            QCOMPARE(msgs().mostradas().at(0).titulo, QStringLiteral("Compactação interrompida"));
+            QCOMPARE(msgs().mostradas().at(0).botoes, Botoes::SimNao);
+        } else {
+            QVERIFY(msgs().mostradas().isEmpty());
+        }
+        QTRY_VERIFY(!f || !f->isVisible());
+        QVERIFY(ModPelk::cnnBanco.aberta());
+        QCOMPARE(compBytes(caminhoBanco()), antes);
+    }
+
+    void cancelarNaoFicaNoFormulario()
+    {
+        QPointer<Dec0080> f = abrirComoJanelaPrincipal();
+        QVERIFY(f);
+        msgs().responder(Resposta::Nao);
+        QTest::mouseClick(f->findChild<QPushButton *>(QStringLiteral("cmdAcao_1")), Qt::LeftButton);
+        QCOMPARE(msgs().mostradas().size(), 1);
+        QCoreApplication::processEvents();
+        QVERIFY(f && f->isVisible());
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void guardaRecusaSegundaCompactacao()
+    {
+        QVERIFY(!fg_CompactandoBanco());
+        QVERIFY(msgs().mostradas().isEmpty());
+
+        // A compaction is marked as under way: a new form warns and goes at once, leaving the
+        // mark to the compaction that set it.
+        blnCompactando = true;
+        QPointer<Dec0080> f = abrirComoJanelaPrincipal();
+        QVERIFY(f);
+        QCOMPARE(msgs().textos(), QStringList{QStringLiteral("Existe uma compactação de banco de dados iniciada.\r\n"
+                                                             "Espere terminar a compactação ou interrompa-a\r\n"
+                                                             "para poder utilizar esta tela.")});
+        QCOMPARE(msgs().mostradas().at(0).titulo, QStringLiteral("Aviso"));
+        QCOMPARE(msgs().mostradas().at(0).icone, Icone::Exclamacao);
+        QTRY_VERIFY(!f || !f->isVisible());
+        QVERIFY(blnCompactando);
+    }
+};
+
+PELK_TESTE(TstCompactacao)
+#include "tst_compactacao.moc"
