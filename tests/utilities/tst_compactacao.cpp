@@ -211,6 +211,7 @@ private slots:
         QCOMPARE(msgs().mostradas().at(0).titulo, QStringLiteral("Banco de dados compactado"));
         QVERIFY(ModPelk::cnnBanco.aberta());
         QVERIFY(!blnCompactando);
+        QVERIFY(!QGuiApplication::overrideCursor());
         QTRY_VERIFY(!f || !f->isVisible());
         QCOMPARE(compContagens(), antes);
         QVERIFY(!QFileInfo::exists(caminhoCopiaCompactada(caminhoBanco())));
