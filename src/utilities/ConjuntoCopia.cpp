@@ -561,6 +561,13 @@ bool gerarConjunto(const QString &banco, const QString &pasta, const QString &de
 bool copiarConjunto(const QString &pastaTrabalho, const QString &pastaDestino, qint16 qtd)
 {
     const QDir de(pastaTrabalho), para(pastaDestino);
+    // Copying the set onto itself would first delete the only copy of each file.
+    if (QFileInfo(pastaTrabalho).canonicalFilePath() == QFileInfo(pastaDestino).canonicalFilePath()) {
+        mod_Util::fg_MsgBoxPadrao(ErroAcessoArquivo,
+                                  QStringLiteral("Escolha para a cópia de segurança uma pasta diferente da pasta %1.")
+                                      .arg(QDir::toNativeSeparators(pastaTrabalho)));
+        return false;
+    }
     QStringList nomes{NomeDescritor};
     for (qint16 k = 0; k < qtd; ++k)
         nomes << mod_Util::nomePedaco(NomeArquivoZip, k);
