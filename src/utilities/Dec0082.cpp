@@ -61,7 +61,9 @@ void Dec0082::pl_MontarTela()
 {
     try {
         intTela = intPasso;
-        if (intPasso >= 3 && intPasso <= 998) {
+        // Step 998 is the copy screen itself: a copy refused or failed there stays on it (it must
+        // not count as every piece copied).
+        if (intPasso >= 3 && intPasso < 998) {
             if (intPasso - 2 > intQtdPedacos) {
                 intPasso = intTela = 999;
             } else {
