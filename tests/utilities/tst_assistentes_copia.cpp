@@ -5,10 +5,13 @@
 #include "Assistente.h"
 #include "Config.h"
 #include "ConjuntoCopia.h"
+#include "CopiaRestauracao.h"
 #include "Dec0081.h"
 #include "Dec0082.h"
 #include "Erro.h"
 #include "ModPelk.h"
+#include "NomesServicos.h"
+#include "Servicos.h"
 #include "PelkTeste.h"
 
 #include <QApplication>
@@ -112,6 +115,28 @@ private slots:
         msgs().limpar();
     }
     void cleanup() { amb.reset(); }
+
+    // The main window's menu entries reach the wizards; the backup wizard, closed at once,
+    // reopens the connection the main window closed and fits a small screen.
+    void registro()
+    {
+        servicos::limpar();
+        registrarCopiaRestauracao();
+        QVERIFY(servicos::disponivel(servicos::nomes::RestauracaoBanco));
+        ModPelk::cnnBanco.Close();
+        QVERIFY(servicos::executar(servicos::nomes::CopiaBanco));
+        Dec0082 *w = nullptr;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<Dec0082 *>(t); d && d->isVisible())
+                w = d;
+        QVERIFY(w);
+        QVERIFY(!w->isModal());
+        QVERIFY(w->sizeHint().width() <= 1366 && w->sizeHint().height() <= 700);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(ModPelk::cnnBanco.aberta());
+        servicos::limpar();
+    }
 
     void copia_para_pasta()
     {

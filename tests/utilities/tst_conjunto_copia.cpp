@@ -124,6 +124,20 @@ private slots:
         QCOMPARE(mod_Util::nomePedaco(QStringLiteral("PELKBD.zip"), 1000), QStringLiteral("PELKBD.1000"));
     }
 
+    // The compaction guard warns only while a compaction runs.
+    void guarda_compactacao()
+    {
+        QVERIFY(!mod_Util::fg_CompactandoBanco());
+        QVERIFY(msgs().mostradas().isEmpty());
+        mod_Util::blnCompactando = true;
+        const bool resultado = mod_Util::fg_CompactandoBanco();
+        mod_Util::blnCompactando = false;
+        QVERIFY(resultado);
+        QCOMPARE(msgs().mostradas().size(), 1);
+        QCOMPARE(msgs().mostradas()[0].titulo, QStringLiteral("Aviso"));
+        QVERIFY(msgs().mostradas()[0].texto.startsWith(QStringLiteral("Existe uma compactação de banco de dados iniciada.\r\n")));
+    }
+
     // The join takes the pieces beside the descriptor, not from the folder stored in it.
     void juncao_na_pasta_do_descritor()
     {
