@@ -1,5 +1,6 @@
 #include "Dec0003.h"
 #include "Dec0004.h"
+#include "CopiaRestauracao.h"
 #include "Dec0080.h"
 #include "EntregaMidia.h"
 #include "FichaRecolhimento.h"
@@ -37,6 +38,7 @@ int main(int argc, char *argv[])
     pelk::livros::registrarEcfIntermunicipais();
     pelk::livros::registrarListagens();
     pelk::utilitarios::registrarCompactacao();
+    pelk::utilitarios::registrarCopiaRestauracao();
     pelk::transmissao::registrar([] { return std::make_unique<pelk::transmissao::EntregaMidia>(); });
 
     auto *splash = new dec0020;

@@ -1,0 +1,258 @@
+// The backup and restore wizards driven through their buttons: a backup written to a chosen
+// folder and restored from it, the connection reopened after the backup, and every way out of the
+// restore ending the program.
+#include "ProgramaTestes.h"
+#include "Assistente.h"
+#include "Config.h"
+#include "ConjuntoCopia.h"
+#include "CopiaRestauracao.h"
+#include "Dec0081.h"
+#include "Dec0082.h"
+#include "Erro.h"
+#include "ModPelk.h"
+#include "NomesServicos.h"
+#include "Servicos.h"
+#include "PelkTeste.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeView>
+#include <QtTest>
+
+using namespace pelk;
+using namespace pelk::utilitarios;
+
+namespace {
+
+// Points the wizard's folder tree at `pasta`, as a click on it does.
+void acEscolherPasta(Assistente &a, const QString &pasta)
+{
+    auto *arvore = a.findChild<QTreeView *>(QStringLiteral("drtDestino"));
+    QVERIFY(arvore);
+    auto *modelo = qobject_cast<QFileSystemModel *>(arvore->model());
+    QVERIFY(modelo);
+    arvore->setCurrentIndex(modelo->index(pasta));
+    QCOMPARE(a.pastaEscolhida(), QDir::toNativeSeparators(pasta));
+}
+
+QPushButton *acBotao(Assistente &a, int i)
+{
+    return a.findChild<QPushButton *>(QStringLiteral("cmdAcao%1").arg(i));
+}
+
+QString acLinha(Assistente &a, int i)
+{
+    return a.findChild<QLabel *>(QStringLiteral("lblMensagem%1").arg(i))->text();
+}
+
+QByteArray acLer(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class TstAssistentesCopia : public QObject {
+    Q_OBJECT
+    std::unique_ptr<teste::Ambiente> amb;
+    GravadorMensagens &msgs() { return amb->mensagens(); }
+    QString pasta(const QString &nome)
+    {
+        QDir(amb->pasta()).mkpath(nome);
+        return QDir(amb->pasta()).filePath(nome);
+    }
+    QString nomeContribuinte()
+    {
+        return teste::valor(QStringLiteral("SELECT Nome FROM PELK_Contribuinte"));
+    }
+
+    // Runs a way out of the restore wizard; true when it ended the program.
+    template <class F>
+    static bool encerra(F &&f)
+    {
+        try {
+            f();
+        } catch (const ProgramaEncerrado &) {
+            return true;
+        }
+        return false;
+    }
+
+    // Backup through the wizard into `destino`, as the main window opens it (connection closed).
+    void fazerCopia(const QString &destino)
+    {
+        ModPelk::cnnBanco.Close();
+        Dec0082 w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Salvar Cópia de Segurança do Banco de Dados"));
+        QVERIFY(!acBotao(w, 2)->isEnabled());
+        acBotao(w, 3)->click();
+        QCOMPARE(w.intTela, qint16(1));
+        QVERIFY(w.findChild<QFrame *>(QStringLiteral("sspBaixo"))->isVisible());
+        acEscolherPasta(w, destino);
+        acBotao(w, 3)->click();
+        QCOMPARE(w.intTela, qint16(998));
+        QCOMPARE(acLinha(w, 1), QStringLiteral("Tecle PRÓXIMA para iniciar o BACKUP"));
+        acBotao(w, 3)->click();
+        QCOMPARE(w.intTela, qint16(999));
+        QCOMPARE(acLinha(w, 0), QStringLiteral("O Banco de Dados foi salvo com sucesso."));
+        QVERIFY(acBotao(w, 4)->isEnabled() && !acBotao(w, 3)->isEnabled());
+        QVERIFY(!ModPelk::cnnBanco.aberta());
+        acBotao(w, 4)->click();
+    }
+
+private slots:
+    void init()
+    {
+        amb = std::make_unique<teste::Ambiente>();
+        QVERIFY(amb->abrirBancoNovo());
+        teste::executar(QStringLiteral("INSERT INTO PELK_Contribuinte (IE, Nome) VALUES (123456789, 'ORIGINAL')"));
+        msgs().limpar();
+    }
+    void cleanup() { amb.reset(); }
+
+    // The main window's menu entries reach the wizards; the backup wizard, closed at once,
+    // reopens the connection the main window closed and fits a small screen.
+    void registro()
+    {
+        servicos::limpar();
+        registrarCopiaRestauracao();
+        QVERIFY(servicos::disponivel(servicos::nomes::RestauracaoBanco));
+        ModPelk::cnnBanco.Close();
+        QVERIFY(servicos::executar(servicos::nomes::CopiaBanco));
+        Dec0082 *w = nullptr;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<Dec0082 *>(t); d && d->isVisible())
+                w = d;
+        QVERIFY(w);
+        QVERIFY(!w->isModal());
+        QVERIFY(w->sizeHint().width() <= 1366 && w->sizeHint().height() <= 700);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(ModPelk::cnnBanco.aberta());
+        servicos::limpar();
+    }
+
+    void copia_para_pasta()
+    {
+        const QString destino = pasta(QStringLiteral("destino"));
+        fazerCopia(destino);
+        QVERIFY(msgs().textos().isEmpty());
+        // The set is in the chosen folder, read back; the work files are gone; the connection is back.
+        QVERIFY(QFile::exists(QDir(destino).filePath(QStringLiteral("PELKBD.000"))));
+        QCOMPARE(QDir(pastaDados()).entryList({QStringLiteral("PELKBD.*")}, QDir::Files),
+                 QStringList{QStringLiteral("PELKBD.db")});
+        QVERIFY(ModPelk::cnnBanco.aberta());
+
+        // A second backup into the same folder asks first; No keeps the wizard on its screen and
+        // the old set as it was.
+        const QByteArray antigo = acLer(QDir(destino).filePath(QStringLiteral("PELKBD.tpl")));
+        ModPelk::cnnBanco.Close();
+        Dec0082 w;
+        w.show();
+        acBotao(w, 3)->click();
+        acEscolherPasta(w, destino);
+        acBotao(w, 3)->click();
+        msgs().limpar();
+        msgs().responder(Resposta::Nao);
+        acBotao(w, 3)->click();
+        QCOMPARE(msgs().mostradas().size(), 1);
+        QCOMPARE(msgs().mostradas()[0].titulo, QStringLiteral("Arquivo já existente"));
+        QCOMPARE(w.intTela, qint16(998));
+        QCOMPARE(acLer(QDir(destino).filePath(QStringLiteral("PELKBD.tpl"))), antigo);
+        // Anterior returns to the destination screen; closing reopens the connection.
+        acBotao(w, 2)->click();
+        QCOMPARE(w.intTela, qint16(1));
+        w.close();
+        QVERIFY(ModPelk::cnnBanco.aberta());
+    }
+
+    void restauracao_da_pasta()
+    {
+        const QString origem = pasta(QStringLiteral("origem"));
+        fazerCopia(origem);
+        teste::executar(QStringLiteral("UPDATE PELK_Contribuinte SET Nome = 'ALTERADO'"));
+        ModPelk::cnnBanco.Close();
+        msgs().limpar();
+
+        Dec0081 w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Restaurar Cópia de Segurança do Banco de Dados"));
+        acBotao(w, 3)->click();
+        QCOMPARE(w.intTela, qint16(1));
+        // Anterior from the choice of source returns to the welcome.
+        acBotao(w, 2)->click();
+        QCOMPARE(w.intTela, qint16(0));
+        acBotao(w, 3)->click();
+        acEscolherPasta(w, origem);
+        acBotao(w, 3)->click();
+        QCOMPARE(w.intTela, qint16(997));
+        QCOMPARE(acLinha(w, 1), QStringLiteral("Tecle PRÓXIMA para iniciar a restauração."));
+        acBotao(w, 3)->click();
+        QCOMPARE(w.intTela, qint16(999));
+        QCOMPARE(acLinha(w, 1), QStringLiteral("O Banco de Dados foi restaurado com sucesso."));
+        QVERIFY(acBotao(w, 4)->isEnabled() && !acBotao(w, 1)->isEnabled());
+        QCOMPARE(msgs().mostradas().last().titulo, QStringLiteral("Banco copiado"));
+        QVERIFY(encerra([&] { w.cmdAcao_Click(4); }));
+
+        QVERIFY(QFile::exists(QDir(pastaDados()).filePath(QStringLiteral("Cópia de PELKBD.db"))));
+        QVERIFY(ModPelk::AbreBd());
+        QCOMPARE(nomeContribuinte(), QStringLiteral("ORIGINAL"));
+    }
+
+    // A set that cannot be restored shows the failure screen, the database stays as it was, and
+    // every way out (Ok, Cancelar confirmed, the close box) ends the program.
+    void saidas_da_restauracao_data()
+    {
+        QTest::addColumn<QString>("saida");
+        QTest::newRow("Ok on the failure screen") << "ok";
+        QTest::newRow("Cancelar confirmed") << "cancelar";
+        QTest::newRow("close box") << "fechar";
+    }
+    void saidas_da_restauracao()
+    {
+        QFETCH(QString, saida);
+        const QString origem = pasta(QStringLiteral("origem"));
+        fazerCopia(origem);
+        QFile::remove(QDir(origem).filePath(QStringLiteral("PELKBD.000")));
+        ModPelk::cnnBanco.Close();
+        const QByteArray atual = acLer(caminhoBanco());
+        msgs().limpar();
+
+        Dec0081 w;
+        w.show();
+        acBotao(w, 3)->click();
+        acEscolherPasta(w, origem);
+        acBotao(w, 3)->click();
+        acBotao(w, 3)->click();
+        QCOMPARE(w.intTela, qint16(998));
+        QCOMPARE(acLinha(w, 1), QStringLiteral("O Banco de Dados não pôde ser restaurado."));
+        QVERIFY(msgs().textos().join(QString()).contains(QStringLiteral("PELKBD.000")));
+        QCOMPARE(acLer(caminhoBanco()), atual);
+        msgs().limpar();
+        if (saida == QLatin1String("ok")) {
+            QVERIFY(encerra([&] { w.cmdAcao_Click(4); }));
+        } else if (saida == QLatin1String("cancelar")) {
+            // Cancelar is off on the failure screen: the choice of source is where it is offered.
+            w.intPasso = 1;
+            w.pl_MontarTela();
+            msgs().responder(Resposta::Nao);
+            QVERIFY(!encerra([&] { w.cmdAcao_Click(1); }));
+            QVERIFY(encerra([&] { w.cmdAcao_Click(1); }));
+            QCOMPARE(msgs().mostradas().last().titulo, QStringLiteral("Restauração cancelada"));
+        } else {
+            QVERIFY(encerra([&] { w.Form_Unload(); }));
+        }
+        QCOMPARE(msgs().encerramentos(), 1);
+        QCOMPARE(acLer(caminhoBanco()), atual);
+    }
+};
+
+PELK_TESTE(TstAssistentesCopia)
+#include "tst_assistentes_copia.moc"
