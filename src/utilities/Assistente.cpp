@@ -104,6 +104,8 @@ Assistente::Assistente(QWidget *pai) : QDialog(pai)
             linhaBotoes->addStretch(1);
         connect(cmdAcao[i], &QPushButton::clicked, this, [this, i] { cmdAcao_Click(i); });
     }
+    // No help ships with the program: the help button is not offered.
+    cmdAcao[0]->hide();
     cmdAcao[2]->setEnabled(false);
     cmdAcao[4]->setEnabled(false);
     // Enter presses Próxima; Escape reaches reject(), which the wizards turn into Cancelar.
