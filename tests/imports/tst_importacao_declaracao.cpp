@@ -313,6 +313,29 @@ private slots:
         QCOMPARE(impBancoInteiro(), antes);
     }
 
+    // A write the database refuses (the header row, a document, an annex row) fails its line, and
+    // what the run wrote before it goes too, the taxpayer included.
+    void gravacaoRecusadaPeloBanco_data()
+    {
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<int>("linhaFalha");
+        QTest::newRow("cabeçalho da declaração") << "PELK_DECLARACAO" << 2;
+        QTest::newRow("nota fiscal") << "PELK_NOTAS_FISCAIS" << 3;
+        QTest::newRow("item") << "PELK_Itens_Declaracao" << 13;
+        QTest::newRow("anexo ECF") << "PELK_ECF_Detalhe" << 18;
+    }
+    void gravacaoRecusadaPeloBanco()
+    {
+        QFETCH(QString, tabela);
+        teste::executar(QStringLiteral("CREATE TRIGGER imp_recusa BEFORE INSERT ON %1 BEGIN"
+                                       " SELECT RAISE(ABORT, 'recusado'); END").arg(tabela));
+        const QStringList antes = impBancoInteiro();
+        const Resultado r = importarArquivoDeclaracao(gravar(impJuntar(impReferencia())));
+        QCOMPARE(r.fim, FimImportacao::FalhaLinha);
+        QTEST(r.linha, "linhaFalha");
+        QCOMPARE(impBancoInteiro(), antes);
+    }
+
     // A declaration that exists is never imported over: refused at the S line, left untouched.
     void declaracaoExistenteFicaIntacta()
     {
