@@ -1,0 +1,648 @@
+#include "ImportacaoDeclaracao.h"
+
+#include "ChaveDeclaracao.h"
+#include "CodigoPagina.h"
+#include "ModPelk.h"
+#include "Moeda.h"
+#include "PELK_Contribuinte.h"
+#include "PELK_ECF.h"
+#include "PELK_Item.h"
+#include "PELK_Notas_Fiscais.h"
+#include "PELK_Notas_Transporte.h"
+#include "PELK_SerieD.h"
+#include "PELK_Servicos.h"
+
+#include <QDate>
+#include <QFile>
+#include <QStringList>
+#include <exception>
+#include <memory>
+
+namespace pelk::importacao {
+
+namespace {
+
+const QString MsgSucesso = QStringLiteral("Arquivo Importado com sucesso!");
+const QString MsgVazio = QStringLiteral("Arquivo esta vázio");
+const QString MsgJaExiste = QStringLiteral("Declaração já exite na Base de Dados, não pode ser Importada");
+const QString MsgErroGeral =
+    QStringLiteral("Erro na Importação do Arquivo, serão removidas as informações já importadas");
+const QString MsgCancelada = QStringLiteral("Importação cancelada, serão removidas as informações já importadas");
+const QString MsgSemDesfazer =
+    QStringLiteral("Não foi possível remover as informações já importadas; verifique a Base de Dados");
+
+QString msgFalhaLinha(int linha)
+{
+    return QStringLiteral("Erro na Importação do Arquivo, linha ") + QString::number(linha) + QLatin1Char('\r')
+        + QStringLiteral("Serão removidas as informações já importadas");
+}
+
+// A line refused: which field or record check, and why. Thrown by the readers, caught per line.
+struct Recusa {
+    QString campo;
+    QString motivo;
+    bool jaExiste = false;   // the declaration is already in the database
+};
+
+[[noreturn]] void recusar(const QString &campo, const QString &motivo)
+{
+    throw Recusa{campo, motivo};
+}
+
+bool soDigitos(const QString &t)
+{
+    if (t.isEmpty())
+        return false;
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// One record line cut by 1-based positions. Every field is checked for its kind before any value
+// leaves the reader, so a field that does not convert refuses its line instead of storing a zero.
+class Campos {
+public:
+    explicit Campos(const QByteArray &bytes) : m_b(bytes) {}
+
+    QString texto(int ini, int fim) const { return transmissao::deCodigoPagina(m_b.mid(ini - 1, fim - ini + 1)); }
+
+    // Digits only, every position filled; the text as it stands (leading zeros kept).
+    QString digitos(int ini, int fim, const QString &campo) const
+    {
+        const QString t = texto(ini, fim);
+        if (!soDigitos(t))
+            recusar(campo, QStringLiteral("não numérico"));
+        return t;
+    }
+    qint64 numero(int ini, int fim, const QString &campo) const { return digitos(ini, fim, campo).toLongLong(); }
+
+    // YYYYMMDD as DD/MM/YYYY (the record objects' form); blanks give "" when allowed.
+    QString data(int ini, const QString &campo, bool brancoPermitido = false) const
+    {
+        const QString t = texto(ini, ini + 7);
+        if (brancoPermitido && t.trimmed().isEmpty())
+            return QString();
+        const QDate d = soDigitos(t) ? QDate::fromString(t, QStringLiteral("yyyyMMdd")) : QDate();
+        if (!d.isValid())
+            recusar(campo, QStringLiteral("data inválida"));
+        return d.toString(QStringLiteral("dd/MM/yyyy"));
+    }
+
+    // The value × 100 in digits, a leading minus allowed; `brancosFinais` for the fields written as
+    // digits followed by blanks.
+    Moeda valor(int ini, int fim, const QString &campo, bool brancosFinais = false) const
+    {
+        QString t = texto(ini, fim);
+        if (brancosFinais)
+            while (t.endsWith(QLatin1Char(' ')))
+                t.chop(1);
+        const bool negativo = t.startsWith(QLatin1Char('-'));
+        const QString d = negativo ? t.mid(1) : t;
+        if (!soDigitos(d))
+            recusar(campo, QStringLiteral("valor inválido"));
+        const qint64 centavos = d.toLongLong();
+        const Moeda m = Moeda::deCentavos(negativo ? -centavos : centavos);
+        if (m > Moeda::maximo() || -m > Moeda::maximo())
+            recusar(campo, QStringLiteral("valor acima do limite"));
+        return m;
+    }
+
+private:
+    QByteArray m_b;
+};
+
+// The state of one run: everything here starts afresh for each file.
+class Importacao {
+public:
+    Importacao(QFile &arquivo, const Progresso &progresso) : m_arq(arquivo), m_progresso(progresso) {}
+    Resultado executar();
+
+private:
+    void linha(const QByteArray &bytes);
+    void exigirComprimento(const QByteArray &b, std::initializer_list<int> aceitos) const;
+    void exigirDeclaracao(char letra) const;
+    void cabecalho(const Campos &c);
+    void contribuinte(const Campos &c, int comprimento);
+    void notaFiscal(const Campos &c);
+    void notaTransporte(const Campos &c);
+    void serieD(const Campos &c);
+    void servico(const Campos &c);
+    void ecfDia(const Campos &c);
+    void ecfSituacao(const Campos &c);
+    void item(const Campos &c);
+    void anexoSerieD(const Campos &c);
+    void anexoEcf(const Campos &c);
+    Resultado falhar(Resultado r);
+
+    QFile &m_arq;
+    const Progresso &m_progresso;
+    int m_linha = 0;
+    int m_versao = 0;
+    bool m_temCabecalho = false;
+    bool m_temContribuinte = false;
+    QString m_ie, m_periodo, m_tipo;
+    qint64 m_ultimaNota = 0;
+    int m_sequenciaNota = 0;
+};
+
+void Importacao::exigirComprimento(const QByteArray &b, std::initializer_list<int> aceitos) const
+{
+    for (int n : aceitos)
+        if (b.size() == n)
+            return;
+    recusar(QStringLiteral("registro %1").arg(QLatin1Char(b.at(0))),
+            QStringLiteral("comprimento %1 inválido").arg(b.size()));
+}
+
+// Document records belong to the declaration this run created: none may come before A and S.
+void Importacao::exigirDeclaracao(char letra) const
+{
+    if (!m_temCabecalho)
+        recusar(QStringLiteral("registro A"), QStringLiteral("ausente antes do registro %1").arg(QLatin1Char(letra)));
+    if (!m_temContribuinte)
+        recusar(QStringLiteral("registro S"), QStringLiteral("ausente antes do registro %1").arg(QLatin1Char(letra)));
+}
+
+void Importacao::cabecalho(const Campos &c)
+{
+    if (m_temCabecalho)
+        recusar(QStringLiteral("registro A"), QStringLiteral("repetido"));
+    m_versao = int(c.numero(2, 5, QStringLiteral("versão")));
+    const QString ie = c.digitos(14, 22, QStringLiteral("IE"));
+    if (ModPelk::GenDV(ie.left(8), 9) != ie.at(8).digitValue())
+        recusar(QStringLiteral("IE"), QStringLiteral("dígito verificador inválido"));
+    const QString periodo = c.digitos(23, 28, QStringLiteral("período"));
+    if (!Periodo::deChave(periodo))
+        recusar(QStringLiteral("período"), QStringLiteral("período inválido"));
+    const QString tipo = c.texto(29, 29);
+    if (tipo != QLatin1String("1") && tipo != QLatin1String("2") && tipo != QLatin1String("3"))
+        recusar(QStringLiteral("tipo"), QStringLiteral("tipo de declaração inválido"));
+    m_ie = ie;
+    m_periodo = periodo;
+    m_tipo = tipo;
+    ModPelk::strIEArquivo = ie;
+    ModPelk::strPeriodoArquivo = periodo;
+    ModPelk::strTipoArquivo = tipo;
+    m_temCabecalho = true;
+}
+
+void Importacao::contribuinte(const Campos &c, int comprimento)
+{
+    if (!m_temCabecalho)
+        recusar(QStringLiteral("registro A"), QStringLiteral("ausente antes do registro S"));
+    if (m_temContribuinte)
+        recusar(QStringLiteral("registro S"), QStringLiteral("repetido"));
+    const QString ie = c.digitos(2, 10, QStringLiteral("IE"));
+    // The taxpayer and the declaration must be the same one: no rows under another IE.
+    if (ie != m_ie)
+        recusar(QStringLiteral("IE"), QStringLiteral("difere do registro A"));
+    if (c.digitos(157, 162, QStringLiteral("período")) != m_periodo)
+        recusar(QStringLiteral("período"), QStringLiteral("difere do registro A"));
+    const QString regime = c.texto(153, 153);
+    if (regime < QLatin1String("1") || regime > QLatin1String("7"))
+        recusar(QStringLiteral("regime"), QStringLiteral("regime inválido"));
+    const QString ecf = c.texto(154, 154), prestador = c.texto(155, 155);
+    if ((ecf != QLatin1String("1") && ecf != QLatin1String("2")))
+        recusar(QStringLiteral("ECF"), QStringLiteral("valor inválido"));
+    if ((prestador != QLatin1String("1") && prestador != QLatin1String("2")))
+        recusar(QStringLiteral("PRESTADOR"), QStringLiteral("valor inválido"));
+    const qint64 komr = c.numero(156, 156, QStringLiteral("KOMR"));
+
+    PELK_Contribuinte contrib;
+    contrib.setInscEstadual(ie);
+    contrib.setCnpj(c.texto(11, 24));
+    contrib.setNome(c.texto(25, 74));
+    contrib.setDDD_Fone(c.texto(75, 78));
+    contrib.setNumFone(c.texto(79, 88));
+    contrib.setDDD_Fax(c.texto(89, 92));
+    contrib.setNumFax(c.texto(93, 102));
+    contrib.setEmail(c.texto(103, 152));
+    contrib.setTipo_Contrib(qint16(regime.toInt()));
+    contrib.setUsuarioECF(ecf == QLatin1String("1"));
+    contrib.setPrest_Serv(prestador == QLatin1String("1"));
+    contrib.setUsuario_KOMR(qint16(komr));
+    contrib.setCNAE(comprimento > 166 ? c.texto(163, 169).trimmed() : QString());
+    contrib.setFecopEspecial(false);
+    if (!contrib.Buscar(ie, 1) && !contrib.Incluir_Dados())
+        recusar(QStringLiteral("registro S"), QStringLiteral("contribuinte não gravado"));
+
+    if (ModPelk::BuscarDeclaracao(m_ie, m_periodo, m_tipo, 2))
+        throw Recusa{QStringLiteral("registro A"), QStringLiteral("declaração já existe"), true};
+    ModPelk::strRegime = regime;
+    QString estado = QStringLiteral("0");
+    if (!ModPelk::GravarDeclaracao(m_ie, m_periodo, m_tipo, estado))
+        recusar(QStringLiteral("registro S"), QStringLiteral("cabeçalho da declaração não gravado"));
+    m_temContribuinte = true;
+}
+
+template <class R>
+void chaveEm(R &r, const QString &ie, const QString &periodo, const QString &tipo)
+{
+    r.setIE(qint32(ie.toLongLong()));
+    r.setPeriodo(periodo.toInt());
+    r.setTipo_Declaracao(qint16(tipo.toInt()));
+}
+
+void Importacao::notaFiscal(const Campos &c)
+{
+    PELK_Notas_Fiscais n;
+    chaveEm(n, m_ie, m_periodo, m_tipo);
+    const qint64 tipoNota = c.numero(2, 2, QStringLiteral("TIPO"));
+    if (tipoNota != 1 && tipoNota != 2)
+        recusar(QStringLiteral("TIPO"), QStringLiteral("valor inválido"));
+    n.setTipoNota(qint16(tipoNota));
+    const qint64 num = c.numero(3, 9, QStringLiteral("NUM_NOTA"));
+    n.setNum_Nota(qint32(num));
+    n.setModelo(c.texto(10, 11));
+    n.setSerie(c.texto(12, 14).trimmed());
+    n.setSubSerie(c.texto(15, 15).trimmed());
+    n.setDataNota(c.data(16, QStringLiteral("DataEmissao")));
+    const QString dataEntrada = c.data(24, QStringLiteral("DataEntrada"), true);
+    // The record object always writes an entry date; a blank one is written as the issue date
+    // and cleared right after, so the row keeps the "no date" the file gives.
+    n.setDataEntrada(dataEntrada.isEmpty() ? n.DataNota() : dataEntrada);
+    const QString cancelada = c.texto(32, 32);
+    if (cancelada != QLatin1String("0") && cancelada != QLatin1String("1") && cancelada != QLatin1String(" "))
+        recusar(QStringLiteral("Cancelada"), QStringLiteral("valor inválido"));
+    n.setCancelada(cancelada);
+    const qint64 cfop = c.numero(33, 36, QStringLiteral("CFOP"));
+    n.setCFOP(qint32(cfop));
+    n.setUFRemetDest(c.texto(37, 38));
+    n.setCNPJRemetDest(c.digitos(39, 52, QStringLiteral("CNPJ_REMET_DEST")));
+    const char *nomes[] = {"VAL_TOT_NOTA", "VAL_BASE_CALCULO", "VAL_ICMS_CALC", "VAL_ISENTAS", "VAL_OUTRAS",
+                           "VAL_ALIQUOTA", "VAL_BASE_SUBST", "VAL_ICMS_SUBST", "VAL_DESP_ACESSORIAS", "VAL_FRETE",
+                           "VAL_IPI", "VAL_IPI_ISENTOS", "VAL_IPI_OUTROS"};
+    Moeda v[13];
+    for (int i = 0; i < 13; ++i)
+        v[i] = c.valor(53 + 15 * i, 67 + 15 * i, QString::fromLatin1(nomes[i]));
+    n.setVal_Tot_Nota(v[0]);
+    n.setVal_Base_Calculo(v[1]);
+    n.setVal_ICMS_Calc(v[2]);
+    n.setVal_Isentas(v[3]);
+    n.setVal_Outras(v[4]);
+    n.setVal_aliquota(v[5]);
+    n.setVal_Base_Subst(v[6]);
+    n.setVal_ICMS_Subst(v[7]);
+    n.setVal_Desp_Acessorias(v[8]);
+    n.setVal_Frete(v[9]);
+    n.setVal_Ipi_pago(v[10]);
+    n.setVal_IPI_Isentos(v[11]);
+    n.setVal_IPI_Outros(v[12]);
+
+    // Every CFOP the file gives must be one the system knows.
+    if (cfop != 0) {
+        Recordset rs;
+        QString erro;
+        const bool achou = ModPelk::AbreTabelaSemCaixa(QStringLiteral("SELECT CODIGO FROM PELK_CFOP WHERE CODIGO = ?"),
+                                                      rs, {cfop}, &erro);
+        if (!erro.isEmpty())
+            recusar(QStringLiteral("CFOP"), QStringLiteral("verificação falhou: %1").arg(erro));
+        if (!achou)
+            recusar(QStringLiteral("CFOP"), QStringLiteral("CFOP %1 desconhecido").arg(cfop));
+    }
+
+    if (num != m_ultimaNota) {
+        m_ultimaNota = num;
+        m_sequenciaNota = 1;
+    } else {
+        ++m_sequenciaNota;
+    }
+    // A repeated invoice of the file is kept under its series followed by the repeat count.
+    if (n.Buscar(1))
+        n.setSerie(n.Serie().trimmed() + QString::number(m_sequenciaNota));
+    if (!n.Incluir_Dados())
+        recusar(QStringLiteral("registro N"), QStringLiteral("nota fiscal não gravada"));
+    if (dataEntrada.isEmpty()) {
+        const ModPelk::ResultadoComando r = ModPelk::ExecutarComando(
+            QStringLiteral("UPDATE PELK_NOTAS_FISCAIS SET DATAENTRADA = NULL WHERE IE = ? AND PERIODO = ?"
+                           " AND TIPO_DECLARACAO = ? AND TIPO = ? AND NUM_NOTA = ? AND MODELO = ? AND SERIE = ?"
+                           " AND SUB_SERIE = ? AND CFOP = ?"),
+            {qint64(n.IE()), n.Periodo(), n.Tipo_Declaracao(), n.TipoNota(), n.Num_Nota(), n.Modelo().trimmed(),
+             n.Serie().trimmed(), n.SubSerie().trimmed(), n.CFOP()});
+        if (!r.ok || r.linhas != 1)
+            recusar(QStringLiteral("DataEntrada"), QStringLiteral("data vazia não gravada"));
+    }
+}
+
+void Importacao::notaTransporte(const Campos &c)
+{
+    PELK_Notas_Transporte t;
+    chaveEm(t, m_ie, m_periodo, m_tipo);
+    t.setNum_Nota(qint32(c.numero(3, 9, QStringLiteral("NUM_NOTA"))));
+    t.setModelo(c.texto(10, 11));
+    t.setSerie(c.texto(12, 14).trimmed());
+    t.setSubSerie(c.texto(15, 15).trimmed());
+    t.setDataNota(c.data(16, QStringLiteral("DATA_EMISSAO")));
+    const qint64 cfop = c.numero(24, 27, QStringLiteral("CFOP"));
+    t.setCFOP(qint32(cfop));
+    t.setUFRemetDest(c.texto(28, 29));
+    t.setCNPJRemetDest(c.texto(30, 43));
+    const Moeda frete = c.valor(44, 58, QStringLiteral("FRETE"));
+    if (frete.centavos() % 100 != 0 || frete.negativo() || frete.centavos() / 100 > 9)
+        recusar(QStringLiteral("FRETE"), QStringLiteral("código de frete inválido"));
+    t.setFrete(qint16(frete.centavos() / 100));
+    t.setCancelada(qint16(c.numero(59, 59, QStringLiteral("Cancelada"))));
+    t.setVal_Tot_Nota(c.valor(61, 75, QStringLiteral("VAL_TOT_NOTA")));
+    t.setVal_Base_Calculo(c.valor(76, 90, QStringLiteral("VAL_BASE_CALCULO")));
+    t.setVal_ICMS_Calc(c.valor(91, 105, QStringLiteral("VAL_ICMS_CALC")));
+    t.setVal_Isentas(c.valor(106, 120, QStringLiteral("VAL_ISENTAS")));
+    t.setVal_Outras(c.valor(121, 135, QStringLiteral("VAL_OUTRAS")));
+    t.setTipoOperacao(cfop / 1000 < 4 ? 1 : 2);
+    if (t.Buscar(m_ie, m_periodo, m_tipo, t.Num_Nota(), t.Modelo(), t.Serie(), t.SubSerie(), t.UFRemetDest(),
+                 t.CNPJRemetDest(), 1))
+        recusar(QStringLiteral("registro C"), QStringLiteral("nota de transporte repetida"));
+    if (!t.Incluir_Dados())
+        recusar(QStringLiteral("registro C"), QStringLiteral("nota de transporte não gravada"));
+}
+
+void Importacao::serieD(const Campos &c)
+{
+    PELK_SerieD s;
+    chaveEm(s, m_ie, m_periodo, m_tipo);
+    s.setModelo(c.texto(2, 3));
+    s.setSerie(c.texto(4, 5).trimmed());
+    s.setSubSerie(c.texto(6, 7).trimmed());
+    s.setDataEmissao(c.data(8, QStringLiteral("DataEmissao")));
+    s.setNumInicio(c.digitos(16, 22, QStringLiteral("NumInicio")));
+    s.setNumFim(c.digitos(23, 29, QStringLiteral("NumFim")));
+    s.setValContabil(c.valor(30, 44, QStringLiteral("Val_Contabil")));
+    s.setValBaseCalculo(c.valor(45, 59, QStringLiteral("VAL_BASE_CALCULO")));
+    s.setValICMSRetido(c.valor(60, 74, QStringLiteral("VAL_ICMSRetido")));
+    s.setValIsentas(c.valor(75, 89, QStringLiteral("VAL_ISENTAS")));
+    s.setValOutras(c.valor(90, 104, QStringLiteral("VAL_Outras")));
+    s.setValAliquota(c.valor(105, 119, QStringLiteral("VAL_ALIQUOTA")));
+    // Older layouts have no cancelled flag: position 120 is already the check value there.
+    s.setCancelada(m_versao >= 129 ? qint16(c.numero(120, 120, QStringLiteral("Cancelada"))) : qint16(0));
+    if (s.Buscar(m_ie, m_periodo, m_tipo, s.Modelo(), s.Serie(), s.SubSerie(), s.DataEmissao(), s.NumInicio(),
+                 s.NumFim(), 1))
+        recusar(QStringLiteral("registro T"), QStringLiteral("série D repetida"));
+    if (!s.Incluir_Dados())
+        recusar(QStringLiteral("registro T"), QStringLiteral("série D não gravada"));
+}
+
+void Importacao::servico(const Campos &c)
+{
+    PELK_Servicos s;
+    chaveEm(s, m_ie, m_periodo, m_tipo);
+    s.setTipoServ(c.digitos(2, 6, QStringLiteral("Cod_Serv")));
+    s.setMunicipio(c.digitos(7, 12, QStringLiteral("Cod_Munic")));
+    s.setCPF_CNPJ(c.digitos(13, 30, QStringLiteral("CPFCNPJ")));
+    s.setTotalEntradas(c.valor(31, 45, QStringLiteral("Val_Entrada"), true));
+    s.setTotalSaidas(c.valor(46, 60, QStringLiteral("Val_Saida"), true));
+    if (s.Buscar(m_ie, m_periodo, m_tipo, s.TipoServ(), s.Municipio(), 1))
+        recusar(QStringLiteral("registro P"), QStringLiteral("operação repetida"));
+    if (!s.Gravar())
+        recusar(QStringLiteral("registro P"), QStringLiteral("operação não gravada"));
+}
+
+void Importacao::ecfDia(const Campos &c)
+{
+    PELK_ECF e;
+    chaveEm(e, m_ie, m_periodo, m_tipo);
+    e.setNumECF(c.digitos(2, 6, QStringLiteral("NUMECF")));
+    const QString serie = c.texto(7, 26);
+    if (serie.trimmed().isEmpty())
+        recusar(QStringLiteral("SERIEECF"), QStringLiteral("vazio"));
+    e.setNumSerie(serie);
+    e.setDataEmissao(c.data(27, QStringLiteral("DATAEMISSAO")));
+    e.setModeloDoc(c.texto(35, 36));
+    e.setCOO_Inicio(c.digitos(37, 43, QStringLiteral("COOINICIAL")));
+    e.setCOO_Final(c.digitos(44, 50, QStringLiteral("COOFINAL")));
+    e.setNumCRZ(c.digitos(51, 55, QStringLiteral("NUMCRZ")));
+    e.setGTInicial(c.valor(56, 70, QStringLiteral("GTINICIODIA")).padrao());
+    e.setGTFinal(c.valor(71, 85, QStringLiteral("GTFIMDIA")).padrao());
+    e.setVendaBruta(c.valor(86, 100, QStringLiteral("VENDABRUTA")).padrao());
+    e.setICMSSaldo(c.valor(101, 115, QStringLiteral("ICMSACUM")).padrao());
+    if (e.Buscar(m_ie, m_periodo, m_tipo, e.NumECF(), e.NumSerie(), e.DataEmissao(), 1))
+        recusar(QStringLiteral("registro E"), QStringLiteral("leitura repetida"));
+    if (!e.Incluir_Dados())
+        recusar(QStringLiteral("registro E"), QStringLiteral("leitura não gravada"));
+    // The day's situation lines are not cleared here: in a new declaration any that exist came
+    // from D lines of this same file placed before their E line.
+}
+
+void Importacao::ecfSituacao(const Campos &c)
+{
+    PELK_ECF e;
+    chaveEm(e, m_ie, m_periodo, m_tipo);
+    e.setNumECF(c.digitos(2, 6, QStringLiteral("NUMECF")));
+    e.setDataEmissao(c.data(7, QStringLiteral("DATAEMISSAO")));
+    QString situacao = c.texto(15, 24).trimmed();
+    if (situacao == QLatin1String("ISS"))
+        situacao = QStringLiteral("PREF");
+    static const QStringList aceitas = QStringLiteral("0400,0700,1200,1700,2500,3000,DESC,ISS,PREF,CANC,I,F,N")
+                                           .split(QLatin1Char(','));
+    const bool numerica = soDigitos(situacao) && situacao.toInt() >= 100 && situacao.toInt() <= 3000;
+    if (!numerica && !aceitas.contains(situacao, Qt::CaseInsensitive))
+        recusar(QStringLiteral("SITUACAO"), QStringLiteral("situação tributária inválida"));
+    e.setSituacao(situacao);
+    e.setValAcum(c.valor(25, 39, QStringLiteral("VALIMPOSTO")).padrao());
+    e.setSaldo(c.valor(40, 54, QStringLiteral("ICMSDEBITO")).padrao());
+    if (!e.Gravar_Situacao_Tributaria())
+        recusar(QStringLiteral("registro D"), QStringLiteral("situação tributária não gravada"));
+}
+
+void Importacao::item(const Campos &c)
+{
+    PELK_Item i;
+    chaveEm(i, m_ie, m_periodo, m_tipo);
+    const qint64 num = c.numero(2, 6, QStringLiteral("Num_Item"));
+    i.setItem_Decl(double(num));
+    i.setValor_Item(c.valor(7, 21, QStringLiteral("Val_Item"), true));
+    const QString numTexto = QString::number(num);
+    const bool ok = i.Buscar_Valor_Item(m_ie, m_periodo, m_tipo, numTexto, 1)
+        ? i.Alterar_Valor_Item(m_ie, m_periodo, m_tipo, numTexto)
+        : i.Gravar_Item();
+    if (!ok)
+        recusar(QStringLiteral("registro I"), QStringLiteral("item não gravado"));
+}
+
+QString dataIso(const QString &ddmmyyyy)
+{
+    return QDate::fromString(ddmmyyyy, QStringLiteral("dd/MM/yyyy")).toString(Qt::ISODate);
+}
+
+void gravarAnexo(const QString &sql, const QVariantList &valores, char letra)
+{
+    const ModPelk::ResultadoComando r = ModPelk::ExecutarComando(sql, valores);
+    if (!r.ok || r.linhas != 1)
+        recusar(QStringLiteral("registro %1").arg(QLatin1Char(letra)),
+                r.restricao ? QStringLiteral("registro repetido") : QStringLiteral("não gravado: %1").arg(r.erro));
+}
+
+void Importacao::anexoSerieD(const Campos &c)
+{
+    const QVariantList v = {
+        m_ie.toLongLong(), m_periodo.toInt(), m_tipo.toInt(),
+        c.texto(2, 3), c.texto(4, 5).trimmed(), c.texto(6, 7).trimmed(),
+        dataIso(c.data(8, QStringLiteral("DataEmissao"))),
+        double(c.numero(16, 22, QStringLiteral("NumeroNF"))),
+        c.valor(23, 37, QStringLiteral("Val_Contabil")).paraDouble(),
+        c.valor(38, 52, QStringLiteral("VAL_BASE_CALCULO")).paraDouble(),
+        c.valor(53, 67, QStringLiteral("VAL_ICMSRetido")).paraDouble(),
+        c.valor(68, 82, QStringLiteral("VAL_ISENTAS")).paraDouble(),
+        c.valor(83, 97, QStringLiteral("VAL_Outras")).paraDouble(),
+        double(c.numero(98, 111, QStringLiteral("CPFCNPJ"))),
+    };
+    gravarAnexo(QStringLiteral("INSERT INTO PELK_SerieD_Detalhe (IE, Periodo, Tipo, Modelo, Serie, Sub_Serie,"
+                               " DataEmissao, NumeroNF, Val_Contabil, Val_Base_Calculo, Val_ICMSRetido, Val_Isentas,"
+                               " Val_Outras, CPFCNPJ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                v, 'R');
+}
+
+void Importacao::anexoEcf(const Campos &c)
+{
+    const QString serie = c.texto(2, 21).trimmed();
+    if (serie.isEmpty())
+        recusar(QStringLiteral("NFabricacao"), QStringLiteral("vazio"));
+    const QVariantList v = {
+        m_ie.toLongLong(), m_periodo.toInt(), m_tipo.toInt(), serie,
+        double(c.numero(22, 30, QStringLiteral("CCFDocumento"))),
+        double(c.numero(31, 39, QStringLiteral("COODocumento"))),
+        dataIso(c.data(40, QStringLiteral("DataEmissao"))),
+        c.valor(48, 61, QStringLiteral("ValorBruto")).paraDouble(),
+        c.valor(62, 75, QStringLiteral("ValorLiquido")).paraDouble(),
+        c.valor(76, 89, QStringLiteral("ValorICMS")).paraDouble(),
+        c.valor(90, 102, QStringLiteral("ValorDesconto")).paraDouble(),
+        c.valor(103, 115, QStringLiteral("ValorAcrescimo")).paraDouble(),
+        int(c.numero(130, 130, QStringLiteral("Obs"))),
+        double(c.numero(116, 129, QStringLiteral("CPFCNPJ"))),
+    };
+    gravarAnexo(QStringLiteral("INSERT INTO PELK_ECF_Detalhe (IE, Periodo, Tipo, NFabricacao, CCFDocumento,"
+                               " COODocumento, DataEmissao, ValorBruto, ValorLiquido, ValorICMS, ValorDesconto,"
+                               " ValorAcrescimo, Obs, CPFCNPJ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                v, 'X');
+}
+
+void Importacao::linha(const QByteArray &b)
+{
+    if (b.isEmpty())
+        return;
+    const Campos c(b);
+    const char letra = b.at(0);
+    switch (letra) {
+    case 'A':
+        if (b.size() < 33)
+            exigirComprimento(b, {33});
+        cabecalho(c);
+        return;
+    case 'S':
+        exigirComprimento(b, {166, 173});
+        contribuinte(c, b.size());
+        return;
+    case 'N': case 'C': case 'T': case 'P': case 'E': case 'D': case 'I': case 'R': case 'X':
+        break;
+    default:
+        return;   // the trailer and anything unknown are passed over (they still count)
+    }
+    exigirDeclaracao(letra);
+    switch (letra) {
+    case 'N': exigirComprimento(b, {251}); notaFiscal(c); break;
+    case 'C': exigirComprimento(b, {139}); notaTransporte(c); break;
+    case 'T': exigirComprimento(b, {m_versao >= 129 ? 124 : 123}); serieD(c); break;
+    case 'P': exigirComprimento(b, {64}); servico(c); break;
+    case 'E': exigirComprimento(b, {119}); ecfDia(c); break;
+    case 'D': exigirComprimento(b, {58}); ecfSituacao(c); break;
+    case 'I': exigirComprimento(b, {25}); item(c); break;
+    case 'R': exigirComprimento(b, {115}); anexoSerieD(c); break;
+    case 'X': exigirComprimento(b, {134}); anexoEcf(c); break;
+    default: break;
+    }
+}
+
+Resultado Importacao::falhar(Resultado r)
+{
+    if (!ModPelk::cnnBanco.RollbackTrans()) {
+        r.fim = FimImportacao::Erro;
+        r.mensagem += QLatin1Char('\r') + MsgSemDesfazer;
+    }
+    return r;
+}
+
+Resultado Importacao::executar()
+{
+    Resultado r;
+    if (ModPelk::cnnBanco.emTransacao() || !ModPelk::cnnBanco.BeginTrans()) {
+        r.mensagem = MsgErroGeral;
+        return r;
+    }
+    const qint64 total = m_arq.size();
+    qint64 lidos = 0;
+    try {
+        while (!m_arq.atEnd()) {
+            QByteArray b = m_arq.readLine();
+            lidos += b.size();
+            ++m_linha;
+            while (b.endsWith('\n') || b.endsWith('\r'))
+                b.chop(1);
+            try {
+                linha(b);
+            } catch (const Recusa &recusa) {
+                r.fim = FimImportacao::FalhaLinha;
+                r.linha = m_linha;
+                r.campo = recusa.campo;
+                r.mensagem = (recusa.jaExiste ? MsgJaExiste + QLatin1Char('\r') : QString()) + msgFalhaLinha(m_linha)
+                    + QLatin1Char('\r') + QStringLiteral("Campo %1: %2").arg(recusa.campo, recusa.motivo);
+                return falhar(r);
+            }
+            if (m_progresso && !m_progresso(lidos, total)) {
+                r.fim = FimImportacao::Cancelada;
+                r.linha = m_linha;
+                r.mensagem = MsgCancelada;
+                return falhar(r);
+            }
+        }
+        if (m_arq.error() != QFileDevice::NoError) {
+            r.mensagem = MsgErroGeral;
+            return falhar(r);
+        }
+        if (!m_temCabecalho || !m_temContribuinte) {
+            r.fim = FimImportacao::FalhaLinha;
+            r.linha = m_linha;
+            r.campo = m_temCabecalho ? QStringLiteral("registro S") : QStringLiteral("registro A");
+            r.mensagem = msgFalhaLinha(m_linha) + QLatin1Char('\r')
+                + QStringLiteral("Campo %1: ausente no arquivo").arg(r.campo);
+            return falhar(r);
+        }
+    } catch (...) {
+        r.fim = FimImportacao::Erro;
+        r.linha = m_linha;
+        r.mensagem = MsgErroGeral;
+        return falhar(r);
+    }
+    if (!ModPelk::cnnBanco.CommitTrans()) {
+        r.fim = FimImportacao::Erro;
+        r.mensagem = MsgErroGeral;
+        return falhar(r);
+    }
+    r.fim = FimImportacao::Sucesso;
+    r.mensagem = MsgSucesso;
+    return r;
+}
+
+}  // namespace
+
+Resultado importarArquivoDeclaracao(const QString &caminho, const Progresso &progresso)
+{
+    QFile arquivo(caminho);
+    if (arquivo.exists() && arquivo.size() == 0) {
+        Resultado r;
+        r.fim = FimImportacao::ArquivoVazio;
+        r.mensagem = MsgVazio;
+        return r;
+    }
+    if (!arquivo.open(QIODevice::ReadOnly)) {
+        Resultado r;
+        r.mensagem = MsgErroGeral;
+        return r;
+    }
+    // The open declaration form keeps working with its own regime once the import is over.
+    const QString regimeAnterior = ModPelk::strRegime;
+    Importacao importacao(arquivo, progresso);
+    Resultado r = importacao.executar();
+    ModPelk::strRegime = regimeAnterior;
+    return r;
+}
+
+}  // namespace pelk::importacao

@@ -1,0 +1,444 @@
+// The declaration-file import: a backup copy read back row for row, the committed reference file,
+// lines refused with their number and field, the roll-back of everything a refused run wrote, and
+// mangled files that must end in success or a clear refusal.
+#include "ProgramaTestes.h"
+#include "Config.h"
+#include "ImportacaoDeclaracao.h"
+#include "ModPelk.h"
+#include "PELK_Arquivo.h"
+#include "PelkTeste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace pelk;
+using namespace pelk::importacao;
+using pelk::transmissao::PELK_Arquivo;
+
+namespace {
+
+const ChaveDeclaracao ImpChave{281234566, *Periodo::deNumero(201508), TipoDeclaracao::Retificadora};
+
+// The rows of the reference declaration (every record kind), next to rows of the same taxpayer's
+// other declarations that stay out of the file.
+void impGuardarDeclaracao()
+{
+    const QStringList sql = {
+        "INSERT INTO PELK_DECLARACAO (IE, PERIODO, TIPO_DECLARACAO, ESTADO, REGIME) VALUES"
+        " (281234566, '201508', '2', 'A', '4'), (281234566, '201508', '1', 'A', '4')",
+        "INSERT INTO PELK_CONTRIBUINTE (IE, [CNPJ/CPF], NOME, DDDFONE, NUMFONE, DDDFAX, NUMFAX, EMAIL, TIPO, ECF,"
+        " PRESTADOR, KOMR, CNAE, FECOPESPECIAL) VALUES (281234566, '12345678000195', 'PADARIA SÃO JOÃO – AÇÚCAR & CIA',"
+        " '085', '32345678', NULL, NULL, 'contato@saojoao.com.br', '0', '1', '1', '0', '4120400', '2')",
+        "INSERT INTO PELK_NOTAS_FISCAIS (IE, PERIODO, TIPO_DECLARACAO, TIPO, NUM_NOTA, MODELO, SERIE, SUB_SERIE, CFOP,"
+        " DATAEMISSAO, DATAENTRADA, CANCELADA, UF_REMET_DEST, CNPJ_REMET_DEST, VAL_TOT_NOTA, VAL_TOT_MERC,"
+        " VAL_BASE_CALCULO, VAL_ICMS_CALC, VAL_ISENTAS, VAL_OUTRAS, VAL_ALIQUOTA, VAL_BASE_SUBST, VAL_ICMS_SUBST,"
+        " VAL_DESP_ACESSORIAS, VAL_FRETE, VAL_IPI, VAL_IPI_ISENTOS, VAL_IPI_OUTROS) VALUES"
+        " (281234566, '201508', '2', '2', 3001, '55', '2', '', 5102, '2015-08-10', '2015-08-10', '0', 'QX',"
+        "  '98765432000110', 5000, 5000, 5000, 850, 0, 0, 17, 1000, 170, 0, 0, 0, 0, 0),"
+        " (281234566, '201508', '2', '1', 1510, '55', '1', '', 1102, '2015-08-03', '2015-08-04', '0', 'CE',"
+        "  '11222333000181', 1234.56, 1200, 1000.1, 170.02, 0, 234.46, 17, 0, 0, 0, 34.56, 12.3, NULL, NULL),"
+        " (281234566, '201508', '2', '2', 3000, '55', '2', '', 5102, '2015-08-09', NULL, '1', 'QX',"
+        "  '98765432000110', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),"
+        " (281234566, '201508', '2', '1', 27, '01', 'U', '', 2102, '2015-07-30', '2015-08-04', NULL, 'PE',"
+        "  '12345678901', 99.99, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),"
+        " (281234566, '201508', '1', '1', 9, '55', '1', '', 1102, '2015-08-03', '2015-08-04', '0', 'CE',"
+        "  '11222333000181', 1, 1, 1, 1, 0, 0, 17, 0, 0, 0, 0, 0, 0, 0)",
+        "INSERT INTO PELK_NF_TRANSPORTE (IE, PERIODO, TIPO_DECLARACAO, NUM_NOTA, MODELO, SERIE, SUB_SERIE, CFOP,"
+        " UF_DESTINATARIO, CNPJ_DESTINATARIO, VAL_TOT_NOTA, VAL_BASE_CALCULO, VAL_ICMS_CALC, VAL_ISENTAS, VAL_OUTRAS,"
+        " DATA_EMISSAO, FRETE, Cancelada, TipoOperacao) VALUES (281234566, '201508', '2', 4521, '08', 'U', '1', 1352,"
+        " 'QX', '12345678901', 350.75, 350.75, 42.09, NULL, 0.5, '2015-08-12', 1, NULL, '1')",
+        "INSERT INTO PELK_SERIED (IE, PERIODO, TIPO_DECLARACAO, MODELO, SERIE, SUB_SERIE, DATAEMISSAO, NUMINICIO,"
+        " NUMFIM, VAL_CONTABIL, VAL_BASE_CALCULO, VAL_ICMSRETIDO, VAL_ISENTAS, VAL_OUTRAS, VAL_ALIQUOTA, Cancelada)"
+        " VALUES (281234566, '201508', '2', '02', 'D', '1', '2015-08-02', '45', '120', 99.99, 80, 13.6, NULL, 19.99,"
+        " 17, '1')",
+        // The file carries the CPF's digits only, not the mask the form may store.
+        "INSERT INTO PELK_SERVICOS (IE, PERIODO, TIPO_DECLARA, COD_SERV, COD_MUNIC, CPFCNPJ, VAL_ENTRADA, VAL_SAIDA)"
+        " VALUES (281234566, '201508', '2', '1', '23044', '000000012345678901', 1500.5, 0)",
+        "INSERT INTO PELK_ECF (IE, PERIODO, TIPO, NUMECF, SERIEECF, DATAEMISSAO, MODELODOC, COOINICIAL, COOFINAL,"
+        " NUMCRZ, GTINICIODIA, GTFIMDIA, VENDABRUTA, ICMSACUM) VALUES (281234566, '201508', '2', 1,"
+        " 'BE0512SC5600000123', '2015-08-04', '2D', 100, 250, '37', 1000000, 1012345.67, 12345.67, 2098.76)",
+        "INSERT INTO PELK_ECF_Situacao_Tributaria (IE, PERIODO, TIPO, NUMECF, DATAEMISSAO, SITUACAO, VALIMPOSTO,"
+        " ICMSDebito) VALUES (281234566, '201508', '2', 1, '2015-08-04', '1700', 10000, 1700),"
+        " (281234566, '201508', '2', 1, '2015-08-04', 'PREF', 2345.67, NULL)",
+        "INSERT INTO PELK_Itens_Declaracao (IE, PERIODO, TIPO_DECLARACAO, NUM_ITEM, VAL_ITEM) VALUES"
+        " (281234566, '201508', '2', 24, 1234.56), (281234566, '201508', '2', 105, -15.5),"
+        " (281234566, '201508', '2', 3, 0.01), (281234566, '201508', '1', 24, 7)",
+        "INSERT INTO PELK_SerieD_Detalhe (IE, Periodo, Tipo, Modelo, Serie, Sub_Serie, DataEmissao, NumeroNF,"
+        " Val_Contabil, Val_Base_Calculo, Val_ICMSRetido, Val_Isentas, Val_Outras, CPFCNPJ) VALUES"
+        " (281234566, 201508, 2, '02', 'D', '1', '2015-08-02', 46, 10.01, 10.01, 1.7, NULL, NULL, 0),"
+        " (281234566, 201508, 2, '02', 'D', '1', '2015-08-01', 130, 20, 20, 3.4, 0, 0, 12345678901)",
+        "INSERT INTO PELK_ECF_Detalhe (IE, Periodo, Tipo, NFabricacao, CCFDocumento, COODocumento, DataEmissao,"
+        " ValorBruto, ValorLiquido, ValorICMS, ValorDesconto, ValorAcrescimo, Obs, CPFCNPJ) VALUES"
+        " (281234566, 201508, 2, 'BE0512SC5600000123', 12, 34, '2015-08-04', 10.5, 10, 1.7, 0.5, 0, 1, 12345678901),"
+        " (281234566, 201508, 2, '98765432109876543210', 1, 2, '2015-08-05', 0, 0, 0, 0, 0.1, 0, 12345678000195),"
+        " (281234566, 201507, 2, 'BE0512SC5600000123', 5, 6, '2015-07-04', 1, 1, 0.17, 0, 0, 1, 0)",
+    };
+    for (const QString &s : sql)
+        teste::executar(s);
+}
+
+// A value as the file can carry it: the file has no NULL (an empty text or a zero stands for it),
+// numbers compared to four decimals, dates by their day.
+QString impNormal(const QVariant &v)
+{
+    if (v.isNull())
+        return QString();
+    bool ok = false;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    if (ok)
+        return d == 0 ? QString() : QString::number(d, 'f', 4);
+    const QString t = v.toString().trimmed();
+    if (QDate::fromString(t.left(10), Qt::ISODate).isValid())
+        return t.left(10);
+    return t;
+}
+
+// The rows of one query, each as "column=value|…" (the columns in `fora` left out), sorted.
+QStringList impLinhas(const QString &sql, const QStringList &fora = {})
+{
+    QSqlQuery q(ModPelk::cnnBanco.db());
+    if (!q.exec(sql)) {
+        qWarning() << sql << q.lastError().text();
+        return {QStringLiteral("<falhou>")};
+    }
+    QStringList r;
+    while (q.next()) {
+        QStringList campos;
+        const QSqlRecord rec = q.record();
+        for (int i = 0; i < rec.count(); ++i)
+            if (!fora.contains(rec.fieldName(i), Qt::CaseInsensitive))
+                campos << rec.fieldName(i).toUpper() + QLatin1Char('=') + impNormal(q.value(i));
+        r << campos.join(QLatin1Char('|'));
+    }
+    r.sort();
+    return r;
+}
+
+// Every table of the declaration key, by the name of its type column.
+const struct { const char *tabela, *periodo, *tipo; } ImpTabelas[] = {
+    {"PELK_NOTAS_FISCAIS", "PERIODO", "TIPO_DECLARACAO"}, {"PELK_NF_TRANSPORTE", "PERIODO", "TIPO_DECLARACAO"},
+    {"PELK_SERIED", "PERIODO", "TIPO_DECLARACAO"},        {"PELK_SERVICOS", "PERIODO", "TIPO_DECLARA"},
+    {"PELK_ECF", "PERIODO", "TIPO"},                      {"PELK_ECF_Situacao_Tributaria", "PERIODO", "TIPO"},
+    {"PELK_Itens_Declaracao", "PERIODO", "TIPO_DECLARACAO"}, {"PELK_SerieD_Detalhe", "Periodo", "Tipo"},
+    {"PELK_ECF_Detalhe", "Periodo", "Tipo"},
+};
+
+// Every row of every table of the database: a refused import must leave this as it found it.
+QStringList impBancoInteiro()
+{
+    QStringList r;
+    for (const QString &t : ModPelk::cnnBanco.db().tables())
+        for (const QString &l : impLinhas(QStringLiteral("SELECT * FROM [%1]").arg(t)))
+            r << t + QLatin1Char(':') + l;
+    return r;
+}
+
+QByteArray impLer(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The committed reference file's lines, as they stand.
+QList<QByteArray> impReferenciaComoEsta()
+{
+    QList<QByteArray> linhas = impLer(QFINDTESTDATA("../transmission/referencia/declaracao.pelk")).split('\n');
+    if (!linhas.isEmpty() && linhas.last().isEmpty())
+        linhas.removeLast();
+    for (QByteArray &l : linhas)
+        if (l.endsWith('\r'))
+            l.chop(1);
+    return linhas;
+}
+
+// The reference file's IE 281234567 fails the IE check digit (the digit is 6): the same file under
+// the valid IE 281234566.
+QList<QByteArray> impReferencia()
+{
+    QList<QByteArray> linhas = impReferenciaComoEsta();
+    linhas[0].replace(13, 9, "281234566");
+    linhas[1].replace(1, 9, "281234566");
+    return linhas;
+}
+
+QByteArray impJuntar(const QList<QByteArray> &linhas)
+{
+    QByteArray r;
+    for (const QByteArray &l : linhas)
+        r += l + "\r\n";
+    return r;
+}
+
+}  // namespace
+
+class TstImportacaoDeclaracao : public QObject {
+    Q_OBJECT
+    std::unique_ptr<teste::Ambiente> amb;
+    std::unique_ptr<QTemporaryDir> pasta;
+
+    QString gravar(const QByteArray &conteudo, const QString &nome = QStringLiteral("entrada.pelk"))
+    {
+        const QString caminho = QDir(pasta->path()).filePath(nome);
+        QFile f(caminho);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(conteudo) != conteudo.size())
+            qWarning() << "não gravou" << caminho;
+        return caminho;
+    }
+
+private slots:
+    void init()
+    {
+        amb = std::make_unique<teste::Ambiente>();
+        QVERIFY(amb->abrirBancoNovo());
+        pasta = std::make_unique<QTemporaryDir>();
+        QVERIFY(pasta->isValid());
+    }
+    void cleanup()
+    {
+        fixarHoje(QDate());
+        pasta.reset();
+        amb.reset();
+    }
+
+    // A backup copy of a declaration holding every record kind, read into a fresh database, gives
+    // back every row of every table (the goods total, which the file does not carry, aside), the
+    // taxpayer, and a header in state "0" with the file's regime.
+    void copiaDeSegurancaVoltaLinhaALinha()
+    {
+        fixarHoje(QDate(2026, 1, 5));
+        impGuardarDeclaracao();
+        const QString chave = QStringLiteral(" WHERE IE = 281234566 AND %1 = 201508 AND %2 = 2");
+        QMap<QString, QStringList> antes;
+        for (const auto &t : ImpTabelas)
+            antes[t.tabela] = impLinhas(QStringLiteral("SELECT * FROM %1").arg(t.tabela)
+                                            + chave.arg(t.periodo, t.tipo), {"VAL_TOT_MERC"});
+        // The taxpayer's TIPO comes back as the declaration's regime: the S record carries only that.
+        const QStringList contribuinte = impLinhas("SELECT * FROM PELK_CONTRIBUINTE WHERE IE = 281234566", {"TIPO"});
+        PELK_Arquivo escritor;
+        QVERIFY(escritor.Gerar_Backup(pasta->path(), ImpChave, Regime::Construtora));
+        const QString copia = QDir(pasta->path()).filePath(QStringLiteral("D12345662201508.pelk"));
+        QVERIFY(QFile::exists(copia));
+
+        amb->apagarBanco();
+        QVERIFY(amb->abrirBancoNovo());
+        ModPelk::strRegime = QStringLiteral("1");
+        const Resultado r = importarArquivoDeclaracao(copia);
+        QVERIFY2(r.ok(), qPrintable(r.mensagem + amb->mensagens().textos().join("//")));
+        QCOMPARE(r.mensagem, QStringLiteral("Arquivo Importado com sucesso!"));
+        QCOMPARE(amb->mensagens().textos(), QStringList());
+        for (const auto &t : ImpTabelas) {
+            const QStringList depois = impLinhas(QStringLiteral("SELECT * FROM %1").arg(t.tabela)
+                                                     + chave.arg(t.periodo, t.tipo), {"VAL_TOT_MERC"});
+            QCOMPARE(depois, antes[t.tabela]);
+        }
+        QCOMPARE(impLinhas("SELECT * FROM PELK_CONTRIBUINTE WHERE IE = 281234566", {"TIPO"}), contribuinte);
+        QCOMPARE(teste::valor("SELECT TIPO FROM PELK_CONTRIBUINTE"), QStringLiteral("4"));
+        QCOMPARE(impLinhas("SELECT ESTADO, REGIME FROM PELK_DECLARACAO"), QStringList{"ESTADO=|REGIME=4.0000"});
+        QCOMPARE(teste::valor("SELECT COUNT(*) FROM PELK_NOTAS_FISCAIS WHERE VAL_TOT_MERC <> 0"), QStringLiteral("0"));
+        // The form's regime is not left at the imported one.
+        QCOMPARE(ModPelk::strRegime, QStringLiteral("1"));
+    }
+
+    // The committed reference file: as it stands its IE is refused by the check digit; under a
+    // valid IE it goes in whole (spot checks).
+    void arquivoDeReferencia()
+    {
+        const Resultado recusa = importarArquivoDeclaracao(gravar(impJuntar(impReferenciaComoEsta())));
+        QCOMPARE(recusa.fim, FimImportacao::FalhaLinha);
+        QCOMPARE(recusa.linha, 1);
+        QCOMPARE(recusa.campo, QStringLiteral("IE"));
+        const Resultado r = importarArquivoDeclaracao(gravar(impJuntar(impReferencia())));
+        QVERIFY2(r.ok(), qPrintable(r.mensagem + amb->mensagens().textos().join("//")));
+        QCOMPARE(teste::contar("SELECT COUNT(*) FROM PELK_NOTAS_FISCAIS WHERE IE = 281234566 AND TIPO_DECLARACAO = 2"), 4);
+        QCOMPARE(teste::valor("SELECT SITUACAO FROM PELK_ECF_Situacao_Tributaria WHERE SITUACAO <> '1700'"),
+                 QStringLiteral("PREF"));
+        QCOMPARE(teste::valor("SELECT VAL_ITEM FROM PELK_Itens_Declaracao WHERE NUM_ITEM = 105").toDouble(), -15.5);
+        QCOMPARE(teste::valor("SELECT FRETE FROM PELK_NF_TRANSPORTE"), QStringLiteral("1"));
+        QCOMPARE(teste::valor("SELECT NOME FROM PELK_CONTRIBUINTE WHERE IE = 281234566").trimmed(),
+                 QStringLiteral("PADARIA SÃO JOÃO – AÇÚCAR & CIA"));
+        QCOMPARE(teste::valor("SELECT ESTADO FROM PELK_DECLARACAO WHERE IE = 281234566"), QStringLiteral("0"));
+    }
+
+    // Each bad line is refused at its own line, naming its field, and the database is left exactly
+    // as it was (the taxpayer included). `linha` is the line changed (from 1); `de` the position
+    // changed; `texto` what is written there; an empty text drops the line.
+    void linhaRecusada_data()
+    {
+        QTest::addColumn<int>("linha");
+        QTest::addColumn<int>("de");
+        QTest::addColumn<QByteArray>("texto");
+        QTest::addColumn<int>("linhaFalha");
+        QTest::addColumn<QString>("campo");
+        QTest::newRow("S de outro contribuinte") << 2 << 2 << QByteArray("281234575") << 2 << "IE";
+        QTest::newRow("tipo 4") << 1 << 29 << QByteArray("4") << 1 << "tipo";
+        QTest::newRow("período 201513") << 1 << 23 << QByteArray("201513") << 1 << "período";
+        QTest::newRow("dígito da IE") << 1 << 22 << QByteArray("8") << 1 << "IE";
+        QTest::newRow("versão com letra") << 1 << 2 << QByteArray("02X6") << 1 << "versão";
+        QTest::newRow("valor com letra") << 4 << 60 << QByteArray("X") << 4 << "VAL_TOT_NOTA";
+        QTest::newRow("data 31 de fevereiro") << 4 << 16 << QByteArray("20150231") << 4 << "DataEmissao";
+        QTest::newRow("CFOP desconhecido") << 4 << 33 << QByteArray("1999") << 4 << "CFOP";
+        QTest::newRow("situação T18") << 11 << 15 << QByteArray("T18 ") << 11 << "SITUACAO";
+        QTest::newRow("item com letra") << 14 << 5 << QByteArray("O") << 14 << "Num_Item";
+        QTest::newRow("frete não inteiro") << 7 << 57 << QByteArray("5") << 7 << "FRETE";
+        QTest::newRow("sem registro S") << 2 << 1 << QByteArray() << 2 << "registro S";
+        QTest::newRow("sem registro A") << 1 << 1 << QByteArray() << 1 << "registro A";
+        QTest::newRow("linha E cortada") << 10 << 119 << QByteArray("\r") << 10 << "registro E";
+    }
+    void linhaRecusada()
+    {
+        QFETCH(int, linha);
+        QFETCH(int, de);
+        QFETCH(QByteArray, texto);
+        QList<QByteArray> linhas = impReferencia();
+        if (texto.isEmpty())
+            linhas.removeAt(linha - 1);
+        else if (texto == "\r")
+            linhas[linha - 1].truncate(de - 1);
+        else
+            linhas[linha - 1].replace(de - 1, texto.size(), texto);
+        const QStringList antes = impBancoInteiro();
+        const Resultado r = importarArquivoDeclaracao(gravar(impJuntar(linhas)));
+        QCOMPARE(r.fim, FimImportacao::FalhaLinha);
+        QTEST(r.linha, "linhaFalha");
+        QTEST(r.campo, "campo");
+        QVERIFY2(r.mensagem.startsWith(QStringLiteral("Erro na Importação do Arquivo, linha %1\r"
+                                                      "Serão removidas as informações já importadas")
+                                           .arg(r.linha)),
+                 qPrintable(r.mensagem));
+        QCOMPARE(impBancoInteiro(), antes);
+    }
+
+    // A write the database refuses (the header row, a document, an annex row) fails its line, and
+    // what the run wrote before it goes too, the taxpayer included.
+    void gravacaoRecusadaPeloBanco_data()
+    {
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<int>("linhaFalha");
+        QTest::newRow("cabeçalho da declaração") << "PELK_DECLARACAO" << 2;
+        QTest::newRow("nota fiscal") << "PELK_NOTAS_FISCAIS" << 3;
+        QTest::newRow("item") << "PELK_Itens_Declaracao" << 13;
+        QTest::newRow("anexo ECF") << "PELK_ECF_Detalhe" << 18;
+    }
+    void gravacaoRecusadaPeloBanco()
+    {
+        QFETCH(QString, tabela);
+        teste::executar(QStringLiteral("CREATE TRIGGER imp_recusa BEFORE INSERT ON %1 BEGIN"
+                                       " SELECT RAISE(ABORT, 'recusado'); END").arg(tabela));
+        const QStringList antes = impBancoInteiro();
+        const Resultado r = importarArquivoDeclaracao(gravar(impJuntar(impReferencia())));
+        QCOMPARE(r.fim, FimImportacao::FalhaLinha);
+        QTEST(r.linha, "linhaFalha");
+        QCOMPARE(impBancoInteiro(), antes);
+    }
+
+    // A declaration that exists is never imported over: refused at the S line, left untouched.
+    void declaracaoExistenteFicaIntacta()
+    {
+        const QString arquivo = gravar(impJuntar(impReferencia()));
+        QVERIFY(importarArquivoDeclaracao(arquivo).ok());
+        teste::executar("UPDATE PELK_DECLARACAO SET ESTADO = 'A', REGIME = '1'");
+        const QStringList antes = impBancoInteiro();
+        const Resultado r = importarArquivoDeclaracao(arquivo);
+        QCOMPARE(r.fim, FimImportacao::FalhaLinha);
+        QCOMPARE(r.linha, 2);
+        QVERIFY(r.mensagem.startsWith(
+            QStringLiteral("Declaração já exite na Base de Dados, não pode ser Importada\r"
+                           "Erro na Importação do Arquivo, linha 2\r")));
+        QCOMPARE(impBancoInteiro(), antes);
+    }
+
+    // The situation lines of a day survive when the file gives them before the day's E line.
+    void situacoesAntesDoDia()
+    {
+        QList<QByteArray> linhas = impReferencia();
+        linhas.move(9, 11);   // E after its two D lines
+        const Resultado r = importarArquivoDeclaracao(gravar(impJuntar(linhas)));
+        QVERIFY2(r.ok(), qPrintable(r.mensagem + amb->mensagens().textos().join("//")));
+        QCOMPARE(teste::contar("SELECT COUNT(*) FROM PELK_ECF_Situacao_Tributaria"), 2);
+        QCOMPARE(teste::contar("SELECT COUNT(*) FROM PELK_ECF"), 1);
+    }
+
+    // Empty file, missing file and a cancel: nothing written, each with its own end.
+    void semImportacao()
+    {
+        const QStringList antes = impBancoInteiro();
+        QCOMPARE(importarArquivoDeclaracao(gravar(QByteArray(), "vazio.pelk")).mensagem,
+                 QStringLiteral("Arquivo esta vázio"));
+        QCOMPARE(importarArquivoDeclaracao(QDir(pasta->path()).filePath("nao_existe.pelk")).fim, FimImportacao::Erro);
+        int chamadas = 0;
+        qint64 ultimo = 0, total = 0;
+        const Resultado r = importarArquivoDeclaracao(gravar(impJuntar(impReferencia())), [&](qint64 lidos, qint64 t) {
+            ultimo = lidos;
+            total = t;
+            return ++chamadas < 12;
+        });
+        QCOMPARE(r.fim, FimImportacao::Cancelada);
+        QCOMPARE(r.linha, 12);
+        QVERIFY(ultimo > 0 && ultimo < total);
+        QCOMPARE(impBancoInteiro(), antes);
+        // After the cancel the same file goes in whole: nothing of the cancelled run was kept.
+        QVERIFY(importarArquivoDeclaracao(gravar(impJuntar(impReferencia()))).ok());
+    }
+
+    // Mangled copies of the reference file (cut short, bytes changed, lines repeated or swapped,
+    // fixed seed) end in success or in a refusal with a message, and a refusal leaves the database
+    // as it was.
+    void arquivosMutilados()
+    {
+        const QList<QByteArray> base = impReferencia();
+        const QStringList limpo = impBancoInteiro();
+        QRandomGenerator gerador(20261214);
+        int sucessos = 0, recusas = 0;
+        for (int i = 0; i < 300; ++i) {
+            QList<QByteArray> linhas = base;
+            QByteArray arquivo;
+            switch (i % 4) {
+            case 0: {   // cut short
+                arquivo = impJuntar(linhas);
+                arquivo.truncate(int(gerador.bounded(arquivo.size())) + 1);
+                break;
+            }
+            case 1: {   // bytes changed
+                arquivo = impJuntar(linhas);
+                for (int k = 0, n = int(gerador.bounded(1, 4)); k < n; ++k)
+                    arquivo[int(gerador.bounded(arquivo.size()))] = char(gerador.bounded(256));
+                break;
+            }
+            case 2: {   // a line repeated
+                const int l = int(gerador.bounded(linhas.size()));
+                linhas.insert(int(gerador.bounded(linhas.size())), linhas.at(l));
+                arquivo = impJuntar(linhas);
+                break;
+            }
+            default: {  // two lines swapped
+                linhas.swapItemsAt(int(gerador.bounded(linhas.size())), int(gerador.bounded(linhas.size())));
+                arquivo = impJuntar(linhas);
+                break;
+            }
+            }
+            const Resultado r = importarArquivoDeclaracao(gravar(arquivo));
+            if (r.ok()) {
+                ++sucessos;
+                QCOMPARE(teste::valor("SELECT ESTADO FROM PELK_DECLARACAO"), QStringLiteral("0"));
+                amb->apagarBanco();
+                QVERIFY(amb->abrirBancoNovo());
+            } else {
+                ++recusas;
+                QVERIFY2(r.fim != FimImportacao::Sucesso && !r.mensagem.isEmpty(), qPrintable(QString::number(i)));
+                QVERIFY2(r.fim != FimImportacao::Erro, qPrintable(r.mensagem));
+                QVERIFY2(impBancoInteiro() == limpo, qPrintable(QStringLiteral("variante %1: %2").arg(i).arg(r.mensagem)));
+            }
+        }
+        // Both ends must occur, or the variants do not exercise what they claim to.
+        QVERIFY(sucessos > 0);
+        QVERIFY(recusas > 0);
+    }
+};
+
+PELK_TESTE_SEM_JANELAS(TstImportacaoDeclaracao)
+#include "tst_importacao_declaracao.moc"
