@@ -1,0 +1,346 @@
+// The import dialog driven through its named controls: a backup copy chosen in its folder and
+// imported into a fresh database, a refused file that leaves nothing behind, a cancel in the
+// middle of an import, the Sintegra form's regime box, and the registration of the entries.
+#include "ProgramaTestes.h"
+#include "Config.h"
+#include "DialogoImportacao.h"
+#include "Erro.h"
+#include "ModPelk.h"
+#include "NomesServicos.h"
+#include "PELK_Arquivo.h"
+#include "PelkTeste.h"
+#include "Servicos.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <QtTest>
+
+using namespace pelk;
+using namespace pelk::importacao;
+using pelk::transmissao::PELK_Arquivo;
+
+namespace {
+
+const QString DlgImpSucesso = QStringLiteral("Arquivo Importado com sucesso!");
+
+// A declaration of the valid IE 281234566 with one invoice, as a backup copy writes it.
+void dlgImpGuardarDeclaracao()
+{
+    teste::executar("INSERT INTO PELK_DECLARACAO (IE, PERIODO, TIPO_DECLARACAO, ESTADO, REGIME) VALUES"
+                    " (281234566, '201508', '1', 'A', '1')");
+    teste::executar("INSERT INTO PELK_CONTRIBUINTE (IE, [CNPJ/CPF], NOME, DDDFONE, NUMFONE, DDDFAX, NUMFAX, EMAIL,"
+                    " TIPO, ECF, PRESTADOR, KOMR, CNAE, FECOPESPECIAL) VALUES (281234566, '12345678000195',"
+                    " 'PADARIA TESTE', '085', '32345678', NULL, NULL, 'a@b.com.br', '1', '2', '2', '0', '4120400', '2')");
+    teste::executar("INSERT INTO PELK_NOTAS_FISCAIS (IE, PERIODO, TIPO_DECLARACAO, TIPO, NUM_NOTA, MODELO, SERIE,"
+                    " SUB_SERIE, CFOP, DATAEMISSAO, DATAENTRADA, CANCELADA, UF_REMET_DEST, CNPJ_REMET_DEST,"
+                    " VAL_TOT_NOTA, VAL_TOT_MERC, VAL_BASE_CALCULO, VAL_ICMS_CALC, VAL_ISENTAS, VAL_OUTRAS,"
+                    " VAL_ALIQUOTA, VAL_BASE_SUBST, VAL_ICMS_SUBST, VAL_DESP_ACESSORIAS, VAL_FRETE, VAL_IPI,"
+                    " VAL_IPI_ISENTOS, VAL_IPI_OUTROS) VALUES (281234566, '201508', '1', '1', 1510, '55', '1', '',"
+                    " 1102, '2015-08-03', '2015-08-04', '0', 'CE', '11222333000181', 1234.56, 1200, 1000.1,"
+                    " 170.02, 0, 234.46, 17, 0, 0, 0, 34.56, 12.3, 0, 0)");
+}
+
+int dlgImpDeclaracoes()
+{
+    return teste::contar("SELECT COUNT(*) FROM PELK_DECLARACAO");
+}
+
+template <typename T>
+T *dlgImpControle(QWidget *form, const char *nome)
+{
+    T *c = form->findChild<T *>(QLatin1String(nome));
+    if (!c)
+        qWarning() << "sem controle" << nome;
+    return c;
+}
+
+void dlgImpAbrirPasta(QWidget *form, const QString &pasta)
+{
+    auto *arvore = dlgImpControle<QTreeView>(form, "Dir1");
+    arvore->setCurrentIndex(qobject_cast<QFileSystemModel *>(arvore->model())->index(pasta));
+}
+
+// Clicks the file of that name in the file list; false when the list does not show it.
+bool dlgImpClicarArquivo(QWidget *form, const QString &nome)
+{
+    auto *lista = dlgImpControle<QListWidget>(form, "File1");
+    const QList<QListWidgetItem *> achados = lista->findItems(nome, Qt::MatchExactly);
+    if (achados.isEmpty())
+        return false;
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(achados.first()).center());
+    return true;
+}
+
+QStringList dlgImpArquivos(QWidget *form)
+{
+    QStringList r;
+    auto *lista = dlgImpControle<QListWidget>(form, "File1");
+    for (int i = 0; i < lista->count(); ++i)
+        r << lista->item(i)->text();
+    return r;
+}
+
+}  // namespace
+
+class TstDialogoImportacao : public QObject {
+    Q_OBJECT
+    std::unique_ptr<teste::Ambiente> amb;
+    std::unique_ptr<QTemporaryDir> pasta;
+
+    // A backup copy of the fixture declaration in the test folder, the database emptied again.
+    QString copiaDeSeguranca()
+    {
+        fixarHoje(QDate(2026, 1, 5));
+        dlgImpGuardarDeclaracao();
+        PELK_Arquivo escritor;
+        const ChaveDeclaracao chave{281234566, *Periodo::deNumero(201508), TipoDeclaracao::Original};
+        if (!escritor.Gerar_Backup(pasta->path(), chave, Regime::Normal))
+            qWarning() << "cópia não gravada";
+        amb->apagarBanco();
+        if (!amb->abrirBancoNovo())
+            qWarning() << "banco não aberto";
+        const QStringList nomes = QDir(pasta->path()).entryList({QStringLiteral("*.pelk")}, QDir::Files);
+        return nomes.value(0);
+    }
+
+    QWidget *abrirFormulario(const QString &nome)
+    {
+        servicos::executar(nome, nullptr);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == nome && w->isVisible())
+                return w;
+        return nullptr;
+    }
+
+private slots:
+    void init()
+    {
+        amb = std::make_unique<teste::Ambiente>();
+        QVERIFY(amb->abrirBancoNovo());
+        pasta = std::make_unique<QTemporaryDir>();
+        QVERIFY(pasta->isValid());
+        servicos::limpar();
+    }
+    void cleanup()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName().startsWith(QLatin1String("dec00")))
+                delete w;
+        servicos::limpar();
+        fixarHoje(QDate());
+        pasta.reset();
+        amb.reset();
+    }
+
+    // The road of one import from the main window's entry: the folder shows the copy (and not
+    // other files), a click enables "&Importar", the import lands the declaration in state "0",
+    // and the dialog stays with the same file chosen; opening another folder drops the choice.
+    void importaCopiaEscolhida()
+    {
+        const QString copia = copiaDeSeguranca();
+        QVERIFY(!copia.isEmpty());
+        QFile outro(QDir(pasta->path()).filePath(QStringLiteral("outro.txt")));
+        QVERIFY(outro.open(QIODevice::WriteOnly));
+        outro.close();
+        QVERIFY(QDir(pasta->path()).mkdir(QStringLiteral("vazia")));
+
+        registrarImportacoes();
+        QWidget *form = abrirFormulario(servicos::nomes::ImportacaoDeclaracao);
+        QVERIFY(form);
+        QCOMPARE(form->windowTitle(), ModPelk::TituloPrograma);
+        auto *importar = dlgImpControle<QPushButton>(form, "CmdImportar");
+        auto *arquivo = dlgImpControle<QLineEdit>(form, "TxtArquivo");
+        QVERIFY(!importar->isEnabled());
+
+        dlgImpAbrirPasta(form, pasta->path());
+        QCOMPARE(dlgImpArquivos(form), QStringList{copia});
+        QVERIFY(!importar->isEnabled());
+        QVERIFY(dlgImpClicarArquivo(form, copia));
+        QCOMPARE(arquivo->text(), copia);
+        QVERIFY(importar->isEnabled());
+        QVERIFY(dlgImpControle<QLabel>(form, "Label1")->isVisible());
+
+        QTest::mouseClick(importar, Qt::LeftButton);
+        QCOMPARE(amb->mensagens().textos(), QStringList{DlgImpSucesso});
+        QCOMPARE(teste::valor("SELECT ESTADO FROM PELK_DECLARACAO WHERE IE = 281234566 AND PERIODO = '201508'"
+                              " AND TIPO_DECLARACAO = '1'"),
+                 QStringLiteral("0"));
+        QCOMPARE(teste::contar("SELECT COUNT(*) FROM PELK_NOTAS_FISCAIS WHERE NUM_NOTA = 1510"), 1);
+        QVERIFY(form->isVisible());
+        QCOMPARE(arquivo->text(), copia);
+        QVERIFY(importar->isEnabled());
+        QVERIFY(!dlgImpControle<QProgressBar>(form, "Medidor")->isVisible());
+
+        // A folder without a matching file: nothing to choose, nothing to import.
+        dlgImpAbrirPasta(form, QDir(pasta->path()).filePath(QStringLiteral("vazia")));
+        QCOMPARE(dlgImpArquivos(form), QStringList());
+        QVERIFY(arquivo->text().isEmpty());
+        QVERIFY(!importar->isEnabled());
+        QVERIFY(!arquivo->isVisible());
+
+        // "&Cancelar" closes the form; the next opening starts with no file chosen.
+        QPointer<QWidget> aberto(form);
+        QTest::mouseClick(dlgImpControle<QPushButton>(form, "CmdSair"), Qt::LeftButton);
+        QTRY_VERIFY(!aberto);
+        form = abrirFormulario(servicos::nomes::ImportacaoDeclaracao);
+        QVERIFY(form);
+        QVERIFY(dlgImpControle<QLineEdit>(form, "TxtArquivo")->text().isEmpty());
+        QVERIFY(!dlgImpControle<QPushButton>(form, "CmdImportar")->isEnabled());
+    }
+
+    // A file refused at one of its lines: the box names the line and the field, and neither the
+    // declaration nor the taxpayer nor any row of the lines before lands.
+    void arquivoRecusadoNaoDeixaNada()
+    {
+        const QString copia = copiaDeSeguranca();
+        const QString caminho = QDir(pasta->path()).filePath(copia);
+        QFile f(caminho);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QList<QByteArray> linhas = f.readAll().split('\n');
+        f.close();
+        int linhaNota = -1;
+        for (int i = 0; i < linhas.size(); ++i)
+            if (linhas[i].startsWith('N'))
+                linhaNota = i;
+        QVERIFY(linhaNota > 1);
+        linhas[linhaNota][59] = 'X';
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(linhas.join('\n'));
+        f.close();
+
+        DialogoImportacao form(DialogoImportacao::Formulario::Declaracao,
+                               [](const QString &c, const QString &, const Progresso &p) {
+                                   return importarArquivoDeclaracao(c, p);
+                               });
+        form.show();
+        dlgImpAbrirPasta(&form, pasta->path());
+        QVERIFY(dlgImpClicarArquivo(&form, copia));
+        QTest::mouseClick(dlgImpControle<QPushButton>(&form, "CmdImportar"), Qt::LeftButton);
+
+        const auto &caixas = amb->mensagens().mostradas();
+        QCOMPARE(caixas.size(), 1);
+        const QString esperado = QStringLiteral("linha %1").arg(linhaNota + 1);
+        QVERIFY2(caixas[0].texto.contains(esperado), qPrintable(caixas[0].texto));
+        QVERIFY2(caixas[0].texto.contains(QLatin1String("VAL_TOT_NOTA")), qPrintable(caixas[0].texto));
+        QCOMPARE(caixas[0].icone, Icone::Informacao);
+        QCOMPARE(dlgImpDeclaracoes(), 0);
+        QCOMPARE(teste::contar("SELECT COUNT(*) FROM PELK_CONTRIBUINTE WHERE IE = 281234566"), 0);
+        QVERIFY(!dlgImpControle<QProgressBar>(&form, "Medidor")->isVisible());
+    }
+
+    // "&Cancelar" pressed while the import runs stops it at its next line and rolls it back; the
+    // form stays open, and nothing else of the form takes input meanwhile.
+    void cancelarDuranteImportacao()
+    {
+        const QString copia = copiaDeSeguranca();
+        QPointer<QWidget> formulario;
+        bool importarDurante = true;
+        bool medidorDurante = false;
+        int chamadas = 0;
+        auto *form = new DialogoImportacao(
+            DialogoImportacao::Formulario::Declaracao,
+            [&](const QString &c, const QString &, const Progresso &p) {
+                return importarArquivoDeclaracao(c, [&](qint64 lidos, qint64 total) {
+                    if (chamadas++ == 0) {
+                        importarDurante = dlgImpControle<QPushButton>(formulario, "CmdImportar")->isEnabled();
+                        medidorDurante = dlgImpControle<QProgressBar>(formulario, "Medidor")->isVisible();
+                        QTest::mouseClick(dlgImpControle<QPushButton>(formulario, "CmdSair"), Qt::LeftButton);
+                    }
+                    return p(lidos, total);
+                });
+            });
+        formulario = form;
+        form->show();
+        dlgImpAbrirPasta(form, pasta->path());
+        QVERIFY(dlgImpClicarArquivo(form, copia));
+        QTest::mouseClick(dlgImpControle<QPushButton>(form, "CmdImportar"), Qt::LeftButton);
+
+        QCOMPARE(chamadas, 1);
+        QVERIFY(!importarDurante);
+        QVERIFY(medidorDurante);
+        QCOMPARE(dlgImpDeclaracoes(), 0);
+        QCOMPARE(teste::contar("SELECT COUNT(*) FROM PELK_CONTRIBUINTE"), 0);
+        QCOMPARE(amb->mensagens().mostradas().size(), 1);
+        QVERIFY(!amb->mensagens().textos().contains(DlgImpSucesso));
+        QApplication::processEvents();
+        QVERIFY(formulario);
+        QVERIFY(form->isVisible());
+        QVERIFY(dlgImpControle<QPushButton>(form, "CmdImportar")->isEnabled());
+        delete form;
+    }
+
+    // The Sintegra form: its texts and pattern, the regime box empty at start, no import without
+    // a regime, and the regime's first character handed to the import.
+    void formularioSintegra()
+    {
+        QFile txt(QDir(pasta->path()).filePath(QStringLiteral("SINTEGRA.TXT")));
+        QVERIFY(txt.open(QIODevice::WriteOnly));
+        txt.write("10\r\n");
+        txt.close();
+        QFile pelk(QDir(pasta->path()).filePath(QStringLiteral("D1.pelk")));
+        QVERIFY(pelk.open(QIODevice::WriteOnly));
+        pelk.close();
+
+        QStringList regimes;
+        QStringList caminhos;
+        DialogoImportacao form(DialogoImportacao::Formulario::Sintegra,
+                               [&](const QString &c, const QString &regime, const Progresso &) {
+                                   caminhos << c;
+                                   regimes << regime;
+                                   Resultado r;
+                                   r.fim = FimImportacao::Sucesso;
+                                   r.mensagem = DlgImpSucesso;
+                                   return r;
+                               });
+        form.show();
+        QCOMPARE(form.objectName(), QStringLiteral("dec0008"));
+        QCOMPARE(dlgImpControle<QLabel>(&form, "Label5")->text(), QStringLiteral("Importação de Arquivo Sintegra"));
+        auto *regime = dlgImpControle<QComboBox>(&form, "CmbRegime");
+        QCOMPARE(regime->currentIndex(), -1);
+        QCOMPARE(regime->count(), 7);
+        QCOMPARE(regime->itemText(6), QStringLiteral("7 - ATACADISTA SAIDAS"));
+        const QSize tamanho = form.sizeHint();
+        QVERIFY2(tamanho.width() <= 1366 && tamanho.height() <= 700,
+                 qPrintable(QStringLiteral("%1x%2").arg(tamanho.width()).arg(tamanho.height())));
+
+        dlgImpAbrirPasta(&form, pasta->path());
+        QCOMPARE(dlgImpArquivos(&form), QStringList{QStringLiteral("SINTEGRA.TXT")});
+        QVERIFY(dlgImpClicarArquivo(&form, QStringLiteral("SINTEGRA.TXT")));
+        auto *importar = dlgImpControle<QPushButton>(&form, "CmdImportar");
+        QTest::mouseClick(importar, Qt::LeftButton);
+        QCOMPARE(amb->mensagens().textos(), QStringList{QStringLiteral("Informe o Regime de Apuração do contribuinte")});
+        QCOMPARE(amb->mensagens().mostradas()[0].icone, Icone::Critico);
+        QVERIFY(caminhos.isEmpty());
+
+        amb->mensagens().limpar();
+        regime->setCurrentIndex(regime->findText(QStringLiteral("4 - CONSTRUTORA")));
+        QTest::mouseClick(importar, Qt::LeftButton);
+        QCOMPARE(regimes, QStringList{QStringLiteral("4")});
+        QCOMPARE(caminhos, QStringList{QDir::toNativeSeparators(txt.fileName())});
+        QCOMPARE(amb->mensagens().textos(), QStringList{DlgImpSucesso});
+    }
+
+    // The declaration-file entry is registered once; the Sintegra entry stays unavailable until
+    // its import exists.
+    void registroDasEntradas()
+    {
+        QVERIFY(!servicos::disponivel(servicos::nomes::ImportacaoDeclaracao));
+        registrarImportacoes();
+        QVERIFY(servicos::disponivel(servicos::nomes::ImportacaoDeclaracao));
+        QVERIFY(!servicos::disponivel(servicos::nomes::ImportacaoSintegra));
+        QVERIFY_THROWS_EXCEPTION(Erro, registrarImportacoes());
+    }
+};
+
+PELK_TESTE(TstDialogoImportacao)
+#include "tst_dialogo_importacao.moc"
