@@ -24,6 +24,7 @@
 #include "ModPelk.h"
 #include "Mensagens.h"
 #include "Moeda.h"
+#include "ImportacaoDeclaracao.h"
 #include "PELK_Arquivo.h"
 #include "PELK_Notas_Fiscais.h"
 #include "Transacao.h"
@@ -47,7 +48,8 @@ using namespace pelk;
 
 namespace {
 
-constexpr qint32 IE = 190000001;
+// A valid IE (the imports check its digit).
+constexpr qint32 IE = 190000007;
 constexpr qint32 Periodo = 202403;
 
 [[noreturn]] void falhar(const char *motivo)
@@ -596,6 +598,52 @@ Arquivo medirArquivo(int linhas)
     return r;
 }
 
+// ---- the declaration-file import against bare prepared inserts, its memory ---------------------
+
+struct Importacao {
+    double importacao = 1e300;
+    qint64 picoBytes = -1;   // resident peak over the resident size before, while importing
+};
+
+// The file of the run's invoices written once, then imported three times into the same database
+// (the declaration removed before each: an import never lands over an existing one).
+Importacao medirImportacao(int linhas)
+{
+    Banco banco(true);
+    ModPelk::cnnBanco.Execute(QStringLiteral("INSERT INTO PELK_CONTRIBUINTE (IE, [CNPJ/CPF], NOME, ECF, PRESTADOR, KOMR)"
+                                             " VALUES (?, '11222333000181', 'EMPRESA', '2', '2', '0')"),
+                              {IE});
+    guardarNotas(linhas);
+    QTemporaryDir pasta;
+    if (!pasta.isValid())
+        falhar("sem pasta temporária para o arquivo");
+    escritaArquivo(pasta.path());
+    const QString arquivo = QDir(pasta.path()).filePath(transmissao::PELK_Arquivo::nomeCopia(chaveBench()));
+    Importacao r;
+    for (int i = 0; i < 3; ++i) {
+        ModPelk::cnnBanco.Execute(QStringLiteral("DELETE FROM PELK_DECLARACAO WHERE IE = ? AND PERIODO = ?"
+                                                 " AND TIPO_DECLARACAO = '1'"),
+                                  {IE, QString::number(Periodo)});
+        malloc_trim(0);
+        QFile zerar(QStringLiteral("/proc/self/clear_refs"));
+        const bool picoZerado = zerar.open(QIODevice::WriteOnly) && zerar.write("5") == 1;
+        zerar.close();
+        const qint64 antesRss = statusKb("VmRSS");
+        r.importacao = std::min(r.importacao, segundos([&] {
+            const importacao::Resultado res = importacao::importarArquivoDeclaracao(arquivo);
+            if (!res.ok())
+                falhar(qPrintable(res.mensagem));
+        }));
+        const qint64 pico = statusKb("VmHWM");
+        if (i == 0)
+            r.picoBytes = picoZerado && antesRss >= 0 && pico >= 0 ? (pico - antesRss) * 1024 : -1;
+    }
+    QSqlQuery q(ModPelk::cnnBanco.db());
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM PELK_NOTAS_FISCAIS")) || !q.next() || q.value(0).toInt() != linhas)
+        falhar("a importação não trouxe todas as notas");
+    return r;
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -670,6 +718,21 @@ int main(int argc, char *argv[])
                .arg(kB(decimo.picoBytes))
                .arg(std::max(1, linhas / 10))
                .arg(a.heapBytes, 0, 'f', 0);
+    out.flush();
+
+    const Importacao imp = medirImportacao(linhas);
+    const Importacao impDecimo = medirImportacao(std::max(1, linhas / 10));
+    out << QStringLiteral("importação arquivo PELK de %1 notas %2 s, INSERT preparado das notas %3 s: razão %4 "
+                          "(meta >= 0,5)\n")
+               .arg(linhas)
+               .arg(imp.importacao, 0, 'f', 3)
+               .arg(crua, 0, 'f', 3)
+               .arg(crua / imp.importacao, 0, 'f', 2);
+    out << QStringLiteral("memória   importação: pico residente +%1 kB com %2 notas, +%3 kB com %4\n")
+               .arg(kB(imp.picoBytes))
+               .arg(linhas)
+               .arg(kB(impDecimo.picoBytes))
+               .arg(std::max(1, linhas / 10));
     out.flush();
     instalarServicoMensagens(nullptr);
     return 0;

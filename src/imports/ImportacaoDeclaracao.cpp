@@ -1,5 +1,7 @@
 #include "ImportacaoDeclaracao.h"
 
+#include <QHash>
+
 #include "ChaveDeclaracao.h"
 #include "CodigoPagina.h"
 #include "ModPelk.h"
@@ -142,6 +144,7 @@ private:
     bool m_temCabecalho = false;
     bool m_temContribuinte = false;
     QString m_ie, m_periodo, m_tipo;
+    QHash<qint64, bool> m_cfops;   // CFOPs of this file already looked up: known or not
     qint64 m_ultimaNota = 0;
     int m_sequenciaNota = 0;
 };
@@ -290,15 +293,20 @@ void Importacao::notaFiscal(const Campos &c)
     n.setVal_IPI_Isentos(v[11]);
     n.setVal_IPI_Outros(v[12]);
 
-    // Every CFOP the file gives must be one the system knows.
+    // Every CFOP the file gives must be one the system knows; a file repeats a handful of CFOPs,
+    // so each is looked up once per file.
     if (cfop != 0) {
-        Recordset rs;
-        QString erro;
-        const bool achou = ModPelk::AbreTabelaSemCaixa(QStringLiteral("SELECT CODIGO FROM PELK_CFOP WHERE CODIGO = ?"),
-                                                      rs, {cfop}, &erro);
-        if (!erro.isEmpty())
-            recusar(QStringLiteral("CFOP"), QStringLiteral("verificação falhou: %1").arg(erro));
-        if (!achou)
+        auto conhecido = m_cfops.constFind(cfop);
+        if (conhecido == m_cfops.cend()) {
+            Recordset rs;
+            QString erro;
+            const bool achou = ModPelk::AbreTabelaSemCaixa(
+                QStringLiteral("SELECT CODIGO FROM PELK_CFOP WHERE CODIGO = ?"), rs, {cfop}, &erro);
+            if (!erro.isEmpty())
+                recusar(QStringLiteral("CFOP"), QStringLiteral("verificação falhou: %1").arg(erro));
+            conhecido = m_cfops.insert(cfop, achou);
+        }
+        if (!*conhecido)
             recusar(QStringLiteral("CFOP"), QStringLiteral("CFOP %1 desconhecido").arg(cfop));
     }
 
