@@ -261,11 +261,8 @@ bool DialogoImportacao::progresso(qint64 lidos, qint64 total)
     Medidor->setValue(int(qMin(lidos, total) / passo));
     // Events are let through now and then only, so that a long file is not slowed by repainting,
     // yet "&Cancelar" answers while the import runs.
-    static QElapsedTimer relogio;
-    if (!relogio.isValid())
-        relogio.start();
-    if (relogio.elapsed() - m_ultimoPulso >= 50) {
-        m_ultimoPulso = relogio.elapsed();
+    if (m_relogio.elapsed() - m_ultimoPulso >= 50) {
+        m_ultimoPulso = m_relogio.elapsed();
         QApplication::processEvents();
     }
     return !m_cancelar;
@@ -299,6 +296,7 @@ void DialogoImportacao::CmdImportar_Click()
     m_importando = true;
     m_cancelar = false;
     m_ultimoPulso = 0;
+    m_relogio.start();
     const QList<QWidget *> travados{Drive1, Dir1, File1, CmdImportar, CmbRegime};
     for (QWidget *w : travados)
         if (w)

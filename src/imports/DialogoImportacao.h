@@ -6,6 +6,7 @@
 // import (which is then rolled back).
 #include "ImportacaoDeclaracao.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -67,6 +68,7 @@ private:
     bool m_importando = false;
     bool m_cancelar = false;
     qint64 m_ultimoPulso = 0;
+    QElapsedTimer m_relogio;
 
     QLabel *Label5 = nullptr;
     QLabel *Label8 = nullptr;

@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -328,6 +330,25 @@ private slots:
         QCOMPARE(regimes, QStringList{QStringLiteral("4")});
         QCOMPARE(caminhos, QStringList{QDir::toNativeSeparators(txt.fileName())});
         QCOMPARE(amb->mensagens().textos(), QStringList{DlgImpSucesso});
+    }
+
+    // In the main window's area the form is a child window without a close button, and opening
+    // the entry again brings the open form forward instead of a second one.
+    void janelaFilhaUnica()
+    {
+        registrarImportacoes();
+        QMdiArea area;
+        area.resize(1366, 700);
+        area.show();
+        servicos::executar(servicos::nomes::ImportacaoDeclaracao, &area);
+        servicos::executar(servicos::nomes::ImportacaoDeclaracao, &area);
+        const QList<QMdiSubWindow *> janelas = area.subWindowList();
+        QCOMPARE(janelas.size(), 1);
+        QCOMPARE(janelas[0]->widget()->objectName(), QStringLiteral("dec0012"));
+        QVERIFY(!(janelas[0]->windowFlags() & Qt::WindowCloseButtonHint));
+        QVERIFY(!(janelas[0]->windowFlags() & Qt::WindowSystemMenuHint));
+        QTest::mouseClick(dlgImpControle<QPushButton>(janelas[0], "CmdSair"), Qt::LeftButton);
+        QTRY_VERIFY(area.subWindowList().isEmpty());
     }
 
     // The declaration-file entry is registered once; the Sintegra entry stays unavailable until
