@@ -77,9 +77,10 @@ void SeletorPasta::unidadeEscolhida()
         return;
     const QFileInfo info(unidade);
     if (!info.isDir() || !info.isReadable()) {
-        MsgBox(QStringLiteral("Driver vazio ou inoperante, por favor selecione outro driver."), Botoes::Ok,
-               Icone::Exclamacao, QStringLiteral("Aviso do Sistema"));
-        if (m_aposRecusa == AposRecusa::VoltaUnidade) {
+        if (m_aposRecusa != AposRecusa::VoltaSemAviso)
+            MsgBox(QStringLiteral("Driver vazio ou inoperante, por favor selecione outro driver."), Botoes::Ok,
+                   Icone::Exclamacao, QStringLiteral("Aviso do Sistema"));
+        if (m_aposRecusa != AposRecusa::MantemUnidade) {
             const QSignalBlocker bloqueio(m_unidades);
             m_unidades->setCurrentIndex(qMax(0, m_unidades->findText(m_unidadeAtual)));
         }

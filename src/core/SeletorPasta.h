@@ -18,8 +18,9 @@ class SeletorPasta : public QObject {
     Q_OBJECT
 public:
     // What the volume list shows after a volume was refused: the one before it, or the one the
-    // user picked (the folder stays the previous one either way).
-    enum class AposRecusa { VoltaUnidade, MantemUnidade };
+    // user picked (the folder stays the previous one either way). The import dialog goes back
+    // to the volume before without a box: a card reader without a card is no error there.
+    enum class AposRecusa { VoltaUnidade, MantemUnidade, VoltaSemAviso };
 
     // Creates both controls as children of `pai` (the caller lays them out).
     SeletorPasta(QWidget *pai, AposRecusa aposRecusa, QObject *dono = nullptr);

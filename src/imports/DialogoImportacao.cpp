@@ -107,7 +107,7 @@ void DialogoImportacao::montar()
     // Volume, folder and file lists.
     auto *escolha = new QFrame(this);
     escolha->setFrameShape(QFrame::StyledPanel);
-    m_seletor = new SeletorPasta(escolha, SeletorPasta::AposRecusa::VoltaUnidade, this);
+    m_seletor = new SeletorPasta(escolha, SeletorPasta::AposRecusa::VoltaSemAviso, this);
     Drive1 = m_seletor->unidades();
     nomear(Drive1, "Drive1");
     Dir1 = m_seletor->pastas();

@@ -46,19 +46,23 @@ private slots:
         QCOMPARE(avisos.last(), s.pasta());
     }
 
-    // A volume that cannot be read is refused with the system's message; the folder stays the
-    // one before, and the list shows the volume before or the one picked, as the form wants.
+    // A volume that cannot be read is refused, with the system's message unless the form wants
+    // none; the folder stays the one before, and the list shows the volume before or the one
+    // picked, as the form wants.
     void unidadeIlegivel_data()
     {
         QTest::addColumn<SeletorPasta::AposRecusa>("aposRecusa");
         QTest::addColumn<bool>("listaMostraEscolhida");
-        QTest::newRow("volta à unidade anterior") << SeletorPasta::AposRecusa::VoltaUnidade << false;
-        QTest::newRow("mantém a unidade escolhida") << SeletorPasta::AposRecusa::MantemUnidade << true;
+        QTest::addColumn<bool>("avisa");
+        QTest::newRow("volta à unidade anterior") << SeletorPasta::AposRecusa::VoltaUnidade << false << true;
+        QTest::newRow("mantém a unidade escolhida") << SeletorPasta::AposRecusa::MantemUnidade << true << true;
+        QTest::newRow("volta sem aviso") << SeletorPasta::AposRecusa::VoltaSemAviso << false << false;
     }
     void unidadeIlegivel()
     {
         QFETCH(SeletorPasta::AposRecusa, aposRecusa);
         QFETCH(bool, listaMostraEscolhida);
+        QFETCH(bool, avisa);
         QWidget janela;
         SeletorPasta s(&janela, aposRecusa);
         s.iniciar();
@@ -69,10 +73,14 @@ private slots:
         s.unidades()->setCurrentIndex(s.unidades()->count() - 1);
         emit s.unidades()->activated(s.unidades()->count() - 1);
 
-        QCOMPARE(amb->mensagens().textos(),
-                 QStringList{QStringLiteral("Driver vazio ou inoperante, por favor selecione outro driver.")});
-        QCOMPARE(amb->mensagens().mostradas().first().icone, Icone::Exclamacao);
-        QCOMPARE(amb->mensagens().mostradas().first().titulo, QStringLiteral("Aviso do Sistema"));
+        if (avisa) {
+            QCOMPARE(amb->mensagens().textos(),
+                     QStringList{QStringLiteral("Driver vazio ou inoperante, por favor selecione outro driver.")});
+            QCOMPARE(amb->mensagens().mostradas().first().icone, Icone::Exclamacao);
+            QCOMPARE(amb->mensagens().mostradas().first().titulo, QStringLiteral("Aviso do Sistema"));
+        } else {
+            QCOMPARE(amb->mensagens().textos(), QStringList());
+        }
         QCOMPARE(s.pasta(), antes);
         QCOMPARE(s.unidades()->currentText(), listaMostraEscolhida ? ausente : unidadeAntes);
     }
