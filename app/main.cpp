@@ -2,6 +2,7 @@
 #include "Dec0004.h"
 #include "CopiaRestauracao.h"
 #include "Dec0080.h"
+#include "DialogoImportacao.h"
 #include "EntregaMidia.h"
 #include "FichaRecolhimento.h"
 #include "FichaApuracao.h"
@@ -39,6 +40,7 @@ int main(int argc, char *argv[])
     pelk::livros::registrarListagens();
     pelk::utilitarios::registrarCompactacao();
     pelk::utilitarios::registrarCopiaRestauracao();
+    pelk::importacao::registrarImportacoes();
     pelk::transmissao::registrar([] { return std::make_unique<pelk::transmissao::EntregaMidia>(); });
 
     auto *splash = new dec0020;
