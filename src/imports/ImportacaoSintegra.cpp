@@ -109,7 +109,6 @@ private:
     QString m_rotulo;
     bool m_aceito = false;        // register 10 has passed its checks
     bool m_temCabecalho = false;  // the declaration header row is written
-    bool m_semInscricao = false;  // register 10 names a taxpayer outside the home state
     QString m_ie, m_periodo, m_tipo;
     QString m_notaAnterior;
     int m_contadorSerie = 0;
@@ -141,7 +140,7 @@ void Sintegra::exigirDeclaracao(const QString &registro)
 void Sintegra::registro10(const Campos &c)
 {
     // One file, one declaration: a second register 10 would send later lines to another key.
-    if (m_aceito || m_semInscricao)
+    if (m_aceito)
         recusar(QStringLiteral("registro 10"), QStringLiteral("repetido"));
     exigirComprimento(c, QStringLiteral("10"));
     const QString estrutura = c.texto(124, 124);
@@ -162,10 +161,8 @@ void Sintegra::registro10(const Campos &c)
     const QString tipo = c.texto(126, 126);
     if (tipo != QLatin1String("1") && tipo != QLatin1String("2") && tipo != QLatin1String("3"))
         recusar(QStringLiteral("Finalidade"), QStringLiteral("código de finalidade inválido"));
-    if (!ie.startsWith(QLatin1String("19"))) {
-        m_semInscricao = true;
-        return;
-    }
+    if (!ie.startsWith(QLatin1String("19")))
+        recusar(QStringLiteral("IE"), MsgSemInscricao);
     // The system's own IE check: nine digits, the last the check digit of the eight before it.
     if (ie.size() != 9 || ModPelk::GenDV(ie.left(8), 9) != ie.at(8).digitValue())
         recusar(QStringLiteral("IE"), QStringLiteral("inscrição estadual inválida"));
@@ -465,7 +462,10 @@ void Sintegra::tipo70(const Campos &c)
     t.setCNPJRemetDest(c.digitos(3, 16, QStringLiteral("CNPJRemetDest")));
     t.setDataNota(c.data(31, QStringLiteral("DataNota")));
     t.setUFRemetDest(c.texto(39, 40));
-    t.setModelo(c.texto(41, 42));
+    const QString modelo = c.texto(41, 42);
+    if (modelo.trimmed().isEmpty())
+        recusar(QStringLiteral("Modelo"), QStringLiteral("vazio"));
+    t.setModelo(modelo);
     const QString serieNota = c.texto(43, 43).trimmed();
     t.setSerie(serieNota.isEmpty() ? QStringLiteral("0") : serieNota);
     t.setSubSerie(c.texto(44, 45));
@@ -564,7 +564,7 @@ Resultado Sintegra::recusado(const Recusa &recusa, int linha)
     r.linha = linha;
     r.campo = recusa.campo;
     // The structure code and an existing declaration end the import with their own message only.
-    if (recusa.jaExiste || recusa.motivo == MsgEstrutura)
+    if (recusa.jaExiste || recusa.motivo == MsgEstrutura || recusa.motivo == MsgSemInscricao)
         r.mensagem = recusa.motivo;
     else if (recusa.motivo == MsgPeriodo)
         r.mensagem = MsgPeriodo + QLatin1Char('\r') + msgFalha(m_rotulo, linha);
@@ -613,10 +613,10 @@ Resultado Sintegra::executar()
             return recusado(recusa, m_linha);
         }
         m_linha = linhas;
-        if (m_semInscricao || !m_aceito) {
+        if (!m_aceito) {
             r.fim = FimImportacao::FalhaLinha;
             r.linha = m_linha;
-            r.campo = QStringLiteral("IE");
+            r.campo = QStringLiteral("registro 10");
             r.mensagem = MsgSemInscricao;
             return falhar(r);
         }
