@@ -148,13 +148,12 @@ void Sintegra::registro10(const Campos &c)
         Recusa r{QStringLiteral("Código da estrutura"), MsgEstrutura};
         throw r;
     }
-    const QString cnpj = c.digitos(3, 16, QStringLiteral("CNPJ"));
-    Q_UNUSED(cnpj)
+    c.digitos(3, 16, QStringLiteral("CNPJ"));   // a new taxpayer keeps it as read
     QString ie;
     for (const QChar ch : c.texto(17, 30))
         if (ch.isDigit() && ch.unicode() < 128)
             ie += ch;
-    const QString inicio = c.data(108, QStringLiteral("Data inicial"));
+    c.data(108, QStringLiteral("Data inicial"));   // the period is its year and month
     const QString periodo = c.texto(108, 113);
     if (periodo < QLatin1String("200701"))
         recusar(QStringLiteral("Data inicial"), MsgPeriodo);
@@ -166,7 +165,6 @@ void Sintegra::registro10(const Campos &c)
     // The system's own IE check: nine digits, the last the check digit of the eight before it.
     if (ie.size() != 9 || ModPelk::GenDV(ie.left(8), 9) != ie.at(8).digitValue())
         recusar(QStringLiteral("IE"), QStringLiteral("inscrição estadual inválida"));
-    Q_UNUSED(inicio)
     m_ie = ie;
     m_periodo = periodo;
     m_tipo = tipo;
