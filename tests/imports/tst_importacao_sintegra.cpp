@@ -217,6 +217,47 @@ private slots:
                  (QStringList{"1", "12"}));
     }
 
+    // The codes of a line as they reach the row: the situation of an invoice (read in upper case),
+    // freight, cancelled transport invoices, direction by CFOP, and the rate of a cash-register total.
+    void codigosDaLinha_data()
+    {
+        QTest::addColumn<int>("linha");
+        QTest::addColumn<int>("de");
+        QTest::addColumn<QByteArray>("texto");
+        QTest::addColumn<QString>("consulta");
+        QTest::addColumn<QString>("esperado");
+        const QString nota = QStringLiteral("SELECT CANCELADA FROM PELK_NOTAS_FISCAIS WHERE SERIE = '1'");
+        QTest::newRow("50 situação s") << 3 << 126 << QByteArray("s") << nota << "1";
+        QTest::newRow("50 situação 2") << 3 << 126 << QByteArray("2") << nota << "1";
+        QTest::newRow("50 situação E") << 3 << 126 << QByteArray("E") << nota << "0";
+        const QString frete = QStringLiteral("SELECT FRETE FROM PELK_NF_TRANSPORTE");
+        QTest::newRow("70 frete 0") << 15 << 125 << QByteArray("0") << frete << "0";
+        QTest::newRow("70 frete 1") << 15 << 125 << QByteArray("1") << frete << "1";
+        const QString transporte = QStringLiteral(
+            "SELECT Cancelada || '|' || UF_DESTINATARIO || '|' || CNPJ_DESTINATARIO FROM PELK_NF_TRANSPORTE");
+        QTest::newRow("70 situação S") << 15 << 126 << QByteArray("S") << transporte << "1|QX|00000000000000";
+        QTest::newRow("70 situação X") << 15 << 126 << QByteArray("X") << transporte << "1|QX|00000000000000";
+        QTest::newRow("70 CFOP 5353") << 15 << 52 << QByteArray("5353") << "SELECT TipoOperacao FROM PELK_NF_TRANSPORTE"
+                                      << "2";
+        const QString total = QStringLiteral("SELECT SITUACAO || '|' || ICMSDebito FROM PELK_ECF_Situacao_Tributaria"
+                                             " WHERE SITUACAO NOT IN ('PREF')");
+        QTest::newRow("60A 0700") << 10 << 32 << QByteArray("0700") << total << "0700|7.0007";
+        QTest::newRow("60A 3000") << 10 << 32 << QByteArray("3000") << total << "3000|30.003";
+        QTest::newRow("60A F") << 10 << 32 << QByteArray("F   ") << total << "F|0";
+    }
+    void codigosDaLinha()
+    {
+        QFETCH(int, linha);
+        QFETCH(int, de);
+        QFETCH(QByteArray, texto);
+        QFETCH(QString, consulta);
+        QList<QByteArray> linhas = sinArquivo();
+        linhas[linha - 1].replace(de - 1, texto.size(), texto);
+        const Resultado r = importarArquivoSintegra(gravar(sinJuntar(linhas)), QStringLiteral("1"));
+        QVERIFY2(r.ok(), qPrintable(r.mensagem + amb->mensagens().textos().join("//")));
+        QTEST(teste::valor(consulta), "esperado");
+    }
+
     // A bad line ends the import at that line and field; nothing of the run stays, not even the
     // new taxpayer. An empty text removes the line.
     void linhaRecusada_data()
