@@ -428,6 +428,21 @@ private slots:
         QVERIFY(importarArquivoSintegra(arquivo, QStringLiteral("1")).ok());
     }
 
+    // A roll-back that cannot be done is said, not passed off as a clean refusal: here the
+    // transaction is gone (ended behind the import's back) when the cancel asks for it.
+    void desfazerQueFalhaEDito()
+    {
+        const Resultado r = importarArquivoSintegra(gravar(sinJuntar(sinArquivo())), QStringLiteral("1"),
+                                                    [](qint64, qint64) {
+                                                        ModPelk::cnnBanco.RollbackTrans();
+                                                        return false;
+                                                    });
+        QCOMPARE(r.fim, FimImportacao::Erro);
+        QVERIFY2(r.mensagem.endsWith(QStringLiteral(
+                     "\rNão foi possível remover as informações já importadas; verifique a Base de Dados")),
+                 qPrintable(r.mensagem));
+    }
+
     // Mangled copies of the fixture (cut short, bytes changed, lines repeated or swapped, fixed
     // seed) end in success or a refusal with a message; a refusal leaves the database as it was.
     void arquivosMutilados()
