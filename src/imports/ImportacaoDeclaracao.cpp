@@ -1,4 +1,5 @@
 #include "ImportacaoDeclaracao.h"
+#include "LeituraCampos.h"
 
 #include <QHash>
 
@@ -22,97 +23,17 @@
 
 namespace pelk::importacao {
 
+using namespace leitura;
+
 namespace {
 
-const QString MsgSucesso = QStringLiteral("Arquivo Importado com sucesso!");
-const QString MsgVazio = QStringLiteral("Arquivo esta vázio");
 const QString MsgJaExiste = QStringLiteral("Declaração já exite na Base de Dados, não pode ser Importada");
-const QString MsgErroGeral =
-    QStringLiteral("Erro na Importação do Arquivo, serão removidas as informações já importadas");
-const QString MsgCancelada = QStringLiteral("Importação cancelada, serão removidas as informações já importadas");
-const QString MsgSemDesfazer =
-    QStringLiteral("Não foi possível remover as informações já importadas; verifique a Base de Dados");
 
 QString msgFalhaLinha(int linha)
 {
     return QStringLiteral("Erro na Importação do Arquivo, linha ") + QString::number(linha) + QLatin1Char('\r')
         + QStringLiteral("Serão removidas as informações já importadas");
 }
-
-// A line refused: which field or record check, and why. Thrown by the readers, caught per line.
-struct Recusa {
-    QString campo;
-    QString motivo;
-    bool jaExiste = false;   // the declaration is already in the database
-};
-
-[[noreturn]] void recusar(const QString &campo, const QString &motivo)
-{
-    throw Recusa{campo, motivo};
-}
-
-bool soDigitos(const QString &t)
-{
-    if (t.isEmpty())
-        return false;
-    for (const QChar c : t)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
-
-// One record line cut by 1-based positions. Every field is checked for its kind before any value
-// leaves the reader, so a field that does not convert refuses its line instead of storing a zero.
-class Campos {
-public:
-    explicit Campos(const QByteArray &bytes) : m_b(bytes) {}
-
-    QString texto(int ini, int fim) const { return transmissao::deCodigoPagina(m_b.mid(ini - 1, fim - ini + 1)); }
-
-    // Digits only, every position filled; the text as it stands (leading zeros kept).
-    QString digitos(int ini, int fim, const QString &campo) const
-    {
-        const QString t = texto(ini, fim);
-        if (!soDigitos(t))
-            recusar(campo, QStringLiteral("não numérico"));
-        return t;
-    }
-    qint64 numero(int ini, int fim, const QString &campo) const { return digitos(ini, fim, campo).toLongLong(); }
-
-    // YYYYMMDD as DD/MM/YYYY (the record objects' form); blanks give "" when allowed.
-    QString data(int ini, const QString &campo, bool brancoPermitido = false) const
-    {
-        const QString t = texto(ini, ini + 7);
-        if (brancoPermitido && t.trimmed().isEmpty())
-            return QString();
-        const QDate d = soDigitos(t) ? QDate::fromString(t, QStringLiteral("yyyyMMdd")) : QDate();
-        if (!d.isValid())
-            recusar(campo, QStringLiteral("data inválida"));
-        return d.toString(QStringLiteral("dd/MM/yyyy"));
-    }
-
-    // The value × 100 in digits, a leading minus allowed; `brancosFinais` for the fields written as
-    // digits followed by blanks.
-    Moeda valor(int ini, int fim, const QString &campo, bool brancosFinais = false) const
-    {
-        QString t = texto(ini, fim);
-        if (brancosFinais)
-            while (t.endsWith(QLatin1Char(' ')))
-                t.chop(1);
-        const bool negativo = t.startsWith(QLatin1Char('-'));
-        const QString d = negativo ? t.mid(1) : t;
-        if (!soDigitos(d))
-            recusar(campo, QStringLiteral("valor inválido"));
-        const qint64 centavos = d.toLongLong();
-        const Moeda m = Moeda::deCentavos(negativo ? -centavos : centavos);
-        if (m > Moeda::maximo() || -m > Moeda::maximo())
-            recusar(campo, QStringLiteral("valor acima do limite"));
-        return m;
-    }
-
-private:
-    QByteArray m_b;
-};
 
 // The state of one run: everything here starts afresh for each file.
 class Importacao {
@@ -237,14 +158,6 @@ void Importacao::contribuinte(const Campos &c, int comprimento)
     if (!ModPelk::GravarDeclaracao(m_ie, m_periodo, m_tipo, estado))
         recusar(QStringLiteral("registro S"), QStringLiteral("cabeçalho da declaração não gravado"));
     m_temContribuinte = true;
-}
-
-template <class R>
-void chaveEm(R &r, const QString &ie, const QString &periodo, const QString &tipo)
-{
-    r.setIE(qint32(ie.toLongLong()));
-    r.setPeriodo(periodo.toInt());
-    r.setTipo_Declaracao(qint16(tipo.toInt()));
 }
 
 void Importacao::notaFiscal(const Campos &c)
@@ -464,11 +377,6 @@ void Importacao::item(const Campos &c)
         : i.Gravar_Item();
     if (!ok)
         recusar(QStringLiteral("registro I"), QStringLiteral("item não gravado"));
-}
-
-QString dataIso(const QString &ddmmyyyy)
-{
-    return QDate::fromString(ddmmyyyy, QStringLiteral("dd/MM/yyyy")).toString(Qt::ISODate);
 }
 
 void gravarAnexo(const QString &sql, const QVariantList &valores, char letra)

@@ -1,0 +1,113 @@
+#pragma once
+// What the file imports share: the refusal of a line, and fixed-width fields cut by 1-based
+// positions and checked for their kind before any value leaves the reader.
+#include "CodigoPagina.h"
+#include "Moeda.h"
+
+#include <QDate>
+#include <QString>
+
+namespace pelk::importacao::leitura {
+
+// The ends every import shares.
+inline const QString MsgSucesso = QStringLiteral("Arquivo Importado com sucesso!");
+inline const QString MsgVazio = QStringLiteral("Arquivo esta vázio");
+inline const QString MsgErroGeral =
+    QStringLiteral("Erro na Importação do Arquivo, serão removidas as informações já importadas");
+inline const QString MsgCancelada =
+    QStringLiteral("Importação cancelada, serão removidas as informações já importadas");
+inline const QString MsgSemDesfazer =
+    QStringLiteral("Não foi possível remover as informações já importadas; verifique a Base de Dados");
+
+// A line refused: which field or record check, and why. Thrown by the readers, caught per line.
+struct Recusa {
+    QString campo;
+    QString motivo;
+    bool jaExiste = false;   // the declaration is already in the database
+};
+
+[[noreturn]] inline void recusar(const QString &campo, const QString &motivo)
+{
+    throw Recusa{campo, motivo};
+}
+
+inline bool soDigitos(const QString &t)
+{
+    if (t.isEmpty())
+        return false;
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// DD/MM/YYYY (the record objects' form) as the ISO date the tables store.
+inline QString dataIso(const QString &ddmmyyyy)
+{
+    return QDate::fromString(ddmmyyyy, QStringLiteral("dd/MM/yyyy")).toString(Qt::ISODate);
+}
+
+// One record line. The text is decoded once with the writer's code page (one byte, one character),
+// so positions in bytes and in characters are the same.
+class Campos {
+public:
+    explicit Campos(const QByteArray &bytes) : m_t(transmissao::deCodigoPagina(bytes)) {}
+    explicit Campos(const QString &texto) : m_t(texto) {}
+
+    int tamanho() const { return int(m_t.size()); }
+    QString texto(int ini, int fim) const { return m_t.mid(ini - 1, fim - ini + 1); }
+
+    // Digits only, every position filled; the text as it stands (leading zeros kept).
+    QString digitos(int ini, int fim, const QString &campo) const
+    {
+        const QString t = texto(ini, fim);
+        if (!soDigitos(t))
+            recusar(campo, QStringLiteral("não numérico"));
+        return t;
+    }
+    qint64 numero(int ini, int fim, const QString &campo) const { return digitos(ini, fim, campo).toLongLong(); }
+
+    // YYYYMMDD as DD/MM/YYYY; blanks give "" when allowed.
+    QString data(int ini, const QString &campo, bool brancoPermitido = false) const
+    {
+        const QString t = texto(ini, ini + 7);
+        if (brancoPermitido && t.trimmed().isEmpty())
+            return QString();
+        const QDate d = soDigitos(t) ? QDate::fromString(t, QStringLiteral("yyyyMMdd")) : QDate();
+        if (!d.isValid())
+            recusar(campo, QStringLiteral("data inválida"));
+        return d.toString(QStringLiteral("dd/MM/yyyy"));
+    }
+
+    // The value × 100 in digits, a leading minus allowed; `brancosFinais` for the fields written as
+    // digits followed by blanks.
+    Moeda valor(int ini, int fim, const QString &campo, bool brancosFinais = false) const
+    {
+        QString t = texto(ini, fim);
+        if (brancosFinais)
+            while (t.endsWith(QLatin1Char(' ')))
+                t.chop(1);
+        const bool negativo = t.startsWith(QLatin1Char('-'));
+        const QString d = negativo ? t.mid(1) : t;
+        if (!soDigitos(d))
+            recusar(campo, QStringLiteral("valor inválido"));
+        const qint64 centavos = d.toLongLong();
+        const Moeda m = Moeda::deCentavos(negativo ? -centavos : centavos);
+        if (m > Moeda::maximo() || -m > Moeda::maximo())
+            recusar(campo, QStringLiteral("valor acima do limite"));
+        return m;
+    }
+
+private:
+    QString m_t;
+};
+
+template <class R>
+void chaveEm(R &r, const QString &ie, const QString &periodo, const QString &tipo)
+{
+    r.setIE(qint32(ie.toLongLong()));
+    r.setPeriodo(periodo.toInt());
+    r.setTipo_Declaracao(qint16(tipo.toInt()));
+}
+
+}  // namespace pelk::importacao::leitura
