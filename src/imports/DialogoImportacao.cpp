@@ -1,5 +1,7 @@
 #include "DialogoImportacao.h"
 
+#include "ImportacaoSintegra.h"
+
 #include "Erro.h"
 #include "Medidas.h"
 #include "Mensagens.h"
@@ -399,6 +401,14 @@ void registrarImportacoes()
             DialogoImportacao::Formulario::Declaracao,
             [](const QString &caminho, const QString &, const Progresso &p) {
                 return importarArquivoDeclaracao(caminho, p);
+            },
+            pai);
+    });
+    servicos::registrar(servicos::nomes::ImportacaoSintegra, [](QWidget *pai) {
+        abrirImportacao(
+            DialogoImportacao::Formulario::Sintegra,
+            [](const QString &caminho, const QString &regime, const Progresso &p) {
+                return importarArquivoSintegra(caminho, regime, p);
             },
             pai);
     });

@@ -84,8 +84,8 @@ private:
     QPushButton *CmdSair = nullptr;
 };
 
-// Registers the declaration-file import (dec0012) with the main window. Raises pelk::Erro when
-// it is registered already.
+// Registers the declaration-file import (dec0012) and the Sintegra import (dec0008) with the main
+// window. Raises pelk::Erro when they are registered already.
 void registrarImportacoes();
 
 // Opens one import form as a child window of the main window (a form already open is brought to

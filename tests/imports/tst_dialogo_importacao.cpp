@@ -351,14 +351,14 @@ private slots:
         QTRY_VERIFY(area.subWindowList().isEmpty());
     }
 
-    // The declaration-file entry is registered once; the Sintegra entry stays unavailable until
-    // its import exists.
+    // Both import entries are registered once.
     void registroDasEntradas()
     {
         QVERIFY(!servicos::disponivel(servicos::nomes::ImportacaoDeclaracao));
+        QVERIFY(!servicos::disponivel(servicos::nomes::ImportacaoSintegra));
         registrarImportacoes();
         QVERIFY(servicos::disponivel(servicos::nomes::ImportacaoDeclaracao));
-        QVERIFY(!servicos::disponivel(servicos::nomes::ImportacaoSintegra));
+        QVERIFY(servicos::disponivel(servicos::nomes::ImportacaoSintegra));
         QVERIFY_THROWS_EXCEPTION(Erro, registrarImportacoes());
     }
 };
