@@ -25,6 +25,7 @@
 #include "Mensagens.h"
 #include "Moeda.h"
 #include "ImportacaoDeclaracao.h"
+#include "ImportacaoSintegra.h"
 #include "PELK_Arquivo.h"
 #include "PELK_Notas_Fiscais.h"
 #include "Transacao.h"
@@ -644,6 +645,55 @@ Importacao medirImportacao(int linhas)
     return r;
 }
 
+// A 126-character Sintegra line: blanks, each piece written from its 1-based position.
+QByteArray linhaSintegra(std::initializer_list<std::pair<int, QByteArray>> pecas)
+{
+    QByteArray l(126, ' ');
+    for (const auto &p : pecas)
+        l.replace(p.first - 1, p.second.size(), p.second);
+    return l + "\r\n";
+}
+
+// A Sintegra file of the taxpayer 190000015 for 08/2015: register 10 and one register 50 (an
+// incoming invoice of its own number) per row, imported three times into the same database (the
+// declaration removed before each); the best time.
+double medirImportacaoSintegra(int linhas)
+{
+    Banco banco(true);
+    QTemporaryDir pasta;
+    if (!pasta.isValid())
+        falhar("sem pasta temporária para o arquivo");
+    const QString arquivo = QDir(pasta.path()).filePath(QStringLiteral("sintegra.txt"));
+    {
+        QFile f(arquivo);
+        if (!f.open(QIODevice::WriteOnly))
+            falhar("o arquivo Sintegra não foi gravado");
+        f.write(linhaSintegra({{1, "10"}, {3, "12345678000195"}, {17, "190000015"}, {31, "EMPRESA"},
+                               {66, "CIDADE"}, {96, "QX"}, {98, "0085123456"}, {108, "20150801"},
+                               {116, "20150831"}, {124, "3"}, {125, "3"}, {126, "1"}}));
+        for (int i = 1; i <= linhas; ++i)
+            f.write(linhaSintegra({{1, "50"}, {3, "11222333000181"}, {31, "20150803"}, {39, "CE"}, {41, "55"},
+                                   {43, "1"}, {46, QByteArray::number(i).rightJustified(6, '0')}, {52, "1102"},
+                                   {56, "T"}, {57, "0000000123456"}, {70, "0000000100010"},
+                                   {83, "0000000017002"}, {96, "0000000000000"}, {109, "0000000023446"},
+                                   {122, "1700"}, {126, "N"}}));
+    }
+    double melhorTempo = 1e300;
+    for (int i = 0; i < 3; ++i) {
+        ModPelk::cnnBanco.Execute(QStringLiteral("DELETE FROM PELK_DECLARACAO WHERE IE = 190000015"));
+        melhorTempo = std::min(melhorTempo, segundos([&] {
+            const importacao::Resultado res = importacao::importarArquivoSintegra(arquivo, QStringLiteral("1"));
+            if (!res.ok())
+                falhar(qPrintable(res.mensagem));
+        }));
+    }
+    QSqlQuery q(ModPelk::cnnBanco.db());
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM PELK_NOTAS_FISCAIS WHERE IE = 190000015")) || !q.next()
+        || q.value(0).toInt() != linhas)
+        falhar("a importação Sintegra não trouxe todas as notas");
+    return melhorTempo;
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -733,6 +783,13 @@ int main(int argc, char *argv[])
                .arg(linhas)
                .arg(kB(impDecimo.picoBytes))
                .arg(std::max(1, linhas / 10));
+    const double sintegra = medirImportacaoSintegra(linhas);
+    out << QStringLiteral("importação Sintegra de %1 registros 50 %2 s, INSERT preparado das notas %3 s: razão %4 "
+                          "(meta >= 0,5)\n")
+               .arg(linhas)
+               .arg(sintegra, 0, 'f', 3)
+               .arg(crua, 0, 'f', 3)
+               .arg(crua / sintegra, 0, 'f', 2);
     out.flush();
     instalarServicoMensagens(nullptr);
     return 0;
