@@ -1,4 +1,5 @@
 #include "ImportacaoDeclaracao.h"
+#include "PercursoArquivo.h"
 #include "LeituraCampos.h"
 
 #include <QHash>
@@ -56,7 +57,6 @@ private:
     void item(const Campos &c);
     void anexoSerieD(const Campos &c);
     void anexoEcf(const Campos &c);
-    Resultado falhar(Resultado r);
 
     QFile &m_arq;
     const Progresso &m_progresso;
@@ -467,74 +467,31 @@ void Importacao::linha(const QByteArray &b)
     }
 }
 
-Resultado Importacao::falhar(Resultado r)
-{
-    if (!ModPelk::cnnBanco.RollbackTrans()) {
-        r.fim = FimImportacao::Erro;
-        r.mensagem += QLatin1Char('\r') + MsgSemDesfazer;
-    }
-    return r;
-}
-
 Resultado Importacao::executar()
 {
-    Resultado r;
-    if (ModPelk::cnnBanco.emTransacao() || !ModPelk::cnnBanco.BeginTrans()) {
-        r.mensagem = MsgErroGeral;
-        return r;
-    }
-    const qint64 total = m_arq.size();
-    qint64 lidos = 0;
-    try {
-        while (!m_arq.atEnd()) {
-            QByteArray b = m_arq.readLine();
-            lidos += b.size();
-            ++m_linha;
-            while (b.endsWith('\n') || b.endsWith('\r'))
-                b.chop(1);
-            try {
-                linha(b);
-            } catch (const Recusa &recusa) {
-                r.fim = FimImportacao::FalhaLinha;
-                r.linha = m_linha;
-                r.campo = recusa.campo;
-                r.mensagem = (recusa.jaExiste ? MsgJaExiste + QLatin1Char('\r') : QString()) + msgFalhaLinha(m_linha)
-                    + QLatin1Char('\r') + QStringLiteral("Campo %1: %2").arg(recusa.campo, recusa.motivo);
-                return falhar(r);
-            }
-            if (m_progresso && !m_progresso(lidos, total)) {
-                r.fim = FimImportacao::Cancelada;
-                r.linha = m_linha;
-                r.mensagem = MsgCancelada;
-                return falhar(r);
-            }
-        }
-        if (m_arq.error() != QFileDevice::NoError) {
-            r.mensagem = MsgErroGeral;
-            return falhar(r);
-        }
-        if (!m_temCabecalho || !m_temContribuinte) {
-            r.fim = FimImportacao::FalhaLinha;
-            r.linha = m_linha;
-            r.campo = m_temCabecalho ? QStringLiteral("registro S") : QStringLiteral("registro A");
-            r.mensagem = msgFalhaLinha(m_linha) + QLatin1Char('\r')
-                + QStringLiteral("Campo %1: ausente no arquivo").arg(r.campo);
-            return falhar(r);
-        }
-    } catch (...) {
-        r.fim = FimImportacao::Erro;
+    EtapasImportacao etapas;
+    etapas.linha = [this](const QByteArray &b) { linha(b); };
+    etapas.recusada = [this](const Recusa &recusa) {
+        Resultado r;
+        r.fim = FimImportacao::FalhaLinha;
         r.linha = m_linha;
-        r.mensagem = MsgErroGeral;
-        return falhar(r);
-    }
-    if (!ModPelk::cnnBanco.CommitTrans()) {
-        r.fim = FimImportacao::Erro;
-        r.mensagem = MsgErroGeral;
-        return falhar(r);
-    }
-    r.fim = FimImportacao::Sucesso;
-    r.mensagem = MsgSucesso;
-    return r;
+        r.campo = recusa.campo;
+        r.mensagem = (recusa.jaExiste ? MsgJaExiste + QLatin1Char('\r') : QString()) + msgFalhaLinha(m_linha)
+            + QLatin1Char('\r') + QStringLiteral("Campo %1: %2").arg(recusa.campo, recusa.motivo);
+        return r;
+    };
+    etapas.aoFim = [this]() -> std::optional<Resultado> {
+        if (m_temCabecalho && m_temContribuinte)
+            return std::nullopt;
+        Resultado r;
+        r.fim = FimImportacao::FalhaLinha;
+        r.linha = m_linha;
+        r.campo = m_temCabecalho ? QStringLiteral("registro S") : QStringLiteral("registro A");
+        r.mensagem = msgFalhaLinha(m_linha) + QLatin1Char('\r')
+            + QStringLiteral("Campo %1: ausente no arquivo").arg(r.campo);
+        return r;
+    };
+    return percorrerArquivo(m_arq, m_progresso, m_linha, etapas);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ImportacaoSintegra.h"
 #include "LeituraCampos.h"
+#include "PercursoArquivo.h"
 
 #include "ModPelk.h"
 #include "Moeda.h"
@@ -100,7 +101,6 @@ private:
     qint16 entradaOuSaida(qint64 cfop, const QString &emitente) const;
     Moeda valorBrando(const Campos &c, int ini, int fim, const QString &campo) const;
     void atualizar(const QString &sql, const QVariantList &valores, const QString &registro) const;
-    Resultado falhar(Resultado r);
     Resultado recusado(const Recusa &recusa, int linha);
 
     QFile &m_arq;
@@ -546,15 +546,6 @@ QString Sintegra::cfopsInvalidos()
     return lista.isEmpty() ? QString() : QStringLiteral("Existem CFOPs inválidos: ") + lista.join(QStringLiteral(", "));
 }
 
-Resultado Sintegra::falhar(Resultado r)
-{
-    if (!ModPelk::cnnBanco.RollbackTrans()) {
-        r.fim = FimImportacao::Erro;
-        r.mensagem += QLatin1Char('\r') + MsgSemDesfazer;
-    }
-    return r;
-}
-
 Resultado Sintegra::recusado(const Recusa &recusa, int linha)
 {
     Resultado r;
@@ -569,81 +560,36 @@ Resultado Sintegra::recusado(const Recusa &recusa, int linha)
     else
         r.mensagem = msgFalha(m_rotulo, linha) + QLatin1Char('\r')
             + QStringLiteral("Campo %1: %2").arg(recusa.campo, recusa.motivo);
-    return falhar(r);
+    return r;
 }
 
 Resultado Sintegra::executar()
 {
-    Resultado r;
-    if (ModPelk::cnnBanco.emTransacao() || !ModPelk::cnnBanco.BeginTrans()) {
-        r.mensagem = MsgErroGeral;
-        return r;
-    }
-    const qint64 total = m_arq.size();
-    qint64 lidos = 0;
-    try {
-        while (!m_arq.atEnd()) {
-            QByteArray b = m_arq.readLine();
-            lidos += b.size();
-            ++m_linha;
-            while (b.endsWith('\n') || b.endsWith('\r'))
-                b.chop(1);
-            try {
-                linha(transmissao::deCodigoPagina(b));
-            } catch (const Recusa &recusa) {
-                return recusado(recusa, m_linha);
-            }
-            if (m_progresso && !m_progresso(lidos, total)) {
-                r.fim = FimImportacao::Cancelada;
-                r.linha = m_linha;
-                r.mensagem = MsgCancelada;
-                return falhar(r);
-            }
-        }
-        if (m_arq.error() != QFileDevice::NoError) {
-            r.mensagem = MsgErroGeral;
-            return falhar(r);
-        }
+    EtapasImportacao etapas;
+    etapas.linha = [this](const QByteArray &b) { linha(transmissao::deCodigoPagina(b)); };
+    etapas.recusada = [this](const Recusa &recusa) { return recusado(recusa, m_linha); };
+    etapas.aoFim = [this]() -> std::optional<Resultado> {
         const int linhas = m_linha;
-        try {
-            totaisPendentes();
-        } catch (const Recusa &recusa) {
-            return recusado(recusa, m_linha);
-        }
+        totaisPendentes();
         m_linha = linhas;
+        Resultado r;
+        r.fim = FimImportacao::FalhaLinha;
+        r.linha = m_linha;
         if (!m_aceito) {
-            r.fim = FimImportacao::FalhaLinha;
-            r.linha = m_linha;
             r.campo = QStringLiteral("registro 10");
             r.mensagem = MsgSemInscricao;
-            return falhar(r);
+            return r;
         }
-        try {
-            const QString invalidos = cfopsInvalidos();
-            if (!invalidos.isEmpty()) {
-                r.fim = FimImportacao::FalhaLinha;
-                r.linha = m_linha;
-                r.campo = QStringLiteral("CFOP");
-                r.mensagem = invalidos + QLatin1Char('\r') + msgFalha(m_rotulo, m_linha);
-                return falhar(r);
-            }
-        } catch (const Recusa &recusa) {
-            return recusado(recusa, m_linha);
-        }
-    } catch (...) {
-        r.fim = FimImportacao::Erro;
+        const QString invalidos = cfopsInvalidos();
+        if (invalidos.isEmpty())
+            return std::nullopt;
+        r.campo = QStringLiteral("CFOP");
+        r.mensagem = invalidos + QLatin1Char('\r') + msgFalha(m_rotulo, m_linha);
+        return r;
+    };
+    Resultado r = percorrerArquivo(m_arq, m_progresso, m_linha, etapas);
+    if (r.ok())
         r.linha = m_linha;
-        r.mensagem = MsgErroGeral;
-        return falhar(r);
-    }
-    if (!ModPelk::cnnBanco.CommitTrans()) {
-        r.fim = FimImportacao::Erro;
-        r.mensagem = MsgErroGeral;
-        return falhar(r);
-    }
-    r.fim = FimImportacao::Sucesso;
-    r.linha = m_linha;
-    r.mensagem = MsgSucesso;
     return r;
 }
 
