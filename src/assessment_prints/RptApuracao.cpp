@@ -9,6 +9,7 @@ namespace pelk::impressoes {
 
 using relatorios::Alinhamento;
 using relatorios::ControleTexto;
+using relatorios::estilo;
 using relatorios::Secao;
 
 namespace {
@@ -26,14 +27,6 @@ void somarColunas(const Recordset &rs, ValoresApuracao &v, const std::array<int,
     for (int i = 0; i < 5; ++i)
         if (destinos[size_t(i)] >= 0 && inicio + i < rs.fieldCount())
             v[size_t(destinos[size_t(i)])] += Moeda::deVariant(rs.valor(inicio + i));
-}
-
-ControleTexto &estilo(ControleTexto &c, double pontos, bool negrito, Alinhamento a)
-{
-    c.fonte.tamanho = pontos;
-    c.fonte.negrito = negrito;
-    c.alinhamento = a;
-    return c;
 }
 
 ControleTexto &novoRotulo(Secao &s, const QString &nome, int esq, int topo, int larg, int alt, const QString &t,

@@ -10,6 +10,7 @@ namespace pelk::livros {
 using relatorios::Alinhamento;
 using relatorios::Campo;
 using relatorios::ControleTexto;
+using relatorios::estilo;
 using relatorios::Secao;
 
 namespace {
@@ -64,15 +65,6 @@ const char *const EntTotais[] = {"fldTotValorContabil", "fldTotBaseCalculo", "fl
 const char *const EntValoresZerados[] = {"fldValorContabil", "fldBaseCalculo", "fldAliq", "fldICMSApurado",
                                          "fldIsentasNTrib", "fldOutras", "fldICMSST", "fldIPI"};
 
-ControleTexto &entTexto(ControleTexto &c, double pontos, bool negrito, Alinhamento a, bool quebra = false)
-{
-    c.fonte.tamanho = pontos;
-    c.fonte.negrito = negrito;
-    c.alinhamento = a;
-    c.quebraLinha = quebra;
-    return c;
-}
-
 }  // namespace
 
 TitulosLivroNotas titulosLivroNotas(const QString &tipoNota)
@@ -105,9 +97,9 @@ RptEntradas::RptEntradas(QObject *pai)
 
     Secao &ph = cabecalhoPagina();
     ph.altura = 2595;
-    entTexto(ph.adicionarRotulo(QStringLiteral("Label1"), QRect(210, 0, 15240, 270), QStringLiteral("ESTADO DO ARDENA")), 12, true, c);
-    entTexto(ph.adicionarRotulo(QStringLiteral("Label2"), QRect(210, 270, 15240, 270), QStringLiteral("MORVANDA")), 11.5, false, c);
-    entTexto(ph.adicionarRotulo(QStringLiteral("Label68"), QRect(210, 555, 15240, 270), QStringLiteral("NOTAS FISCAIS DE ENTRADA")),
+    estilo(ph.adicionarRotulo(QStringLiteral("Label1"), QRect(210, 0, 15240, 270), QStringLiteral("ESTADO DO ARDENA")), 12, true, c);
+    estilo(ph.adicionarRotulo(QStringLiteral("Label2"), QRect(210, 270, 15240, 270), QStringLiteral("MORVANDA")), 11.5, false, c);
+    estilo(ph.adicionarRotulo(QStringLiteral("Label68"), QRect(210, 555, 15240, 270), QStringLiteral("NOTAS FISCAIS DE ENTRADA")),
              11.5, true, c);
     // The frame ends where the column headings begin, so that no rule crosses them.
     ph.adicionarRetangulo(QStringLiteral("Shape1"), QRect(210, 915, 15240, 885));
@@ -122,15 +114,15 @@ RptEntradas::RptEntradas(QObject *pai)
                                    {"Tipo de Declaração", "Tipo_Declaracao", 12950, 2400}};
     int n = 0;
     for (const Identificacao &i : ident) {
-        entTexto(ph.adicionarRotulo(QStringLiteral("LabelId%1").arg(++n), QRect(i.esquerda, 1020, i.largura, 210),
+        estilo(ph.adicionarRotulo(QStringLiteral("LabelId%1").arg(++n), QRect(i.esquerda, 1020, i.largura, 210),
                                     QString::fromUtf8(i.legenda)),
                  8.5, false, e);
-        entTexto(ph.adicionarCampo(QString::fromLatin1(i.campo), QRect(i.esquerda, 1290, i.largura, 240)), 8.5, true, e);
+        estilo(ph.adicionarCampo(QString::fromLatin1(i.campo), QRect(i.esquerda, 1290, i.largura, 240)), 8.5, true, e);
     }
     ph.adicionarRetangulo(QStringLiteral("Shape2"), QRect(210, 1800, 15240, 795));
-    entTexto(ph.adicionarRotulo(QStringLiteral("Label108"), QRect(900, 1815, 3330, 210), QStringLiteral("DOCUMENTOS FISCAIS")), 8,
+    estilo(ph.adicionarRotulo(QStringLiteral("Label108"), QRect(900, 1815, 3330, 210), QStringLiteral("DOCUMENTOS FISCAIS")), 8,
              true, c);
-    entTexto(ph.adicionarRotulo(QStringLiteral("Label109"), QRect(9210, 1815, 2940, 210), QStringLiteral("ICMS VALORES FISCAIS")),
+    estilo(ph.adicionarRotulo(QStringLiteral("Label109"), QRect(9210, 1815, 2940, 210), QStringLiteral("ICMS VALORES FISCAIS")),
              8, true, c);
     ph.adicionarLinha(QStringLiteral("LinhaFaixas"), 210, 2085, EntDireita, 2085);
 
@@ -139,7 +131,7 @@ RptEntradas::RptEntradas(QObject *pai)
     Secao &gf = rodapeGrupo();
     gf.altura = 270;
     for (const EntColuna &col : EntColunas) {
-        entTexto(ph.adicionarRotulo(QString::fromLatin1(col.rotulo), QRect(col.esquerda, 2100, col.largura, 470),
+        estilo(ph.adicionarRotulo(QString::fromLatin1(col.rotulo), QRect(col.esquerda, 2100, col.largura, 470),
                                     QString::fromUtf8(col.titulo)),
                  6, false, c, true);
         Campo &f = d.adicionarCampo(QString::fromLatin1(col.campo), QRect(col.esquerda, 0, col.largura, 225),
@@ -147,11 +139,11 @@ RptEntradas::RptEntradas(QObject *pai)
                                     col.valor ? QStringLiteral("#,##0.00")
                                               : (qstrcmp(col.campo, "fldDataDoc") == 0 ? QStringLiteral("dd/mm/yyyy") : QString()));
         // Amounts stop short of the rule on their right; the narrow rate column takes a smaller type.
-        entTexto(f, qstrcmp(col.campo, "fldAliq") == 0 ? 6 : 7, false, col.valor ? Alinhamento::Direita : c);
+        estilo(f, qstrcmp(col.campo, "fldAliq") == 0 ? 6 : 7, false, col.valor ? Alinhamento::Direita : c);
         if (col.valor)
             f.largura -= EntRecuo;
         if (col.total)
-            entTexto(gf.adicionarCampo(QString::fromLatin1(col.total), QRect(col.esqTotal, 15, col.largTotal - EntRecuo, 240)),
+            estilo(gf.adicionarCampo(QString::fromLatin1(col.total), QRect(col.esqTotal, 15, col.largTotal - EntRecuo, 240)),
                      7, true, Alinhamento::Direita);
     }
     n = 0;
@@ -160,7 +152,7 @@ RptEntradas::RptEntradas(QObject *pai)
         d.adicionarLinha(QStringLiteral("LinhaDet%1").arg(n), x, 0, x, 230);
     }
     d.adicionarLinha(QStringLiteral("LinhaDetBase"), 210, 225, EntDireita, 225);
-    ControleTexto &total = entTexto(gf.adicionarRotulo(QStringLiteral("Label110"), QRect(225, 15, 5190, 240), QStringLiteral("T O T A L")),
+    ControleTexto &total = estilo(gf.adicionarRotulo(QStringLiteral("Label110"), QRect(225, 15, 5190, 240), QStringLiteral("T O T A L")),
                                     8, true, c);
     total.fundo = QColor(0xE0, 0xE0, 0xE0);
     n = 0;
@@ -171,10 +163,10 @@ RptEntradas::RptEntradas(QObject *pai)
     Secao &pf = rodapePagina();
     pf.altura = 285;
     pf.adicionarRetangulo(QStringLiteral("Shape9"), QRect(210, 0, 15240, 225));
-    entTexto(pf.adicionarRotulo(QStringLiteral("Label99"), QRect(345, 15, 6810, 195),
+    estilo(pf.adicionarRotulo(QStringLiteral("Label99"), QRect(345, 15, 6810, 195),
                                 QStringLiteral("PELK - Declaração de Ulmaranda - MORVI - QX")),
              6, false, e);
-    entTexto(pf.adicionarRotulo(QStringLiteral("Pagina"), QRect(13500, 15, 1845, 195), QString()), 6, false, Alinhamento::Direita);
+    estilo(pf.adicionarRotulo(QStringLiteral("Pagina"), QRect(13500, 15, 1845, 195), QString()), 6, false, Alinhamento::Direita);
 }
 
 void RptEntradas::inicializarRelatorio()

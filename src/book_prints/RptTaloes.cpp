@@ -7,6 +7,7 @@ namespace pelk::livros {
 using relatorios::Alinhamento;
 using relatorios::Campo;
 using relatorios::ControleTexto;
+using relatorios::estilo;
 using relatorios::FaixaResumo;
 using relatorios::Secao;
 using relatorios::TipoResumo;
@@ -55,15 +56,6 @@ const TalTitulo TalTitulos[] = {
 const int TalBordas[] = {90, 870, 1455, 2130, 3060, 3945, 5265, 6480, 6960, 8175, 9405, 10620, TalDireita};
 const int TalBordasTotal[] = {90, 3945, 5265, 6480, 6960, 8175, 9405, 10620, TalDireita};
 
-ControleTexto &talTexto(ControleTexto &c, double pontos, bool negrito, Alinhamento a, bool quebra = false)
-{
-    c.fonte.tamanho = pontos;
-    c.fonte.negrito = negrito;
-    c.alinhamento = a;
-    c.quebraLinha = quebra;
-    return c;
-}
-
 }  // namespace
 
 RptTaloes::RptTaloes(QObject *pai)
@@ -85,9 +77,9 @@ RptTaloes::RptTaloes(QObject *pai)
 
     Secao &ph = cabecalhoPagina();
     ph.altura = 3225;
-    talTexto(ph.adicionarRotulo(QStringLiteral("Label1"), QRect(90, 0, 10965, 270), QStringLiteral("ESTADO DO ARDENA")), 12, true, c);
-    talTexto(ph.adicionarRotulo(QStringLiteral("Label2"), QRect(90, 270, 10965, 270), QStringLiteral("MORVANDA")), 11.5, false, c);
-    talTexto(ph.adicionarRotulo(QStringLiteral("Label3"), QRect(90, 555, 10965, 270),
+    estilo(ph.adicionarRotulo(QStringLiteral("Label1"), QRect(90, 0, 10965, 270), QStringLiteral("ESTADO DO ARDENA")), 12, true, c);
+    estilo(ph.adicionarRotulo(QStringLiteral("Label2"), QRect(90, 270, 10965, 270), QStringLiteral("MORVANDA")), 11.5, false, c);
+    estilo(ph.adicionarRotulo(QStringLiteral("Label3"), QRect(90, 555, 10965, 270),
                                 QStringLiteral("LIVRO REGISTRO DE SAÍDAS - TALÕES ")),
              11.5, true, c);
     // The frame ends where the column headings begin, so that no rule crosses them.
@@ -103,25 +95,25 @@ RptTaloes::RptTaloes(QObject *pai)
                                    {"Razão Social", "nome", 195, 1710, 10650}};
     int n = 0;
     for (const Identificacao &i : ident) {
-        talTexto(ph.adicionarRotulo(QStringLiteral("LabelId%1").arg(++n), QRect(i.esquerda, i.topo, i.largura, 210),
+        estilo(ph.adicionarRotulo(QStringLiteral("LabelId%1").arg(++n), QRect(i.esquerda, i.topo, i.largura, 210),
                                     QString::fromUtf8(i.legenda)),
                  8.5, false, e);
-        talTexto(ph.adicionarCampo(QString::fromLatin1(i.campo), QRect(i.esquerda, i.topo + 255, i.largura, 240)), 8.5, true, e);
+        estilo(ph.adicionarCampo(QString::fromLatin1(i.campo), QRect(i.esquerda, i.topo + 255, i.largura, 240)), 8.5, true, e);
     }
     ph.adicionarRetangulo(QStringLiteral("Shape2"), QRect(90, 2400, 10965, 825));
-    talTexto(ph.adicionarRotulo(QStringLiteral("Label108"), QRect(240, 2430, 3585, 210), QStringLiteral("DOCUMENTO FISCAL")), 8, true, c);
-    talTexto(ph.adicionarRotulo(QStringLiteral("Label109"), QRect(6645, 2430, 3585, 210), QStringLiteral("ICMS VALORES FISCAIS")), 8,
+    estilo(ph.adicionarRotulo(QStringLiteral("Label108"), QRect(240, 2430, 3585, 210), QStringLiteral("DOCUMENTO FISCAL")), 8, true, c);
+    estilo(ph.adicionarRotulo(QStringLiteral("Label109"), QRect(6645, 2430, 3585, 210), QStringLiteral("ICMS VALORES FISCAIS")), 8,
              true, c);
     ph.adicionarLinha(QStringLiteral("LinhaFaixas"), 90, 2670, TalDireita, 2670);
     n = 0;
     for (const TalTitulo &t : TalTitulos)
-        talTexto(ph.adicionarRotulo(QStringLiteral("Label%1").arg(110 + ++n), QRect(t.esquerda, 2700, t.largura, 500),
+        estilo(ph.adicionarRotulo(QStringLiteral("Label%1").arg(110 + ++n), QRect(t.esquerda, 2700, t.largura, 500),
                                     QString::fromUtf8(t.texto)),
                  6, false, c, true);
-    talTexto(ph.adicionarRotulo(QStringLiteral("Label130"), QRect(2145, 2700, 1785, 200), QStringLiteral("NÚMERO")), 6, false, c);
+    estilo(ph.adicionarRotulo(QStringLiteral("Label130"), QRect(2145, 2700, 1785, 200), QStringLiteral("NÚMERO")), 6, false, c);
     ph.adicionarLinha(QStringLiteral("LinhaNumero"), 2130, 2910, 3945, 2910);
-    talTexto(ph.adicionarRotulo(QStringLiteral("Label131"), QRect(2145, 2950, 885, 220), QStringLiteral("INICIO")), 6, false, c);
-    talTexto(ph.adicionarRotulo(QStringLiteral("Label132"), QRect(3075, 2950, 855, 220), QStringLiteral("FINAL")), 6, false, c);
+    estilo(ph.adicionarRotulo(QStringLiteral("Label131"), QRect(2145, 2950, 885, 220), QStringLiteral("INICIO")), 6, false, c);
+    estilo(ph.adicionarRotulo(QStringLiteral("Label132"), QRect(3075, 2950, 855, 220), QStringLiteral("FINAL")), 6, false, c);
 
     Secao &d = detalhe();
     d.altura = 240;
@@ -133,14 +125,14 @@ RptTaloes::RptTaloes(QObject *pai)
         // Amounts stop short of the rule on their right; the date, the rate and the mark take a
         // smaller type to fit their narrow columns.
         const bool estreita = qstrcmp(col.campo, "Field10") == 0 || qstrcmp(col.campo, "Field36") == 0 || !col.dados;
-        talTexto(f, estreita ? 6 : 7, false, col.total ? Alinhamento::Direita : c);
+        estilo(f, estreita ? 6 : 7, false, col.total ? Alinhamento::Direita : c);
         if (col.total)
             f.largura -= TalRecuo;
         if (col.total) {
             Campo &t = gf.adicionarCampo(QString::fromLatin1(col.total), QRect(col.esquerda, 45, col.largura - TalRecuo, 240),
                                          QString::fromLatin1(col.dados), QStringLiteral("#,##0.00"));
             t.resumir(TipoResumo::Soma, FaixaResumo::Grupo);
-            talTexto(t, 7, true, Alinhamento::Direita);
+            estilo(t, 7, true, Alinhamento::Direita);
         }
     }
     n = 0;
@@ -151,7 +143,7 @@ RptTaloes::RptTaloes(QObject *pai)
     }
     d.adicionarLinha(QStringLiteral("LinhaDetBase"), 90, 235, TalDireita, 235);
     ControleTexto &total =
-        talTexto(gf.adicionarRotulo(QStringLiteral("Label110"), QRect(105, 45, 3855, 240), QStringLiteral("T O T A L")), 8, true, c);
+        estilo(gf.adicionarRotulo(QStringLiteral("Label110"), QRect(105, 45, 3855, 240), QStringLiteral("T O T A L")), 8, true, c);
     total.fundo = QColor(0xE0, 0xE0, 0xE0);
     n = 0;
     for (int x : TalBordasTotal)
@@ -161,10 +153,10 @@ RptTaloes::RptTaloes(QObject *pai)
     Secao &pf = rodapePagina();
     pf.altura = 285;
     pf.adicionarRetangulo(QStringLiteral("Shape9"), QRect(90, 15, 10965, 225));
-    talTexto(pf.adicionarRotulo(QStringLiteral("Label99"), QRect(345, 30, 6810, 195),
+    estilo(pf.adicionarRotulo(QStringLiteral("Label99"), QRect(345, 30, 6810, 195),
                                 QStringLiteral("PELK - Declaração de Ulmaranda - MORVI - QX")),
              6, false, e);
-    talTexto(pf.adicionarRotulo(QStringLiteral("Pagina"), QRect(9135, 30, 1845, 195), QString()), 6, false, Alinhamento::Direita);
+    estilo(pf.adicionarRotulo(QStringLiteral("Pagina"), QRect(9135, 30, 1845, 195), QString()), 6, false, Alinhamento::Direita);
 }
 
 void RptTaloes::inicializarRelatorio()

@@ -62,6 +62,17 @@ public:
     QColor fundo;   // invalid: transparent
 };
 
+// A text control's size, weight, alignment and wrapping in one call, as a report declares its
+// layout; the control itself comes back.
+inline ControleTexto &estilo(ControleTexto &c, double pontos, bool negrito, Alinhamento a, bool quebra = false)
+{
+    c.fonte.tamanho = pontos;
+    c.fonte.negrito = negrito;
+    c.alinhamento = a;
+    c.quebraLinha = quebra;
+    return c;
+}
+
 class Rotulo : public ControleTexto {
 public:
     Rotulo(QString nome, const QRect &caixaTwips, const QString &texto);
