@@ -1,5 +1,7 @@
 #include "JanelaPrincipal.h"
 
+#include <QApplication>
+#include <QMdiArea>
 #include <QWidget>
 
 namespace pelk {
@@ -19,6 +21,17 @@ void abrirFormulario(QWidget *formulario)
     }
     formulario->show();
     formulario->activateWindow();
+}
+
+QMdiArea *areaPrincipal(QWidget *pai)
+{
+    if (auto *area = qobject_cast<QMdiArea *>(pai))
+        return area;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("MDIPELK"))
+            if (auto *area = w->findChild<QMdiArea *>())
+                return area;
+    return nullptr;
 }
 
 }  // namespace pelk

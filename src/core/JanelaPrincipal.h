@@ -2,6 +2,7 @@
 // What the forms need of the main window without including it: showing a form as one of its
 // child windows and switching its toolbar. The shell installs the real window at start; without
 // one (tests), forms open as top-level windows.
+class QMdiArea;
 class QWidget;
 
 namespace pelk {
@@ -20,5 +21,8 @@ JanelaPrincipal *janelaPrincipal();
 void definirJanelaPrincipal(JanelaPrincipal *janela);
 // abrirFilha on the main window when there is one; otherwise shows the form on its own.
 void abrirFormulario(QWidget *formulario);
+// Where a child window opens: the area it was given, else the main window's (found by its name,
+// for openers that do not know the area); nullptr when there is none.
+QMdiArea *areaPrincipal(QWidget *pai);
 
 }  // namespace pelk

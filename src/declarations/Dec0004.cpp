@@ -791,23 +791,6 @@ void Dec0004::Pular_Click()
 
 // ---- registration -----------------------------------------------------------------------------
 
-namespace {
-
-// Where the list opens: the area it was given, else the main window's (the declaration form
-// brings the list back without knowing the area).
-QMdiArea *areaPrincipal(QWidget *pai)
-{
-    if (auto *area = qobject_cast<QMdiArea *>(pai))
-        return area;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("MDIPELK"))
-            if (auto *area = w->findChild<QMdiArea *>())
-                return area;
-    return nullptr;
-}
-
-}  // namespace
-
 namespace pelk::declaracoes {
 
 void registrar()

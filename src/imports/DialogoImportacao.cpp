@@ -1,4 +1,5 @@
 #include "DialogoImportacao.h"
+#include "JanelaPrincipal.h"
 
 #include "ImportacaoSintegra.h"
 
@@ -46,17 +47,6 @@ void guardarLugar(QWidget *w)
     w->setSizePolicy(p);
 }
 
-// Where a form opens: the area it was given, else the main window's.
-QMdiArea *areaImportacao(QWidget *pai)
-{
-    if (auto *area = qobject_cast<QMdiArea *>(pai))
-        return area;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("MDIPELK"))
-            if (auto *area = w->findChild<QMdiArea *>())
-                return area;
-    return nullptr;
-}
 
 }  // namespace
 
@@ -365,7 +355,7 @@ void abrirImportacao(DialogoImportacao::Formulario formulario, const Importador 
 {
     const QString nome = formulario == DialogoImportacao::Formulario::Sintegra ? servicos::nomes::ImportacaoSintegra
                                                                                : servicos::nomes::ImportacaoDeclaracao;
-    QMdiArea *area = areaImportacao(pai);
+    QMdiArea *area = areaPrincipal(pai);
     // One form of each kind: opening it again brings the open one forward.
     if (area) {
         for (QMdiSubWindow *sub : area->subWindowList())
