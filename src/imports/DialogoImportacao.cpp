@@ -47,7 +47,6 @@ void guardarLugar(QWidget *w)
     w->setSizePolicy(p);
 }
 
-
 }  // namespace
 
 DialogoImportacao::DialogoImportacao(Formulario formulario, Importador importador, QWidget *pai)
