@@ -16,6 +16,10 @@ namespace {
 // Designed left edges of the code and the description, in twips.
 constexpr int CfopEsquerdaCodigo = 75;
 constexpr int CfopEsquerdaDescricao = 1800;
+// The right edge of the heading band, where every description ends.
+constexpr int CfopDireitaDescricao = 14820;
+// The description's designed type size, in points.
+constexpr double CfopTamanhoDescricao = 7;
 
 PerfilRelatorio cfopPerfil()
 {
@@ -94,9 +98,9 @@ RptCFOP::RptCFOP(QObject *pai) : PadraoRelatorio(cfopPerfil(), pai)
     det.altura = 285;
     texto(det.adicionarCampo(QStringLiteral("Field1"), QRect(CfopEsquerdaCodigo, 0, 1695, 240), QStringLiteral("CODIGO")),
           8, false);
-    texto(det.adicionarCampo(QStringLiteral("Field2"), QRect(CfopEsquerdaDescricao, 0, 13080, 270),
+    texto(det.adicionarCampo(QStringLiteral("Field2"), QRect(CfopEsquerdaDescricao, 0, CfopDireitaDescricao - CfopEsquerdaDescricao, 270),
                              QStringLiteral("DESCRICAO")),
-          7, false);
+          CfopTamanhoDescricao, false);
     auto &nivel = det.adicionarCampo(QStringLiteral("Field4"), QRect(1065, 240, 735, 225), QStringLiteral("NIVEL"));
     texto(nivel, 8, false);
     nivel.visivel = false;
@@ -145,6 +149,7 @@ void RptCFOP::iniciarRelatorio()
     }
     if (ControleTexto *d = controleTexto(QStringLiteral("Field2"))) {
         d->esquerda = CfopEsquerdaDescricao;
+        d->largura = CfopDireitaDescricao - CfopEsquerdaDescricao;
         d->fonte.negrito = false;
     }
 }
@@ -162,6 +167,18 @@ void RptCFOP::formatarDetalhe()
         codigo->fonte.negrito = recuo->negrito;
         descricao->fonte.negrito = recuo->negrito;
         descricao->esquerda = CfopEsquerdaDescricao + recuo->codigo;
+        // The description ends where the heading band ends, whatever its indent: a long one is
+        // cut at the band, never by the edge of the paper.
+        descricao->largura = CfopDireitaDescricao - descricao->esquerda;
+    });
+    passo("Detail_Format", 102, [this] {
+        // A description longer than its line prints in a smaller type (down to 5 points) rather
+        // than cut; the next row starts again from the designed size.
+        ControleTexto *descricao = controleTexto(QStringLiteral("Field2"));
+        descricao->fonte.tamanho = CfopTamanhoDescricao;
+        while (descricao->fonte.tamanho > 5
+               && relatorios::larguraTextoTwips(descricao->fonte, descricao->texto.trimmed()) > descricao->largura)
+            descricao->fonte.tamanho -= 0.5;
     });
 }
 

@@ -2,6 +2,9 @@
 
 #include "Relatorio.h"
 
+#include <QFont>
+#include <QFontMetricsF>
+
 namespace pelk::relatorios {
 
 Controle::Controle(Tipo tipo, QString nome, const QRect &caixaTwips)
@@ -11,6 +14,22 @@ Controle::Controle(Tipo tipo, QString nome, const QRect &caixaTwips)
 }
 
 Controle::~Controle() = default;
+
+double larguraTextoTwips(const Fonte &fonte, const QString &texto)
+{
+    // Measured on a device of 1440 dots per inch, where a dot is a twip.
+    static const QImage dispositivo = [] {
+        QImage i(1, 1, QImage::Format_Mono);
+        i.setDotsPerMeterX(qRound(1440 / 0.0254));
+        i.setDotsPerMeterY(qRound(1440 / 0.0254));
+        return i;
+    }();
+    QFont f(fonte.familia);
+    f.setPointSizeF(fonte.tamanho > 0 ? fonte.tamanho : 8);
+    f.setBold(fonte.negrito);
+    f.setItalic(fonte.italico);
+    return QFontMetricsF(f, &dispositivo).horizontalAdvance(texto);
+}
 
 Rotulo::Rotulo(QString nome, const QRect &caixaTwips, const QString &t)
     : ControleTexto(Tipo::Rotulo, std::move(nome), caixaTwips)

@@ -62,6 +62,9 @@ public:
     QColor fundo;   // invalid: transparent
 };
 
+// How wide a text prints in this font, in twips (one line).
+double larguraTextoTwips(const Fonte &fonte, const QString &texto);
+
 // A text control's size, weight, alignment and wrapping in one call, as a report declares its
 // layout; the control itself comes back.
 inline ControleTexto &estilo(ControleTexto &c, double pontos, bool negrito, Alinhamento a, bool quebra = false)
