@@ -1,0 +1,9 @@
+#include "Anexos.h"
+
+namespace pelk::anexos {
+
+void registrarAnexos()
+{
+}
+
+}  // namespace pelk::anexos
