@@ -30,6 +30,15 @@ QVariantList chaveNota(const QString &vIE, const QString &vPeriodo, const QStrin
             r::numeroChave(vNumeroNF)};
 }
 
+// The checks Buscar and ValidaExisteSerieD make before any query: the sub-series may be empty,
+// the rest of the key may not, and the day must be a date.
+bool chaveDeBuscaIncompleta(const QString &vIE, const QString &vPeriodo, const QString &vTipo, const QString &vModelo,
+                            const QString &vSerie, const QString &vDataEmissao, const QString &vNumeroNF)
+{
+    return vIE.isEmpty() || vPeriodo.isEmpty() || vTipo.isEmpty() || vModelo.isEmpty() || vSerie.isEmpty()
+           || vNumeroNF.isEmpty() || !dialeto::lerData(vDataEmissao).isValid();
+}
+
 }  // namespace
 
 bool PELK_SerieD_Detalhe::Buscar(const QString &vIE, const QString &vPeriodo, const QString &vTipo,
@@ -37,8 +46,7 @@ bool PELK_SerieD_Detalhe::Buscar(const QString &vIE, const QString &vPeriodo, co
                                  const QString &vDataEmissao, const QString &vNumeroNF, qint16 TipoBusca)
 {
     try {
-        if (vIE.isEmpty() || vPeriodo.isEmpty() || vTipo.isEmpty() || vModelo.isEmpty() || vSerie.isEmpty()
-            || vNumeroNF.isEmpty() || !dialeto::lerData(vDataEmissao).isValid())
+        if (chaveDeBuscaIncompleta(vIE, vPeriodo, vTipo, vModelo, vSerie, vDataEmissao, vNumeroNF))
             return false;
         Recordset rs;
         const bool achou = anexos::registro::abrir(
@@ -249,4 +257,27 @@ void PELK_SerieD_Detalhe::ValidarSerieDDetalhe(double pIE, double pPeriodo, qint
         anexos::substituirLog(ie, periodo, pTipo, anexos::DocumentoLog::SerieD, achados);
     }
     PELK_CLASS_TRAP("PELK_SerieD_Detalhe", "ValidarSerieDDetalhe")
+}
+
+bool PELK_SerieD_Detalhe::ValidaExisteSerieD(const QString &vIE, const QString &vPeriodo, const QString &vTipo,
+                                             const QString &vModelo, const QString &vSerie, const QString &vSub_Serie,
+                                             const QString &vDataEmissao, const QString &vNumeroNF)
+{
+    try {
+        if (chaveDeBuscaIncompleta(vIE, vPeriodo, vTipo, vModelo, vSerie, vDataEmissao, vNumeroNF))
+            return false;
+        namespace r = anexos::registro;
+        const QVariant numero = r::numeroChave(vNumeroNF);
+        // The sheet keeps period and type as texts; a cancelled range, or one stored before the
+        // flag existed, covers nothing.
+        Recordset rs;
+        return r::abrir(QStringLiteral("SELECT 1 FROM PELK_SERIED WHERE IE = ? AND PERIODO = ? AND TIPO_DECLARACAO = ? "
+                                       "AND MODELO = ? AND SERIE = ? AND SUB_SERIE = ? AND DATAEMISSAO = ? "
+                                       "AND Cancelada = '0' AND Val(NUMINICIO) <= ? AND Val(NUMFIM) >= ? LIMIT 1"),
+                        {r::numeroChave(vIE), vPeriodo, vTipo, vModelo, vSerie,
+                         vSub_Serie.isNull() ? QString(QLatin1String("")) : vSub_Serie, r::dataGravada(vDataEmissao),
+                         numero, numero},
+                        rs);
+    }
+    PELK_CLASS_TRAP("PELK_SerieD_Detalhe", "ValidaExisteSerieD")
 }
