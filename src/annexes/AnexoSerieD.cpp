@@ -201,11 +201,13 @@ void AnexoSerieD::Impl::montarPagina()
     // One invoice: its boxes and buttons, the range's invoices and their summary.
     auto *grupoDetalhe = new QGroupBox(QStringLiteral("Detalhe da Saida Talão"), m_pagina);
     grupoDetalhe->setObjectName(QStringLiteral("fraTalaoDetalhe"));
-    auto *vDetalhe = new QVBoxLayout(grupoDetalhe);
-    vDetalhe->setContentsMargins(6, 2, 6, 4);
-    vDetalhe->setSpacing(3);
+    // The summary stands beside the boxes and the list, so the page stays short.
+    auto *gDetalhe = new QGridLayout(grupoDetalhe);
+    gDetalhe->setContentsMargins(6, 2, 6, 4);
+    gDetalhe->setSpacing(3);
     auto *gEntrada = new QGridLayout;
     gEntrada->setVerticalSpacing(1);
+    gEntrada->setHorizontalSpacing(larguraCaracteres(grupoDetalhe, 1));
     static const char *const rotulos[QuantidadeCaixasTalao] = {
         "Núm. Nota Fiscal", "Valor Contabil", "Base de cálculo", "ICMS  Débito", "CPF", "Isentas", "Outros"};
     for (int i = 0; i < QuantidadeCaixasTalao; ++i) {
@@ -238,13 +240,14 @@ void AnexoSerieD::Impl::montarPagina()
     hBotoes->addWidget(cmdExcluir);
     gEntrada->addLayout(hBotoes, 1, QuantidadeCaixasTalao);
     gEntrada->setColumnStretch(QuantidadeCaixasTalao + 1, 1);
-    vDetalhe->addLayout(gEntrada);
+    gDetalhe->addLayout(gEntrada, 0, 0);
 
-    auto *hLista = new QHBoxLayout;
     ltvTalaoDetalhe = new ListView(grupoDetalhe);
     ltvTalaoDetalhe->setObjectName(QStringLiteral("ltvTalaoDetalhe"));
     ltvTalaoDetalhe->setMinimumHeight(alturaLista(ltvTalaoDetalhe, 3));
-    hLista->addWidget(ltvTalaoDetalhe, 1);
+    gDetalhe->addWidget(ltvTalaoDetalhe, 1, 0);
+    gDetalhe->setRowStretch(1, 1);
+    gDetalhe->setColumnStretch(0, 1);
 
     auto *grupoResumo = new QGroupBox(QStringLiteral("Resumo de Itens registrados:"), grupoDetalhe);
     grupoResumo->setObjectName(QStringLiteral("fraResumoTalao"));
@@ -269,8 +272,7 @@ void AnexoSerieD::Impl::montarPagina()
         gResumo->addWidget(txtTalaoDetalheTT[i], i + 1, 1);
     }
     gResumo->setRowStretch(4, 1);
-    hLista->addWidget(grupoResumo);
-    vDetalhe->addLayout(hLista, 1);
+    gDetalhe->addWidget(grupoResumo, 0, 1, 2, 1);
     principal->addWidget(grupoDetalhe, 3);
 
     // The invoice list's columns are the entry boxes in order.
@@ -586,6 +588,10 @@ void AnexoSerieD::Impl::cmdAdd_Click()
             LtvTaloes->setFocus();
             return;
         }
+        // Without the range's stored invoices (bounds that are no numbers, a failed read) the
+        // totals cannot be bounded.
+        if (!m_notasCarregadas)
+            PELK_RAISE(13u, Form, QStringLiteral("Tipos incompatíveis"));
         const QString numero = txtTalaoDetalhe[CaixaNumero]->text();
         if (!numeroDentroDaFaixa(numero, objSerieD->NumInicio(), objSerieD->NumFim())) {
             avisarTalao(QStringLiteral("Nº de Nota Fiscal fora do intervalor do registro Serie D"));

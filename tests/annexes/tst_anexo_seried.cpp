@@ -226,6 +226,13 @@ private slots:
         QCOMPARE(notas()->rowCount(), 0);
         QCOMPARE(quantidade(), QStringLiteral("0"));
         QCOMPARE(resumo(0)->text(), QStringLiteral("0,00"));
+        // Its totals are unknown, so nothing is saved against them.
+        msgs().limpar();
+        digitar({"101", "100,01", "", "", "", "", ""});
+        gravar();
+        QCOMPARE(msgs().textos().size(), 1);
+        QVERIFY(msgs().textos().first().startsWith(QStringLiteral("Tipos incompatíveis")));
+        QCOMPARE(sdpNotas(), 1);
     }
 
     // The number against the range, and the buyer's document: what is refused, what is stored.
