@@ -387,17 +387,20 @@ void AnexoSerieD::Impl::LtvTaloes_ItemClick(int linha)
         if (!LtvTaloes->sorted())
             LtvTaloes->setSorted(true);
 
-        objSerieD->setIE(qint32(m_chave.ie));
-        objSerieD->setPeriodo(m_chave.periodo.numero());
-        objSerieD->setTipo_Declaracao(qint16(m_chave.tipo));
-        objSerieD->setDataEmissao(t.at(0));
-        objSerieD->setModelo(t.at(1));
-        objSerieD->setSerie(t.at(2));
-        objSerieD->setSubSerie(t.at(3));
-        objSerieD->setNumInicio(t.at(4));
-        objSerieD->setNumFim(t.at(5));
-        if (!objSerieD->Buscar(strIE(), strPeriodo(), strTipo(), t.at(1), t.at(2), t.at(3), t.at(0), t.at(4), t.at(5), 0))
+        // Looked up apart: a range that is not found leaves the one shown, and its bounds, in place.
+        PELK_SerieD busca;
+        busca.setIE(qint32(m_chave.ie));
+        busca.setPeriodo(m_chave.periodo.numero());
+        busca.setTipo_Declaracao(qint16(m_chave.tipo));
+        busca.setDataEmissao(t.at(0));
+        busca.setModelo(t.at(1));
+        busca.setSerie(t.at(2));
+        busca.setSubSerie(t.at(3));
+        busca.setNumInicio(t.at(4));
+        busca.setNumFim(t.at(5));
+        if (!busca.Buscar(strIE(), strPeriodo(), strTipo(), t.at(1), t.at(2), t.at(3), t.at(0), t.at(4), t.at(5), 0))
             return;
+        *objSerieD = busca;
 
         const PELK_SerieD &f = *objSerieD;
         m_txtDataEmissao->setText(f.DataEmissao());

@@ -235,6 +235,26 @@ private slots:
         QCOMPARE(sdpNotas(), 1);
     }
 
+    // A range the lookup refuses (no series) leaves the range shown, and its bounds, in place.
+    void faixaNaoEncontrada()
+    {
+        sdpFaixa(QStringLiteral("101"), QStringLiteral("150"), QStringLiteral("100"), QStringLiteral("100"),
+                 QStringLiteral("100"));
+        sdpFaixa(QStringLiteral("500"), QStringLiteral("510"), QStringLiteral("100"), QStringLiteral("100"),
+                 QStringLiteral("100"), QStringLiteral("'0'"), QStringLiteral("2015-07-06"), QString());
+        sdpNota(101, QStringLiteral("60"));
+        abrir();
+        escolherFaixa(0);
+        escolherFaixa(1);
+        QVERIFY(msgs().textos().isEmpty());
+        QCOMPARE(caixa("Txt3Inicio")->text(), QStringLiteral("101"));
+        QCOMPARE(quantidade(), QStringLiteral("1"));
+        digitar({"120", "40,00", "", "", "", "", ""});
+        gravar();
+        QVERIFY2(msgs().textos().isEmpty(), qPrintable(msgs().textos().join(QLatin1Char('|'))));
+        QCOMPARE(sdpNotas(QStringLiteral(" AND DataEmissao = '2015-07-05'")), 2);
+    }
+
     // The number against the range, and the buyer's document: what is refused, what is stored.
     void numeroEDocumento_data()
     {
