@@ -16,7 +16,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -337,7 +336,7 @@ void AnexoSerieD::Impl::montarColunas()
                                  QString(), QStringLiteral(";"));
         // Equal widths that hold the widest of the columns' texts; "Serie" narrower.
         for (int i = 0; i < 7; ++i)
-            larguraColuna(LtvTaloes, i, i == 6 ? QStringLiteral("Valor Contábil ") + AmostraValor.left(4) : AmostraData + QStringLiteral("  "));
+            larguraColuna(LtvTaloes, i, AmostraValor);
         larguraColuna(LtvTaloes, 2, QStringLiteral("Serie  "));
         LtvTaloes->setColumnAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
     }
