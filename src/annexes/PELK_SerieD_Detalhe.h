@@ -29,6 +29,11 @@ public:
     // Raises pelk::Erro ("PELK_SerieD_Detalhe component failure") on any failure; the log is then
     // as it was before the call.
     void ValidarSerieDDetalhe(double pIE, double pPeriodo, qint16 pTipo);
+    // Whether a live (not cancelled) series-D range of the "Saídas Talão" sheet covers the invoice.
+    // False without a query when the key is incomplete, as in Buscar.
+    bool ValidaExisteSerieD(const QString &vIE, const QString &vPeriodo, const QString &vTipo, const QString &vModelo,
+                            const QString &vSerie, const QString &vSub_Serie, const QString &vDataEmissao,
+                            const QString &vNumeroNF);
 
     qint32 IE() const { return m_IE; }
     void setIE(qint32 v) { m_IE = v; }

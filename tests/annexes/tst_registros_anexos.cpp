@@ -524,6 +524,44 @@ private slots:
         QCOMPARE(n.CPFCNPJ(), 0.0);
     }
 
+    void notaCobertaPorFaixaViva_data()
+    {
+        QTest::addColumn<QString>("cancelada");
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<QString>("subSerie");
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<bool>("coberta");
+        QTest::newRow("primeiro numero") << "0" << "100" << "1" << "05/07/2015" << true;
+        QTest::newRow("ultimo numero") << "0" << "0104" << "1" << "05/07/2015" << true;
+        QTest::newRow("antes") << "0" << "99" << "1" << "05/07/2015" << false;
+        QTest::newRow("depois") << "0" << "105" << "1" << "05/07/2015" << false;
+        QTest::newRow("outro dia") << "0" << "100" << "1" << "06/07/2015" << false;
+        QTest::newRow("outra sub-serie vazia") << "0" << "100" << "" << "05/07/2015" << false;
+        QTest::newRow("cancelada") << "1" << "100" << "1" << "05/07/2015" << false;
+        QTest::newRow("sem indicador") << "" << "100" << "1" << "05/07/2015" << false;
+        QTest::newRow("31 de fevereiro") << "0" << "100" << "1" << "31/02/2015" << false;
+    }
+    void notaCobertaPorFaixaViva()
+    {
+        QFETCH(QString, cancelada);
+        QFETCH(QString, numero);
+        QFETCH(QString, subSerie);
+        QFETCH(QString, data);
+        QFETCH(bool, coberta);
+        ModPelk::strRegime = QStringLiteral("1");
+        QString estado = QStringLiteral("1");
+        QVERIFY(ModPelk::GravarDeclaracao(RegIE, RegPeriodo, RegTipo, estado));
+        teste::executar(QStringLiteral("INSERT INTO PELK_SERIED (IE, PERIODO, TIPO_DECLARACAO, MODELO, SERIE, SUB_SERIE, "
+                                       "DATAEMISSAO, NUMINICIO, NUMFIM, Cancelada) VALUES (190000001, '201507', '1', "
+                                       "'02', 'D', '1', '2015-07-05', '000100', '000104', '%1')")
+                            .arg(cancelada));
+        PELK_SerieD_Detalhe n;
+        QCOMPARE(n.ValidaExisteSerieD(RegIE, RegPeriodo, RegTipo, QStringLiteral("02"), QStringLiteral("D"), subSerie, data,
+                                      numero),
+                 coberta);
+        QVERIFY(msgs().mostradas().isEmpty());
+    }
+
     void notaExcluirTodasSoDaDeclaracao()
     {
         PELK_SerieD_Detalhe a = regNota(120);
