@@ -1,7 +1,6 @@
 #include "ImportacaoSerieD.h"
 #include "PELK_SerieD_Detalhe.h"
 
-#include "Dialeto.h"
 #include "Erro.h"
 #include "LeituraCampos.h"
 #include "Mensagens.h"
@@ -9,8 +8,6 @@
 #include "PercursoArquivo.h"
 
 #include <QFile>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace pelk::anexos {
 
@@ -118,7 +115,6 @@ private:
     void linhaD(const Campos &c);
     NotaD lerNota(const Campos &c, QString &rotulo) const;
     void gravar(const NotaD &n);
-    bool cobertaPorIntervalo(const NotaD &n) const;
     [[noreturn]] void falhaCabecalho(const QString &campo, const QString &mensagem);
     [[noreturn]] void falhaLayout(const QString &rotulo, const QString &motivo);
     Resultado recusado(const Recusa &recusa) const;
@@ -207,31 +203,6 @@ NotaD SerieD::lerNota(const Campos &c, QString &rotulo) const
     return n;
 }
 
-// A live series-D range of the declaration with the invoice's model, series, sub-series and
-// day whose bounds (by the numbers their texts begin with) enclose its number.
-bool SerieD::cobertaPorIntervalo(const NotaD &n) const
-{
-    const QDate dia = dialeto::lerData(n.data);
-    if (n.modelo.isEmpty() || n.serie.isEmpty() || !dia.isValid())
-        return false;
-    QSqlQuery q(ModPelk::cnnBanco.db());
-    QString erro;
-    const bool ok = ModPelk::AbreCursor(
-        q,
-        QStringLiteral("SELECT 1 FROM PELK_SERIED WHERE IE = ? AND PERIODO = ? AND TIPO_DECLARACAO = ?"
-                       " AND MODELO = ? AND SERIE = ? AND SUB_SERIE = ? AND DATAEMISSAO = ? AND Cancelada = '0'"
-                       " AND Val(NUMINICIO) <= ? AND Val(NUMFIM) >= ? LIMIT 1"),
-        {m_chave.ie, m_chave.periodoChave(), m_chave.tipoTexto(), n.modelo, n.serie, n.subSerie,
-         dialeto::dataArmazenada(dia), double(n.numero), double(n.numero)},
-        &erro);
-    if (!ok)
-        PELK_RAISE(ErroComponente, QStringLiteral("PELK.Dec0017.Grava_Linha_D"), erro);
-    const bool achou = q.next();
-    if (q.lastError().isValid())
-        PELK_RAISE(ErroComponente, QStringLiteral("PELK.Dec0017.Grava_Linha_D"), q.lastError().text());
-    return achou;
-}
-
 void SerieD::gravar(const NotaD &n)
 {
     m_nota.setIE(qint32(m_chave.ie));
@@ -249,11 +220,12 @@ void SerieD::gravar(const NotaD &n)
     m_nota.setValOutras(n.outras);
     m_nota.setCPFCNPJ(double(n.cpfCnpj));
 
-    // Invoices that no live range of the sheet covers are not the annex's: passed over.
-    if (!cobertaPorIntervalo(n))
-        return;
     const QString ie = m_chave.ieTexto(), periodo = m_chave.periodoChave(), tipo = m_chave.tipoTexto(),
                   numero = QString::number(n.numero);
+    // Invoices that no live range of the sheet covers are not the annex's: passed over (an
+    // impossible day or an empty model or series included).
+    if (!m_nota.ValidaExisteSerieD(ie, periodo, tipo, n.modelo, n.serie, n.subSerie, n.data, numero))
+        return;
     // Whether the copy is an earlier line of this file or an invoice already in the annex, the
     // file does not fit the annex.
     PELK_SerieD_Detalhe existente;

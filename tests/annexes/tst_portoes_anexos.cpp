@@ -160,6 +160,45 @@ private slots:
         QVERIFY(!progresso.eventos.contains(QStringLiteral("100")));
     }
 
+    // The gates with the real cross-checks over a 09/2015 declaration: a range without its annex
+    // invoices stops generation (not for an energy taxpayer), an invoice outside every range stops
+    // it for everyone, and with the annex complete both gates pass with the bar at 100.
+    void conferenciasReais()
+    {
+        teste::executar("INSERT INTO PELK_CONTRIBUINTE (IE, NOME) VALUES (190000015, 'EMPRESA')");
+        teste::executar("INSERT INTO PELK_DECLARACAO (IE, PERIODO, TIPO_DECLARACAO, ESTADO, REGIME)"
+                        " VALUES (190000015, '201509', '1', '1', '1')");
+        teste::executar("INSERT INTO PELK_SERIED (IE, PERIODO, TIPO_DECLARACAO, MODELO, SERIE, SUB_SERIE, DATAEMISSAO,"
+                        " NUMINICIO, NUMFIM, VAL_CONTABIL, Cancelada)"
+                        " VALUES (190000015, '201509', '1', '02', 'D', '', '2015-09-03', '000100', '000101', 10, '0')");
+        auto nota = [](int numero) {
+            teste::executar(QStringLiteral("INSERT INTO PELK_SerieD_Detalhe (IE, Periodo, Tipo, Modelo, Serie,"
+                                           " Sub_Serie, DataEmissao, NumeroNF, Val_Contabil, CPFCNPJ)"
+                                           " VALUES (190000015, 201509, 1, '02', 'D', '', '2015-09-03', %1, 5, 0)")
+                                .arg(numero));
+        };
+        auto serieD = [](int energia, int contados) {
+            PortaoProgresso p;
+            const Achados a = ValidarSerieDAnexo(portaoDeclaracao(201509, energia), p);
+            QVERIFY2(a.aprovado == (contados == 0), qPrintable(a.mensagem));
+            if (contados > 0)
+                QCOMPARE(a.mensagem, portaoMensagem(DocumentoAnexo::SerieD, contados));
+            else
+                QCOMPARE(p.eventos, (QStringList{"mostrar", "30", "70", "100", "ocultar"}));
+        };
+        PortaoProgresso ecf;
+        QVERIFY(ValidarECFAnexo(portaoDeclaracao(201509, 0), ecf).aprovado);
+        QCOMPARE(ecf.eventos.last(), QStringLiteral("ocultar"));
+        serieD(0, 1);
+        serieD(1, 0);
+        nota(100);
+        nota(101);
+        serieD(0, 0);
+        nota(102);
+        serieD(1, 1);
+        QVERIFY(amb->mensagens().mostradas().isEmpty());
+    }
+
     // The gates join the chain once; a second registration is refused.
     void registroUmaVez()
     {
