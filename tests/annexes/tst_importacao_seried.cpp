@@ -307,6 +307,21 @@ private slots:
         QCOMPARE(sdiBancoInteiro(), antes);
     }
 
+    // An error of the invoice record (here the ranges cannot be read) fails the line with the
+    // layout box naming no field.
+    void erroDoRegistroNaoNomeiaCampo()
+    {
+        teste::executar("ALTER TABLE PELK_SERIED RENAME TO sdi_sem_intervalos");
+        const QStringList antes = sdiBancoInteiro();
+        const Resultado r = importarArquivoSerieD(gravar(sdiJuntar(sdiArquivo())), sdiChave());
+        QCOMPARE(r.fim, FimImportacao::FalhaLinha);
+        QCOMPARE(r.linha, 2);
+        QVERIFY(r.campo.isEmpty());
+        QCOMPARE(msgs().textos().last(),
+                 QStringLiteral("Arquivo com conteúdo inválido. Erro layout na linha 2 - tipo D campo: "));
+        QCOMPARE(sdiBancoInteiro(), antes);
+    }
+
     // The same file twice: the second run stops at its first covered line as a duplicate and the
     // first run's invoices stay.
     void mesmoArquivoDuasVezes()
