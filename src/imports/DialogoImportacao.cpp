@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFrame>
@@ -38,6 +39,49 @@ namespace pelk::importacao {
 namespace {
 
 const QString AvisoImportacao = QStringLiteral("Aviso do Sistema");
+const QString TituloAnexos = QStringLiteral("Importação de Arquivos Anexos PELK");
+
+// What tells the four forms apart on screen: the heading band's two texts and the file pattern.
+struct TextosForm {
+    QString titulo, subtitulo, padrao;
+};
+
+TextosForm textosForm(DialogoImportacao::Formulario f)
+{
+    using F = DialogoImportacao::Formulario;
+    switch (f) {
+    case F::Sintegra:
+        return {QStringLiteral("Importação de Arquivo Sintegra"),
+                QStringLiteral("Importar Arquivo de Declaração no Formato do Conv.142/2002"), QStringLiteral("*.txt")};
+    case F::PafEcf:
+        return {QStringLiteral("Importação de Arquivo PAF-ECF"), QStringLiteral("Importar Arquivos PAF-ECF"),
+                QStringLiteral("*.TXT")};
+    case F::SerieD:
+        return {QStringLiteral("Importação de Arquivo Saída Talão Detalhes"),
+                QStringLiteral("Importar de Arquivo Saída Talão Detalhes"), QStringLiteral("*.TXT")};
+    case F::Declaracao:
+        break;
+    }
+    return {QStringLiteral("Importação de Declaração PELK"),
+            QStringLiteral("Importar Arquivo PELK Fornecido pela MORVI-QX ou Cópia Segurança da PELK"),
+            QStringLiteral("*.PELK")};
+}
+
+// The modal frame of the annex forms. Escape or the title bar's close may not take the form away
+// while its import runs inside the click: they stop the import instead, as "&Cancelar" does.
+class MolduraModal : public QDialog {
+public:
+    explicit MolduraModal(QWidget *pai) : QDialog(pai) {}
+    DialogoImportacao *form = nullptr;
+    void reject() override
+    {
+        if (form && form->importando()) {
+            form->CmdSair_Click();
+            return;
+        }
+        QDialog::reject();
+    }
+};
 
 // Keeps its place in the layout while hidden, so that showing it does not move the other controls.
 void guardarLugar(QWidget *w)
@@ -60,12 +104,23 @@ DialogoImportacao::DialogoImportacao(Formulario formulario, Importador importado
 
 const char *DialogoImportacao::nomeForm() const
 {
-    return m_formulario == Formulario::Sintegra ? "dec0008" : "dec0012";
+    switch (m_formulario) {
+    case Formulario::Sintegra:
+        return "dec0008";
+    case Formulario::PafEcf:
+        return "Dec0016";
+    case Formulario::SerieD:
+        return "Dec0017";
+    case Formulario::Declaracao:
+        break;
+    }
+    return "dec0012";
 }
 
 void DialogoImportacao::montar()
 {
     const bool sintegra = m_formulario == Formulario::Sintegra;
+    const TextosForm textos = textosForm(m_formulario);
     auto nomear = [](QWidget *w, const char *nome) { w->setObjectName(QLatin1String(nome)); };
 
     // Heading band: icon, bold title, subtitle.
@@ -76,24 +131,20 @@ void DialogoImportacao::montar()
     auto *icone = new QLabel(cabecalho);
     const int lado = alturaLinhas(this, 2);
     icone->setPixmap(style()->standardIcon(QStyle::SP_DialogOpenButton).pixmap(lado, lado));
-    Label5 = new QLabel(sintegra ? QStringLiteral("Importação de Arquivo Sintegra")
-                                 : QStringLiteral("Importação de Declaração PELK"),
-                        cabecalho);
+    Label5 = new QLabel(textos.titulo, cabecalho);
     nomear(Label5, "Label5");
     QFont negrito = Label5->font();
     negrito.setBold(true);
     Label5->setFont(negrito);
-    Label8 = new QLabel(sintegra ? QStringLiteral("Importar Arquivo de Declaração no Formato do Conv.142/2002")
-                                 : QStringLiteral("Importar Arquivo PELK Fornecido pela MORVI-QX ou Cópia Segurança da PELK"),
-                        cabecalho);
+    Label8 = new QLabel(textos.subtitulo, cabecalho);
     nomear(Label8, "Label8");
     Label8->setWordWrap(true);
-    auto *textos = new QVBoxLayout;
-    textos->addWidget(Label5);
-    textos->addWidget(Label8);
+    auto *titulos = new QVBoxLayout;
+    titulos->addWidget(Label5);
+    titulos->addWidget(Label8);
     auto *lc = new QHBoxLayout(cabecalho);
     lc->addWidget(icone, 0, Qt::AlignTop);
-    lc->addLayout(textos, 1);
+    lc->addLayout(titulos, 1);
 
     // Volume, folder and file lists.
     auto *escolha = new QFrame(this);
@@ -194,7 +245,8 @@ void DialogoImportacao::montar()
 void DialogoImportacao::Form_Load()
 {
     try {
-        setWindowTitle(ModPelk::TituloPrograma);
+        // The annex forms carry a caption of their own.
+        setWindowTitle(anexo() ? TituloAnexos : ModPelk::TituloPrograma);
         m_seletor->iniciar();
         Dir1_Change(m_seletor->pasta());
     } catch (...) {
@@ -208,7 +260,7 @@ void DialogoImportacao::Dir1_Change(const QString &pasta)
     m_pasta = pasta;
     TxtArquivo->clear();
     File1->clear();
-    const QString padrao = m_formulario == Formulario::Sintegra ? QStringLiteral("*.txt") : QStringLiteral("*.PELK");
+    const QString padrao = textosForm(m_formulario).padrao;
     // The pattern matches names in any case: a backup copy is written as ".pelk".
     const QDir dir(QDir::fromNativeSeparators(pasta));
     File1->addItems(dir.entryList({padrao}, QDir::Files, QDir::Name | QDir::IgnoreCase));
@@ -232,7 +284,7 @@ void DialogoImportacao::TxtArquivo_Change()
         CmdImportar->setEnabled(escolhido);
         TxtArquivo->setVisible(escolhido);
     } catch (...) {
-        tratarErroSuporte(QLatin1String(nomeForm()), QStringLiteral("TxtArquivo_Change"), __LINE__);
+        erroHandler("TxtArquivo_Change", __LINE__);
     }
 }
 
@@ -317,7 +369,18 @@ void DialogoImportacao::CmdImportar_Click()
 void DialogoImportacao::mostrarResultado(const Resultado &r)
 {
     const bool aviso = r.fim == FimImportacao::Sucesso || r.fim == FimImportacao::ArquivoVazio;
-    MsgBox(r.mensagem, Botoes::Ok, aviso ? Icone::Exclamacao : Icone::Informacao, AvisoImportacao);
+    const Icone icone = r.icone ? *r.icone : (aviso ? Icone::Exclamacao : Icone::Informacao);
+    MsgBox(r.mensagem, Botoes::Ok, icone, r.titulo.isEmpty() ? AvisoImportacao : r.titulo);
+}
+
+void DialogoImportacao::erroHandler(const char *procedimento, int linha) const
+{
+    // The annex forms report these two handlers' faults in the standard box; the declaration
+    // imports in the box that asks to tell the support.
+    if (anexo())
+        tratarErro(QLatin1String(nomeForm()), QLatin1String(procedimento), linha);
+    else
+        tratarErroSuporte(QLatin1String(nomeForm()), QLatin1String(procedimento), linha);
 }
 
 void DialogoImportacao::CmdSair_Click()
@@ -330,10 +393,12 @@ void DialogoImportacao::CmdSair_Click()
         }
         if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
             sub->close();
+        else if (auto *moldura = qobject_cast<QDialog *>(parentWidget()))
+            moldura->reject();
         else
             close();
     } catch (...) {
-        tratarErroSuporte(QLatin1String(nomeForm()), QStringLiteral("CmdSair_Click"), __LINE__);
+        erroHandler("CmdSair_Click", __LINE__);
     }
 }
 
@@ -381,6 +446,28 @@ void abrirImportacao(DialogoImportacao::Formulario formulario, const Importador 
     sub->show();
     sub->setFixedSize(sub->sizeHint());
     area->setActiveSubWindow(sub);
+}
+
+void executarImportacaoModal(DialogoImportacao::Formulario formulario, const Importador &importador, QWidget *pai)
+{
+    QWidget *dono = pai ? pai->window() : QApplication::activeWindow();
+    // A dialog with an owner stays out of the task bar and opens centred on it.
+    QPointer<MolduraModal> moldura = new MolduraModal(dono);
+    moldura->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                            | Qt::MSWindowsFixedSizeDialogHint);
+    auto *form = new DialogoImportacao(formulario, importador, moldura);
+    // The form is the frame's only content; closing the frame closes it.
+    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    moldura->form = form;
+    moldura->setObjectName(form->objectName());
+    moldura->setWindowTitle(form->windowTitle());
+    auto *l = new QVBoxLayout(moldura);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(form);
+    l->setSizeConstraint(QLayout::SetFixedSize);
+    moldura->setModal(true);
+    moldura->exec();
+    delete moldura.data();
 }
 
 void registrarImportacoes()

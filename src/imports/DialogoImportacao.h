@@ -36,6 +36,8 @@ public:
     enum class Formulario {
         Declaracao,   // dec0012: a declaration file of our own format
         Sintegra,     // dec0008: a Sintegra file, with the regime box
+        PafEcf,       // Dec0016: a PAF-ECF file into the ECF annex of the open declaration
+        SerieD,       // Dec0017: a series-D detail file into the series-D annex
     };
 
     DialogoImportacao(Formulario formulario, Importador importador, QWidget *pai = nullptr);
@@ -58,8 +60,10 @@ private:
     void montar();
     void Form_Load();
     const char *nomeForm() const;
+    bool anexo() const { return m_formulario == Formulario::PafEcf || m_formulario == Formulario::SerieD; }
     bool progresso(qint64 lidos, qint64 total);
     void mostrarResultado(const Resultado &r);
+    void erroHandler(const char *procedimento, int linha) const;
 
     Formulario m_formulario;
     Importador m_importador;
@@ -91,5 +95,9 @@ void registrarImportacoes();
 // Opens one import form as a child window of the main window (a form already open is brought to
 // the front instead).
 void abrirImportacao(DialogoImportacao::Formulario formulario, const Importador &importador, QWidget *pai);
+
+// Shows one import form as a modal dialog centred on `pai`'s window (outside the task bar, fixed
+// border, no minimise or maximise) and returns when it is closed. The annex forms open this way.
+void executarImportacaoModal(DialogoImportacao::Formulario formulario, const Importador &importador, QWidget *pai);
 
 }  // namespace pelk::importacao

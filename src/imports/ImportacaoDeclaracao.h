@@ -4,8 +4,11 @@
 //
 // The whole import runs in one transaction: a refused line, a cancel or any failure leaves no row
 // of the run behind (the taxpayer included). A declaration that already exists is never touched.
+#include "Mensagens.h"
+
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace pelk::importacao {
 
@@ -22,6 +25,10 @@ struct Resultado {
     int linha = 0;        // line of the failure, counted from 1 (every line counts)
     QString campo;        // the field or record check that refused the line
     QString mensagem;     // what the dialog shows
+    // The box's icon and title when the import names its own (the annex imports do); otherwise
+    // the dialog's: "Aviso do Sistema", exclamation on success, information else.
+    std::optional<Icone> icone;
+    QString titulo;
     bool ok() const { return fim == FimImportacao::Sucesso; }
 };
 
