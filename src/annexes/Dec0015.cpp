@@ -51,6 +51,9 @@ const QString Objeto = QStringLiteral("Dec0015");
 // The grey of the boxes the user cannot type in.
 const QColor CinzaBloqueado(0xE0, 0xE0, 0xE0);
 
+// A cash register's serial takes up to 20 characters of any kind: its boxes show the widest whole.
+const QString SerieMaisLarga = QString(20, QLatin1Char('W'));
+
 // Texts of the search boxes: the serial, the CPF/CNPJ and the COO (index 2 is the date box).
 constexpr int PesqSerie = 0;
 constexpr int PesqCpfCnpj = 1;
@@ -200,9 +203,7 @@ void Dec0015::montar()
     txtECFDetalheExclusao = new QLineEdit(fraECFExclusao);
     nomear(txtECFDetalheExclusao, QStringLiteral("txtECFDetalheExclusao"));
     limitarDigitacao(txtECFDetalheExclusao, 20);
-    larguraFixaPara(txtECFDetalheExclusao, QStringLiteral("WWWWWWWWWWWWWWWWWWWW"));
-    txtECFDetalheExclusao->setMaximumWidth(larguraCaracteres(txtECFDetalheExclusao, 22));
-    txtECFDetalheExclusao->setMinimumWidth(larguraCaracteres(txtECFDetalheExclusao, 20));
+    txtECFDetalheExclusao->setMinimumWidth(larguraPara(txtECFDetalheExclusao, SerieMaisLarga));
     rotuloExclusao->setBuddy(txtECFDetalheExclusao);
     txtECFDetalheExclusao->setEnabled(false);
     pintarFundo(txtECFDetalheExclusao, CinzaBloqueado);
@@ -371,7 +372,7 @@ QWidget *Dec0015::montarPaginaECF()
         auto *c = new QLineEdit(pagina);
         c->setObjectName(QStringLiteral("txtECFDetalhePesq(%1)").arg(p.indice));
         limitarDigitacao(c, p.limite);
-        c->setMinimumWidth(p.indice == PesqSerie ? larguraCaracteres(c, 20) + 12 : larguraParaDigitos(c, p.limite));
+        c->setMinimumWidth(p.indice == PesqSerie ? larguraPara(c, SerieMaisLarga) : larguraParaDigitos(c, p.limite));
         c->installEventFilter(this);
         txtECFDetalhePesq[p.indice] = c;
     }
@@ -405,13 +406,13 @@ QWidget *Dec0015::montarPaginaECF()
         using T = ListView::TipoValor;
         const T tipos[ColunasDocumento] = {T::Texto, T::Numero, T::Numero, T::Data,  T::Moeda,
                                            T::Moeda, T::Moeda,  T::Moeda,  T::Moeda, T::Texto};
-        const char *modelos[ColunasDocumento] = {"WWWWWWWWWWWWWWWWWWWW", "No CCF 999999", "No COO 999999",
+        const char *modelos[ColunasDocumento] = {"", "No CCF 999999", "No COO 999999",
                                                  "DT Emissao 00",        "99.999.999.999,99", "99.999.999.999,99",
                                                  "99.999.999.999,99",    "99.999.999.999,99", "99.999.999.999,99",
                                                  "00000000000000"};
         for (int c = 0; c < ColunasDocumento; ++c) {
             ltvECFDetalhe->setColumnType(c, tipos[c]);
-            larguraColuna(ltvECFDetalhe, c, QLatin1String(modelos[c]));
+            larguraColuna(ltvECFDetalhe, c, c == ColSerie ? SerieMaisLarga : QLatin1String(modelos[c]));
             const bool valor = tipos[c] == T::Moeda;
             ltvECFDetalhe->setColumnAlignment(c, (valor ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         }
@@ -460,7 +461,7 @@ QWidget *Dec0015::montarPaginaECF()
         const bool valor = i >= ColBruto && i <= ColAcrescimo;
         if (valor)
             c->setAlignment(Qt::AlignRight);
-        c->setMinimumWidth(i == ColSerie ? larguraCaracteres(c, 20) + 12
+        c->setMinimumWidth(i == ColSerie ? larguraPara(c, SerieMaisLarga)
                                          : larguraParaTexto(c, QStringLiteral("99.999.999.999,99")));
         txtECFDetalhe[i] = c;
         const int coluna = (i % 2) * 2;
@@ -507,9 +508,9 @@ QWidget *Dec0015::montarPaginaECF()
     auto *l = new QVBoxLayout(pagina);
     l->setSpacing(4);
     l->addLayout(busca);
-    l->addWidget(ltvECFDetalhe, 1);
+    l->addWidget(ltvECFDetalhe, 3);
     l->addLayout(totais(lblSomaRegistros, lblTotalRegistros, true));
-    l->addLayout(baixo);
+    l->addLayout(baixo, 2);
     return pagina;
 }
 
@@ -957,7 +958,9 @@ void registrarEspacoAnexos()
             QMdiSubWindow *sub = area->addSubWindow(espaco, Qt::SubWindow | Qt::CustomizeWindowHint
                                                                 | Qt::WindowTitleHint);
             sub->setAttribute(Qt::WA_DeleteOnClose);
-            sub->resize(sub->sizeHint().boundedTo(area->size()).expandedTo(sub->minimumSizeHint()));
+            // The coupons' columns are many: the window takes the whole area it is given.
+            sub->resize(area->viewport()->size().expandedTo(sub->minimumSizeHint()));
+            sub->move(0, 0);
             sub->show();
             area->setActiveSubWindow(sub);
             return;
