@@ -1,0 +1,167 @@
+#include "PELK_SerieD_Detalhe.h"
+#include "Dialeto.h"
+#include "Erro.h"
+#include "ModPelk.h"
+#include "Registro.h"
+#include "RegistroAnexo.h"
+
+using namespace pelk;
+using pelk::registro::Comando;
+
+namespace {
+
+constexpr qint16 Numero = 0, Texto = 1, Data = 7;
+
+// The eight columns that name an invoice, each bound to the value of its own type.
+const QString CondicaoNota = QStringLiteral(
+    " WHERE [IE] = ? And [Periodo] = ? And [Tipo] = ? And [Modelo] = ? And [Serie] = ? And [Sub_Serie] = ? "
+    "And [DataEmissao] = ? And [NumeroNF] = ?");
+
+QVariantList chaveNota(const QString &vIE, const QString &vPeriodo, const QString &vTipo, const QString &vModelo,
+                       const QString &vSerie, const QString &vSub_Serie, const QString &vDataEmissao,
+                       const QString &vNumeroNF)
+{
+    namespace r = anexos::registro;
+    return {r::numeroChave(vIE), r::numeroChave(vPeriodo), r::numeroChave(vTipo), vModelo, vSerie,
+            vSub_Serie.isNull() ? QString(QLatin1String("")) : vSub_Serie, r::dataGravada(vDataEmissao),
+            r::numeroChave(vNumeroNF)};
+}
+
+}  // namespace
+
+bool PELK_SerieD_Detalhe::Buscar(const QString &vIE, const QString &vPeriodo, const QString &vTipo,
+                                 const QString &vModelo, const QString &vSerie, const QString &vSub_Serie,
+                                 const QString &vDataEmissao, const QString &vNumeroNF, qint16 TipoBusca)
+{
+    try {
+        if (vIE.isEmpty() || vPeriodo.isEmpty() || vTipo.isEmpty() || vModelo.isEmpty() || vSerie.isEmpty()
+            || vNumeroNF.isEmpty() || !dialeto::lerData(vDataEmissao).isValid())
+            return false;
+        Recordset rs;
+        const bool achou = anexos::registro::abrir(
+            QStringLiteral("SELECT * FROM PELK_SerieD_Detalhe") + CondicaoNota,
+            chaveNota(vIE, vPeriodo, vTipo, vModelo, vSerie, vSub_Serie, vDataEmissao, vNumeroNF), rs);
+        if (!achou || TipoBusca == 1)
+            return achou;
+        namespace r = pelk::registro;
+        // Read the whole row before changing anything, so a fault leaves the object as it was.
+        PELK_SerieD_Detalhe lido;
+        lido.m_IE = r::inteiro32(rs[QStringLiteral("IE")]);
+        lido.m_Periodo = r::inteiro32(rs[QStringLiteral("Periodo")]);
+        lido.m_TipoDeclaracao = r::inteiro16(rs[QStringLiteral("Tipo")]);
+        lido.m_Modelo = r::textoExigido(rs[QStringLiteral("Modelo")]);
+        lido.m_Serie = r::textoExigido(rs[QStringLiteral("Serie")]);
+        lido.m_SubSerie = r::textoExigido(rs[QStringLiteral("Sub_Serie")]);
+        lido.m_DataEmissao = r::dataOuVazia(rs[QStringLiteral("DataEmissao")]);
+        lido.m_NumeroNF = r::duplo(rs[QStringLiteral("NumeroNF")]);
+        // Amounts typed before they were required are empty: they read as 0.
+        lido.m_ValContabil = r::moedaOuZero(rs[QStringLiteral("Val_Contabil")]);
+        lido.m_ValBaseCalculo = r::moedaOuZero(rs[QStringLiteral("Val_Base_Calculo")]);
+        lido.m_ValICMSRetido = r::moedaOuZero(rs[QStringLiteral("Val_ICMSRetido")]);
+        lido.m_ValIsentas = r::moedaOuZero(rs[QStringLiteral("Val_Isentas")]);
+        lido.m_ValOutras = r::moedaOuZero(rs[QStringLiteral("Val_Outras")]);
+        // No buyer is 0.
+        const QVariant cpf = rs[QStringLiteral("CPFCNPJ")];
+        lido.m_CPFCNPJ = cpf.isNull() ? 0.0 : r::duplo(cpf);
+        *this = lido;
+        return true;
+    }
+    PELK_CLASS_TRAP("PELK_SerieD_Detalhe", "Buscar")
+}
+
+bool PELK_SerieD_Detalhe::Incluir_Dados()
+{
+    try {
+        using pelk::registro::numero;
+        Comando cmd;
+        cmd.coluna(QStringLiteral("[IE]"), numero(qint64(m_IE)), Numero)
+            .coluna(QStringLiteral("[Periodo]"), numero(qint64(m_Periodo)), Numero)
+            .coluna(QStringLiteral("[Tipo]"), numero(qint64(m_TipoDeclaracao)), Numero)
+            .coluna(QStringLiteral("[DataEmissao]"), m_DataEmissao, Data)
+            .coluna(QStringLiteral("[Modelo]"), m_Modelo, Texto)
+            .coluna(QStringLiteral("[Serie]"), m_Serie, Texto)
+            .coluna(QStringLiteral("[Sub_Serie]"), m_SubSerie, Texto)
+            .coluna(QStringLiteral("[NumeroNF]"), numero(m_NumeroNF), Numero)
+            .coluna(QStringLiteral("[Val_Contabil]"), numero(m_ValContabil), Numero)
+            .coluna(QStringLiteral("[Val_Base_Calculo]"), numero(m_ValBaseCalculo), Numero)
+            .coluna(QStringLiteral("[Val_ICMSRetido]"), numero(m_ValICMSRetido), Numero)
+            .coluna(QStringLiteral("[Val_Isentas]"), numero(m_ValIsentas), Numero)
+            .coluna(QStringLiteral("[Val_Outras]"), numero(m_ValOutras), Numero)
+            .coluna(QStringLiteral("[CPFCNPJ]"), numero(m_CPFCNPJ), Numero);
+        return cmd.inserir(QStringLiteral("PELK_SerieD_Detalhe"));
+    }
+    PELK_CLASS_TRAP("PELK_SerieD_Detalhe", "Incluir_Dados")
+}
+
+bool PELK_SerieD_Detalhe::Alterar_Dados(const QString &vIE, const QString &vPeriodo, const QString &vTipo,
+                                        const QString &vModelo, const QString &vSerie, const QString &vSub_Serie,
+                                        const QString &vDataEmissao, const QString &vNumeroNF)
+{
+    try {
+        using pelk::registro::numero;
+        // The new values go through the column buffer (numbers only); the row's key is bound in
+        // the condition, so the buffer's statement runs with the key's values attached.
+        const QVariantList chave =
+            chaveNota(vIE, vPeriodo, vTipo, vModelo, vSerie, vSub_Serie, vDataEmissao, vNumeroNF);
+        qint16 n = 0;
+        n = ModPelk::CriaColuna(QStringLiteral("[Val_Contabil]"), numero(m_ValContabil), n, Numero);
+        n = ModPelk::CriaColuna(QStringLiteral("[Val_Base_Calculo]"), numero(m_ValBaseCalculo), n, Numero);
+        n = ModPelk::CriaColuna(QStringLiteral("[Val_ICMSRetido]"), numero(m_ValICMSRetido), n, Numero);
+        n = ModPelk::CriaColuna(QStringLiteral("[Val_Isentas]"), numero(m_ValIsentas), n, Numero);
+        n = ModPelk::CriaColuna(QStringLiteral("[Val_Outras]"), numero(m_ValOutras), n, Numero);
+        n = ModPelk::CriaColuna(QStringLiteral("[CPFCNPJ]"), numero(m_CPFCNPJ), n, Numero);
+        ModPelk::intQtdColunas = n;
+        return ModPelk::ExecutarQuery(
+            ModPelk::PreparaUpdate(QStringLiteral("PELK_SerieD_Detalhe"), CondicaoNota.mid(7)), chave);
+    }
+    PELK_CLASS_TRAP("PELK_SerieD_Detalhe", "Alterar_Dados")
+}
+
+bool PELK_SerieD_Detalhe::Excluir_Nota_Item(const QString &vIE, const QString &vPeriodo, const QString &vTipo,
+                                            const QString &vModelo, const QString &vSerie, const QString &vSub_Serie,
+                                            const QString &vDataEmissao, const QString &vNumeroNF)
+{
+    try {
+        if (vIE.isEmpty() || vPeriodo.isEmpty() || vTipo.isEmpty() || vModelo.isEmpty() || vSerie.isEmpty()
+            || vDataEmissao.isEmpty() || vNumeroNF.isEmpty())
+            return false;
+        return ModPelk::ExecutarQuery(
+            QStringLiteral("DELETE FROM PELK_SerieD_Detalhe") + CondicaoNota,
+            chaveNota(vIE, vPeriodo, vTipo, vModelo, vSerie, vSub_Serie, vDataEmissao, vNumeroNF));
+    }
+    PELK_CLASS_TRAP("PELK_SerieD_Detalhe", "Excluir_Nota_Item")
+}
+
+bool PELK_SerieD_Detalhe::Excluir_Nota(const QString &vIE, const QString &vPeriodo, const QString &vTipo,
+                                       const QString &vModelo, const QString &vSerie, const QString &vSub_Serie,
+                                       const QString &vDataEmissao, const QString &vNumInicio, const QString &vNumFim)
+{
+    try {
+        if (vIE.isEmpty() || vPeriodo.isEmpty() || vTipo.isEmpty() || vModelo.isEmpty() || vSerie.isEmpty()
+            || vDataEmissao.isEmpty() || vNumInicio.isEmpty() || vNumFim.isEmpty())
+            return false;
+        namespace r = anexos::registro;
+        // The range's bounds are texts with leading zeros ("000120"): their numeric value counts.
+        return ModPelk::ExecutarQuery(
+            QStringLiteral("DELETE FROM PELK_SerieD_Detalhe WHERE [IE] = ? And [Periodo] = ? And [Tipo] = ? "
+                           "And [Modelo] = ? And [Serie] = ? And [Sub_Serie] = ? And [DataEmissao] = ? "
+                           "And [NumeroNF] Between ? And ?"),
+            {r::numeroChave(vIE), r::numeroChave(vPeriodo), r::numeroChave(vTipo), vModelo, vSerie,
+             vSub_Serie.isNull() ? QString(QLatin1String("")) : vSub_Serie, r::dataGravada(vDataEmissao),
+             r::valorNumerico(vNumInicio), r::valorNumerico(vNumFim)});
+    }
+    PELK_CLASS_TRAP("PELK_SerieD_Detalhe", "Excluir_Nota")
+}
+
+bool PELK_SerieD_Detalhe::Excluir_Nota_Todas(const QString &vIE, const QString &vPeriodo, const QString &vTipo)
+{
+    try {
+        if (vIE.isEmpty() || vPeriodo.isEmpty() || vTipo.isEmpty())
+            return false;
+        namespace r = anexos::registro;
+        return ModPelk::ExecutarQuery(
+            QStringLiteral("DELETE FROM PELK_SerieD_Detalhe WHERE [IE] = ? And [Periodo] = ? And [Tipo] = ?"),
+            {r::numeroChave(vIE), r::numeroChave(vPeriodo), r::numeroChave(vTipo)});
+    }
+    PELK_CLASS_TRAP("PELK_SerieD_Detalhe", "Excluir_Nota_Todas")
+}
