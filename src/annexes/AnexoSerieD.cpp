@@ -16,7 +16,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -201,11 +200,13 @@ void AnexoSerieD::Impl::montarPagina()
     // One invoice: its boxes and buttons, the range's invoices and their summary.
     auto *grupoDetalhe = new QGroupBox(QStringLiteral("Detalhe da Saida Talão"), m_pagina);
     grupoDetalhe->setObjectName(QStringLiteral("fraTalaoDetalhe"));
-    auto *vDetalhe = new QVBoxLayout(grupoDetalhe);
-    vDetalhe->setContentsMargins(6, 2, 6, 4);
-    vDetalhe->setSpacing(3);
+    // The summary stands beside the boxes and the list, so the page stays short.
+    auto *gDetalhe = new QGridLayout(grupoDetalhe);
+    gDetalhe->setContentsMargins(6, 2, 6, 4);
+    gDetalhe->setSpacing(3);
     auto *gEntrada = new QGridLayout;
     gEntrada->setVerticalSpacing(1);
+    gEntrada->setHorizontalSpacing(larguraCaracteres(grupoDetalhe, 1));
     static const char *const rotulos[QuantidadeCaixasTalao] = {
         "Núm. Nota Fiscal", "Valor Contabil", "Base de cálculo", "ICMS  Débito", "CPF", "Isentas", "Outros"};
     for (int i = 0; i < QuantidadeCaixasTalao; ++i) {
@@ -238,13 +239,14 @@ void AnexoSerieD::Impl::montarPagina()
     hBotoes->addWidget(cmdExcluir);
     gEntrada->addLayout(hBotoes, 1, QuantidadeCaixasTalao);
     gEntrada->setColumnStretch(QuantidadeCaixasTalao + 1, 1);
-    vDetalhe->addLayout(gEntrada);
+    gDetalhe->addLayout(gEntrada, 0, 0);
 
-    auto *hLista = new QHBoxLayout;
     ltvTalaoDetalhe = new ListView(grupoDetalhe);
     ltvTalaoDetalhe->setObjectName(QStringLiteral("ltvTalaoDetalhe"));
     ltvTalaoDetalhe->setMinimumHeight(alturaLista(ltvTalaoDetalhe, 3));
-    hLista->addWidget(ltvTalaoDetalhe, 1);
+    gDetalhe->addWidget(ltvTalaoDetalhe, 1, 0);
+    gDetalhe->setRowStretch(1, 1);
+    gDetalhe->setColumnStretch(0, 1);
 
     auto *grupoResumo = new QGroupBox(QStringLiteral("Resumo de Itens registrados:"), grupoDetalhe);
     grupoResumo->setObjectName(QStringLiteral("fraResumoTalao"));
@@ -269,8 +271,7 @@ void AnexoSerieD::Impl::montarPagina()
         gResumo->addWidget(txtTalaoDetalheTT[i], i + 1, 1);
     }
     gResumo->setRowStretch(4, 1);
-    hLista->addWidget(grupoResumo);
-    vDetalhe->addLayout(hLista, 1);
+    gDetalhe->addWidget(grupoResumo, 0, 1, 2, 1);
     principal->addWidget(grupoDetalhe, 3);
 
     // The invoice list's columns are the entry boxes in order.
@@ -335,7 +336,7 @@ void AnexoSerieD::Impl::montarColunas()
                                  QString(), QStringLiteral(";"));
         // Equal widths that hold the widest of the columns' texts; "Serie" narrower.
         for (int i = 0; i < 7; ++i)
-            larguraColuna(LtvTaloes, i, i == 6 ? QStringLiteral("Valor Contábil ") + AmostraValor.left(4) : AmostraData + QStringLiteral("  "));
+            larguraColuna(LtvTaloes, i, AmostraValor);
         larguraColuna(LtvTaloes, 2, QStringLiteral("Serie  "));
         LtvTaloes->setColumnAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
     }
@@ -385,17 +386,20 @@ void AnexoSerieD::Impl::LtvTaloes_ItemClick(int linha)
         if (!LtvTaloes->sorted())
             LtvTaloes->setSorted(true);
 
-        objSerieD->setIE(qint32(m_chave.ie));
-        objSerieD->setPeriodo(m_chave.periodo.numero());
-        objSerieD->setTipo_Declaracao(qint16(m_chave.tipo));
-        objSerieD->setDataEmissao(t.at(0));
-        objSerieD->setModelo(t.at(1));
-        objSerieD->setSerie(t.at(2));
-        objSerieD->setSubSerie(t.at(3));
-        objSerieD->setNumInicio(t.at(4));
-        objSerieD->setNumFim(t.at(5));
-        if (!objSerieD->Buscar(strIE(), strPeriodo(), strTipo(), t.at(1), t.at(2), t.at(3), t.at(0), t.at(4), t.at(5), 0))
+        // Looked up apart: a range that is not found leaves the one shown, and its bounds, in place.
+        PELK_SerieD busca;
+        busca.setIE(qint32(m_chave.ie));
+        busca.setPeriodo(m_chave.periodo.numero());
+        busca.setTipo_Declaracao(qint16(m_chave.tipo));
+        busca.setDataEmissao(t.at(0));
+        busca.setModelo(t.at(1));
+        busca.setSerie(t.at(2));
+        busca.setSubSerie(t.at(3));
+        busca.setNumInicio(t.at(4));
+        busca.setNumFim(t.at(5));
+        if (!busca.Buscar(strIE(), strPeriodo(), strTipo(), t.at(1), t.at(2), t.at(3), t.at(0), t.at(4), t.at(5), 0))
             return;
+        *objSerieD = busca;
 
         const PELK_SerieD &f = *objSerieD;
         m_txtDataEmissao->setText(f.DataEmissao());
@@ -586,6 +590,10 @@ void AnexoSerieD::Impl::cmdAdd_Click()
             LtvTaloes->setFocus();
             return;
         }
+        // Without the range's stored invoices (bounds that are no numbers, a failed read) the
+        // totals cannot be bounded.
+        if (!m_notasCarregadas)
+            PELK_RAISE(13u, Form, QStringLiteral("Tipos incompatíveis"));
         const QString numero = txtTalaoDetalhe[CaixaNumero]->text();
         if (!numeroDentroDaFaixa(numero, objSerieD->NumInicio(), objSerieD->NumFim())) {
             avisarTalao(QStringLiteral("Nº de Nota Fiscal fora do intervalor do registro Serie D"));
