@@ -1,15 +1,336 @@
 #include "ImportacaoPafEcf.h"
 
-#include "LeituraCampos.h"
+#include "LinhasPafEcf.h"
+#include "PELK_ECF_Detalhe.h"
+#include "PELK_ECF_Detalhe_R05.h"
+#include "PercursoArquivo.h"
+
+#include "Erro.h"
+#include "Mensagens.h"
+#include "ModPelk.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <climits>
 
 namespace pelk::anexos {
 
-importacao::Resultado importarArquivoPafEcf(const QString &, const ChaveDeclaracao &, const importacao::Progresso &)
+using importacao::FimImportacao;
+using importacao::Resultado;
+using importacao::leitura::Recusa;
+using importacao::leitura::recusar;
+using importacao::leitura::soDigitos;
+
+namespace {
+
+const QString Aviso = QStringLiteral("Aviso do Sistema");
+const QString TituloErroLinha = QStringLiteral("Erro na Importação PAF-ECF");
+const QString CR = QStringLiteral("\r");
+
+const QString CampoIeU1 = QStringLiteral("Inscrição Estadual (posição 17 a 30)");
+const QString CampoIeR01 = QStringLiteral("Inscrição Estadual (posição 113 a 126)");
+const QString CampoPeriodoR01 = QStringLiteral("Período de Referência (posição 291 a 296)");
+const QString CampoVersaoR01 = QStringLiteral("Versão do PAF-ECF (posição 307 a 310)");
+const QString CampoSerialR01 = QStringLiteral("Nº Fabricação da Máquina ECF (posição 4 a 23)");
+
+QString linhaErro(int n)
 {
-    // Until the reader lands, nothing is written and the window says so.
-    importacao::Resultado r;
-    r.mensagem = importacao::leitura::MsgErroGeral;
+    return QStringLiteral("Erro na Importação do Arquivo, linha ") + QString::number(n) + CR;
+}
+
+QString layout(int n, const QString &registro, const QString &campo)
+{
+    return QStringLiteral("Arquivo com conteúdo inválido. Erro layout na linha ") + QString::number(n)
+        + QStringLiteral(" - ") + registro + QStringLiteral(" campo: ") + campo;
+}
+
+Resultado falha(int linha, const QString &campo, const QString &mensagem, Icone icone)
+{
+    Resultado r;
+    r.fim = FimImportacao::FalhaLinha;
+    r.linha = linha;
+    r.campo = campo;
+    r.mensagem = mensagem;
+    r.icone = icone;
+    r.titulo = Aviso;
     return r;
+}
+
+// Characters a to b of a line; a field the line does not reach in full is a layout error.
+QString campoPresente(const QString &l, int ini, int fim, const QString &campo)
+{
+    if (l.size() < fim)
+        recusar(campo, QStringLiteral("linha termina antes do campo"));
+    return l.mid(ini - 1, fim - ini + 1);
+}
+
+qint64 numeroPresente(const QString &l, int ini, int fim, const QString &campo)
+{
+    const QString t = campoPresente(l, ini, fim, campo).trimmed();
+    if (!soDigitos(t))
+        recusar(campo, QStringLiteral("não numérico"));
+    return t.toLongLong();
+}
+
+// One run over one file, into one declaration. Every row goes in inside the walk's transaction,
+// so a failure or a cancel leaves the annex exactly as it was before the run: neither rows of
+// this file nor (unlike deleting a cash register's rows) rows an earlier import stored.
+class PafEcf {
+public:
+    PafEcf(QFile &arquivo, const ChaveDeclaracao &chave, const importacao::Progresso &progresso)
+        : m_arq(arquivo), m_chave(chave), m_progresso(progresso)
+    {
+    }
+    Resultado executar();
+
+private:
+    // A refusal of the run's own: the result is prepared, the walk is told to roll back.
+    [[noreturn]] void parar(Resultado r)
+    {
+        m_falha = std::move(r);
+        m_parado = true;
+        throw Recusa{m_falha.campo, m_falha.mensagem};
+    }
+    void linha(const QByteArray &bytes);
+    void u1(const QString &l);
+    void r01(const QString &l);
+    void r04(const QString &l);
+    void r05(const QString &l);
+    // The coupon or item line failed: its layout box, then the run ends with the roll-back.
+    [[noreturn]] void linhaRecusada(const QString &registro, const QString &campo);
+    [[noreturn]] void naoGravada(const QString &campo);
+    bool atualizarIcmsCupons();
+
+    QFile &m_arq;
+    const ChaveDeclaracao m_chave;
+    const importacao::Progresso &m_progresso;
+    int m_linha = 0;
+    int m_versao = 0;
+    QString m_campo;
+    Resultado m_falha;
+    bool m_parado = false;
+    PELK_ECF_Detalhe m_cupom;
+    PELK_ECF_Detalhe_R05 m_item;
+};
+
+void PafEcf::linha(const QByteArray &bytes)
+{
+    const QString l = transmissao::deCodigoPagina(bytes);
+    try {
+        if (m_linha == 1)
+            u1(l);
+        if (l.startsWith(QLatin1String("R01")))
+            r01(l);
+        else if (l.startsWith(QLatin1String("R04")))
+            r04(l);
+        else if (l.startsWith(QLatin1String("R05")))
+            r05(l);
+        // Every other record (the U1 line itself, the other blocks, the signature) is skipped.
+    } catch (const Recusa &recusa) {
+        if (m_parado)
+            throw;
+        // A field of the U1 or R01 line that does not read.
+        const QString registro = m_linha == 1 ? QStringLiteral("U1") : QStringLiteral("R01");
+        parar(falha(m_linha, recusa.campo, layout(m_linha, registro, recusa.campo), Icone::Critico));
+    }
+}
+
+void PafEcf::u1(const QString &l)
+{
+    if (!l.startsWith(QLatin1String("U1")))
+        parar(falha(m_linha, QString(), linhaErro(m_linha) + QStringLiteral("Arquivo NÃO está no layout PAF-ECF"),
+                    Icone::Informacao));
+    if (numeroPresente(l, 17, 30, CampoIeU1) != m_chave.ie)
+        parar(falha(m_linha, CampoIeU1,
+                    linhaErro(m_linha) + QStringLiteral("Arquivo NÃO pertence ao contribuinte selecionado") + CR
+                        + QStringLiteral("Campo: ") + CampoIeU1,
+                    Icone::Informacao));
+}
+
+void PafEcf::r01(const QString &l)
+{
+    const auto recusaR01 = [&](const QString &motivo, const QString &campo) {
+        parar(falha(m_linha, campo,
+                    QStringLiteral("Erro na Importação do Arquivo, registro R01 - linha ") + QString::number(m_linha)
+                        + CR + motivo + CR + QStringLiteral("Campo: ") + campo,
+                    Icone::Critico));
+    };
+    // Only the digits of the IE count: it may be written with dots and a hyphen.
+    QString digitos;
+    for (const QChar c : campoPresente(l, 113, 126, CampoIeR01))
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digitos += c;
+    if (digitos.isEmpty())
+        recusar(CampoIeR01, QStringLiteral("sem dígitos"));
+    if (digitos.toLongLong() != m_chave.ie)
+        recusaR01(QStringLiteral("Arquivo com Inscrição Estadual diferente da selecionada"), CampoIeR01);
+    if (numeroPresente(l, 291, 296, CampoPeriodoR01) != m_chave.periodo.numero())
+        recusaR01(QStringLiteral("Arquivo com Período diferente ao selecionado"), CampoPeriodoR01);
+    const qint64 versao = numeroPresente(l, 307, 310, CampoVersaoR01);
+    if (!pafecf::versaoAceita(int(versao)))
+        recusaR01(QStringLiteral("Versão do layout PAF-ECF NÃO autorizada"), CampoVersaoR01);
+    if (l.mid(3, 20).trimmed().isEmpty())
+        recusaR01(QStringLiteral("Nº Fabricação da Máquina ECF não pode ser vazio"), CampoSerialR01);
+    m_versao = int(versao);
+}
+
+void PafEcf::linhaRecusada(const QString &registro, const QString &campo)
+{
+    MsgBox(layout(m_linha, registro, campo), Botoes::Ok, Icone::Critico, TituloErroLinha);
+    naoGravada(campo);
+}
+
+void PafEcf::naoGravada(const QString &campo)
+{
+    parar(falha(m_linha, campo, linhaErro(m_linha) + QStringLiteral("Serão removidas as informações já importadas"),
+                Icone::Informacao));
+}
+
+void PafEcf::r04(const QString &l)
+{
+    pafecf::Cupom c;
+    try {
+        c = pafecf::lerR04(l, m_versao);
+    } catch (const Recusa &recusa) {
+        linhaRecusada(QStringLiteral("R04"), recusa.campo);
+    }
+    if (c.cancelado)
+        return;
+    bool gravado = false;
+    try {
+        m_cupom.setIE(qint32(m_chave.ie));
+        m_cupom.setPeriodo(m_chave.periodo.numero());
+        m_cupom.setTipoDeclaracao(qint16(m_chave.tipo));
+        m_cupom.setNFabricacao(c.nFabricacao);
+        m_cupom.setCCFDocumento(c.ccf);
+        m_cupom.setCOODocumento(c.coo);
+        m_cupom.setDataEmissao(c.dataEmissao);
+        m_cupom.setValorBruto(c.valorBruto);
+        m_cupom.setValorLiquido(c.valorLiquido);
+        m_cupom.setValorICMS(Moeda());
+        m_cupom.setValorDesconto(c.valorDesconto);
+        m_cupom.setValorAcrescimo(c.valorAcrescimo);
+        m_cupom.setObs(0);
+        m_cupom.setCPFCNPJ(c.cpfCnpj);
+        gravado = m_cupom.Incluir_Dados();
+    } catch (...) {
+        // A fault of the record class is shown as a layout error without a field.
+        linhaRecusada(QStringLiteral("R04"), QString());
+    }
+    // A refused insert (a coupon stored already) has had the database layer's boxes.
+    if (!gravado)
+        naoGravada(QString());
+}
+
+void PafEcf::r05(const QString &l)
+{
+    pafecf::Item i;
+    try {
+        i = pafecf::lerR05(l, m_versao);
+    } catch (const Recusa &recusa) {
+        linhaRecusada(QStringLiteral("R05"), recusa.campo);
+    }
+    if (i.cancelado)
+        return;
+    bool gravado = false;
+    try {
+        m_item.setIE(qint32(m_chave.ie));
+        m_item.setPeriodo(m_chave.periodo.numero());
+        m_item.setTipoDeclaracao(qint16(m_chave.tipo));
+        m_item.setNFabricacao(i.nFabricacao);
+        m_item.setCOODocumento(i.coo);
+        m_item.setCCFDocumento(i.ccf);
+        m_item.setItem(i.item);
+        m_item.setTotalizador(i.totalizador);
+        m_item.setValorLiquido(i.valorLiquido);
+        m_item.setValorICMS(i.valorIcms);
+        m_item.setQuantidade(i.quantidade);
+        gravado = m_item.Incluir_Dados();
+    } catch (...) {
+        linhaRecusada(QStringLiteral("R05"), QString());
+    }
+    if (!gravado)
+        naoGravada(QString());
+}
+
+// Each coupon of the declaration that has items takes the sum of its items' ICMS. The sum is made
+// in whole ten-thousandths, so that it is exact however many items there are (0.10 + 0.20 is 0.3,
+// not the nearest binary fraction of a float sum); one statement, its values bound.
+bool PafEcf::atualizarIcmsCupons()
+{
+    const ModPelk::ResultadoComando r = ModPelk::ExecutarComando(
+        QStringLiteral(
+            "UPDATE PELK_ECF_Detalhe SET ValorICMS = ("
+            " SELECT SUM(CAST(ROUND(R05.ValorICMS * 10000) AS INTEGER)) FROM PELK_ECF_Detalhe_R05 AS R05"
+            " WHERE R05.IE = PELK_ECF_Detalhe.IE AND R05.Periodo = PELK_ECF_Detalhe.Periodo"
+            " AND R05.Tipo = PELK_ECF_Detalhe.Tipo AND R05.NFabricacao = PELK_ECF_Detalhe.NFabricacao"
+            " AND R05.CCFDocumento = PELK_ECF_Detalhe.CCFDocumento"
+            " AND R05.COODocumento = PELK_ECF_Detalhe.COODocumento) / 10000.0"
+            " WHERE IE = ? AND Periodo = ? AND Tipo = ? AND EXISTS ("
+            " SELECT 1 FROM PELK_ECF_Detalhe_R05 AS R05"
+            " WHERE R05.IE = PELK_ECF_Detalhe.IE AND R05.Periodo = PELK_ECF_Detalhe.Periodo"
+            " AND R05.Tipo = PELK_ECF_Detalhe.Tipo AND R05.NFabricacao = PELK_ECF_Detalhe.NFabricacao"
+            " AND R05.CCFDocumento = PELK_ECF_Detalhe.CCFDocumento"
+            " AND R05.COODocumento = PELK_ECF_Detalhe.COODocumento)"),
+        m_chave.parametrosAnexo());
+    return r.ok;
+}
+
+Resultado PafEcf::executar()
+{
+    importacao::EtapasImportacao etapas;
+    etapas.linha = [this](const QByteArray &b) { linha(b); };
+    etapas.recusada = [this](const Recusa &recusa) {
+        if (m_parado)
+            return m_falha;
+        // Not expected: every refusal of this run prepares its result first.
+        return falha(m_linha, recusa.campo, layout(m_linha, QStringLiteral("R01"), recusa.campo), Icone::Critico);
+    };
+    etapas.aoFim = [this]() -> std::optional<Resultado> {
+        if (atualizarIcmsCupons())
+            return std::nullopt;
+        return falha(m_linha, QString(),
+                     linhaErro(m_linha) + QStringLiteral("Serão removidas as informações já importadas"),
+                     Icone::Informacao);
+    };
+    Resultado r = importacao::percorrerArquivo(m_arq, m_progresso, m_linha, etapas);
+    if (r.ok()) {
+        r.linha = m_linha;
+        r.icone = Icone::Exclamacao;
+        r.titulo = Aviso;
+    }
+    return r;
+}
+
+}  // namespace
+
+importacao::Resultado importarArquivoPafEcf(const QString &caminho, const ChaveDeclaracao &chave,
+                                           const importacao::Progresso &progresso)
+{
+    QFile arquivo(caminho);
+    Resultado r;
+    r.titulo = Aviso;
+    if (arquivo.exists() && arquivo.size() == 0) {
+        r.fim = FimImportacao::ArquivoVazio;
+        r.mensagem = importacao::leitura::MsgVazio;
+        r.icone = Icone::Exclamacao;
+        return r;
+    }
+    // The annex rows hold the key as 32-bit integers.
+    if (!chave.valida() || chave.ie > INT_MAX) {
+        r.mensagem = QStringLiteral("Não foi possível importar o arquivo para esta declaração.");
+        r.icone = Icone::Critico;
+        return r;
+    }
+    if (!arquivo.open(QIODevice::ReadOnly)) {
+        r.mensagem = QStringLiteral("Não foi possível abrir o arquivo ") + QFileInfo(caminho).fileName()
+            + QStringLiteral(". Nenhuma informação foi importada.");
+        r.icone = Icone::Critico;
+        return r;
+    }
+    PafEcf importacao(arquivo, chave, progresso);
+    return importacao.executar();
 }
 
 }  // namespace pelk::anexos

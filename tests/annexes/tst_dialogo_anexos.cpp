@@ -3,6 +3,7 @@
 // in the middle of an import must not take away).
 #include "ProgramaTestes.h"
 #include "DialogoImportacao.h"
+#include "FixturaPafEcf.h"
 #include "ImportacoesAnexos.h"
 #include "PelkTeste.h"
 
@@ -25,6 +26,7 @@
 
 using namespace pelk;
 using namespace pelk::importacao;
+namespace paf = pelk::teste::paf;
 
 namespace {
 
@@ -210,6 +212,36 @@ private slots:
         QCOMPARE(caixas[0].titulo, QStringLiteral("Erro na Importação PAF-ECF"));
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(dono.findChildren<QDialog *>().isEmpty());
+    }
+
+    // The workspace's opener: the window imports into the declaration it was given, not into the
+    // one the main window's header shows meanwhile, and shows the import's own success box.
+    void importacaoPafEcfNaChaveDada()
+    {
+        teste::definirContribuinte(QStringLiteral("190000001"));
+        teste::definirDeclaracao(QStringLiteral("08/2015"), QStringLiteral("2"));
+        paf::Cupom cupom;
+        paf::Item item;
+        QVERIFY(paf::gravar(QDir(pasta->path()).filePath(QStringLiteral("CAIXA1.TXT")),
+                            {paf::u1(), paf::r01(), cupom.linha(), item.linha()}));
+        QWidget dono;
+        dono.show();
+        QTimer::singleShot(0, [&] {
+            QWidget *janela = QApplication::activeModalWidget();
+            if (!janela)
+                return;
+            dlgAnxAbrirPasta(janela, pasta->path());
+            dlgAnxClicarArquivo(janela, QStringLiteral("CAIXA1.TXT"));
+            QTest::mouseClick(dlgAnxControle<QPushButton>(janela, "CmdImportar"), Qt::LeftButton);
+            QTest::mouseClick(dlgAnxControle<QPushButton>(janela, "CmdSair"), Qt::LeftButton);
+        });
+        anexos::abrirImportacaoPafEcf(paf::Chave, &dono);
+        QCOMPARE(amb->mensagens().textos(), QStringList{QStringLiteral("Arquivo Importado com sucesso!")});
+        QCOMPARE(amb->mensagens().mostradas()[0].icone, Icone::Exclamacao);
+        QCOMPARE(teste::contar("SELECT COUNT(*) FROM PELK_ECF_Detalhe WHERE IE = 281234566 AND Periodo = 201507"
+                               " AND Tipo = 1 AND ValorICMS = 1.7"),
+                 1);
+        QCOMPARE(teste::contar("SELECT COUNT(*) FROM PELK_ECF_Detalhe_R05"), 1);
     }
 };
 

@@ -1,0 +1,60 @@
+#pragma once
+// The coupon (R04) and item (R05) lines of a PAF-ECF file, cut and converted by layout version.
+// Version 201 has 6-digit coupon counters; 202 to 204 have 9-digit counters and share one layout
+// in which every later field lies 6 characters further on. Widget-free: the import stores what
+// these return, the tests call them directly.
+//
+// A field that is cut short by the line's end, blank where a number is due, not a number, or out
+// of range refuses the line with leitura::Recusa whose `campo` is the field's caption, as the
+// layout error names it; the first bad field in reading order is the one named.
+#include "LeituraCampos.h"
+#include "Moeda.h"
+
+#include <QString>
+
+namespace pelk::anexos::pafecf {
+
+// One coupon. `cancelado`: the file marks it cancelled; no other field is read then.
+struct Cupom {
+    bool cancelado = false;
+    QString nFabricacao;   // 20 characters as read
+    double ccf = 0;
+    double coo = 0;
+    QString dataEmissao;   // dd/MM/yyyy
+    Moeda valorBruto;
+    Moeda valorLiquido;
+    Moeda valorDesconto;
+    Moeda valorAcrescimo;
+    double cpfCnpj = 0;
+};
+
+// One item of a coupon.
+struct Item {
+    bool cancelado = false;
+    QString nFabricacao;
+    double coo = 0;
+    double ccf = 0;
+    qint16 item = 0;
+    QString totalizador;   // 7 characters as read
+    Moeda valorLiquido;
+    Moeda valorIcms;       // from the totaliser
+    double quantidade = 0;
+};
+
+// True for the layout versions an R01 line may carry: 201 to 204.
+bool versaoAceita(int versao);
+
+// Lines of an accepted version; `linha` is the line as decoded (without its line end).
+Cupom lerR04(const QString &linha, int versao);
+Item lerR05(const QString &linha, int versao);
+
+// The item's ICMS: 0 unless the totaliser's third character is "T"; then its characters 4 to 7
+// are the rate in hundredths of a percent (01T1700 is 17.00%) applied to the net value, rounded
+// to four decimals, halves to even. Characters after the "T" that are no number refuse the line
+// under `campo`.
+Moeda icmsDoTotalizador(const QString &totalizador, Moeda valorLiquido, const QString &campo);
+
+// "<nome> (posição a a b)", the caption the layout messages name.
+QString legenda(const char *nome, int ini, int fim);
+
+}  // namespace pelk::anexos::pafecf
