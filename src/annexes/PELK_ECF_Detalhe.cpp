@@ -1,5 +1,6 @@
 #include "PELK_ECF_Detalhe.h"
 #include "Erro.h"
+#include "LogValidacao.h"
 #include "ModPelk.h"
 #include "Registro.h"
 #include "RegistroAnexo.h"
@@ -102,4 +103,90 @@ bool PELK_ECF_Detalhe::Buscar(qint16 TipoBusca)
         return true;
     }
     PELK_CLASS_TRAP("PELK_ECF_Detalhe", "Buscar")
+}
+
+namespace {
+
+using pelk::anexos::AchadoLog;
+
+// A Z reading's total and the annex day's documents may differ by up to 1,00.
+bool divergente(Moeda z, Moeda anexo)
+{
+    Moeda diferenca = z - anexo;
+    if (diferenca.negativo())
+        diferenca = -diferenca;
+    return diferenca > Moeda::deCentavos(100);
+}
+
+AchadoLog achadoECF(int tipo, const QString &serie, const QString &data)
+{
+    QString texto;
+    switch (tipo) {
+    case 1:
+        texto = QStringLiteral("Registro Leitura Z com movimenot Nº Serie ") + serie + QStringLiteral(" - ") + data
+                + QStringLiteral(" - Sem registro de Anexo PAF-ECF");
+        break;
+    case 2:
+        texto = QStringLiteral("Registro PAF-ECF Nº Serie ") + serie + QStringLiteral(" - ") + data
+                + QStringLiteral(" - Divergente da Leitura Z");
+        break;
+    default:
+        texto = QStringLiteral("Registro PAF-ECF Nº Serie ") + serie + QStringLiteral(" - ") + data
+                + QStringLiteral(" - Sem registro de Leitura Z na PELK");
+        break;
+    }
+    return {tipo, texto};
+}
+
+}  // namespace
+
+// Every finding is read first and the log replaced at the end in one step: a query that fails
+// leaves the previous run's messages in place, never a log that claims fewer problems.
+void PELK_ECF_Detalhe::ValidarECFDetalhe(double pIE, double pPeriodo, qint16 pTipo)
+{
+    try {
+        namespace r = pelk::registro;
+        const qint64 ie = qint64(pIE);
+        const qint64 periodo = qint64(pPeriodo);
+        QList<AchadoLog> achados;
+        Recordset rs;
+
+        // Every Z reading against the annex documents of its cash register and day.
+        anexos::registro::abrir(
+            QStringLiteral(
+                "SELECT E.IE, E.Periodo, E.Tipo, E.SerieECF, E.DataEmissao, E.SomaDeValorContabil, "
+                "D.SomaDeValorLiquido FROM PELK_ECF_View AS E "
+                "LEFT JOIN PELK_ECF_Detalhe_ViewLZ AS D ON (E.IE = D.IE AND Val(E.Periodo) = D.Periodo "
+                "AND Val(E.Tipo) = D.Tipo AND E.SerieECF = D.NFabricacao AND E.DataEmissao = D.DataEmissao) "
+                "WHERE E.IE = ? AND E.Periodo = ? AND E.Tipo = ? ORDER BY E.SerieECF, E.DataEmissao"),
+            {ie, QString::number(periodo), QString::number(pTipo)}, rs);
+        for (; !rs.eof(); rs.moveNext()) {
+            const QVariant anexo = rs[QStringLiteral("SomaDeValorLiquido")];
+            const QString serie = r::textoOuVazio(rs[QStringLiteral("SerieECF")]);
+            const QString data = r::dataOuVazia(rs[QStringLiteral("DataEmissao")]);
+            if (anexo.isNull())
+                achados << achadoECF(1, serie, data);
+            else if (divergente(Moeda::deVariant(rs[QStringLiteral("SomaDeValorContabil")]), Moeda::deVariant(anexo)))
+                achados << achadoECF(2, serie, data);
+        }
+        ModPelk::FechaRS(rs);
+
+        // Annex days that no Z reading covers.
+        anexos::registro::abrir(
+            QStringLiteral(
+                "SELECT D.IE, D.Periodo, D.Tipo, D.NFabricacao, D.DataEmissao, D.SomaDeValorLiquido, "
+                "E.SomaDeValorContabil FROM PELK_ECF_Detalhe_ViewLZ AS D "
+                "LEFT JOIN PELK_ECF_View AS E ON (E.IE = D.IE AND Val(E.Periodo) = D.Periodo AND Val(E.Tipo) = D.Tipo "
+                "AND E.SerieECF = D.NFabricacao AND E.DataEmissao = D.DataEmissao) "
+                "WHERE D.IE = ? AND D.Periodo = ? AND D.Tipo = ? AND E.SomaDeValorContabil Is Null "
+                "ORDER BY D.NFabricacao, D.DataEmissao"),
+            {ie, periodo, qint64(pTipo)}, rs);
+        for (; !rs.eof(); rs.moveNext())
+            achados << achadoECF(3, r::textoOuVazio(rs[QStringLiteral("NFabricacao")]),
+                                 r::dataOuVazia(rs[QStringLiteral("DataEmissao")]));
+        ModPelk::FechaRS(rs);
+
+        anexos::substituirLog(ie, periodo, pTipo, anexos::DocumentoLog::ECF, achados);
+    }
+    PELK_CLASS_TRAP("PELK_ECF_Detalhe", "ValidarECFDetalhe")
 }

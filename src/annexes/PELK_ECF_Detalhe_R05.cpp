@@ -5,7 +5,6 @@
 #include "RegistroAnexo.h"
 
 using namespace pelk;
-using pelk::registro::Comando;
 
 namespace {
 
@@ -19,25 +18,37 @@ QVariantList chaveDeclaracao(const QString &vIE, const QString &vPeriodo, const 
 
 }  // namespace
 
-// The PAF-ECF import writes up to a million items through here: the statement keeps one shape,
-// so the database layer runs it through one prepared statement with the values bound.
+// The PAF-ECF import writes up to a million items through here. The statement keeps one shape,
+// so the database layer runs it through one prepared statement with the values bound; the values
+// go straight into the column buffer, without the intermediate lists of a generated command.
 bool PELK_ECF_Detalhe_R05::Incluir_Dados()
 {
     try {
-        using pelk::registro::numero;
-        Comando cmd;
-        cmd.coluna(QStringLiteral("[IE]"), numero(qint64(m_IE)), Numero)
-            .coluna(QStringLiteral("[Periodo]"), numero(qint64(m_Periodo)), Numero)
-            .coluna(QStringLiteral("[Tipo]"), numero(qint64(m_TipoDeclaracao)), Numero)
-            .coluna(QStringLiteral("[NFabricacao]"), anexos::registro::serieSemBrancos(m_NFabricacao), Texto)
-            .coluna(QStringLiteral("[CCFDocumento]"), numero(m_CCFDocumento), Numero)
-            .coluna(QStringLiteral("[COODocumento]"), numero(m_COODocumento), Numero)
-            .coluna(QStringLiteral("[Item]"), numero(qint64(m_Item)), Numero)
-            .coluna(QStringLiteral("[Totalizador]"), ModPelk::Trim(m_Totalizador), Texto)
-            .coluna(QStringLiteral("[ValorLiquido]"), numero(m_ValorLiquido), Numero)
-            .coluna(QStringLiteral("[ValorICMS]"), numero(m_ValorICMS), Numero)
-            .coluna(QStringLiteral("[Quantidade]"), numero(m_Quantidade), Numero);
-        return cmd.inserir(QStringLiteral("PELK_ECF_Detalhe_R05"));
+        namespace r = anexos::registro;
+        static const QString Colunas[] = {
+            QStringLiteral("[IE]"),           QStringLiteral("[Periodo]"),      QStringLiteral("[Tipo]"),
+            QStringLiteral("[NFabricacao]"),  QStringLiteral("[CCFDocumento]"), QStringLiteral("[COODocumento]"),
+            QStringLiteral("[Item]"),         QStringLiteral("[Totalizador]"),  QStringLiteral("[ValorLiquido]"),
+            QStringLiteral("[ValorICMS]"),    QStringLiteral("[Quantidade]"),
+        };
+        const QString valores[] = {
+            QString::number(m_IE),
+            QString::number(m_Periodo),
+            QString::number(m_TipoDeclaracao),
+            r::serieSemBrancos(m_NFabricacao),
+            r::numeroTexto(m_CCFDocumento),
+            r::numeroTexto(m_COODocumento),
+            QString::number(m_Item),
+            ModPelk::Trim(m_Totalizador),
+            pelk::registro::numero(m_ValorLiquido),
+            pelk::registro::numero(m_ValorICMS),
+            r::numeroTexto(m_Quantidade),
+        };
+        qint16 n = 0;
+        for (int i = 0; i < 11; ++i)
+            n = ModPelk::CriaColuna(Colunas[i], valores[i], n, i == 3 || i == 7 ? Texto : Numero);
+        ModPelk::intQtdColunas = n;
+        return ModPelk::ExecutarQuery(ModPelk::PreparaInsert(QStringLiteral("PELK_ECF_Detalhe_R05")));
     }
     PELK_CLASS_TRAP("PELK_ECF_Detalhe_R05", "Incluir_Dados")
 }

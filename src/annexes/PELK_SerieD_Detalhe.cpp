@@ -1,9 +1,12 @@
 #include "PELK_SerieD_Detalhe.h"
 #include "Dialeto.h"
 #include "Erro.h"
+#include "LogValidacao.h"
 #include "ModPelk.h"
 #include "Registro.h"
 #include "RegistroAnexo.h"
+
+#include <cmath>
 
 using namespace pelk;
 using pelk::registro::Comando;
@@ -164,4 +167,86 @@ bool PELK_SerieD_Detalhe::Excluir_Nota_Todas(const QString &vIE, const QString &
             {r::numeroChave(vIE), r::numeroChave(vPeriodo), r::numeroChave(vTipo)});
     }
     PELK_CLASS_TRAP("PELK_SerieD_Detalhe", "Excluir_Nota_Todas")
+}
+
+namespace {
+
+// The annex invoices of one range: same declaration (the range's texts by their numeric value),
+// model, series, sub-series and day, numbers within the range's bounds. A range written from
+// its last number down to its first covers the same numbers.
+const QString NotasDaFaixa = QStringLiteral(
+    "FROM PELK_SerieD_Detalhe AS D WHERE D.IE = S.IE AND D.Periodo = Val(S.PERIODO) "
+    "AND D.Tipo = Val(S.TIPO_DECLARACAO) AND D.Modelo = S.MODELO AND D.Serie = S.SERIE "
+    "AND D.Sub_Serie = S.SUB_SERIE AND D.DataEmissao = S.DATAEMISSAO "
+    "AND D.NumeroNF BETWEEN min(Val(S.NUMINICIO), Val(S.NUMFIM)) AND max(Val(S.NUMINICIO), Val(S.NUMFIM))");
+
+}  // namespace
+
+// As the ECF check: every finding is read before the log is touched, and the log is replaced in
+// one step, so a failure leaves the previous run's messages as they were.
+void PELK_SerieD_Detalhe::ValidarSerieDDetalhe(double pIE, double pPeriodo, qint16 pTipo)
+{
+    try {
+        namespace r = pelk::registro;
+        using anexos::AchadoLog;
+        const qint64 ie = qint64(pIE);
+        const qint64 periodo = qint64(pPeriodo);
+        QList<AchadoLog> achados;
+        Recordset rs;
+
+        // The live ranges of the summary sheet against the annex invoices inside them.
+        anexos::registro::abrir(
+            QStringLiteral("SELECT S.NUMINICIO, S.DATAEMISSAO, S.VAL_CONTABIL, "
+                           "abs(Val(S.NUMFIM) - Val(S.NUMINICIO)) + 1 AS QNotas, "
+                           "(SELECT count(*) ")
+                + NotasDaFaixa + QStringLiteral(") AS ContarDeNumeroNF, (SELECT Sum(D.Val_Contabil) ") + NotasDaFaixa
+                + QStringLiteral(") AS NFSomaVal_Contabil FROM PELK_SERIED AS S "
+                                 "WHERE S.IE = ? AND S.PERIODO = ? AND S.TIPO_DECLARACAO = ? AND S.Cancelada = '0' "
+                                 "ORDER BY S.DATAEMISSAO, S.MODELO, S.SERIE, S.SUB_SERIE, Val(S.NUMINICIO), "
+                                 "Val(S.NUMFIM)"),
+            {ie, QString::number(periodo), QString::number(pTipo)}, rs);
+        for (; !rs.eof(); rs.moveNext()) {
+            const QVariant qNotas = rs[QStringLiteral("QNotas")];
+            const QVariant contadas = rs[QStringLiteral("ContarDeNumeroNF")];
+            const double tamanho = qNotas.isNull() ? 0.0 : r::duplo(qNotas);
+            const double notas = contadas.isNull() ? 0.0 : r::duplo(contadas);
+            const QString inicio = QStringLiteral("Registro Serie D com movimento NºInicio ")
+                                   + r::textoOuVazio(rs[QStringLiteral("NUMINICIO")]) + QStringLiteral(" - ")
+                                   + r::dataOuVazia(rs[QStringLiteral("DATAEMISSAO")]);
+            if (tamanho != notas) {
+                achados << AchadoLog{1, inicio + QStringLiteral(" - com quantidade de NFs Detalhe diferente")};
+                continue;
+            }
+            Moeda diferenca = Moeda::deVariant(rs[QStringLiteral("VAL_CONTABIL")])
+                              - Moeda::deVariant(rs[QStringLiteral("NFSomaVal_Contabil")]);
+            if (diferenca.negativo())
+                diferenca = -diferenca;
+            if (diferenca > Moeda::deCentavos(100))
+                achados << AchadoLog{2, inicio + QStringLiteral(" - com Valor Contabil diferente das NFs Detalhe")};
+        }
+        ModPelk::FechaRS(rs);
+
+        // Annex invoices that no range covers, cancelled ranges included.
+        anexos::registro::abrir(
+            QStringLiteral("SELECT D.NumeroNF, D.DataEmissao FROM PELK_SerieD_Detalhe AS D "
+                           "WHERE D.IE = ? AND D.Periodo = ? AND D.Tipo = ? AND NOT EXISTS (SELECT 1 "
+                           "FROM PELK_SERIED AS S WHERE S.IE = D.IE AND Val(S.PERIODO) = D.Periodo "
+                           "AND Val(S.TIPO_DECLARACAO) = D.Tipo AND S.MODELO = D.Modelo AND S.SERIE = D.Serie "
+                           "AND S.SUB_SERIE = D.Sub_Serie AND S.DATAEMISSAO = D.DataEmissao "
+                           "AND D.NumeroNF BETWEEN min(Val(S.NUMINICIO), Val(S.NUMFIM)) "
+                           "AND max(Val(S.NUMINICIO), Val(S.NUMFIM))) "
+                           "ORDER BY D.DataEmissao, D.Modelo, D.Serie, D.Sub_Serie, D.NumeroNF"),
+            {ie, periodo, qint64(pTipo)}, rs);
+        for (; !rs.eof(); rs.moveNext()) {
+            const double numero = r::duplo(rs[QStringLiteral("NumeroNF")]);
+            achados << AchadoLog{3, QStringLiteral("Registro de Nota Fiscal Serie D Nº Inicio ")
+                                        + QString::number(qint64(std::llround(numero))) + QStringLiteral(" - ")
+                                        + r::dataOuVazia(rs[QStringLiteral("DataEmissao")])
+                                        + QStringLiteral(" - sem registro de Saída Talão na PELK")};
+        }
+        ModPelk::FechaRS(rs);
+
+        anexos::substituirLog(ie, periodo, pTipo, anexos::DocumentoLog::SerieD, achados);
+    }
+    PELK_CLASS_TRAP("PELK_SerieD_Detalhe", "ValidarSerieDDetalhe")
 }

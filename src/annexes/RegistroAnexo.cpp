@@ -48,6 +48,20 @@ QString serieSemBrancos(const QString &serie)
     return ModPelk::Trim(serie);
 }
 
+QString numeroTexto(double v)
+{
+    if (!std::isfinite(v))
+        falhar(QStringLiteral("Estouro"));
+    if (std::floor(v) == v && std::fabs(v) < 1e15)
+        return QString::number(qint64(v));
+    // Quantities and amounts of up to four decimals are written as the amount type writes them,
+    // without the general formatter's cost (the item import writes one per line).
+    const double dm = v * 10000.0;
+    if (std::fabs(v) < 1e11 && std::nearbyint(dm) == dm)
+        return Moeda::deDezMilesimos(qint64(dm)).sql();
+    return QString::number(v, 'g', 15);
+}
+
 bool abrir(const QString &sql, const QVariantList &parametros, Recordset &rs)
 {
     ModPelk::AbreTabela(sql, rs, parametros);

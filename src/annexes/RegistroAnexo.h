@@ -22,6 +22,10 @@ QString dataGravada(const QString &ddmmyyyy);
 // The serial a caller passes, without the blanks around it (the rows hold it so).
 QString serieSemBrancos(const QString &serie);
 
+// A double as a statement writes it: invariant, point decimal, up to 15 significant digits
+// (a 14-digit CNPJ in full), whole numbers without decimals.
+QString numeroTexto(double v);
+
 // Runs the query with its values bound into rs; true when it has a row. A query that cannot
 // run has shown its box and raises here.
 bool abrir(const QString &sql, const QVariantList &parametros, Recordset &rs);

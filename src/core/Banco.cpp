@@ -828,9 +828,8 @@ namespace {
 // the rest as doubles.
 QVariant numeroVinculado(const QString &texto)
 {
-    QString t = texto;
-    if (t.contains(QLatin1Char(' ')))
-        t.remove(QLatin1Char(' '));
+    // Read through const access only: a writable copy would be detached for every value.
+    const QString t = texto.contains(QLatin1Char(' ')) ? QString(texto).remove(QLatin1Char(' ')) : texto;
     // Whole numbers of up to eighteen digits are read here; anything else by the library.
     bool inteiro = !t.isEmpty() && t.size() <= 19;
     qint64 v = 0;
@@ -945,8 +944,8 @@ qint16 CriaColuna(const QString &coluna, const QString &valor, qint16 &contador,
         literal.clear();
         break;
     }
-    VetValor[contador] = literal;
-    g_vinculo[contador] = vinculo;
+    VetValor[contador] = std::move(literal);
+    g_vinculo[contador] = std::move(vinculo);
     g_valorInvalido[contador] = invalido;
     return contador;
 }
@@ -960,7 +959,10 @@ QString registrar(const QString &comando, const QString &parametrizado, int n)
     bool invalido = g_estouro || n > LimiteColunas || n < 1;
     for (int i = 1; i <= qMin(n, LimiteColunas) && !invalido; ++i)
         invalido = g_valorInvalido[i];
-    g_ultimoComando = ComandoVinculado();
+    // Emptied in place: a batch's next row reuses the list's storage.
+    g_ultimoComando.texto = QString();
+    g_ultimoComando.parametrizado = QString();
+    g_ultimoComando.valores.clear();
     if (invalido) {
         g_comandoInvalido = comando;
         return comando;
@@ -976,29 +978,60 @@ QString registrar(const QString &comando, const QString &parametrizado, int n)
 
 }  // namespace
 
+namespace {
+
+// The shape of the last insert built: a batch writes the same table and columns row after row, so
+// its column list and its bound form are built once and only the values change.
+struct FormaInsert {
+    QString tabela;
+    QStringList colunas;
+    QString inicio;          // "Insert into T (a,b) Values ("
+    QString parametrizado;   // the same with "?,?)"
+};
+
+FormaInsert &formaInsert()
+{
+    static FormaInsert f;
+    return f;
+}
+
+}  // namespace
+
 QString PreparaInsert(const QString &tabela)
 {
     const int n = qMin<int>(intQtdColunas, LimiteColunas);
-    QString colunas, valores, marcas;
-    qsizetype tamanho = 0;
-    for (int i = 1; i <= n; ++i)
-        tamanho += VetColuna[i].size() + VetValor[i].size() + 2;
-    colunas.reserve(tamanho);
-    valores.reserve(tamanho);
-    marcas.reserve(2 * n);
-    for (int i = 1; i <= n; ++i) {
-        colunas += VetColuna[i];
-        colunas += QLatin1Char(',');
-        valores += VetValor[i];
-        valores += QLatin1Char(',');
-        marcas += QLatin1String("?,");
+    FormaInsert &f = formaInsert();
+    bool mesma = f.tabela == tabela && f.colunas.size() == qMax(n, 0);
+    for (int i = 1; i <= n && mesma; ++i)
+        mesma = f.colunas.at(i - 1) == VetColuna[i];
+    if (!mesma) {
+        QString colunas, marcas;
+        f.colunas.clear();
+        for (int i = 1; i <= n; ++i) {
+            colunas += VetColuna[i];
+            colunas += QLatin1Char(',');
+            marcas += QLatin1String("?,");
+            f.colunas << VetColuna[i];
+        }
+        colunas.chop(colunas.endsWith(QLatin1Char(',')) ? 1 : 0);
+        marcas.chop(marcas.endsWith(QLatin1Char(',')) ? 1 : 0);
+        f.tabela = tabela;
+        f.inicio = QStringLiteral("Insert into ") + tabela + QStringLiteral(" (") + colunas + QStringLiteral(") Values (");
+        f.parametrizado = f.inicio + marcas + QLatin1Char(')');
     }
-    colunas.chop(colunas.endsWith(QLatin1Char(',')) ? 1 : 0);
-    valores.chop(valores.endsWith(QLatin1Char(',')) ? 1 : 0);
-    marcas.chop(marcas.endsWith(QLatin1Char(',')) ? 1 : 0);
-    const QString inicio = QStringLiteral("Insert into ") + tabela + QStringLiteral(" (") + colunas
-                           + QStringLiteral(") Values (");
-    return registrar(inicio + valores + QLatin1Char(')'), inicio + marcas + QLatin1Char(')'), intQtdColunas);
+    qsizetype tamanho = f.inicio.size() + 1;
+    for (int i = 1; i <= n; ++i)
+        tamanho += VetValor[i].size() + 1;
+    QString comando;
+    comando.reserve(tamanho);
+    comando += f.inicio;
+    for (int i = 1; i <= n; ++i) {
+        comando += VetValor[i];
+        if (i < n)
+            comando += QLatin1Char(',');
+    }
+    comando += QLatin1Char(')');
+    return registrar(comando, f.parametrizado, intQtdColunas);
 }
 
 QString PreparaUpdate(const QString &tabela, const QString &condicao)

@@ -129,6 +129,27 @@ private slots:
                  QStringLiteral("Update T Set A = 1, B = 'x'   Where C"));
     }
 
+    // A batch reuses the last insert's column list: a statement with other columns, fewer columns
+    // or the same columns in another order must still write each value to its own column.
+    void insercoesSeguidasComOutrasColunas()
+    {
+        const auto inserir = [](const QList<QPair<QString, QString>> &colunas) {
+            qint16 n = 0;
+            for (const auto &[nome, valor] : colunas)
+                n = ModPelk::CriaColuna(nome, valor, n, nome == QLatin1String("B") ? 1 : 0);
+            ModPelk::intQtdColunas = n;
+            return ModPelk::ExecutarQuery(ModPelk::PreparaInsert(QStringLiteral("T")));
+        };
+        QVERIFY(inserir({{"A", "1"}, {"B", "um"}}));
+        QVERIFY(inserir({{"A", "2"}, {"B", "dois"}}));
+        QVERIFY(inserir({{"B", "tres"}, {"A", "3"}}));
+        QVERIFY(inserir({{"A", "4"}}));
+        QVERIFY(inserir({{"A", "5"}, {"C", "2.5"}}));
+        QCOMPARE(teste::valor(QStringLiteral("SELECT group_concat(A || '=' || ifnull(B, '-') || '/' || ifnull(C, '-'), ' ') "
+                                             "FROM (SELECT * FROM T ORDER BY A)")),
+                 QStringLiteral("1=um/- 2=dois/- 3=tres/- 4=-/- 5=-/2.5"));
+    }
+
     void apostrofoNaoEncerraOLiteral()
     {
         qint16 n = 0;
