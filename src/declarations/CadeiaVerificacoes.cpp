@@ -403,6 +403,11 @@ int ValidarEnergiaComunicacao(qint64 ie)
 
 void registrarPortoesAnexos(PortaoAnexo ecf, PortaoAnexo serieD)
 {
+    if (!ecf || !serieD)
+        PELK_RAISE(ErroRegistroDuplicado, QStringLiteral("Dec0004"), QStringLiteral("Portão de anexo vazio"));
+    if (g_portaoEcf || g_portaoSerieD)
+        PELK_RAISE(ErroRegistroDuplicado, QStringLiteral("Dec0004"),
+                   QStringLiteral("Portões dos anexos registrados duas vezes"));
     g_portaoEcf = std::move(ecf);
     g_portaoSerieD = std::move(serieD);
 }

@@ -95,6 +95,7 @@ int ValidarEnergiaComunicacao(qint64 ie);
 // tables), the chosen regime and the energy flag just set by the chain.
 
 using PortaoAnexo = std::function<Achados(const DeclaracaoExaminada &, IndicadorProgresso &)>;
+// Raises pelk::Erro when gates are registered already, or a gate is empty.
 void registrarPortoesAnexos(PortaoAnexo ecf, PortaoAnexo serieD);
 bool portoesAnexosDisponiveis();
 // Forgets the registered gates (tests).

@@ -516,7 +516,12 @@ private slots:
         QCOMPARE(r.energiaComunicacao.value_or(-1), 1);
         QCOMPARE(chamadas, (QStringList{"ECF " + ie() + " 201507 1 1 1", "SerieD " + ie() + " 201507 1 1 1"}));
 
+        // The seam is claimed once: a second registration is a fault of the build.
+        QVERIFY_THROWS_EXCEPTION(Erro, registrarPortoesAnexos(portao("ECF", false), portao("SerieD", true)));
+        QVERIFY_THROWS_EXCEPTION(Erro, registrarPortoesAnexos(portao("ECF", true), PortaoAnexo()));
+
         chamadas.clear();
+        removerPortoesAnexos();
         registrarPortoesAnexos(portao("ECF", false), portao("SerieD", true));
         GravadorProgresso p;
         r = CadeiaVerificacoes().executar({Normal, QStringLiteral("07/2015"), Original}, p);
