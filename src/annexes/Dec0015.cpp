@@ -218,8 +218,8 @@ void Dec0015::montar()
     le->addWidget(txtECFDetalheExclusao);
     le->addWidget(cmdExcluirAnexoECF);
     auto *acoesECF = new QHBoxLayout;
-    acoesECF->addWidget(cmdImportarAnexoECF);
-    acoesECF->addWidget(cmdValidarAnexoECF);
+    acoesECF->addWidget(cmdImportarAnexoECF, 0, Qt::AlignBottom);
+    acoesECF->addWidget(cmdValidarAnexoECF, 0, Qt::AlignBottom);
     acoesECF->addStretch(1);
     acoesECF->addWidget(fraECFExclusao);
     sstAnexoECF = new QTabWidget(abaECF);
@@ -245,8 +245,8 @@ void Dec0015::montar()
     cmdImportarAnexoSerieD->setParent(abaSerieD);
     cmdValidarAnexoSerieD->setParent(abaSerieD);
     auto *acoesSerieD = new QHBoxLayout;
-    acoesSerieD->addWidget(cmdImportarAnexoSerieD);
-    acoesSerieD->addWidget(cmdValidarAnexoSerieD);
+    acoesSerieD->addWidget(cmdImportarAnexoSerieD, 0, Qt::AlignBottom);
+    acoesSerieD->addWidget(cmdValidarAnexoSerieD, 0, Qt::AlignBottom);
     acoesSerieD->addStretch(1);
     if (QWidget *quadro = m_serieD->quadroExclusao())
         acoesSerieD->addWidget(quadro);
