@@ -2,6 +2,7 @@
 
 #include "DialogoImportacao.h"
 #include "ImportacaoPafEcf.h"
+#include "ImportacaoSerieD.h"
 
 namespace pelk::anexos {
 
@@ -13,6 +14,17 @@ void abrirImportacaoPafEcf(const ChaveDeclaracao &chave, QWidget *pai)
         importacao::DialogoImportacao::Formulario::PafEcf,
         [chave](const QString &caminho, const QString &, const importacao::Progresso &progresso) {
             return importarArquivoPafEcf(caminho, chave, progresso);
+        },
+        pai);
+}
+
+void abrirImportacaoSerieD(const ChaveDeclaracao &chave, QWidget *pai)
+{
+    // Bound to the workspace's declaration, as the PAF-ECF window is.
+    importacao::executarImportacaoModal(
+        importacao::DialogoImportacao::Formulario::SerieD,
+        [chave](const QString &caminho, const QString &, const importacao::Progresso &progresso) {
+            return importarArquivoSerieD(caminho, chave, progresso);
         },
         pai);
 }
