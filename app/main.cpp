@@ -1,3 +1,4 @@
+#include "Anexos.h"
 #include "Dec0003.h"
 #include "Dec0004.h"
 #include "CopiaRestauracao.h"
@@ -41,6 +42,7 @@ int main(int argc, char *argv[])
     pelk::utilitarios::registrarCompactacao();
     pelk::utilitarios::registrarCopiaRestauracao();
     pelk::importacao::registrarImportacoes();
+    pelk::anexos::registrarAnexos();
     pelk::transmissao::registrar([] { return std::make_unique<pelk::transmissao::EntregaMidia>(); });
 
     auto *splash = new dec0020;

@@ -375,7 +375,7 @@ private slots:
     {
         QFETCH(int, documento);
         // The declaration's two kinds, the same kinds of another IE and of another type.
-        for (const QString &l : {"190000001;1;1;1;ecf 1", "190000001;1;1;2;ecf 2", "190000001;1;2;1;serie d",
+        for (const char *l : {"190000001;1;1;1;ecf 1", "190000001;1;1;2;ecf 2", "190000001;1;2;1;serie d",
                                  "190000002;1;1;1;outra ie", "190000002;1;2;1;outra ie d", "190000001;2;1;1;outro tipo",
                                  "190000001;2;2;1;outro tipo d"})
             valLinhaLog(l);
