@@ -164,14 +164,6 @@ bool tributado(const QString &totalizador)
 
 }  // namespace
 
-Moeda icmsDoTotalizador(const QString &totalizador, Moeda valorLiquido, const QString &campo)
-{
-    Moeda icms;
-    if (tributado(totalizador) && !icmsTributado(totalizador, valorLiquido, icms))
-        recusar(campo, QStringLiteral("alíquota não numérica"));
-    return icms;
-}
-
 Cupom lerR04(const QString &linha, int versao)
 {
     if (!versaoAceita(versao))
