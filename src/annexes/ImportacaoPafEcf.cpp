@@ -6,7 +6,6 @@
 #include "PercursoArquivo.h"
 
 #include "CodigoPagina.h"
-#include "Erro.h"
 #include "Mensagens.h"
 #include "ModPelk.h"
 
