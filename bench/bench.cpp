@@ -4,7 +4,9 @@
 // declaration form filled by their loader against a bare forward-only SELECT of the same rows and
 // columns, with the heap the filled lists hold per row; what a save and a delete cost with that
 // many invoices listed; and the declaration file written for those invoices against a bare
-// forward-only SELECT of what its invoice records read, with the memory the writing takes.
+// forward-only SELECT of what its invoice records read, with the memory the writing takes; the
+// three imports against bare prepared inserts of the rows they store (the PAF-ECF import with ten
+// coupon items per invoice row of the run: a million by default), with the memory they take.
 //
 //   ./pelk bench [linhas]      (default 100000 rows)
 //
@@ -26,6 +28,7 @@
 #include "Moeda.h"
 #include "ImportacaoDeclaracao.h"
 #include "ImportacaoSintegra.h"
+#include "ImportacaoPafEcf.h"
 #include "PELK_Arquivo.h"
 #include "PELK_Notas_Fiscais.h"
 #include "Transacao.h"
@@ -694,6 +697,136 @@ double medirImportacaoSintegra(int linhas)
     return melhorTempo;
 }
 
+// ---- the PAF-ECF import against bare prepared inserts, its memory -------------------------------
+
+// A PAF-ECF line: blanks, each piece written from its 1-based position.
+QByteArray linhaPaf(int comprimento, std::initializer_list<std::pair<int, QByteArray>> pecas)
+{
+    QByteArray l(comprimento, ' ');
+    for (const auto &p : pecas)
+        l.replace(p.first - 1, p.second.size(), p.second);
+    return l + "\r\n";
+}
+
+QByteArray zerosPaf(qint64 v, int largura)
+{
+    return QByteArray::number(v).rightJustified(largura, '0');
+}
+
+constexpr int ItensPorCupom = 10;
+
+// Layout 0202: one cash register, `itens` item lines, ten to a coupon, coupon lines first.
+void gravarArquivoPaf(const QString &arquivo, int itens)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly))
+        falhar("o arquivo PAF-ECF não foi gravado");
+    f.write(linhaPaf(80, {{1, "U1"}, {3, "12345678000195"}, {17, QByteArray::number(IE)}}));
+    f.write(linhaPaf(310, {{1, "R01"}, {4, "BE0123456789"}, {113, QByteArray::number(IE)},
+                           {291, QByteArray::number(Periodo)}, {307, "0202"}}));
+    const int cupons = (itens + ItensPorCupom - 1) / ItensPorCupom;
+    for (int c = 1; c <= cupons; ++c)
+        f.write(linhaPaf(197, {{1, "R04"}, {4, "BE0123456789"}, {47, zerosPaf(c, 9)}, {56, zerosPaf(c, 9)},
+                               {65, "20240305"}, {73, zerosPaf(10000, 14)}, {87, zerosPaf(0, 13)}, {100, "V"},
+                               {101, zerosPaf(0, 13)}, {114, "V"}, {115, zerosPaf(10000, 14)}, {129, "N"},
+                               {184, zerosPaf(0, 14)}}));
+    for (int i = 0; i < itens; ++i) {
+        const int c = i / ItensPorCupom + 1;
+        f.write(linhaPaf(274, {{1, "R05"}, {4, "BE0123456789"}, {47, zerosPaf(c, 9)}, {56, zerosPaf(c, 9)},
+                               {65, zerosPaf(i % ItensPorCupom + 1, 3)}, {82, "PRODUTO"}, {182, zerosPaf(1000, 7)},
+                               {216, zerosPaf(1000 + i % 97, 14)}, {230, "01T1700"}, {237, "N"}, {273, "3"},
+                               {274, "2"}}));
+    }
+}
+
+// The same rows as the import stores, inserted with two bare prepared statements in one transaction.
+double insercaoCruaPaf(int itens)
+{
+    return segundos([&] {
+        TransacaoLocal t;
+        QSqlQuery c(ModPelk::cnnBanco.db());
+        c.prepare(QStringLiteral("INSERT INTO PELK_ECF_Detalhe (IE, Periodo, Tipo, NFabricacao, CCFDocumento,"
+                                 " COODocumento, DataEmissao, ValorBruto, ValorLiquido, ValorICMS, ValorDesconto,"
+                                 " ValorAcrescimo, Obs, CPFCNPJ) VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        QSqlQuery i(ModPelk::cnnBanco.db());
+        i.prepare(QStringLiteral("INSERT INTO PELK_ECF_Detalhe_R05 (IE, Periodo, Tipo, NFabricacao, CCFDocumento,"
+                                 " COODocumento, Item, Totalizador, ValorLiquido, ValorICMS, Quantidade)"
+                                 " VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        const QString serie = QStringLiteral("BE0123456789");
+        const int cupons = (itens + ItensPorCupom - 1) / ItensPorCupom;
+        for (int n = 1; n <= cupons; ++n) {
+            const QVariantList v{IE, Periodo, serie, double(n), double(n), QStringLiteral("2024-03-05"), 100.0, 100.0,
+                                 0.0, 0.0, 0.0, 0, 0.0};
+            for (int k = 0; k < v.size(); ++k)
+                c.bindValue(k, v[k]);
+            if (!c.exec())
+                falhar(qPrintable(c.lastError().text()));
+        }
+        for (int n = 0; n < itens; ++n) {
+            const int cupom = n / ItensPorCupom + 1;
+            const Moeda liquido = Moeda::deCentavos(1000 + n % 97);
+            const QVariantList v{IE, Periodo, serie, double(cupom), double(cupom), n % ItensPorCupom + 1,
+                                 QStringLiteral("01T1700"), liquido.paraDouble(),
+                                 liquido.percentual(Moeda::deCentavos(1700)).paraDouble(), 1.0};
+            for (int k = 0; k < v.size(); ++k)
+                i.bindValue(k, v[k]);
+            if (!i.exec())
+                falhar(qPrintable(i.lastError().text()));
+        }
+        t.confirmar();
+    });
+}
+
+struct ImportacaoPaf {
+    double importacao = 1e300, cru = 1e300;
+    qint64 picoBytes = -1;   // resident peak over the resident size before, while importing
+    qint64 bytesArquivo = 0;
+};
+
+// The file written once; the import and the bare inserts three times each, in turns, on the same
+// database emptied before each; the import's resident peak from its first run.
+ImportacaoPaf medirImportacaoPafEcf(int itens)
+{
+    Banco banco(true);
+    QTemporaryDir pasta;
+    if (!pasta.isValid())
+        falhar("sem pasta temporária para o arquivo");
+    const QString arquivo = QDir(pasta.path()).filePath(QStringLiteral("PAFECF.TXT"));
+    gravarArquivoPaf(arquivo, itens);
+    const ChaveDeclaracao chave{IE, *pelk::Periodo::deNumero(Periodo), TipoDeclaracao::Original};
+    const auto esvaziar = [] {
+        ModPelk::cnnBanco.Execute(QStringLiteral("DELETE FROM PELK_ECF_Detalhe"));
+        ModPelk::cnnBanco.Execute(QStringLiteral("DELETE FROM PELK_ECF_Detalhe_R05"));
+    };
+    ImportacaoPaf r;
+    r.bytesArquivo = QFileInfo(arquivo).size();
+    for (int i = 0; i < 3; ++i) {
+        esvaziar();
+        malloc_trim(0);
+        QFile zerar(QStringLiteral("/proc/self/clear_refs"));
+        const bool picoZerado = zerar.open(QIODevice::WriteOnly) && zerar.write("5") == 1;
+        zerar.close();
+        const qint64 antesRss = statusKb("VmRSS");
+        r.importacao = std::min(r.importacao, segundos([&] {
+            const importacao::Resultado res = anexos::importarArquivoPafEcf(arquivo, chave);
+            if (!res.ok())
+                falhar(qPrintable(res.mensagem));
+        }));
+        const qint64 pico = statusKb("VmHWM");
+        if (i == 0)
+            r.picoBytes = picoZerado && antesRss >= 0 && pico >= 0 ? (pico - antesRss) * 1024 : -1;
+        QSqlQuery q(ModPelk::cnnBanco.db());
+        if (!q.exec(QStringLiteral("SELECT COUNT(*), (SELECT COUNT(*) FROM PELK_ECF_Detalhe WHERE ValorICMS > 0)"
+                                   " FROM PELK_ECF_Detalhe_R05"))
+            || !q.next() || q.value(0).toInt() != itens
+            || q.value(1).toInt() != (itens + ItensPorCupom - 1) / ItensPorCupom)
+            falhar("a importação PAF-ECF não trouxe todos os itens e cupons");
+        esvaziar();
+        r.cru = std::min(r.cru, insercaoCruaPaf(itens));
+    }
+    return r;
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -790,6 +923,26 @@ int main(int argc, char *argv[])
                .arg(sintegra, 0, 'f', 3)
                .arg(crua, 0, 'f', 3)
                .arg(crua / sintegra, 0, 'f', 2);
+    out.flush();
+
+    // Ten items to a row of the run: a million by default. The file is streamed: the peak at a
+    // tenth of the items shows that it does not grow with the file.
+    const int itensPaf = linhas * 10;
+    const ImportacaoPaf paf = medirImportacaoPafEcf(itensPaf);
+    const ImportacaoPaf pafDecimo = medirImportacaoPafEcf(std::max(1, itensPaf / 10));
+    out << QStringLiteral("importação PAF-ECF de %1 itens R05 e %2 cupons R04 (%3 MB) %4 s, INSERT preparado das mesmas"
+                          " linhas %5 s: razão %6 (meta >= 0,5)\n")
+               .arg(itensPaf)
+               .arg((itensPaf + ItensPorCupom - 1) / ItensPorCupom)
+               .arg(paf.bytesArquivo / 1e6, 0, 'f', 1)
+               .arg(paf.importacao, 0, 'f', 3)
+               .arg(paf.cru, 0, 'f', 3)
+               .arg(paf.cru / paf.importacao, 0, 'f', 2);
+    out << QStringLiteral("memória   importação PAF-ECF: pico residente +%1 kB com %2 itens, +%3 kB com %4\n")
+               .arg(kB(paf.picoBytes))
+               .arg(itensPaf)
+               .arg(kB(pafDecimo.picoBytes))
+               .arg(std::max(1, itensPaf / 10));
     out.flush();
     instalarServicoMensagens(nullptr);
     return 0;

@@ -5,7 +5,7 @@
 #include "PELK_ECF_Detalhe_R05.h"
 #include "PercursoArquivo.h"
 
-#include "Erro.h"
+#include "CodigoPagina.h"
 #include "Mensagens.h"
 #include "ModPelk.h"
 
@@ -114,9 +114,19 @@ private:
     PELK_ECF_Detalhe_R05 m_item;
 };
 
+// Windows-1252 differs from Latin-1 only in 0x80-0x9F: a line without those bytes (nearly every
+// line of these files) is decoded in one go instead of character by character.
+QString decodificar(const QByteArray &bytes)
+{
+    for (const char c : bytes)
+        if (uchar(c) >= 0x80 && uchar(c) <= 0x9F)
+            return transmissao::deCodigoPagina(bytes);
+    return QString::fromLatin1(bytes);
+}
+
 void PafEcf::linha(const QByteArray &bytes)
 {
-    const QString l = transmissao::deCodigoPagina(bytes);
+    const QString l = decodificar(bytes);
     try {
         if (m_linha == 1)
             u1(l);

@@ -59,13 +59,6 @@ qint64 divisaoPar(__int128 n, __int128 d)
     return qint64(q);
 }
 
-Moeda emMoeda(__int128 dezMilesimos, const QString &campo)
-{
-    if (dezMilesimos > Moeda::MaximoDezMilesimos)
-        recusar(campo, QStringLiteral("valor acima do limite"));
-    return Moeda::deDezMilesimos(qint64(dezMilesimos));
-}
-
 __int128 potencia10(int n)
 {
     __int128 p = 1;
@@ -75,7 +68,8 @@ __int128 potencia10(int n)
 }
 
 // One line of fixed-width fields. A field must lie wholly inside the line: a line that ends early
-// would otherwise hand a cut number on as a smaller one.
+// would otherwise hand a cut number on as a smaller one. A field's caption is only made when it
+// is refused: a million good lines should not pay for texts nobody reads.
 class Leitor {
 public:
     Leitor(const QString &linha, int versao) : m_l(linha), m_versao(versao) {}
@@ -85,38 +79,53 @@ public:
         const Pos q = p.de(m_versao);
         return legenda(nome, q.ini, q.fim);
     }
+    [[noreturn]] void recusa(const char *nome, const Posicoes &p, const char *motivo) const
+    {
+        recusar(caption(nome, p), QString::fromUtf8(motivo));
+    }
     QString texto(Pos p) const { return m_l.mid(p.ini - 1, p.fim - p.ini + 1); }
-    QString texto(const Posicoes &p) const { return texto(p.de(m_versao)); }
 
-    QString presente(const Posicoes &p, const QString &campo) const
+    QStringView presente(const char *nome, const Posicoes &p) const
     {
         const Pos q = p.de(m_versao);
         if (m_l.size() < q.fim)
-            recusar(campo, QStringLiteral("linha termina antes do campo"));
-        return texto(q);
+            recusa(nome, p, "linha termina antes do campo");
+        return QStringView(m_l).mid(q.ini - 1, q.fim - q.ini + 1);
     }
 
     // Digits, blanks around them allowed; blank or anything else refuses.
-    qint64 numero(const Posicoes &p, const QString &campo) const
+    qint64 numero(const char *nome, const Posicoes &p) const
     {
-        const QString t = presente(p, campo).trimmed();
-        if (!soDigitos(t))
-            recusar(campo, QStringLiteral("não numérico"));
-        return t.toLongLong();
+        const QStringView t = presente(nome, p).trimmed();
+        if (t.isEmpty())
+            recusa(nome, p, "não numérico");
+        qint64 n = 0;
+        for (const QChar c : t) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                recusa(nome, p, "não numérico");
+            n = n * 10 + (c.unicode() - '0');
+        }
+        return n;
     }
 
     // A number of whole units divided by 10^casas, as money.
-    Moeda valor(const Posicoes &p, int casas, const QString &campo) const
+    Moeda valor(const char *nome, const Posicoes &p, int casas) const
     {
-        const __int128 n = numero(p, campo);
+        const __int128 n = numero(nome, p);
         const __int128 dezMil = casas <= 4 ? n * potencia10(4 - casas) : divisaoPar(n, potencia10(casas - 4));
-        return emMoeda(dezMil, campo);
+        if (dezMil > Moeda::MaximoDezMilesimos)
+            recusa(nome, p, "valor acima do limite");
+        return Moeda::deDezMilesimos(qint64(dezMil));
     }
 
-    bool cancelado(const Posicoes &p) const { return texto(p) == QLatin1String("S"); }
+    bool cancelado(const Posicoes &p) const
+    {
+        const Pos q = p.de(m_versao);
+        return m_l.size() >= q.ini && m_l.at(q.ini - 1) == QLatin1Char('S');
+    }
 
 private:
-    QString m_l;
+    const QString &m_l;
     int m_versao;
 };
 
@@ -132,19 +141,28 @@ bool versaoAceita(int versao)
     return versao >= 201 && versao <= 204;
 }
 
-Moeda icmsDoTotalizador(const QString &totalizador, Moeda valorLiquido, const QString &campo)
+namespace {
+
+// The ICMS of a totaliser with a "T"; false when its rate is no number.
+bool icmsTributado(const QString &totalizador, Moeda valorLiquido, Moeda &icms)
 {
-    if (totalizador.mid(2, 1) != QLatin1String("T"))
-        return Moeda();
     const QString aliquota = totalizador.mid(3, 4).trimmed();
     if (!soDigitos(aliquota))
-        recusar(campo, QStringLiteral("alíquota não numérica"));
+        return false;
     // Rate in hundredths of a percent: the ICMS is net × rate / 10000 (a rate is at most 99.99%,
     // so the result stays inside the net value's range).
     const __int128 liquido = valorLiquido.dezMilesimos();
-    const qint64 icms = divisaoPar((liquido < 0 ? -liquido : liquido) * aliquota.toLongLong(), 10000);
-    return Moeda::deDezMilesimos(liquido < 0 ? -icms : icms);
+    const qint64 v = divisaoPar((liquido < 0 ? -liquido : liquido) * aliquota.toLongLong(), 10000);
+    icms = Moeda::deDezMilesimos(liquido < 0 ? -v : v);
+    return true;
 }
+
+bool tributado(const QString &totalizador)
+{
+    return totalizador.size() >= 3 && totalizador.at(2) == QLatin1Char('T');
+}
+
+}  // namespace
 
 Cupom lerR04(const QString &linha, int versao)
 {
@@ -157,34 +175,33 @@ Cupom lerR04(const QString &linha, int versao)
         return c;
     }
     c.nFabricacao = l.texto(Serial);
-    c.ccf = double(l.numero(r04::Ccf, l.caption("Nº CCF", r04::Ccf)));
-    c.coo = double(l.numero(r04::Coo, l.caption("Nº COO", r04::Coo)));
+    c.ccf = double(l.numero("Nº CCF", r04::Ccf));
+    c.coo = double(l.numero("Nº COO", r04::Coo));
 
-    const QString campoData = l.caption("Data Emissão", r04::Data);
-    const QString data = l.presente(r04::Data, campoData);
     // The table keeps a date: an impossible one is refused here, under its own caption.
-    const QDate d = soDigitos(data) ? QDate::fromString(data, QStringLiteral("yyyyMMdd")) : QDate();
+    const QStringView data = l.presente("Data Emissão", r04::Data);
+    const QDate d = soDigitos(data.toString()) ? QDate::fromString(data.toString(), QStringLiteral("yyyyMMdd")) : QDate();
     if (!d.isValid())
-        recusar(campoData, QStringLiteral("data inválida"));
+        l.recusa("Data Emissão", r04::Data, "data inválida");
     c.dataEmissao = d.toString(QStringLiteral("dd/MM/yyyy"));
 
-    c.valorBruto = l.valor(r04::Bruto, 2, l.caption("Valor Bruto", r04::Bruto));
-    c.valorLiquido = l.valor(r04::Liquido, 2, l.caption("Valor Liquido", r04::Liquido));
-    const QString tipoDesconto = l.presente(r04::TipoDesconto, l.caption("Tipo de Desconto", r04::TipoDesconto));
-    const QString tipoAcrescimo =
-        l.presente(r04::TipoAcrescimo, l.caption("Tipo de Acrescimo", r04::TipoAcrescimo));
+    c.valorBruto = l.valor("Valor Bruto", r04::Bruto, 2);
+    c.valorLiquido = l.valor("Valor Liquido", r04::Liquido, 2);
+    const bool descontoPercentual = l.presente("Tipo de Desconto", r04::TipoDesconto) == QLatin1String("P");
+    const bool acrescimoPercentual = l.presente("Tipo de Acrescimo", r04::TipoAcrescimo) == QLatin1String("P");
 
     // "P": a percentage with two decimals of the gross value; anything else: an amount in cents.
-    const auto regra = [&](const QString &tipo, const Posicoes &p, const char *nome) {
-        const QString campo = l.caption(nome, p);
-        const qint64 n = l.numero(p, campo);
-        if (tipo == QLatin1String("P"))
-            return emMoeda(divisaoPar(__int128(c.valorBruto.dezMilesimos()) * n, 10000), campo);
-        return emMoeda(__int128(n) * 100, campo);
+    const auto regra = [&](bool percentual, const Posicoes &p, const char *nome) {
+        const qint64 n = l.numero(nome, p);
+        const __int128 dezMil = percentual ? __int128(divisaoPar(__int128(c.valorBruto.dezMilesimos()) * n, 10000))
+                                           : __int128(n) * 100;
+        if (dezMil > Moeda::MaximoDezMilesimos)
+            l.recusa(nome, p, "valor acima do limite");
+        return Moeda::deDezMilesimos(qint64(dezMil));
     };
-    c.valorDesconto = regra(tipoDesconto, r04::Desconto, "Valor do Desconto");
-    c.valorAcrescimo = regra(tipoAcrescimo, r04::Acrescimo, "Valor do Acrescimo");
-    c.cpfCnpj = double(l.numero(r04::CpfCnpj, l.caption("CPF/CNPJ do adquirente", r04::CpfCnpj)));
+    c.valorDesconto = regra(descontoPercentual, r04::Desconto, "Valor do Desconto");
+    c.valorAcrescimo = regra(acrescimoPercentual, r04::Acrescimo, "Valor do Acrescimo");
+    c.cpfCnpj = double(l.numero("CPF/CNPJ do adquirente", r04::CpfCnpj));
     return c;
 }
 
@@ -199,18 +216,18 @@ Item lerR05(const QString &linha, int versao)
         return i;
     }
     i.nFabricacao = l.texto(Serial);
-    i.coo = double(l.numero(r05::Coo, l.caption("Nº COO", r05::Coo)));
-    i.ccf = double(l.numero(r05::Ccf, l.caption("Nº CCF", r05::Ccf)));
+    i.coo = double(l.numero("Nº COO", r05::Coo));
+    i.ccf = double(l.numero("Nº CCF", r05::Ccf));
     // Three digits: always inside the 16-bit item number.
-    i.item = qint16(l.numero(r05::NumItem, l.caption("Nº Item", r05::NumItem)));
-    i.totalizador = l.presente(r05::Totalizador, l.caption("Totalizador", r05::Totalizador));
-    const int q = int(l.numero(r05::DecimalQuantidade, l.caption("Decimal Quantidade", r05::DecimalQuantidade)));
-    const int v = int(l.numero(r05::DecimalValor, l.caption("Decimal Valor", r05::DecimalValor)));
-    i.valorLiquido = l.valor(r05::Liquido, v, l.caption("Valor Liquido", r05::Liquido));
-    const QString campoQuantidade = l.caption("Quantidade", r05::Quantidade);
-    i.quantidade = double(l.numero(r05::Quantidade, campoQuantidade)) / double(potencia10(q));
+    i.item = qint16(l.numero("Nº Item", r05::NumItem));
+    i.totalizador = l.presente("Totalizador", r05::Totalizador).toString();
+    const int q = int(l.numero("Decimal Quantidade", r05::DecimalQuantidade));
+    const int v = int(l.numero("Decimal Valor", r05::DecimalValor));
+    i.valorLiquido = l.valor("Valor Liquido", r05::Liquido, v);
+    i.quantidade = double(l.numero("Quantidade", r05::Quantidade)) / double(potencia10(q));
     // The rate is read last, while the quantity's caption is still the one in force.
-    i.valorIcms = icmsDoTotalizador(i.totalizador, i.valorLiquido, campoQuantidade);
+    if (tributado(i.totalizador) && !icmsTributado(i.totalizador, i.valorLiquido, i.valorIcms))
+        l.recusa("Quantidade", r05::Quantidade, "alíquota não numérica");
     return i;
 }
 

@@ -46,13 +46,11 @@ bool versaoAceita(int versao);
 
 // Lines of an accepted version; `linha` is the line as decoded (without its line end).
 Cupom lerR04(const QString &linha, int versao);
+// An item's ICMS is 0 unless its totaliser's third character is "T"; then characters 4 to 7 are
+// the rate in hundredths of a percent (01T1700 is 17.00%) applied to the net value, rounded to
+// four decimals, halves to even. A rate that is no number refuses the line under the quantity's
+// caption, the one in force when the rate is read.
 Item lerR05(const QString &linha, int versao);
-
-// The item's ICMS: 0 unless the totaliser's third character is "T"; then its characters 4 to 7
-// are the rate in hundredths of a percent (01T1700 is 17.00%) applied to the net value, rounded
-// to four decimals, halves to even. Characters after the "T" that are no number refuse the line
-// under `campo`.
-Moeda icmsDoTotalizador(const QString &totalizador, Moeda valorLiquido, const QString &campo);
 
 // "<nome> (posição a a b)", the caption the layout messages name.
 QString legenda(const char *nome, int ini, int fim);

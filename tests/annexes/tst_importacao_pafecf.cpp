@@ -414,7 +414,8 @@ private slots:
     }
 
     // A serial with an apostrophe and a file whose R01 writes the IE with dots and a hyphen and a
-    // version 0204: stored and summed like any other.
+    // version 0204: stored and summed like any other. A serial with a byte of the code page's own
+    // range (0x80 is the euro sign) is stored as that character, not as a control character.
     void serialComApostrofo()
     {
         paf::Cupom c;
@@ -428,6 +429,12 @@ private slots:
         QVERIFY2(r.ok(), qPrintable(r.mensagem));
         QCOMPARE(teste::valor("SELECT ValorICMS FROM PELK_ECF_Detalhe WHERE NFabricacao = 'BE''01'"),
                  QStringLiteral("14.814"));
+
+        c.serial = "BE\x80" "02";
+        i.serial = c.serial;
+        QVERIFY(importar({paf::u1(), paf::r01(c.serial), c.linha(), i.linha()}).ok());
+        QCOMPARE(teste::valor("SELECT NFabricacao FROM PELK_ECF_Detalhe_R05 WHERE NFabricacao LIKE 'BE_02'"),
+                 QStringLiteral("BE\u20AC02"));
     }
 
     void recusaNoMeio_data()
