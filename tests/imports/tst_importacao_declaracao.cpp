@@ -174,6 +174,20 @@ QByteArray impJuntar(const QList<QByteArray> &linhas)
     return r;
 }
 
+// An N line written "E|5|1  |1102|a": entry (E) or exit (X), number, the three characters of the
+// series, CFOP, and the partner (a or b, two CNPJs). The rest is the reference file's entry 1510.
+QByteArray impNota(const QString &nota)
+{
+    const QStringList p = nota.split(QLatin1Char('|'));
+    QByteArray l = impReferencia().at(3);
+    l[1] = p.at(0) == QLatin1String("E") ? '1' : '2';
+    l.replace(2, 7, p.at(1).toLatin1().rightJustified(7, '0'));
+    l.replace(11, 3, p.at(2).toLatin1());
+    l.replace(32, 4, p.at(3).toLatin1());
+    l.replace(38, 14, p.at(4) == QLatin1String("a") ? "11222333000181" : "98765432000110");
+    return l;
+}
+
 }  // namespace
 
 class TstImportacaoDeclaracao : public QObject {
@@ -334,6 +348,75 @@ private slots:
         QCOMPARE(r.fim, FimImportacao::FalhaLinha);
         QTEST(r.linha, "linhaFalha");
         QCOMPARE(impBancoInteiro(), antes);
+    }
+
+    // An invoice whose key an earlier line of the file already stored is kept under its series
+    // followed by how many lines in a row carried its number (the count grows on every such line,
+    // repeat or not, and starts again at 1 when another number comes between). The key of an exit
+    // leaves out the partner. The suffixed key is not looked up again: when it is taken, the line
+    // is refused and nothing of the run stays. `notas` as impNota() reads them; `linhas` the stored
+    // rows "number|series|CFOP" in the order of the file; `linhaFalha` 0 for success.
+    void notaRepetida_data()
+    {
+        QTest::addColumn<QStringList>("notas");
+        QTest::addColumn<QStringList>("linhas");
+        QTest::addColumn<int>("linhaFalha");
+        QTest::newRow("duas vezes") << QStringList{"E|5|1  |1102|a", "E|5|1  |1102|a"}
+                                    << QStringList{"5|1|1102", "5|12|1102"} << 0;
+        QTest::newRow("três vezes") << QStringList{"E|5|1  |1102|a", "E|5|1  |1102|a", "E|5|1  |1102|a"}
+                                    << QStringList{"5|1|1102", "5|12|1102", "5|13|1102"} << 0;
+        QTest::newRow("série com brancos antes e depois")
+            << QStringList{"E|5|1  |1102|a", "E|5| 1 |1102|a"} << QStringList{"5|1|1102", "5|12|1102"} << 0;
+        QTest::newRow("série vazia") << QStringList{"E|5|   |1102|a", "E|5|   |1102|a"}
+                                     << QStringList{"5||1102", "5|2|1102"} << 0;
+        QTest::newRow("outro CFOP conta sem repetir")
+            << QStringList{"E|5|1  |1102|a", "E|5|1  |2102|a", "E|5|1  |1102|a"}
+            << QStringList{"5|1|1102", "5|1|2102", "5|13|1102"} << 0;
+        QTest::newRow("outro número no meio")
+            << QStringList{"E|5|1  |1102|a", "E|6|1  |1102|a", "E|5|1  |1102|a"}
+            << QStringList{"5|1|1102", "6|1|1102", "5|11|1102"} << 0;
+        QTest::newRow("entradas de dois fornecedores") << QStringList{"E|5|1  |1102|a", "E|5|1  |1102|b"}
+                                                       << QStringList{"5|1|1102", "5|1|1102"} << 0;
+        QTest::newRow("saídas a dois destinatários") << QStringList{"X|5|1  |5102|a", "X|5|1  |5102|b"}
+                                                     << QStringList{"5|1|5102", "5|12|5102"} << 0;
+        QTest::newRow("entrada e saída de mesmo número") << QStringList{"E|5|1  |1102|a", "X|5|1  |5102|a"}
+                                                         << QStringList{"5|1|1102", "5|1|5102"} << 0;
+        // 5 stored as 1 and 12; after 6 the count starts again: 11, then 12, which is taken.
+        QTest::newRow("série com sufixo já gravada")
+            << QStringList{"E|5|1  |1102|a", "E|5|1  |1102|a", "E|6|1  |1102|a", "E|5|1  |1102|a",
+                           "E|5|1  |1102|a"}
+            << QStringList() << 7;
+        // The third line's own series is the second's suffixed one: found, and suffixed in turn.
+        QTest::newRow("série lida igual a um sufixo")
+            << QStringList{"E|5|1  |1102|a", "E|5|1  |1102|a", "E|5|12 |1102|a"}
+            << QStringList{"5|1|1102", "5|12|1102", "5|123|1102"} << 0;
+    }
+    void notaRepetida()
+    {
+        QFETCH(QStringList, notas);
+        QFETCH(QStringList, linhas);
+        QFETCH(int, linhaFalha);
+        QList<QByteArray> arquivo = impReferencia().mid(0, 2);
+        for (const QString &n : std::as_const(notas))
+            arquivo << impNota(n);
+        const QStringList antes = impBancoInteiro();
+        const Resultado r = importarArquivoDeclaracao(gravar(impJuntar(arquivo)));
+        if (linhaFalha == 0) {
+            QVERIFY2(r.ok(), qPrintable(r.mensagem + amb->mensagens().textos().join("//")));
+            QStringList gravadas;
+            QSqlQuery q(ModPelk::cnnBanco.db());
+            QVERIFY(q.exec("SELECT NUM_NOTA, SERIE, CFOP FROM PELK_NOTAS_FISCAIS ORDER BY rowid"));
+            while (q.next())
+                gravadas << QStringLiteral("%1|%2|%3").arg(q.value(0).toString(), q.value(1).toString(),
+                                                           q.value(2).toString());
+            QCOMPARE(gravadas, linhas);
+            QCOMPARE(amb->mensagens().textos(), QStringList());
+        } else {
+            QCOMPARE(r.fim, FimImportacao::FalhaLinha);
+            QCOMPARE(r.linha, linhaFalha);
+            QCOMPARE(r.campo, QStringLiteral("registro N"));
+            QCOMPARE(impBancoInteiro(), antes);
+        }
     }
 
     // A declaration that exists is never imported over: refused at the S line, left untouched.
