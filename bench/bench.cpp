@@ -6,7 +6,8 @@
 // many invoices listed; and the declaration file written for those invoices against a bare
 // forward-only SELECT of what its invoice records read, with the memory the writing takes.
 //
-//   ./pelk bench [linhas]      (default 100000 rows)
+//   ./pelk bench [linhas] [importacao]      (default 100000 rows; "importacao": only the two
+//                                             imports and the raw inserts they are set against)
 //
 // Every measure runs on a fresh database in a temporary data folder; nothing of the user's is read
 // or written.
@@ -694,29 +695,14 @@ double medirImportacaoSintegra(int linhas)
     return melhorTempo;
 }
 
-}  // namespace
-
-int main(int argc, char *argv[])
+QString kB(qint64 bytes)
 {
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("PELK"));
-    QApplication::setApplicationName(QStringLiteral("PELK-bench"));
-    SemCaixas semCaixas;
-    instalarServicoMensagens(&semCaixas);
-    const int linhas = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    return bytes < 0 ? QStringLiteral("n/d") : QString::number(bytes / 1024);
+}
 
-    QTextStream out(stdout);
-    out << "PELK bench, " << linhas << " linhas (melhor de 3 execuções; razão contra a base crua)\n";
-
-    const double crua = melhor([&] { return insercaoCrua(linhas); });
-    const double classe = melhor([&] { return insercaoClasse(linhas); });
-    out << QStringLiteral("insercao  PELK_Notas_Fiscais::Incluir_Dados %1 s, INSERT preparado %2 s: razão %3 "
-                          "(meta >= 0,5)\n")
-               .arg(classe, 0, 'f', 3)
-               .arg(crua, 0, 'f', 3)
-               .arg(crua / classe, 0, 'f', 2);
-    out.flush();
-
+// The assessment run, the lists and the declaration file writer.
+void outrasMedidas(int linhas, SemCaixas &semCaixas, QTextStream &out)
+{
     {
         Banco banco;
         documentosDoMes(linhas);
@@ -754,7 +740,6 @@ int main(int argc, char *argv[])
     // The writer's memory at a tenth of the rows too: streaming keeps it the same, not a tenth.
     const Arquivo a = medirArquivo(linhas);
     const Arquivo decimo = medirArquivo(std::max(1, linhas / 10));
-    const auto kB = [](qint64 bytes) { return bytes < 0 ? QStringLiteral("n/d") : QString::number(bytes / 1024); };
     out << QStringLiteral("arquivo   Gerar_Backup %1 s (%2 MB), SELECT cru das notas %3 s: razão %4\n")
                .arg(a.escrita, 0, 'f', 3)
                .arg(a.bytesArquivo / 1e6, 0, 'f', 1)
@@ -769,6 +754,34 @@ int main(int argc, char *argv[])
                .arg(std::max(1, linhas / 10))
                .arg(a.heapBytes, 0, 'f', 0);
     out.flush();
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("PELK"));
+    QApplication::setApplicationName(QStringLiteral("PELK-bench"));
+    SemCaixas semCaixas;
+    instalarServicoMensagens(&semCaixas);
+    const int linhas = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    const bool soImportacao = argc > 2 && QString::fromLocal8Bit(argv[2]) == QLatin1String("importacao");
+
+    QTextStream out(stdout);
+    out << "PELK bench, " << linhas << " linhas (melhor de 3 execuções; razão contra a base crua)\n";
+
+    const double crua = melhor([&] { return insercaoCrua(linhas); });
+    if (!soImportacao) {
+        const double classe = melhor([&] { return insercaoClasse(linhas); });
+        out << QStringLiteral("insercao  PELK_Notas_Fiscais::Incluir_Dados %1 s, INSERT preparado %2 s: razão %3 "
+                              "(meta >= 0,5)\n")
+                   .arg(classe, 0, 'f', 3)
+                   .arg(crua, 0, 'f', 3)
+                   .arg(crua / classe, 0, 'f', 2);
+        out.flush();
+        outrasMedidas(linhas, semCaixas, out);
+    }
 
     const Importacao imp = medirImportacao(linhas);
     const Importacao impDecimo = medirImportacao(std::max(1, linhas / 10));

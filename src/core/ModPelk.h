@@ -88,6 +88,10 @@ struct ResultadoComando {
     bool restricao = false; // the failure was a constraint (duplicate key, missing parent, NOT NULL)
 };
 ResultadoComando ExecutarComando(const QString &sql, const QVariantList &parametros = {});
+// Whether the query (one of the program's own texts, values bound) gives a row: run through the
+// statement prepared once for its text and kept, so a test repeated row after row compiles
+// nothing. False when it could not run (the description in erro); no box.
+bool ExisteLinha(const QString &sql, const QVariantList &parametros, bool &existe, QString *erro = nullptr);
 // A query whose failure the caller handles: AbreTabela without its box (the description, when
 // asked for, in erro). True when the result has a row.
 bool AbreTabelaSemCaixa(const QString &sql, Recordset &rs, const QVariantList &parametros = {},

@@ -1,6 +1,7 @@
 #include "Registro.h"
 #include "Dialeto.h"
 #include "Erro.h"
+#include "Mensagens.h"
 
 #include <cmath>
 #include <limits>
@@ -25,25 +26,52 @@ Condicao &Condicao::numero(const QString &coluna, const QString &valor)
 {
     if (!ModPelk::NumeroSimples(valor))
         falhar(QStringLiteral("Valor numérico inválido em ") + coluna);
-    m_partes << colchetes(coluna) + QStringLiteral(" = ") + valor.trimmed();
+    const QString t = valor.trimmed();
+    m_partes << colchetes(coluna) + QStringLiteral(" = ") + t;
+    // Whole numbers are bound as the engine reads their literal; any other form (a fraction, an
+    // exponent) stays written, as the engine would read it.
+    bool inteiro = false;
+    const qint64 n = t.toLongLong(&inteiro);
+    if (inteiro && !t.startsWith(QLatin1Char('+'))) {
+        m_marcas << colchetes(coluna) + QStringLiteral(" = ?");
+        m_valores << QVariant(n);
+    } else {
+        m_marcas << m_partes.last();
+    }
     return *this;
 }
 
 Condicao &Condicao::numero(const QString &coluna, qint64 valor)
 {
     m_partes << colchetes(coluna) + QStringLiteral(" = ") + QString::number(valor);
+    m_marcas << colchetes(coluna) + QStringLiteral(" = ?");
+    m_valores << QVariant(valor);
     return *this;
 }
+
+namespace {
+
+// A text as its quoted literal reads: never Null.
+QVariant textoVinculado(const QString &valor)
+{
+    return valor.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(valor);
+}
+
+}  // namespace
 
 Condicao &Condicao::texto(const QString &coluna, const QString &valor)
 {
     m_partes << colchetes(coluna) + QStringLiteral(" = ") + ModPelk::SqlTexto(valor);
+    m_marcas << colchetes(coluna) + QStringLiteral(" = ?");
+    m_valores << textoVinculado(valor);
     return *this;
 }
 
 Condicao &Condicao::data(const QString &coluna, const QString &ddmmyyyy)
 {
     m_partes << colchetes(coluna) + QStringLiteral(" = CDate(") + ModPelk::SqlTexto(ddmmyyyy) + QLatin1Char(')');
+    m_marcas << colchetes(coluna) + QStringLiteral(" = CDate(?)");
+    m_valores << textoVinculado(ddmmyyyy);
     return *this;
 }
 
@@ -51,12 +79,17 @@ Condicao &Condicao::valorNumerico(const QString &coluna, const QString &texto)
 {
     m_partes << QStringLiteral("Val(") + colchetes(coluna) + QStringLiteral(") = Val(") + ModPelk::SqlTexto(texto)
                     + QLatin1Char(')');
+    m_marcas << QStringLiteral("Val(") + colchetes(coluna) + QStringLiteral(") = Val(?)");
+    m_valores << textoVinculado(texto);
     return *this;
 }
 
 Condicao &Condicao::expressao(const QString &sql)
 {
     m_partes << sql;
+    m_marcas << sql;
+    if (sql.contains(QLatin1Char('?')))
+        m_marcado = false;
     return *this;
 }
 
@@ -104,6 +137,24 @@ bool buscarLinha(const QString &tabela, const Condicao &condicao, Recordset &rs)
     if (!rs.aberto())
         falhar(QStringLiteral("Operação não permitida quando o objeto está fechado."));
     return !rs.eof();
+}
+
+bool existeLinha(const QString &tabela, const Condicao &condicao)
+{
+    const QString marcado = condicao.sqlMarcado();
+    if (marcado.isEmpty()) {
+        Recordset rs;
+        return buscarLinha(tabela, condicao, rs);
+    }
+    const QString sql = QStringLiteral("SELECT 1 FROM ") + tabela + QStringLiteral(" WHERE ") + marcado
+                        + QStringLiteral(" LIMIT 1");
+    bool existe = false;
+    QString erro;
+    if (!ModPelk::ExisteLinha(sql, condicao.valores(), existe, &erro)) {
+        MsgBox(erro);
+        falhar(QStringLiteral("Operação não permitida quando o objeto está fechado."));
+    }
+    return existe;
 }
 
 bool excluir(const QString &tabela, const Condicao &condicao)

@@ -29,9 +29,17 @@ public:
     Condicao &expressao(const QString &sql);
     QString sql() const { return m_partes.join(QStringLiteral(" And ")); }
     bool vazia() const { return m_partes.isEmpty(); }
+    // The same condition with "?" where the values stand, and the values in order: one text per
+    // shape of condition, so its prepared statement can be kept. Empty when an expression of the
+    // program's own carries a "?" of its own.
+    QString sqlMarcado() const { return m_marcado ? m_marcas.join(QStringLiteral(" And ")) : QString(); }
+    const QVariantList &valores() const { return m_valores; }
 
 private:
     QStringList m_partes;
+    QStringList m_marcas;
+    QVariantList m_valores;
+    bool m_marcado = true;
 };
 
 // One generated statement: columns added in order, then inserted or updated through the
@@ -52,6 +60,9 @@ private:
 // "SELECT * FROM <tabela> WHERE <condição>" into rs. True when it has a row. A query that
 // cannot run has shown its box (AbreTabela) and raises an error here.
 bool buscarLinha(const QString &tabela, const Condicao &condicao, Recordset &rs);
+// Whether <tabela> has a row meeting the condition, loading nothing: the existence test of the
+// finds in mode 1, with the values bound through a statement kept per shape. Fails as buscarLinha.
+bool existeLinha(const QString &tabela, const Condicao &condicao);
 // "Delete from <tabela> Where <condição>" through ExecutarQuery.
 bool excluir(const QString &tabela, const Condicao &condicao);
 
