@@ -727,6 +727,23 @@ ResultadoComando ExecutarComando(const QString &sql, const QVariantList &paramet
     return r;
 }
 
+bool InserirBuffer(const QString &sql)
+{
+    const int n = intQtdColunas;
+    if (g_estouro || n < 1 || n > LimiteColunas || !cnnBanco.aberta())
+        return false;
+    ComandoVinculado c;
+    c.parametrizado = sql;
+    c.valores.reserve(n);
+    for (int i = 1; i <= n; ++i) {
+        if (g_valorInvalido[i])
+            return false;
+        c.valores << g_vinculo[i];
+    }
+    bool generica = false;
+    return executarVinculado(c, generica);
+}
+
 bool ExisteLinha(const QString &sql, const QVariantList &parametros, bool &existe, QString *erro)
 {
     existe = false;

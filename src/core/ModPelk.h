@@ -96,6 +96,10 @@ bool ExisteLinha(const QString &sql, const QVariantList &parametros, bool &exist
 // asked for, in erro). True when the result has a row.
 bool AbreTabelaSemCaixa(const QString &sql, Recordset &rs, const QVariantList &parametros = {},
                         QString *erro = nullptr);
+// Runs `sql` (the buffer's insert with "?" for its intQtdColunas columns) with the values the
+// buffer holds bound, through the statement kept for its text. False, with no box, when a value
+// is one the statement must fail on or the engine refused it: the caller then takes the full way.
+bool InserirBuffer(const QString &sql);
 qint16 CriaColuna(const QString &coluna, const QString &valor, qint16 &contador, qint16 codigo);
 QString PreparaInsert(const QString &tabela);
 QString PreparaUpdate(const QString &tabela, const QString &condicao);

@@ -27,24 +27,22 @@ Condicao &Condicao::numero(const QString &coluna, const QString &valor)
     if (!ModPelk::NumeroSimples(valor))
         falhar(QStringLiteral("Valor numérico inválido em ") + coluna);
     const QString t = valor.trimmed();
-    m_partes << colchetes(coluna) + QStringLiteral(" = ") + t;
     // Whole numbers are bound as the engine reads their literal; any other form (a fraction, an
     // exponent) stays written, as the engine would read it.
     bool inteiro = false;
     const qint64 n = t.toLongLong(&inteiro);
     if (inteiro && !t.startsWith(QLatin1Char('+'))) {
-        m_marcas << colchetes(coluna) + QStringLiteral(" = ?");
+        m_partes.append({coluna, Forma::Igual, t, n, QString(), true});
         m_valores << QVariant(n);
     } else {
-        m_marcas << m_partes.last();
+        m_partes.append({coluna, Forma::Escrita, colchetes(coluna) + QStringLiteral(" = ") + t, 0, QString(), false});
     }
     return *this;
 }
 
 Condicao &Condicao::numero(const QString &coluna, qint64 valor)
 {
-    m_partes << colchetes(coluna) + QStringLiteral(" = ") + QString::number(valor);
-    m_marcas << colchetes(coluna) + QStringLiteral(" = ?");
+    m_partes.append({coluna, Forma::Igual, QString(), valor, QString(), true});
     m_valores << QVariant(valor);
     return *this;
 }
@@ -61,36 +59,74 @@ QVariant textoVinculado(const QString &valor)
 
 Condicao &Condicao::texto(const QString &coluna, const QString &valor)
 {
-    m_partes << colchetes(coluna) + QStringLiteral(" = ") + ModPelk::SqlTexto(valor);
-    m_marcas << colchetes(coluna) + QStringLiteral(" = ?");
+    m_partes.append({coluna, Forma::Igual, QString(), 0, valor, false});
     m_valores << textoVinculado(valor);
     return *this;
 }
 
 Condicao &Condicao::data(const QString &coluna, const QString &ddmmyyyy)
 {
-    m_partes << colchetes(coluna) + QStringLiteral(" = CDate(") + ModPelk::SqlTexto(ddmmyyyy) + QLatin1Char(')');
-    m_marcas << colchetes(coluna) + QStringLiteral(" = CDate(?)");
+    m_partes.append({coluna, Forma::Data, QString(), 0, ddmmyyyy, false});
     m_valores << textoVinculado(ddmmyyyy);
     return *this;
 }
 
 Condicao &Condicao::valorNumerico(const QString &coluna, const QString &texto)
 {
-    m_partes << QStringLiteral("Val(") + colchetes(coluna) + QStringLiteral(") = Val(") + ModPelk::SqlTexto(texto)
-                    + QLatin1Char(')');
-    m_marcas << QStringLiteral("Val(") + colchetes(coluna) + QStringLiteral(") = Val(?)");
+    m_partes.append({coluna, Forma::Valor, QString(), 0, texto, false});
     m_valores << textoVinculado(texto);
     return *this;
 }
 
 Condicao &Condicao::expressao(const QString &sql)
 {
-    m_partes << sql;
-    m_marcas << sql;
+    m_partes.append({QString(), Forma::Escrita, sql, 0, QString(), false});
     if (sql.contains(QLatin1Char('?')))
         m_marcado = false;
     return *this;
+}
+
+QString Condicao::sql() const
+{
+    QString r;
+    for (const Parte &p : m_partes) {
+        if (!r.isEmpty())
+            r += QStringLiteral(" And ");
+        if (p.forma == Forma::Escrita) {
+            r += p.escrito;
+            continue;
+        }
+        const QString valor = p.ehNumero ? (p.escrito.isNull() ? QString::number(p.numero) : p.escrito)
+                                         : ModPelk::SqlTexto(p.texto);
+        switch (p.forma) {
+        case Forma::Igual: r += colchetes(p.coluna) + QStringLiteral(" = ") + valor; break;
+        case Forma::Data: r += colchetes(p.coluna) + QStringLiteral(" = CDate(") + valor + QLatin1Char(')'); break;
+        case Forma::Valor:
+            r += QStringLiteral("Val(") + colchetes(p.coluna) + QStringLiteral(") = Val(") + valor + QLatin1Char(')');
+            break;
+        case Forma::Escrita: break;
+        }
+    }
+    return r;
+}
+
+QString Condicao::sqlMarcado() const
+{
+    if (!m_marcado)
+        return QString();
+    QString r;
+    r.reserve(24 * m_partes.size());
+    for (const Parte &p : m_partes) {
+        if (!r.isEmpty())
+            r += QLatin1String(" And ");
+        switch (p.forma) {
+        case Forma::Escrita: r += p.escrito; break;
+        case Forma::Igual: r += colchetes(p.coluna) + QLatin1String(" = ?"); break;
+        case Forma::Data: r += colchetes(p.coluna) + QLatin1String(" = CDate(?)"); break;
+        case Forma::Valor: r += QLatin1String("Val(") + colchetes(p.coluna) + QLatin1String(") = Val(?)"); break;
+        }
+    }
+    return r;
 }
 
 Comando &Comando::coluna(const QString &nome, const QString &valor, qint16 codigo)
@@ -117,11 +153,42 @@ void encher(const QStringList &nomes, const QStringList &valores, const QList<qi
     ModPelk::intQtdColunas = n;
 }
 
+// "Insert into <tabela> (<nomes>) Values (?, …)", the text the buffer's bound form has, made
+// once per shape: a batch of inserts alternates between a few.
+const QString &textoInsercao(const QString &tabela, const QStringList &nomes)
+{
+    struct Forma {
+        QString tabela;
+        QStringList nomes;
+        QString texto;
+    };
+    static Forma formas[8];
+    static int proxima = 0;
+    for (const Forma &f : formas)
+        if (f.tabela == tabela && f.nomes == nomes)
+            return f.texto;
+    Forma &f = formas[proxima];
+    proxima = (proxima + 1) % 8;
+    QString marcas;
+    for (int i = 0; i < nomes.size(); ++i)
+        marcas += QLatin1String(i ? ",?" : "?");
+    f.tabela = tabela;
+    f.nomes = nomes;
+    f.texto = QStringLiteral("Insert into ") + tabela + QStringLiteral(" (") + nomes.join(QLatin1Char(','))
+              + QStringLiteral(") Values (") + marcas + QLatin1Char(')');
+    return f.texto;
+}
+
 }  // namespace
 
 bool Comando::inserir(const QString &tabela)
 {
     encher(m_nomes, m_valores, m_codigos);
+    // The buffer's values bound through the statement kept for the columns' shape: no statement
+    // text is written out per row. A value the engine would refuse, or a refusal by the engine,
+    // goes the buffer's full way, which builds the statement and shows the layer's messages.
+    if (ModPelk::InserirBuffer(textoInsercao(tabela, m_nomes)))
+        return true;
     return ModPelk::ExecutarQuery(ModPelk::PreparaInsert(tabela));
 }
 

@@ -27,17 +27,26 @@ public:
     Condicao &valorNumerico(const QString &coluna, const QString &texto);
     // A ready-made comparison of the program's own (never outside values).
     Condicao &expressao(const QString &sql);
-    QString sql() const { return m_partes.join(QStringLiteral(" And ")); }
+    QString sql() const;
     bool vazia() const { return m_partes.isEmpty(); }
     // The same condition with "?" where the values stand, and the values in order: one text per
     // shape of condition, so its prepared statement can be kept. Empty when an expression of the
     // program's own carries a "?" of its own.
-    QString sqlMarcado() const { return m_marcado ? m_marcas.join(QStringLiteral(" And ")) : QString(); }
+    QString sqlMarcado() const;
     const QVariantList &valores() const { return m_valores; }
 
 private:
-    QStringList m_partes;
-    QStringList m_marcas;
+    // Texts are written out only when asked for: a key built for an existence test never is.
+    enum class Forma { Igual, Data, Valor, Escrita };
+    struct Parte {
+        QString coluna;
+        Forma forma;
+        QString escrito;    // the right-hand side as written (Escrita: the whole comparison); else from
+        qint64 numero = 0;  // the number, or
+        QString texto;      // the text, quoted when written
+        bool ehNumero = false;
+    };
+    QList<Parte> m_partes;
     QVariantList m_valores;
     bool m_marcado = true;
 };
