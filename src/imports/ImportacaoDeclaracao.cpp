@@ -186,12 +186,15 @@ void Importacao::notaFiscal(const Campos &c)
     n.setCFOP(qint32(cfop));
     n.setUFRemetDest(c.texto(37, 38));
     n.setCNPJRemetDest(c.digitos(39, 52, QStringLiteral("CNPJ_REMET_DEST")));
-    const char *nomes[] = {"VAL_TOT_NOTA", "VAL_BASE_CALCULO", "VAL_ICMS_CALC", "VAL_ISENTAS", "VAL_OUTRAS",
-                           "VAL_ALIQUOTA", "VAL_BASE_SUBST", "VAL_ICMS_SUBST", "VAL_DESP_ACESSORIAS", "VAL_FRETE",
-                           "VAL_IPI", "VAL_IPI_ISENTOS", "VAL_IPI_OUTROS"};
+    static const QString nomes[] = {
+        QStringLiteral("VAL_TOT_NOTA"), QStringLiteral("VAL_BASE_CALCULO"), QStringLiteral("VAL_ICMS_CALC"),
+        QStringLiteral("VAL_ISENTAS"), QStringLiteral("VAL_OUTRAS"), QStringLiteral("VAL_ALIQUOTA"),
+        QStringLiteral("VAL_BASE_SUBST"), QStringLiteral("VAL_ICMS_SUBST"), QStringLiteral("VAL_DESP_ACESSORIAS"),
+        QStringLiteral("VAL_FRETE"), QStringLiteral("VAL_IPI"), QStringLiteral("VAL_IPI_ISENTOS"),
+        QStringLiteral("VAL_IPI_OUTROS")};
     Moeda v[13];
     for (int i = 0; i < 13; ++i)
-        v[i] = c.valor(53 + 15 * i, 67 + 15 * i, QString::fromLatin1(nomes[i]));
+        v[i] = c.valor(53 + 15 * i, 67 + 15 * i, nomes[i]);
     n.setVal_Tot_Nota(v[0]);
     n.setVal_Base_Calculo(v[1]);
     n.setVal_ICMS_Calc(v[2]);

@@ -73,10 +73,11 @@ public:
         const QString t = texto(ini, ini + 7);
         if (brancoPermitido && t.trimmed().isEmpty())
             return QString();
-        const QDate d = soDigitos(t) ? QDate::fromString(t, QStringLiteral("yyyyMMdd")) : QDate();
-        if (!d.isValid())
+        // Eight digits of a real day; the text is the same digits in the other order.
+        if (t.size() != 8 || !soDigitos(t)
+            || !QDate(t.left(4).toInt(), t.mid(4, 2).toInt(), t.mid(6, 2).toInt()).isValid())
             recusar(campo, QStringLiteral("data inválida"));
-        return d.toString(QStringLiteral("dd/MM/yyyy"));
+        return t.mid(6, 2) + QLatin1Char('/') + t.mid(4, 2) + QLatin1Char('/') + t.left(4);
     }
 
     // The value × 100 in digits, a leading minus allowed; `brancosFinais` for the fields written as
