@@ -110,6 +110,18 @@ QString Condicao::sql() const
     return r;
 }
 
+bool Condicao::mesmaForma(const Condicao &outra) const
+{
+    if (m_marcado != outra.m_marcado || m_partes.size() != outra.m_partes.size())
+        return false;
+    for (int i = 0; i < m_partes.size(); ++i) {
+        const Parte &a = m_partes.at(i), &b = outra.m_partes.at(i);
+        if (a.forma != b.forma || a.coluna != b.coluna || (a.forma == Forma::Escrita && a.escrito != b.escrito))
+            return false;
+    }
+    return true;
+}
+
 QString Condicao::sqlMarcado() const
 {
     if (!m_marcado)
@@ -208,13 +220,34 @@ bool buscarLinha(const QString &tabela, const Condicao &condicao, Recordset &rs)
 
 bool existeLinha(const QString &tabela, const Condicao &condicao)
 {
-    const QString marcado = condicao.sqlMarcado();
-    if (marcado.isEmpty()) {
-        Recordset rs;
-        return buscarLinha(tabela, condicao, rs);
+    // The text of the test for this shape of key, made once: a batch asks with the same shape at
+    // every row.
+    struct Forma {
+        QString tabela;
+        Condicao condicao;
+        QString sql;
+    };
+    static Forma formas[8];
+    static int proxima = 0;
+    const Forma *achada = nullptr;
+    for (const Forma &f : formas)
+        if (!f.sql.isEmpty() && f.tabela == tabela && f.condicao.mesmaForma(condicao))
+            achada = &f;
+    if (!achada) {
+        const QString marcado = condicao.sqlMarcado();
+        if (marcado.isEmpty()) {
+            Recordset rs;
+            return buscarLinha(tabela, condicao, rs);
+        }
+        Forma &f = formas[proxima];
+        proxima = (proxima + 1) % 8;
+        f.tabela = tabela;
+        f.condicao = condicao;
+        f.sql = QStringLiteral("SELECT 1 FROM ") + tabela + QStringLiteral(" WHERE ") + marcado
+                + QStringLiteral(" LIMIT 1");
+        achada = &f;
     }
-    const QString sql = QStringLiteral("SELECT 1 FROM ") + tabela + QStringLiteral(" WHERE ") + marcado
-                        + QStringLiteral(" LIMIT 1");
+    const QString sql = achada->sql;
     bool existe = false;
     QString erro;
     if (!ModPelk::ExisteLinha(sql, condicao.valores(), existe, &erro)) {

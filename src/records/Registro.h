@@ -34,6 +34,8 @@ public:
     // program's own carries a "?" of its own.
     QString sqlMarcado() const;
     const QVariantList &valores() const { return m_valores; }
+    // The same columns, comparisons and written parts in the same order: the same sqlMarcado().
+    bool mesmaForma(const Condicao &outra) const;
 
 private:
     // Texts are written out only when asked for: a key built for an existence test never is.
