@@ -1,6 +1,7 @@
 #include "ImportacaoDeclaracao.h"
 #include "PercursoArquivo.h"
 #include "LeituraCampos.h"
+#include "NotasVistas.h"
 
 #include <QHash>
 
@@ -68,6 +69,7 @@ private:
     QHash<qint64, bool> m_cfops;   // CFOPs of this file already looked up: known or not
     qint64 m_ultimaNota = 0;
     int m_sequenciaNota = 0;
+    NotasVistas m_notasVistas;
 };
 
 void Importacao::exigirComprimento(const QByteArray &b, std::initializer_list<int> aceitos) const
@@ -233,10 +235,11 @@ void Importacao::notaFiscal(const Campos &c)
         ++m_sequenciaNota;
     }
     // A repeated invoice of the file is kept under its series followed by the repeat count.
-    if (n.Buscar(1))
+    if (m_notasVistas.talvez(n) && n.Buscar(1))
         n.setSerie(n.Serie().trimmed() + QString::number(m_sequenciaNota));
     if (!n.Incluir_Dados())
         recusar(QStringLiteral("registro N"), QStringLiteral("nota fiscal não gravada"));
+    m_notasVistas.marcar(n);
     if (dataEntrada.isEmpty()) {
         const ModPelk::ResultadoComando r = ModPelk::ExecutarComando(
             QStringLiteral("UPDATE PELK_NOTAS_FISCAIS SET DATAENTRADA = NULL WHERE IE = ? AND PERIODO = ?"
