@@ -144,25 +144,20 @@ QByteArray impLer(const QString &caminho)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The committed reference file's lines, as they stand.
-QList<QByteArray> impReferenciaComoEsta()
+QString impCaminhoReferencia()
 {
-    QList<QByteArray> linhas = impLer(QFINDTESTDATA("../transmission/referencia/declaracao.pelk")).split('\n');
+    return QFINDTESTDATA("../transmission/referencia/declaracao.pelk");
+}
+
+// The committed reference file's lines.
+QList<QByteArray> impReferencia()
+{
+    QList<QByteArray> linhas = impLer(impCaminhoReferencia()).split('\n');
     if (!linhas.isEmpty() && linhas.last().isEmpty())
         linhas.removeLast();
     for (QByteArray &l : linhas)
         if (l.endsWith('\r'))
             l.chop(1);
-    return linhas;
-}
-
-// The reference file's IE 281234567 fails the IE check digit (the digit is 6): the same file under
-// the valid IE 281234566.
-QList<QByteArray> impReferencia()
-{
-    QList<QByteArray> linhas = impReferenciaComoEsta();
-    linhas[0].replace(13, 9, "281234566");
-    linhas[1].replace(1, 9, "281234566");
     return linhas;
 }
 
@@ -219,11 +214,20 @@ private slots:
         amb.reset();
     }
 
-    // A backup copy of a declaration holding every record kind, read into a fresh database, gives
-    // back every row of every table (the goods total, which the file does not carry, aside), the
-    // taxpayer, and a header in state "0" with the file's regime.
-    void copiaDeSegurancaVoltaLinhaALinha()
+    // A declaration holding every record kind, its file read into a fresh database, gives back
+    // every row of every table (the goods total, which the file does not carry, aside), the
+    // taxpayer, and a header in state "0" with the file's regime. The file is the backup copy
+    // written now, or the committed reference file, which holds the same declaration as the
+    // transmission tests store it (its "ISS" situation comes back as "PREF", as stored here).
+    void declaracaoVoltaLinhaALinha_data()
     {
+        QTest::addColumn<bool>("referencia");
+        QTest::newRow("cópia de segurança gravada agora") << false;
+        QTest::newRow("arquivo de referência como está") << true;
+    }
+    void declaracaoVoltaLinhaALinha()
+    {
+        QFETCH(bool, referencia);
         fixarHoje(QDate(2026, 1, 5));
         impGuardarDeclaracao();
         const QString chave = QStringLiteral(" WHERE IE = 281234566 AND %1 = 201508 AND %2 = 2");
@@ -233,15 +237,18 @@ private slots:
                                             + chave.arg(t.periodo, t.tipo), {"VAL_TOT_MERC"});
         // The taxpayer's TIPO comes back as the declaration's regime: the S record carries only that.
         const QStringList contribuinte = impLinhas("SELECT * FROM PELK_CONTRIBUINTE WHERE IE = 281234566", {"TIPO"});
-        PELK_Arquivo escritor;
-        QVERIFY(escritor.Gerar_Backup(pasta->path(), ImpChave, Regime::Construtora));
-        const QString copia = QDir(pasta->path()).filePath(QStringLiteral("D12345662201508.pelk"));
-        QVERIFY(QFile::exists(copia));
+        QString arquivo = impCaminhoReferencia();
+        if (!referencia) {
+            PELK_Arquivo escritor;
+            QVERIFY(escritor.Gerar_Backup(pasta->path(), ImpChave, Regime::Construtora));
+            arquivo = QDir(pasta->path()).filePath(QStringLiteral("D12345662201508.pelk"));
+        }
+        QVERIFY(QFile::exists(arquivo));
 
         amb->apagarBanco();
         QVERIFY(amb->abrirBancoNovo());
         ModPelk::strRegime = QStringLiteral("1");
-        const Resultado r = importarArquivoDeclaracao(copia);
+        const Resultado r = importarArquivoDeclaracao(arquivo);
         QVERIFY2(r.ok(), qPrintable(r.mensagem + amb->mensagens().textos().join("//")));
         QCOMPARE(r.mensagem, QStringLiteral("Arquivo Importado com sucesso!"));
         QCOMPARE(amb->mensagens().textos(), QStringList());
@@ -256,26 +263,6 @@ private slots:
         QCOMPARE(teste::valor("SELECT COUNT(*) FROM PELK_NOTAS_FISCAIS WHERE VAL_TOT_MERC <> 0"), QStringLiteral("0"));
         // The form's regime is not left at the imported one.
         QCOMPARE(ModPelk::strRegime, QStringLiteral("1"));
-    }
-
-    // The committed reference file: as it stands its IE is refused by the check digit; under a
-    // valid IE it goes in whole (spot checks).
-    void arquivoDeReferencia()
-    {
-        const Resultado recusa = importarArquivoDeclaracao(gravar(impJuntar(impReferenciaComoEsta())));
-        QCOMPARE(recusa.fim, FimImportacao::FalhaLinha);
-        QCOMPARE(recusa.linha, 1);
-        QCOMPARE(recusa.campo, QStringLiteral("IE"));
-        const Resultado r = importarArquivoDeclaracao(gravar(impJuntar(impReferencia())));
-        QVERIFY2(r.ok(), qPrintable(r.mensagem + amb->mensagens().textos().join("//")));
-        QCOMPARE(teste::contar("SELECT COUNT(*) FROM PELK_NOTAS_FISCAIS WHERE IE = 281234566 AND TIPO_DECLARACAO = 2"), 4);
-        QCOMPARE(teste::valor("SELECT SITUACAO FROM PELK_ECF_Situacao_Tributaria WHERE SITUACAO <> '1700'"),
-                 QStringLiteral("PREF"));
-        QCOMPARE(teste::valor("SELECT VAL_ITEM FROM PELK_Itens_Declaracao WHERE NUM_ITEM = 105").toDouble(), -15.5);
-        QCOMPARE(teste::valor("SELECT FRETE FROM PELK_NF_TRANSPORTE"), QStringLiteral("1"));
-        QCOMPARE(teste::valor("SELECT NOME FROM PELK_CONTRIBUINTE WHERE IE = 281234566").trimmed(),
-                 QStringLiteral("PADARIA SÃO JOÃO – AÇÚCAR & CIA"));
-        QCOMPARE(teste::valor("SELECT ESTADO FROM PELK_DECLARACAO WHERE IE = 281234566"), QStringLiteral("0"));
     }
 
     // Each bad line is refused at its own line, naming its field, and the database is left exactly
