@@ -607,8 +607,9 @@ struct Importacao {
     qint64 picoBytes = -1;   // resident peak over the resident size before, while importing
 };
 
-// The file of the run's invoices written once, then imported three times into the same database
-// (the declaration removed before each: an import never lands over an existing one).
+// The file of the run's invoices written, then imported once into the same database (the
+// declaration removed first: an import never lands over an existing one); the time and the
+// resident peak while importing.
 Importacao medirImportacao(int linhas)
 {
     Banco banco(true);
@@ -621,25 +622,22 @@ Importacao medirImportacao(int linhas)
         falhar("sem pasta temporária para o arquivo");
     escritaArquivo(pasta.path());
     const QString arquivo = QDir(pasta.path()).filePath(transmissao::PELK_Arquivo::nomeCopia(chaveBench()));
+    ModPelk::cnnBanco.Execute(QStringLiteral("DELETE FROM PELK_DECLARACAO WHERE IE = ? AND PERIODO = ?"
+                                             " AND TIPO_DECLARACAO = '1'"),
+                              {IE, QString::number(Periodo)});
+    malloc_trim(0);
+    QFile zerar(QStringLiteral("/proc/self/clear_refs"));
+    const bool picoZerado = zerar.open(QIODevice::WriteOnly) && zerar.write("5") == 1;
+    zerar.close();
+    const qint64 antesRss = statusKb("VmRSS");
     Importacao r;
-    for (int i = 0; i < 3; ++i) {
-        ModPelk::cnnBanco.Execute(QStringLiteral("DELETE FROM PELK_DECLARACAO WHERE IE = ? AND PERIODO = ?"
-                                                 " AND TIPO_DECLARACAO = '1'"),
-                                  {IE, QString::number(Periodo)});
-        malloc_trim(0);
-        QFile zerar(QStringLiteral("/proc/self/clear_refs"));
-        const bool picoZerado = zerar.open(QIODevice::WriteOnly) && zerar.write("5") == 1;
-        zerar.close();
-        const qint64 antesRss = statusKb("VmRSS");
-        r.importacao = std::min(r.importacao, segundos([&] {
-            const importacao::Resultado res = importacao::importarArquivoDeclaracao(arquivo);
-            if (!res.ok())
-                falhar(qPrintable(res.mensagem));
-        }));
-        const qint64 pico = statusKb("VmHWM");
-        if (i == 0)
-            r.picoBytes = picoZerado && antesRss >= 0 && pico >= 0 ? (pico - antesRss) * 1024 : -1;
-    }
+    r.importacao = segundos([&] {
+        const importacao::Resultado res = importacao::importarArquivoDeclaracao(arquivo);
+        if (!res.ok())
+            falhar(qPrintable(res.mensagem));
+    });
+    const qint64 pico = statusKb("VmHWM");
+    r.picoBytes = picoZerado && antesRss >= 0 && pico >= 0 ? (pico - antesRss) * 1024 : -1;
     QSqlQuery q(ModPelk::cnnBanco.db());
     if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM PELK_NOTAS_FISCAIS")) || !q.next() || q.value(0).toInt() != linhas)
         falhar("a importação não trouxe todas as notas");
@@ -656,8 +654,7 @@ QByteArray linhaSintegra(std::initializer_list<std::pair<int, QByteArray>> pecas
 }
 
 // A Sintegra file of the taxpayer 190000015 for 08/2015: register 10 and one register 50 (an
-// incoming invoice of its own number) per row, imported three times into the same database (the
-// declaration removed before each); the best time.
+// incoming invoice of its own number) per row, imported once; the time.
 double medirImportacaoSintegra(int linhas)
 {
     Banco banco(true);
@@ -679,20 +676,16 @@ double medirImportacaoSintegra(int linhas)
                                    {83, "0000000017002"}, {96, "0000000000000"}, {109, "0000000023446"},
                                    {122, "1700"}, {126, "N"}}));
     }
-    double melhorTempo = 1e300;
-    for (int i = 0; i < 3; ++i) {
-        ModPelk::cnnBanco.Execute(QStringLiteral("DELETE FROM PELK_DECLARACAO WHERE IE = 190000015"));
-        melhorTempo = std::min(melhorTempo, segundos([&] {
-            const importacao::Resultado res = importacao::importarArquivoSintegra(arquivo, QStringLiteral("1"));
-            if (!res.ok())
-                falhar(qPrintable(res.mensagem));
-        }));
-    }
+    const double tempo = segundos([&] {
+        const importacao::Resultado res = importacao::importarArquivoSintegra(arquivo, QStringLiteral("1"));
+        if (!res.ok())
+            falhar(qPrintable(res.mensagem));
+    });
     QSqlQuery q(ModPelk::cnnBanco.db());
     if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM PELK_NOTAS_FISCAIS WHERE IE = 190000015")) || !q.next()
         || q.value(0).toInt() != linhas)
         falhar("a importação Sintegra não trouxe todas as notas");
-    return melhorTempo;
+    return tempo;
 }
 
 QString kB(qint64 bytes)
@@ -771,8 +764,8 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     out << "PELK bench, " << linhas << " linhas (melhor de 3 execuções; razão contra a base crua)\n";
 
-    const double crua = melhor([&] { return insercaoCrua(linhas); });
     if (!soImportacao) {
+        const double crua = melhor([&] { return insercaoCrua(linhas); });
         const double classe = melhor([&] { return insercaoClasse(linhas); });
         out << QStringLiteral("insercao  PELK_Notas_Fiscais::Incluir_Dados %1 s, INSERT preparado %2 s: razão %3 "
                               "(meta >= 0,5)\n")
@@ -783,26 +776,36 @@ int main(int argc, char *argv[])
         outrasMedidas(linhas, semCaixas, out);
     }
 
-    const Importacao imp = medirImportacao(linhas);
+    // The imports and their raw inserts taken in turns, each the best of three, so that both sides
+    // meet the same load of the machine; the peak from the first import, and at a tenth of the rows.
+    double cruaImportacao = 1e300, sintegra = 1e300;
+    Importacao imp;
+    for (int i = 0; i < 3; ++i) {
+        cruaImportacao = std::min(cruaImportacao, insercaoCrua(linhas));
+        const Importacao uma = medirImportacao(linhas);
+        imp.importacao = std::min(imp.importacao, uma.importacao);
+        if (i == 0)
+            imp.picoBytes = uma.picoBytes;
+        sintegra = std::min(sintegra, medirImportacaoSintegra(linhas));
+    }
     const Importacao impDecimo = medirImportacao(std::max(1, linhas / 10));
     out << QStringLiteral("importação arquivo PELK de %1 notas %2 s, INSERT preparado das notas %3 s: razão %4 "
                           "(meta >= 0,5)\n")
                .arg(linhas)
                .arg(imp.importacao, 0, 'f', 3)
-               .arg(crua, 0, 'f', 3)
-               .arg(crua / imp.importacao, 0, 'f', 2);
+               .arg(cruaImportacao, 0, 'f', 3)
+               .arg(cruaImportacao / imp.importacao, 0, 'f', 2);
     out << QStringLiteral("memória   importação: pico residente +%1 kB com %2 notas, +%3 kB com %4\n")
                .arg(kB(imp.picoBytes))
                .arg(linhas)
                .arg(kB(impDecimo.picoBytes))
                .arg(std::max(1, linhas / 10));
-    const double sintegra = medirImportacaoSintegra(linhas);
     out << QStringLiteral("importação Sintegra de %1 registros 50 %2 s, INSERT preparado das notas %3 s: razão %4 "
                           "(meta >= 0,5)\n")
                .arg(linhas)
                .arg(sintegra, 0, 'f', 3)
-               .arg(crua, 0, 'f', 3)
-               .arg(crua / sintegra, 0, 'f', 2);
+               .arg(cruaImportacao, 0, 'f', 3)
+               .arg(cruaImportacao / sintegra, 0, 'f', 2);
     out.flush();
     instalarServicoMensagens(nullptr);
     return 0;

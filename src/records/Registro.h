@@ -43,10 +43,10 @@ private:
     struct Parte {
         QString coluna;
         Forma forma;
-        QString escrito;    // the right-hand side as written (Escrita: the whole comparison); else from
-        qint64 numero = 0;  // the number, or
-        QString texto;      // the text, quoted when written
-        bool ehNumero = false;
+        QString escrito;        // Escrita: the whole comparison; a number given as text: that text
+        qint64 numero = 0;      // a number
+        QString texto;          // a text or a date, quoted when written
+        bool ehNumero = false;  // numero (or escrito, when given as text) is the value
     };
     QList<Parte> m_partes;
     QVariantList m_valores;
@@ -54,7 +54,8 @@ private:
 };
 
 // One generated statement: columns added in order, then inserted or updated through the
-// shared buffer and ModPelk::ExecutarQuery.
+// shared buffer (an insert runs the buffer's bound values through a statement kept for its
+// columns, and ModPelk::ExecutarQuery only when that fails; an update through ExecutarQuery).
 class Comando {
 public:
     Comando &coluna(const QString &nome, const QString &valor, qint16 codigo);
