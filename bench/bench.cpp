@@ -8,7 +8,8 @@
 // three imports against bare prepared inserts of the rows they store (the PAF-ECF import with ten
 // coupon items per invoice row of the run: a million by default), with the memory they take.
 //
-//   ./pelk bench [linhas]      (default 100000 rows)
+//   ./pelk bench [linhas] [importacao]      (default 100000 rows; "importacao": only the three
+//                                             imports and the raw inserts they are set against)
 //
 // Every measure runs on a fresh database in a temporary data folder; nothing of the user's is read
 // or written.
@@ -609,8 +610,9 @@ struct Importacao {
     qint64 picoBytes = -1;   // resident peak over the resident size before, while importing
 };
 
-// The file of the run's invoices written once, then imported three times into the same database
-// (the declaration removed before each: an import never lands over an existing one).
+// The file of the run's invoices written, then imported once into the same database (the
+// declaration removed first: an import never lands over an existing one); the time and the
+// resident peak while importing.
 Importacao medirImportacao(int linhas)
 {
     Banco banco(true);
@@ -623,25 +625,22 @@ Importacao medirImportacao(int linhas)
         falhar("sem pasta temporária para o arquivo");
     escritaArquivo(pasta.path());
     const QString arquivo = QDir(pasta.path()).filePath(transmissao::PELK_Arquivo::nomeCopia(chaveBench()));
+    ModPelk::cnnBanco.Execute(QStringLiteral("DELETE FROM PELK_DECLARACAO WHERE IE = ? AND PERIODO = ?"
+                                             " AND TIPO_DECLARACAO = '1'"),
+                              {IE, QString::number(Periodo)});
+    malloc_trim(0);
+    QFile zerar(QStringLiteral("/proc/self/clear_refs"));
+    const bool picoZerado = zerar.open(QIODevice::WriteOnly) && zerar.write("5") == 1;
+    zerar.close();
+    const qint64 antesRss = statusKb("VmRSS");
     Importacao r;
-    for (int i = 0; i < 3; ++i) {
-        ModPelk::cnnBanco.Execute(QStringLiteral("DELETE FROM PELK_DECLARACAO WHERE IE = ? AND PERIODO = ?"
-                                                 " AND TIPO_DECLARACAO = '1'"),
-                                  {IE, QString::number(Periodo)});
-        malloc_trim(0);
-        QFile zerar(QStringLiteral("/proc/self/clear_refs"));
-        const bool picoZerado = zerar.open(QIODevice::WriteOnly) && zerar.write("5") == 1;
-        zerar.close();
-        const qint64 antesRss = statusKb("VmRSS");
-        r.importacao = std::min(r.importacao, segundos([&] {
-            const importacao::Resultado res = importacao::importarArquivoDeclaracao(arquivo);
-            if (!res.ok())
-                falhar(qPrintable(res.mensagem));
-        }));
-        const qint64 pico = statusKb("VmHWM");
-        if (i == 0)
-            r.picoBytes = picoZerado && antesRss >= 0 && pico >= 0 ? (pico - antesRss) * 1024 : -1;
-    }
+    r.importacao = segundos([&] {
+        const importacao::Resultado res = importacao::importarArquivoDeclaracao(arquivo);
+        if (!res.ok())
+            falhar(qPrintable(res.mensagem));
+    });
+    const qint64 pico = statusKb("VmHWM");
+    r.picoBytes = picoZerado && antesRss >= 0 && pico >= 0 ? (pico - antesRss) * 1024 : -1;
     QSqlQuery q(ModPelk::cnnBanco.db());
     if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM PELK_NOTAS_FISCAIS")) || !q.next() || q.value(0).toInt() != linhas)
         falhar("a importação não trouxe todas as notas");
@@ -658,8 +657,7 @@ QByteArray linhaSintegra(std::initializer_list<std::pair<int, QByteArray>> pecas
 }
 
 // A Sintegra file of the taxpayer 190000015 for 08/2015: register 10 and one register 50 (an
-// incoming invoice of its own number) per row, imported three times into the same database (the
-// declaration removed before each); the best time.
+// incoming invoice of its own number) per row, imported once; the time.
 double medirImportacaoSintegra(int linhas)
 {
     Banco banco(true);
@@ -681,20 +679,77 @@ double medirImportacaoSintegra(int linhas)
                                    {83, "0000000017002"}, {96, "0000000000000"}, {109, "0000000023446"},
                                    {122, "1700"}, {126, "N"}}));
     }
-    double melhorTempo = 1e300;
-    for (int i = 0; i < 3; ++i) {
-        ModPelk::cnnBanco.Execute(QStringLiteral("DELETE FROM PELK_DECLARACAO WHERE IE = 190000015"));
-        melhorTempo = std::min(melhorTempo, segundos([&] {
-            const importacao::Resultado res = importacao::importarArquivoSintegra(arquivo, QStringLiteral("1"));
-            if (!res.ok())
-                falhar(qPrintable(res.mensagem));
-        }));
-    }
+    const double tempo = segundos([&] {
+        const importacao::Resultado res = importacao::importarArquivoSintegra(arquivo, QStringLiteral("1"));
+        if (!res.ok())
+            falhar(qPrintable(res.mensagem));
+    });
     QSqlQuery q(ModPelk::cnnBanco.db());
     if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM PELK_NOTAS_FISCAIS WHERE IE = 190000015")) || !q.next()
         || q.value(0).toInt() != linhas)
         falhar("a importação Sintegra não trouxe todas as notas");
-    return melhorTempo;
+    return tempo;
+}
+
+QString kB(qint64 bytes)
+{
+    return bytes < 0 ? QStringLiteral("n/d") : QString::number(bytes / 1024);
+}
+
+// The assessment run, the lists and the declaration file writer.
+void outrasMedidas(int linhas, SemCaixas &semCaixas, QTextStream &out)
+{
+    {
+        Banco banco;
+        documentosDoMes(linhas);
+        const double crus = melhor(agregadosCrus);
+        const double execucao = melhor(execucaoApuracao);
+        out << QStringLiteral("apuracao  execução do regime 1 %1 s, as mesmas 16 somas cruas %2 s: razão %3 "
+                              "(meta <= 1)\n")
+                   .arg(execucao, 0, 'f', 3)
+                   .arg(crus, 0, 'f', 3)
+                   .arg(execucao / crus, 0, 'f', 2);
+        out.flush();
+    }
+    // The fill and the bare read the best of five each, taken in turns; save and delete the best of
+    // three; the heap per row from the first fill.
+    Listas l = medirListas(linhas, semCaixas);
+    for (int i = 0; i < 2; ++i) {
+        const Listas outra = medirListas(linhas, semCaixas);
+        l.gravar = std::min(l.gravar, outra.gravar);
+        l.excluir = std::min(l.excluir, outra.excluir);
+    }
+    out << QStringLiteral("listas    Carrega_List_Notas %1 s, SELECT cru %2 s: razão %3 (meta <= 1,5)\n")
+               .arg(l.fill, 0, 'f', 3)
+               .arg(l.cru, 0, 'f', 3)
+               .arg(l.fill / l.cru, 0, 'f', 2);
+    out << QStringLiteral("memória   listas preenchidas: %1 bytes por linha (%2 MB para %3 linhas)\n")
+               .arg(l.bytesPorLinha, 0, 'f', 0)
+               .arg(l.bytesPorLinha * l.linhas / 1e6, 0, 'f', 1)
+               .arg(l.linhas);
+    out << QStringLiteral("gravação  com %1 notas listadas: gravar %2 ms, excluir %3 ms\n")
+               .arg(l.linhas)
+               .arg(l.gravar * 1000, 0, 'f', 0)
+               .arg(l.excluir * 1000, 0, 'f', 0);
+    out.flush();
+
+    // The writer's memory at a tenth of the rows too: streaming keeps it the same, not a tenth.
+    const Arquivo a = medirArquivo(linhas);
+    const Arquivo decimo = medirArquivo(std::max(1, linhas / 10));
+    out << QStringLiteral("arquivo   Gerar_Backup %1 s (%2 MB), SELECT cru das notas %3 s: razão %4\n")
+               .arg(a.escrita, 0, 'f', 3)
+               .arg(a.bytesArquivo / 1e6, 0, 'f', 1)
+               .arg(a.cru, 0, 'f', 3)
+               .arg(a.escrita / a.cru, 0, 'f', 2);
+    out << QStringLiteral("memória   escrita do arquivo: pico residente +%1 kB com %2 notas (%3 bytes por nota),"
+                          " +%4 kB com %5; heap retido %6 bytes\n")
+               .arg(kB(a.picoBytes))
+               .arg(linhas)
+               .arg(a.picoBytes < 0 ? QStringLiteral("n/d") : QString::number(double(a.picoBytes) / linhas, 'f', 1))
+               .arg(kB(decimo.picoBytes))
+               .arg(std::max(1, linhas / 10))
+               .arg(a.heapBytes, 0, 'f', 0);
+    out.flush();
 }
 
 // ---- the PAF-ECF import against bare prepared inserts, its memory -------------------------------
@@ -837,92 +892,53 @@ int main(int argc, char *argv[])
     SemCaixas semCaixas;
     instalarServicoMensagens(&semCaixas);
     const int linhas = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    const bool soImportacao = argc > 2 && QString::fromLocal8Bit(argv[2]) == QLatin1String("importacao");
 
     QTextStream out(stdout);
     out << "PELK bench, " << linhas << " linhas (melhor de 3 execuções; razão contra a base crua)\n";
 
-    const double crua = melhor([&] { return insercaoCrua(linhas); });
-    const double classe = melhor([&] { return insercaoClasse(linhas); });
-    out << QStringLiteral("insercao  PELK_Notas_Fiscais::Incluir_Dados %1 s, INSERT preparado %2 s: razão %3 "
-                          "(meta >= 0,5)\n")
-               .arg(classe, 0, 'f', 3)
-               .arg(crua, 0, 'f', 3)
-               .arg(crua / classe, 0, 'f', 2);
-    out.flush();
-
-    {
-        Banco banco;
-        documentosDoMes(linhas);
-        const double crus = melhor(agregadosCrus);
-        const double execucao = melhor(execucaoApuracao);
-        out << QStringLiteral("apuracao  execução do regime 1 %1 s, as mesmas 16 somas cruas %2 s: razão %3 "
-                              "(meta <= 1)\n")
-                   .arg(execucao, 0, 'f', 3)
-                   .arg(crus, 0, 'f', 3)
-                   .arg(execucao / crus, 0, 'f', 2);
+    if (!soImportacao) {
+        const double crua = melhor([&] { return insercaoCrua(linhas); });
+        const double classe = melhor([&] { return insercaoClasse(linhas); });
+        out << QStringLiteral("insercao  PELK_Notas_Fiscais::Incluir_Dados %1 s, INSERT preparado %2 s: razão %3 "
+                              "(meta >= 0,5)\n")
+                   .arg(classe, 0, 'f', 3)
+                   .arg(crua, 0, 'f', 3)
+                   .arg(crua / classe, 0, 'f', 2);
         out.flush();
+        outrasMedidas(linhas, semCaixas, out);
     }
-    // The fill and the bare read the best of five each, taken in turns; save and delete the best of
-    // three; the heap per row from the first fill.
-    Listas l = medirListas(linhas, semCaixas);
-    for (int i = 0; i < 2; ++i) {
-        const Listas outra = medirListas(linhas, semCaixas);
-        l.gravar = std::min(l.gravar, outra.gravar);
-        l.excluir = std::min(l.excluir, outra.excluir);
+
+    // The imports and their raw inserts taken in turns, each the best of three, so that both sides
+    // meet the same load of the machine; the peak from the first import, and at a tenth of the rows.
+    double cruaImportacao = 1e300, sintegra = 1e300;
+    Importacao imp;
+    for (int i = 0; i < 3; ++i) {
+        cruaImportacao = std::min(cruaImportacao, insercaoCrua(linhas));
+        const Importacao uma = medirImportacao(linhas);
+        imp.importacao = std::min(imp.importacao, uma.importacao);
+        if (i == 0)
+            imp.picoBytes = uma.picoBytes;
+        sintegra = std::min(sintegra, medirImportacaoSintegra(linhas));
     }
-    out << QStringLiteral("listas    Carrega_List_Notas %1 s, SELECT cru %2 s: razão %3 (meta <= 1,5)\n")
-               .arg(l.fill, 0, 'f', 3)
-               .arg(l.cru, 0, 'f', 3)
-               .arg(l.fill / l.cru, 0, 'f', 2);
-    out << QStringLiteral("memória   listas preenchidas: %1 bytes por linha (%2 MB para %3 linhas)\n")
-               .arg(l.bytesPorLinha, 0, 'f', 0)
-               .arg(l.bytesPorLinha * l.linhas / 1e6, 0, 'f', 1)
-               .arg(l.linhas);
-    out << QStringLiteral("gravação  com %1 notas listadas: gravar %2 ms, excluir %3 ms\n")
-               .arg(l.linhas)
-               .arg(l.gravar * 1000, 0, 'f', 0)
-               .arg(l.excluir * 1000, 0, 'f', 0);
-    out.flush();
-
-    // The writer's memory at a tenth of the rows too: streaming keeps it the same, not a tenth.
-    const Arquivo a = medirArquivo(linhas);
-    const Arquivo decimo = medirArquivo(std::max(1, linhas / 10));
-    const auto kB = [](qint64 bytes) { return bytes < 0 ? QStringLiteral("n/d") : QString::number(bytes / 1024); };
-    out << QStringLiteral("arquivo   Gerar_Backup %1 s (%2 MB), SELECT cru das notas %3 s: razão %4\n")
-               .arg(a.escrita, 0, 'f', 3)
-               .arg(a.bytesArquivo / 1e6, 0, 'f', 1)
-               .arg(a.cru, 0, 'f', 3)
-               .arg(a.escrita / a.cru, 0, 'f', 2);
-    out << QStringLiteral("memória   escrita do arquivo: pico residente +%1 kB com %2 notas (%3 bytes por nota),"
-                          " +%4 kB com %5; heap retido %6 bytes\n")
-               .arg(kB(a.picoBytes))
-               .arg(linhas)
-               .arg(a.picoBytes < 0 ? QStringLiteral("n/d") : QString::number(double(a.picoBytes) / linhas, 'f', 1))
-               .arg(kB(decimo.picoBytes))
-               .arg(std::max(1, linhas / 10))
-               .arg(a.heapBytes, 0, 'f', 0);
-    out.flush();
-
-    const Importacao imp = medirImportacao(linhas);
     const Importacao impDecimo = medirImportacao(std::max(1, linhas / 10));
     out << QStringLiteral("importação arquivo PELK de %1 notas %2 s, INSERT preparado das notas %3 s: razão %4 "
                           "(meta >= 0,5)\n")
                .arg(linhas)
                .arg(imp.importacao, 0, 'f', 3)
-               .arg(crua, 0, 'f', 3)
-               .arg(crua / imp.importacao, 0, 'f', 2);
+               .arg(cruaImportacao, 0, 'f', 3)
+               .arg(cruaImportacao / imp.importacao, 0, 'f', 2);
     out << QStringLiteral("memória   importação: pico residente +%1 kB com %2 notas, +%3 kB com %4\n")
                .arg(kB(imp.picoBytes))
                .arg(linhas)
                .arg(kB(impDecimo.picoBytes))
                .arg(std::max(1, linhas / 10));
-    const double sintegra = medirImportacaoSintegra(linhas);
     out << QStringLiteral("importação Sintegra de %1 registros 50 %2 s, INSERT preparado das notas %3 s: razão %4 "
                           "(meta >= 0,5)\n")
                .arg(linhas)
                .arg(sintegra, 0, 'f', 3)
-               .arg(crua, 0, 'f', 3)
-               .arg(crua / sintegra, 0, 'f', 2);
+               .arg(cruaImportacao, 0, 'f', 3)
+               .arg(cruaImportacao / sintegra, 0, 'f', 2);
     out.flush();
 
     // Ten items to a row of the run: a million by default. The file is streamed: the peak at a

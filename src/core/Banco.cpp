@@ -247,30 +247,34 @@ bool buscarLinhas(const QString &sql, const QVariantList &parametros, Recordset 
 
 namespace {
 
-// Runs the statement the buffer built, with its values bound, through the prepared statement kept
-// for its text.
-bool executarVinculado(const ComandoVinculado &c, bool &generica)
+// The prepared statement kept for this text, prepared now when it is not kept yet; null (the
+// engine's description in erro) when it cannot be prepared.
+sqlite3_stmt *comandoGuardado(sqlite3 *h, const QString &parametrizado, QString *erro = nullptr)
 {
-    sqlite3 *h = handleSqlite(cnnBanco.db());
-    if (!h)
-        return false;
     QHash<QString, sqlite3_stmt *> &guardados = comandosGuardados();
-    sqlite3_stmt *st = guardados.value(c.parametrizado);
-    if (!st) {
-        if (guardados.size() >= LimiteComandosGuardados)
-            esquecerComandosGuardados();
-        const QByteArray texto = normalizar(c.parametrizado).toUtf8();
-        if (sqlite3_prepare_v3(h, texto.constData(), int(texto.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr)
-            != SQLITE_OK) {
-            qWarning("%s", sqlite3_errmsg(h));
-            sqlite3_finalize(st);
-            return false;
-        }
-        guardados.insert(c.parametrizado, st);
+    sqlite3_stmt *st = guardados.value(parametrizado);
+    if (st)
+        return st;
+    if (guardados.size() >= LimiteComandosGuardados)
+        esquecerComandosGuardados();
+    const QByteArray texto = normalizar(parametrizado).toUtf8();
+    if (sqlite3_prepare_v3(h, texto.constData(), int(texto.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr)
+        != SQLITE_OK) {
+        qWarning("%s", sqlite3_errmsg(h));
+        if (erro)
+            *erro = QString::fromUtf8(sqlite3_errmsg(h));
+        sqlite3_finalize(st);
+        return nullptr;
     }
+    guardados.insert(parametrizado, st);
+    return st;
+}
+
+bool vincularValores(sqlite3_stmt *st, const QVariantList &valores)
+{
     bool ok = true;
-    for (int i = 0; i < c.valores.size() && ok; ++i) {
-        const QVariant &v = c.valores.at(i);
+    for (int i = 0; i < valores.size() && ok; ++i) {
+        const QVariant &v = valores.at(i);
         int rc;
         if (v.isNull()) {
             rc = sqlite3_bind_null(st, i + 1);
@@ -288,6 +292,20 @@ bool executarVinculado(const ComandoVinculado &c, bool &generica)
         }
         ok = rc == SQLITE_OK;
     }
+    return ok;
+}
+
+// Runs the statement the buffer built, with its values bound, through the prepared statement kept
+// for its text.
+bool executarVinculado(const ComandoVinculado &c, bool &generica)
+{
+    sqlite3 *h = handleSqlite(cnnBanco.db());
+    if (!h)
+        return false;
+    sqlite3_stmt *st = comandoGuardado(h, c.parametrizado);
+    if (!st)
+        return false;
+    bool ok = vincularValores(st, c.valores);
     if (ok) {
         const int rc = sqlite3_step(st);
         ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
@@ -707,6 +725,48 @@ ResultadoComando ExecutarComando(const QString &sql, const QVariantList &paramet
     r.ok = true;
     r.linhas = q.numRowsAffected();
     return r;
+}
+
+bool InserirBuffer(const QString &sql)
+{
+    const int n = intQtdColunas;
+    if (g_estouro || n < 1 || n > LimiteColunas || !cnnBanco.aberta())
+        return false;
+    ComandoVinculado c;
+    c.parametrizado = sql;
+    c.valores.reserve(n);
+    for (int i = 1; i <= n; ++i) {
+        if (g_valorInvalido[i])
+            return false;
+        c.valores << g_vinculo[i];
+    }
+    bool generica = false;
+    return executarVinculado(c, generica);
+}
+
+bool ExisteLinha(const QString &sql, const QVariantList &parametros, bool &existe, QString *erro)
+{
+    existe = false;
+    sqlite3 *h = cnnBanco.aberta() ? handleSqlite(cnnBanco.db()) : nullptr;
+    if (!h) {
+        if (erro)
+            *erro = QStringLiteral("Operação não permitida quando o objeto está fechado.");
+        return false;
+    }
+    sqlite3_stmt *st = comandoGuardado(h, sql, erro);
+    if (!st)
+        return false;
+    bool ok = vincularValores(st, parametros);
+    if (ok) {
+        const int rc = sqlite3_step(st);
+        ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
+        existe = rc == SQLITE_ROW;
+    }
+    if (!ok && erro)
+        *erro = QString::fromUtf8(sqlite3_errmsg(h));
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    return ok;
 }
 
 // ---- the column/value buffer -----------------------------------------------------------------

@@ -73,15 +73,42 @@ QDate lerToDate(const QString &texto, const QString &formato)
     return ok1 && ok2 && ok3 ? d : QDate();
 }
 
+namespace {
+
+// The date in digits and separators, written by hand for the years of four digits: the
+// locale's formatter costs more than the row it runs for in a batch of inserts or a list.
+QString escreverData(const QDate &d, bool diaPrimeiro, QChar separador, const QString &formato)
+{
+    int ano = 0, mes = 0, dia = 0;
+    d.getDate(&ano, &mes, &dia);
+    if (ano < 1 || ano > 9999)
+        return d.toString(formato);
+    QChar t[10];
+    const auto dois = [&](int pos, int v) {
+        t[pos] = QLatin1Char(char('0' + v / 10));
+        t[pos + 1] = QLatin1Char(char('0' + v % 10));
+    };
+    const int a = diaPrimeiro ? 6 : 0, m = diaPrimeiro ? 3 : 5, di = diaPrimeiro ? 0 : 8;
+    dois(a, ano / 100);
+    dois(a + 2, ano % 100);
+    dois(m, mes);
+    dois(di, dia);
+    t[diaPrimeiro ? 2 : 4] = separador;
+    t[diaPrimeiro ? 5 : 7] = separador;
+    return QString(t, 10);
+}
+
+}  // namespace
+
 QString dataArmazenada(const QDate &d)
 {
-    return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    return d.isValid() ? escreverData(d, false, QLatin1Char('-'), QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
 QString dataExibida(const QString &armazenada)
 {
     const QDate d = lerData(armazenada);
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    return d.isValid() ? escreverData(d, true, QLatin1Char('/'), QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
 namespace {

@@ -88,10 +88,18 @@ struct ResultadoComando {
     bool restricao = false; // the failure was a constraint (duplicate key, missing parent, NOT NULL)
 };
 ResultadoComando ExecutarComando(const QString &sql, const QVariantList &parametros = {});
+// Whether the query (one of the program's own texts, values bound) gives a row: run through the
+// statement prepared once for its text and kept, so a test repeated row after row compiles
+// nothing. False when it could not run (the description in erro); no box.
+bool ExisteLinha(const QString &sql, const QVariantList &parametros, bool &existe, QString *erro = nullptr);
 // A query whose failure the caller handles: AbreTabela without its box (the description, when
 // asked for, in erro). True when the result has a row.
 bool AbreTabelaSemCaixa(const QString &sql, Recordset &rs, const QVariantList &parametros = {},
                         QString *erro = nullptr);
+// Runs `sql` (the buffer's insert with "?" for its intQtdColunas columns) with the values the
+// buffer holds bound, through the statement kept for its text. False, with no box, when a value
+// is one the statement must fail on or the engine refused it: the caller then takes the full way.
+bool InserirBuffer(const QString &sql);
 qint16 CriaColuna(const QString &coluna, const QString &valor, qint16 &contador, qint16 codigo);
 QString PreparaInsert(const QString &tabela);
 QString PreparaUpdate(const QString &tabela, const QString &condicao);

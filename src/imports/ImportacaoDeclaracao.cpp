@@ -1,6 +1,7 @@
 #include "ImportacaoDeclaracao.h"
 #include "PercursoArquivo.h"
 #include "LeituraCampos.h"
+#include "NotasVistas.h"
 
 #include <QHash>
 
@@ -68,6 +69,7 @@ private:
     QHash<qint64, bool> m_cfops;   // CFOPs of this file already looked up: known or not
     qint64 m_ultimaNota = 0;
     int m_sequenciaNota = 0;
+    NotasVistas m_notasVistas;
 };
 
 void Importacao::exigirComprimento(const QByteArray &b, std::initializer_list<int> aceitos) const
@@ -186,12 +188,15 @@ void Importacao::notaFiscal(const Campos &c)
     n.setCFOP(qint32(cfop));
     n.setUFRemetDest(c.texto(37, 38));
     n.setCNPJRemetDest(c.digitos(39, 52, QStringLiteral("CNPJ_REMET_DEST")));
-    const char *nomes[] = {"VAL_TOT_NOTA", "VAL_BASE_CALCULO", "VAL_ICMS_CALC", "VAL_ISENTAS", "VAL_OUTRAS",
-                           "VAL_ALIQUOTA", "VAL_BASE_SUBST", "VAL_ICMS_SUBST", "VAL_DESP_ACESSORIAS", "VAL_FRETE",
-                           "VAL_IPI", "VAL_IPI_ISENTOS", "VAL_IPI_OUTROS"};
+    static const QString nomes[] = {
+        QStringLiteral("VAL_TOT_NOTA"), QStringLiteral("VAL_BASE_CALCULO"), QStringLiteral("VAL_ICMS_CALC"),
+        QStringLiteral("VAL_ISENTAS"), QStringLiteral("VAL_OUTRAS"), QStringLiteral("VAL_ALIQUOTA"),
+        QStringLiteral("VAL_BASE_SUBST"), QStringLiteral("VAL_ICMS_SUBST"), QStringLiteral("VAL_DESP_ACESSORIAS"),
+        QStringLiteral("VAL_FRETE"), QStringLiteral("VAL_IPI"), QStringLiteral("VAL_IPI_ISENTOS"),
+        QStringLiteral("VAL_IPI_OUTROS")};
     Moeda v[13];
     for (int i = 0; i < 13; ++i)
-        v[i] = c.valor(53 + 15 * i, 67 + 15 * i, QString::fromLatin1(nomes[i]));
+        v[i] = c.valor(53 + 15 * i, 67 + 15 * i, nomes[i]);
     n.setVal_Tot_Nota(v[0]);
     n.setVal_Base_Calculo(v[1]);
     n.setVal_ICMS_Calc(v[2]);
@@ -230,10 +235,11 @@ void Importacao::notaFiscal(const Campos &c)
         ++m_sequenciaNota;
     }
     // A repeated invoice of the file is kept under its series followed by the repeat count.
-    if (n.Buscar(1))
+    if (m_notasVistas.talvez(n) && n.Buscar(1))
         n.setSerie(n.Serie().trimmed() + QString::number(m_sequenciaNota));
     if (!n.Incluir_Dados())
         recusar(QStringLiteral("registro N"), QStringLiteral("nota fiscal não gravada"));
+    m_notasVistas.marcar(n);
     if (dataEntrada.isEmpty()) {
         const ModPelk::ResultadoComando r = ModPelk::ExecutarComando(
             QStringLiteral("UPDATE PELK_NOTAS_FISCAIS SET DATAENTRADA = NULL WHERE IE = ? AND PERIODO = ?"

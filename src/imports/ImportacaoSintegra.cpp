@@ -1,5 +1,6 @@
 #include "ImportacaoSintegra.h"
 #include "LeituraCampos.h"
+#include "NotasVistas.h"
 #include "PercursoArquivo.h"
 
 #include "ModPelk.h"
@@ -115,6 +116,7 @@ private:
     QHash<QString, QString> m_ecfPorSerie;   // 60M serial -> order number
     QSet<QString> m_dias;                    // 60M order number + date already read
     std::vector<TotalPendente> m_pendentes;
+    NotasVistas m_notasVistas;
 };
 
 void Sintegra::exigirComprimento(const Campos &c, const QString &registro) const
@@ -256,12 +258,13 @@ void Sintegra::tipo50(const Campos &c)
         m_notaAnterior = numTexto;
         m_contadorSerie = 1;
     }
-    if (n.Buscar(1)) {
+    if (m_notasVistas.talvez(n) && n.Buscar(1)) {
         ++m_contadorSerie;
         n.setSerie(n.Serie().trimmed() + QString::number(m_contadorSerie));
     }
     if (!n.Incluir_Dados())
         recusar(QStringLiteral("registro 50"), QStringLiteral("nota fiscal não gravada"));
+    m_notasVistas.marcar(n);
 }
 
 void Sintegra::tipo51(const Campos &c)

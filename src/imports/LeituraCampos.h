@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <algorithm>
 
 namespace pelk::importacao::leitura {
 
@@ -65,7 +66,13 @@ public:
             recusar(campo, QStringLiteral("não numérico"));
         return t;
     }
-    qint64 numero(int ini, int fim, const QString &campo) const { return digitos(ini, fim, campo).toLongLong(); }
+    qint64 numero(int ini, int fim, const QString &campo) const
+    {
+        qint64 n = 0;
+        if (!lerDigitos(ini - 1, std::min(fim, tamanho()), n))
+            recusar(campo, QStringLiteral("não numérico"));
+        return n;
+    }
 
     // YYYYMMDD as DD/MM/YYYY; blanks give "" when allowed.
     QString data(int ini, const QString &campo, bool brancoPermitido = false) const
@@ -73,25 +80,25 @@ public:
         const QString t = texto(ini, ini + 7);
         if (brancoPermitido && t.trimmed().isEmpty())
             return QString();
-        const QDate d = soDigitos(t) ? QDate::fromString(t, QStringLiteral("yyyyMMdd")) : QDate();
-        if (!d.isValid())
+        // Eight digits of a real day; the text is the same digits in the other order.
+        if (t.size() != 8 || !soDigitos(t)
+            || !QDate(t.left(4).toInt(), t.mid(4, 2).toInt(), t.mid(6, 2).toInt()).isValid())
             recusar(campo, QStringLiteral("data inválida"));
-        return d.toString(QStringLiteral("dd/MM/yyyy"));
+        return t.mid(6, 2) + QLatin1Char('/') + t.mid(4, 2) + QLatin1Char('/') + t.left(4);
     }
 
     // The value × 100 in digits, a leading minus allowed; `brancosFinais` for the fields written as
     // digits followed by blanks.
     Moeda valor(int ini, int fim, const QString &campo, bool brancosFinais = false) const
     {
-        QString t = texto(ini, fim);
+        int de = ini - 1, ate = std::min(fim, tamanho());
         if (brancosFinais)
-            while (t.endsWith(QLatin1Char(' ')))
-                t.chop(1);
-        const bool negativo = t.startsWith(QLatin1Char('-'));
-        const QString d = negativo ? t.mid(1) : t;
-        if (!soDigitos(d))
+            while (ate > de && m_t.at(ate - 1) == QLatin1Char(' '))
+                --ate;
+        const bool negativo = de < ate && m_t.at(de) == QLatin1Char('-');
+        qint64 centavos = 0;
+        if (!lerDigitos(negativo ? de + 1 : de, ate, centavos))
             recusar(campo, QStringLiteral("valor inválido"));
-        const qint64 centavos = d.toLongLong();
         const Moeda m = Moeda::deCentavos(negativo ? -centavos : centavos);
         if (m > Moeda::maximo() || -m > Moeda::maximo())
             recusar(campo, QStringLiteral("valor acima do limite"));
@@ -99,6 +106,22 @@ public:
     }
 
 private:
+    // The digits from index `de` up to `ate` (excluded) as a number, read in place: every amount of
+    // every line comes through here. False when there is none or any other character.
+    bool lerDigitos(int de, int ate, qint64 &n) const
+    {
+        if (de >= ate || ate - de > 18)
+            return false;
+        n = 0;
+        for (int i = de; i < ate; ++i) {
+            const QChar c = m_t.at(i);
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+            n = n * 10 + (c.unicode() - '0');
+        }
+        return true;
+    }
+
     QString m_t;
 };
 

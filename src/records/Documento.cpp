@@ -74,6 +74,9 @@ QString coluna(const char *nome)
 bool buscar(const QString &tabela, const registro::Condicao &condicao, qint16 TipoBusca,
             const std::function<void(const Recordset &)> &carregar)
 {
+    // The existence test loads nothing: no row set to build.
+    if (TipoBusca == 1)
+        return registro::existeLinha(tabela, condicao);
     Recordset rs;
     struct Fechar {
         Recordset &rs;

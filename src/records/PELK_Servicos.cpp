@@ -46,11 +46,11 @@ bool PELK_Servicos::Buscar(const QString &vInscr, const QString &vPeriodo, const
     try {
         if (vItem.isEmpty())
             return false;
+        if (TipoBusca == 1)
+            return existeLinha(Tabela, chave(vInscr, vPeriodo, vTipo, vItem, vMuni));
         Recordset rs;
         if (!buscarLinha(Tabela, chave(vInscr, vPeriodo, vTipo, vItem, vMuni), rs))
             return false;
-        if (TipoBusca == 1)
-            return true;
         setIE(inteiro32(rs[QStringLiteral("IE")]));
         setPeriodo(inteiro32(rs[QStringLiteral("PERIODO")]));
         setTipo_Declaracao(inteiro16(rs[QStringLiteral("TIPO_DECLARA")]));

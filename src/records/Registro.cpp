@@ -1,6 +1,7 @@
 #include "Registro.h"
 #include "Dialeto.h"
 #include "Erro.h"
+#include "Mensagens.h"
 
 #include <cmath>
 #include <limits>
@@ -25,39 +26,119 @@ Condicao &Condicao::numero(const QString &coluna, const QString &valor)
 {
     if (!ModPelk::NumeroSimples(valor))
         falhar(QStringLiteral("Valor numérico inválido em ") + coluna);
-    m_partes << colchetes(coluna) + QStringLiteral(" = ") + valor.trimmed();
+    const QString t = valor.trimmed();
+    // Whole numbers are bound as the engine reads their literal; any other form (a fraction, an
+    // exponent) stays written, as the engine would read it.
+    bool inteiro = false;
+    const qint64 n = t.toLongLong(&inteiro);
+    if (inteiro && !t.startsWith(QLatin1Char('+'))) {
+        m_partes.append({coluna, Forma::Igual, t, n, QString(), true});
+        m_valores << QVariant(n);
+    } else {
+        m_partes.append({coluna, Forma::Escrita, colchetes(coluna) + QStringLiteral(" = ") + t, 0, QString(), false});
+    }
     return *this;
 }
 
 Condicao &Condicao::numero(const QString &coluna, qint64 valor)
 {
-    m_partes << colchetes(coluna) + QStringLiteral(" = ") + QString::number(valor);
+    m_partes.append({coluna, Forma::Igual, QString(), valor, QString(), true});
+    m_valores << QVariant(valor);
     return *this;
 }
 
+namespace {
+
+// A text as its quoted literal reads: never Null.
+QVariant textoVinculado(const QString &valor)
+{
+    return valor.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(valor);
+}
+
+}  // namespace
+
 Condicao &Condicao::texto(const QString &coluna, const QString &valor)
 {
-    m_partes << colchetes(coluna) + QStringLiteral(" = ") + ModPelk::SqlTexto(valor);
+    m_partes.append({coluna, Forma::Igual, QString(), 0, valor, false});
+    m_valores << textoVinculado(valor);
     return *this;
 }
 
 Condicao &Condicao::data(const QString &coluna, const QString &ddmmyyyy)
 {
-    m_partes << colchetes(coluna) + QStringLiteral(" = CDate(") + ModPelk::SqlTexto(ddmmyyyy) + QLatin1Char(')');
+    m_partes.append({coluna, Forma::Data, QString(), 0, ddmmyyyy, false});
+    m_valores << textoVinculado(ddmmyyyy);
     return *this;
 }
 
 Condicao &Condicao::valorNumerico(const QString &coluna, const QString &texto)
 {
-    m_partes << QStringLiteral("Val(") + colchetes(coluna) + QStringLiteral(") = Val(") + ModPelk::SqlTexto(texto)
-                    + QLatin1Char(')');
+    m_partes.append({coluna, Forma::Valor, QString(), 0, texto, false});
+    m_valores << textoVinculado(texto);
     return *this;
 }
 
 Condicao &Condicao::expressao(const QString &sql)
 {
-    m_partes << sql;
+    m_partes.append({QString(), Forma::Escrita, sql, 0, QString(), false});
+    if (sql.contains(QLatin1Char('?')))
+        m_marcado = false;
     return *this;
+}
+
+QString Condicao::sql() const
+{
+    QString r;
+    for (const Parte &p : m_partes) {
+        if (!r.isEmpty())
+            r += QStringLiteral(" And ");
+        if (p.forma == Forma::Escrita) {
+            r += p.escrito;
+            continue;
+        }
+        const QString valor = p.ehNumero ? (p.escrito.isNull() ? QString::number(p.numero) : p.escrito)
+                                         : ModPelk::SqlTexto(p.texto);
+        switch (p.forma) {
+        case Forma::Igual: r += colchetes(p.coluna) + QStringLiteral(" = ") + valor; break;
+        case Forma::Data: r += colchetes(p.coluna) + QStringLiteral(" = CDate(") + valor + QLatin1Char(')'); break;
+        case Forma::Valor:
+            r += QStringLiteral("Val(") + colchetes(p.coluna) + QStringLiteral(") = Val(") + valor + QLatin1Char(')');
+            break;
+        case Forma::Escrita: break;
+        }
+    }
+    return r;
+}
+
+bool Condicao::mesmaForma(const Condicao &outra) const
+{
+    if (m_marcado != outra.m_marcado || m_partes.size() != outra.m_partes.size())
+        return false;
+    for (int i = 0; i < m_partes.size(); ++i) {
+        const Parte &a = m_partes.at(i), &b = outra.m_partes.at(i);
+        if (a.forma != b.forma || a.coluna != b.coluna || (a.forma == Forma::Escrita && a.escrito != b.escrito))
+            return false;
+    }
+    return true;
+}
+
+QString Condicao::sqlMarcado() const
+{
+    if (!m_marcado)
+        return QString();
+    QString r;
+    r.reserve(24 * m_partes.size());
+    for (const Parte &p : m_partes) {
+        if (!r.isEmpty())
+            r += QLatin1String(" And ");
+        switch (p.forma) {
+        case Forma::Escrita: r += p.escrito; break;
+        case Forma::Igual: r += colchetes(p.coluna) + QLatin1String(" = ?"); break;
+        case Forma::Data: r += colchetes(p.coluna) + QLatin1String(" = CDate(?)"); break;
+        case Forma::Valor: r += QLatin1String("Val(") + colchetes(p.coluna) + QLatin1String(") = Val(?)"); break;
+        }
+    }
+    return r;
 }
 
 Comando &Comando::coluna(const QString &nome, const QString &valor, qint16 codigo)
@@ -84,11 +165,42 @@ void encher(const QStringList &nomes, const QStringList &valores, const QList<qi
     ModPelk::intQtdColunas = n;
 }
 
+// "Insert into <tabela> (<nomes>) Values (?, …)", the text the buffer's bound form has, made
+// once per shape: a batch of inserts alternates between a few.
+const QString &textoInsercao(const QString &tabela, const QStringList &nomes)
+{
+    struct Forma {
+        QString tabela;
+        QStringList nomes;
+        QString texto;
+    };
+    static Forma formas[8];
+    static int proxima = 0;
+    for (const Forma &f : formas)
+        if (f.tabela == tabela && f.nomes == nomes)
+            return f.texto;
+    Forma &f = formas[proxima];
+    proxima = (proxima + 1) % 8;
+    QString marcas;
+    for (int i = 0; i < nomes.size(); ++i)
+        marcas += QLatin1String(i ? ",?" : "?");
+    f.tabela = tabela;
+    f.nomes = nomes;
+    f.texto = QStringLiteral("Insert into ") + tabela + QStringLiteral(" (") + nomes.join(QLatin1Char(','))
+              + QStringLiteral(") Values (") + marcas + QLatin1Char(')');
+    return f.texto;
+}
+
 }  // namespace
 
 bool Comando::inserir(const QString &tabela)
 {
     encher(m_nomes, m_valores, m_codigos);
+    // The buffer's values bound through the statement kept for the columns' shape: no statement
+    // text is written out per row. A value the engine would refuse, or a refusal by the engine,
+    // goes the buffer's full way, which builds the statement and shows the layer's messages.
+    if (ModPelk::InserirBuffer(textoInsercao(tabela, m_nomes)))
+        return true;
     return ModPelk::ExecutarQuery(ModPelk::PreparaInsert(tabela));
 }
 
@@ -104,6 +216,45 @@ bool buscarLinha(const QString &tabela, const Condicao &condicao, Recordset &rs)
     if (!rs.aberto())
         falhar(QStringLiteral("Operação não permitida quando o objeto está fechado."));
     return !rs.eof();
+}
+
+bool existeLinha(const QString &tabela, const Condicao &condicao)
+{
+    // The text of the test for this shape of key, made once: a batch asks with the same shape at
+    // every row.
+    struct Forma {
+        QString tabela;
+        Condicao condicao;
+        QString sql;
+    };
+    static Forma formas[8];
+    static int proxima = 0;
+    const Forma *achada = nullptr;
+    for (const Forma &f : formas)
+        if (!f.sql.isEmpty() && f.tabela == tabela && f.condicao.mesmaForma(condicao))
+            achada = &f;
+    if (!achada) {
+        const QString marcado = condicao.sqlMarcado();
+        if (marcado.isEmpty()) {
+            Recordset rs;
+            return buscarLinha(tabela, condicao, rs);
+        }
+        Forma &f = formas[proxima];
+        proxima = (proxima + 1) % 8;
+        f.tabela = tabela;
+        f.condicao = condicao;
+        f.sql = QStringLiteral("SELECT 1 FROM ") + tabela + QStringLiteral(" WHERE ") + marcado
+                + QStringLiteral(" LIMIT 1");
+        achada = &f;
+    }
+    const QString sql = achada->sql;
+    bool existe = false;
+    QString erro;
+    if (!ModPelk::ExisteLinha(sql, condicao.valores(), existe, &erro)) {
+        MsgBox(erro);
+        falhar(QStringLiteral("Operação não permitida quando o objeto está fechado."));
+    }
+    return existe;
 }
 
 bool excluir(const QString &tabela, const Condicao &condicao)

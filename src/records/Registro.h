@@ -27,15 +27,35 @@ public:
     Condicao &valorNumerico(const QString &coluna, const QString &texto);
     // A ready-made comparison of the program's own (never outside values).
     Condicao &expressao(const QString &sql);
-    QString sql() const { return m_partes.join(QStringLiteral(" And ")); }
+    QString sql() const;
     bool vazia() const { return m_partes.isEmpty(); }
+    // The same condition with "?" where the values stand, and the values in order: one text per
+    // shape of condition, so its prepared statement can be kept. Empty when an expression of the
+    // program's own carries a "?" of its own.
+    QString sqlMarcado() const;
+    const QVariantList &valores() const { return m_valores; }
+    // The same columns, comparisons and written parts in the same order: the same sqlMarcado().
+    bool mesmaForma(const Condicao &outra) const;
 
 private:
-    QStringList m_partes;
+    // Texts are written out only when asked for: a key built for an existence test never is.
+    enum class Forma { Igual, Data, Valor, Escrita };
+    struct Parte {
+        QString coluna;
+        Forma forma;
+        QString escrito;        // Escrita: the whole comparison; a number given as text: that text
+        qint64 numero = 0;      // a number
+        QString texto;          // a text or a date, quoted when written
+        bool ehNumero = false;  // numero (or escrito, when given as text) is the value
+    };
+    QList<Parte> m_partes;
+    QVariantList m_valores;
+    bool m_marcado = true;
 };
 
 // One generated statement: columns added in order, then inserted or updated through the
-// shared buffer and ModPelk::ExecutarQuery.
+// shared buffer (an insert runs the buffer's bound values through a statement kept for its
+// columns, and ModPelk::ExecutarQuery only when that fails; an update through ExecutarQuery).
 class Comando {
 public:
     Comando &coluna(const QString &nome, const QString &valor, qint16 codigo);
@@ -52,6 +72,9 @@ private:
 // "SELECT * FROM <tabela> WHERE <condição>" into rs. True when it has a row. A query that
 // cannot run has shown its box (AbreTabela) and raises an error here.
 bool buscarLinha(const QString &tabela, const Condicao &condicao, Recordset &rs);
+// Whether <tabela> has a row meeting the condition, loading nothing: the existence test of the
+// finds in mode 1, with the values bound through a statement kept per shape. Fails as buscarLinha.
+bool existeLinha(const QString &tabela, const Condicao &condicao);
 // "Delete from <tabela> Where <condição>" through ExecutarQuery.
 bool excluir(const QString &tabela, const Condicao &condicao);
 

@@ -2,6 +2,7 @@
 // conversions and dates, case-insensitive text, and the header delete that takes a
 // declaration's rows with it.
 #include "ProgramaTestes.h"
+#include "Dialeto.h"
 #include "ModPelk.h"
 #include "PelkTeste.h"
 
@@ -54,6 +55,28 @@ private slots:
         QFETCH(QString, expressao);
         QFETCH(QString, resultado);
         QCOMPARE(teste::valor(QStringLiteral("SELECT ") + expressao), resultado);
+    }
+
+    // Dates stored and shown are written by hand: the same text as the formatter's, the year
+    // always in four digits; an invalid date gives nothing.
+    void datasEscritas_data()
+    {
+        QTest::addColumn<QDate>("data");
+        QTest::newRow("comum") << QDate(2015, 8, 4);
+        QTest::newRow("29 de fevereiro") << QDate(2016, 2, 29);
+        QTest::newRow("fim de ano") << QDate(1999, 12, 31);
+        QTest::newRow("ano de três dígitos") << QDate(999, 3, 5);
+        QTest::newRow("ano 1") << QDate(1, 1, 1);
+        QTest::newRow("ano 9999") << QDate(9999, 12, 31);
+        QTest::newRow("inválida") << QDate();
+    }
+    void datasEscritas()
+    {
+        QFETCH(QDate, data);
+        const QString armazenada = dialeto::dataArmazenada(data);
+        QCOMPARE(armazenada, data.isValid() ? data.toString(QStringLiteral("yyyy-MM-dd")) : QString());
+        QCOMPARE(dialeto::dataExibida(armazenada),
+                 data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString());
     }
 
     void dataInvalidaRecusaOComando()

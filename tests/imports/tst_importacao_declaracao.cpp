@@ -144,25 +144,20 @@ QByteArray impLer(const QString &caminho)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The committed reference file's lines, as they stand.
-QList<QByteArray> impReferenciaComoEsta()
+QString impCaminhoReferencia()
 {
-    QList<QByteArray> linhas = impLer(QFINDTESTDATA("../transmission/referencia/declaracao.pelk")).split('\n');
+    return QFINDTESTDATA("../transmission/referencia/declaracao.pelk");
+}
+
+// The committed reference file's lines.
+QList<QByteArray> impReferencia()
+{
+    QList<QByteArray> linhas = impLer(impCaminhoReferencia()).split('\n');
     if (!linhas.isEmpty() && linhas.last().isEmpty())
         linhas.removeLast();
     for (QByteArray &l : linhas)
         if (l.endsWith('\r'))
             l.chop(1);
-    return linhas;
-}
-
-// The reference file's IE 281234567 fails the IE check digit (the digit is 6): the same file under
-// the valid IE 281234566.
-QList<QByteArray> impReferencia()
-{
-    QList<QByteArray> linhas = impReferenciaComoEsta();
-    linhas[0].replace(13, 9, "281234566");
-    linhas[1].replace(1, 9, "281234566");
     return linhas;
 }
 
@@ -172,6 +167,20 @@ QByteArray impJuntar(const QList<QByteArray> &linhas)
     for (const QByteArray &l : linhas)
         r += l + "\r\n";
     return r;
+}
+
+// An N line written "E|5|1  |1102|a": entry (E) or exit (X), number, the three characters of the
+// series, CFOP, and the partner (a or b, two CNPJs). The rest is the reference file's entry 1510.
+QByteArray impNota(const QString &nota)
+{
+    const QStringList p = nota.split(QLatin1Char('|'));
+    QByteArray l = impReferencia().at(3);
+    l[1] = p.at(0) == QLatin1String("E") ? '1' : '2';
+    l.replace(2, 7, p.at(1).toLatin1().rightJustified(7, '0'));
+    l.replace(11, 3, p.at(2).toLatin1());
+    l.replace(32, 4, p.at(3).toLatin1());
+    l.replace(38, 14, p.at(4) == QLatin1String("a") ? "11222333000181" : "98765432000110");
+    return l;
 }
 
 }  // namespace
@@ -205,11 +214,20 @@ private slots:
         amb.reset();
     }
 
-    // A backup copy of a declaration holding every record kind, read into a fresh database, gives
-    // back every row of every table (the goods total, which the file does not carry, aside), the
-    // taxpayer, and a header in state "0" with the file's regime.
-    void copiaDeSegurancaVoltaLinhaALinha()
+    // A declaration holding every record kind, its file read into a fresh database, gives back
+    // every row of every table (the goods total, which the file does not carry, aside), the
+    // taxpayer, and a header in state "0" with the file's regime. The file is the backup copy
+    // written now, or the committed reference file, which holds the same declaration as the
+    // transmission tests store it (its "ISS" situation comes back as "PREF", as stored here).
+    void declaracaoVoltaLinhaALinha_data()
     {
+        QTest::addColumn<bool>("referencia");
+        QTest::newRow("cópia de segurança gravada agora") << false;
+        QTest::newRow("arquivo de referência como está") << true;
+    }
+    void declaracaoVoltaLinhaALinha()
+    {
+        QFETCH(bool, referencia);
         fixarHoje(QDate(2026, 1, 5));
         impGuardarDeclaracao();
         const QString chave = QStringLiteral(" WHERE IE = 281234566 AND %1 = 201508 AND %2 = 2");
@@ -219,15 +237,18 @@ private slots:
                                             + chave.arg(t.periodo, t.tipo), {"VAL_TOT_MERC"});
         // The taxpayer's TIPO comes back as the declaration's regime: the S record carries only that.
         const QStringList contribuinte = impLinhas("SELECT * FROM PELK_CONTRIBUINTE WHERE IE = 281234566", {"TIPO"});
-        PELK_Arquivo escritor;
-        QVERIFY(escritor.Gerar_Backup(pasta->path(), ImpChave, Regime::Construtora));
-        const QString copia = QDir(pasta->path()).filePath(QStringLiteral("D12345662201508.pelk"));
-        QVERIFY(QFile::exists(copia));
+        QString arquivo = impCaminhoReferencia();
+        if (!referencia) {
+            PELK_Arquivo escritor;
+            QVERIFY(escritor.Gerar_Backup(pasta->path(), ImpChave, Regime::Construtora));
+            arquivo = QDir(pasta->path()).filePath(QStringLiteral("D12345662201508.pelk"));
+        }
+        QVERIFY(QFile::exists(arquivo));
 
         amb->apagarBanco();
         QVERIFY(amb->abrirBancoNovo());
         ModPelk::strRegime = QStringLiteral("1");
-        const Resultado r = importarArquivoDeclaracao(copia);
+        const Resultado r = importarArquivoDeclaracao(arquivo);
         QVERIFY2(r.ok(), qPrintable(r.mensagem + amb->mensagens().textos().join("//")));
         QCOMPARE(r.mensagem, QStringLiteral("Arquivo Importado com sucesso!"));
         QCOMPARE(amb->mensagens().textos(), QStringList());
@@ -242,26 +263,6 @@ private slots:
         QCOMPARE(teste::valor("SELECT COUNT(*) FROM PELK_NOTAS_FISCAIS WHERE VAL_TOT_MERC <> 0"), QStringLiteral("0"));
         // The form's regime is not left at the imported one.
         QCOMPARE(ModPelk::strRegime, QStringLiteral("1"));
-    }
-
-    // The committed reference file: as it stands its IE is refused by the check digit; under a
-    // valid IE it goes in whole (spot checks).
-    void arquivoDeReferencia()
-    {
-        const Resultado recusa = importarArquivoDeclaracao(gravar(impJuntar(impReferenciaComoEsta())));
-        QCOMPARE(recusa.fim, FimImportacao::FalhaLinha);
-        QCOMPARE(recusa.linha, 1);
-        QCOMPARE(recusa.campo, QStringLiteral("IE"));
-        const Resultado r = importarArquivoDeclaracao(gravar(impJuntar(impReferencia())));
-        QVERIFY2(r.ok(), qPrintable(r.mensagem + amb->mensagens().textos().join("//")));
-        QCOMPARE(teste::contar("SELECT COUNT(*) FROM PELK_NOTAS_FISCAIS WHERE IE = 281234566 AND TIPO_DECLARACAO = 2"), 4);
-        QCOMPARE(teste::valor("SELECT SITUACAO FROM PELK_ECF_Situacao_Tributaria WHERE SITUACAO <> '1700'"),
-                 QStringLiteral("PREF"));
-        QCOMPARE(teste::valor("SELECT VAL_ITEM FROM PELK_Itens_Declaracao WHERE NUM_ITEM = 105").toDouble(), -15.5);
-        QCOMPARE(teste::valor("SELECT FRETE FROM PELK_NF_TRANSPORTE"), QStringLiteral("1"));
-        QCOMPARE(teste::valor("SELECT NOME FROM PELK_CONTRIBUINTE WHERE IE = 281234566").trimmed(),
-                 QStringLiteral("PADARIA SÃO JOÃO – AÇÚCAR & CIA"));
-        QCOMPARE(teste::valor("SELECT ESTADO FROM PELK_DECLARACAO WHERE IE = 281234566"), QStringLiteral("0"));
     }
 
     // Each bad line is refused at its own line, naming its field, and the database is left exactly
@@ -334,6 +335,75 @@ private slots:
         QCOMPARE(r.fim, FimImportacao::FalhaLinha);
         QTEST(r.linha, "linhaFalha");
         QCOMPARE(impBancoInteiro(), antes);
+    }
+
+    // An invoice whose key an earlier line of the file already stored is kept under its series
+    // followed by how many lines in a row carried its number (the count grows on every such line,
+    // repeat or not, and starts again at 1 when another number comes between). The key of an exit
+    // leaves out the partner. The suffixed key is not looked up again: when it is taken, the line
+    // is refused and nothing of the run stays. `notas` as impNota() reads them; `linhas` the stored
+    // rows "number|series|CFOP" in the order of the file; `linhaFalha` 0 for success.
+    void notaRepetida_data()
+    {
+        QTest::addColumn<QStringList>("notas");
+        QTest::addColumn<QStringList>("linhas");
+        QTest::addColumn<int>("linhaFalha");
+        QTest::newRow("duas vezes") << QStringList{"E|5|1  |1102|a", "E|5|1  |1102|a"}
+                                    << QStringList{"5|1|1102", "5|12|1102"} << 0;
+        QTest::newRow("três vezes") << QStringList{"E|5|1  |1102|a", "E|5|1  |1102|a", "E|5|1  |1102|a"}
+                                    << QStringList{"5|1|1102", "5|12|1102", "5|13|1102"} << 0;
+        QTest::newRow("série com brancos antes e depois")
+            << QStringList{"E|5|1  |1102|a", "E|5| 1 |1102|a"} << QStringList{"5|1|1102", "5|12|1102"} << 0;
+        QTest::newRow("série vazia") << QStringList{"E|5|   |1102|a", "E|5|   |1102|a"}
+                                     << QStringList{"5||1102", "5|2|1102"} << 0;
+        QTest::newRow("outro CFOP conta sem repetir")
+            << QStringList{"E|5|1  |1102|a", "E|5|1  |2102|a", "E|5|1  |1102|a"}
+            << QStringList{"5|1|1102", "5|1|2102", "5|13|1102"} << 0;
+        QTest::newRow("outro número no meio")
+            << QStringList{"E|5|1  |1102|a", "E|6|1  |1102|a", "E|5|1  |1102|a"}
+            << QStringList{"5|1|1102", "6|1|1102", "5|11|1102"} << 0;
+        QTest::newRow("entradas de dois fornecedores") << QStringList{"E|5|1  |1102|a", "E|5|1  |1102|b"}
+                                                       << QStringList{"5|1|1102", "5|1|1102"} << 0;
+        QTest::newRow("saídas a dois destinatários") << QStringList{"X|5|1  |5102|a", "X|5|1  |5102|b"}
+                                                     << QStringList{"5|1|5102", "5|12|5102"} << 0;
+        QTest::newRow("entrada e saída de mesmo número") << QStringList{"E|5|1  |1102|a", "X|5|1  |5102|a"}
+                                                         << QStringList{"5|1|1102", "5|1|5102"} << 0;
+        // 5 stored as 1 and 12; after 6 the count starts again: 11, then 12, which is taken.
+        QTest::newRow("série com sufixo já gravada")
+            << QStringList{"E|5|1  |1102|a", "E|5|1  |1102|a", "E|6|1  |1102|a", "E|5|1  |1102|a",
+                           "E|5|1  |1102|a"}
+            << QStringList() << 7;
+        // The third line's own series is the second's suffixed one: found, and suffixed in turn.
+        QTest::newRow("série lida igual a um sufixo")
+            << QStringList{"E|5|1  |1102|a", "E|5|1  |1102|a", "E|5|12 |1102|a"}
+            << QStringList{"5|1|1102", "5|12|1102", "5|123|1102"} << 0;
+    }
+    void notaRepetida()
+    {
+        QFETCH(QStringList, notas);
+        QFETCH(QStringList, linhas);
+        QFETCH(int, linhaFalha);
+        QList<QByteArray> arquivo = impReferencia().mid(0, 2);
+        for (const QString &n : std::as_const(notas))
+            arquivo << impNota(n);
+        const QStringList antes = impBancoInteiro();
+        const Resultado r = importarArquivoDeclaracao(gravar(impJuntar(arquivo)));
+        if (linhaFalha == 0) {
+            QVERIFY2(r.ok(), qPrintable(r.mensagem + amb->mensagens().textos().join("//")));
+            QStringList gravadas;
+            QSqlQuery q(ModPelk::cnnBanco.db());
+            QVERIFY(q.exec("SELECT NUM_NOTA, SERIE, CFOP FROM PELK_NOTAS_FISCAIS ORDER BY rowid"));
+            while (q.next())
+                gravadas << QStringLiteral("%1|%2|%3").arg(q.value(0).toString(), q.value(1).toString(),
+                                                           q.value(2).toString());
+            QCOMPARE(gravadas, linhas);
+            QCOMPARE(amb->mensagens().textos(), QStringList());
+        } else {
+            QCOMPARE(r.fim, FimImportacao::FalhaLinha);
+            QCOMPARE(r.linha, linhaFalha);
+            QCOMPARE(r.campo, QStringLiteral("registro N"));
+            QCOMPARE(impBancoInteiro(), antes);
+        }
     }
 
     // A declaration that exists is never imported over: refused at the S line, left untouched.

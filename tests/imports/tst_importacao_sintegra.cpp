@@ -89,6 +89,19 @@ QByteArray sinJuntar(const QList<QByteArray> &linhas)
     return r;
 }
 
+// A register-50 line written "5|1  |5102|a": number, the three characters of the series, CFOP
+// (entry or exit by its first digit), and the partner (a or b, two CNPJs). The rest is line 3's.
+QByteArray sinNota(const QString &nota)
+{
+    const QStringList p = nota.split(QLatin1Char('|'));
+    QByteArray l = sinArquivo().at(2);
+    l.replace(2, 14, p.at(3) == QLatin1String("a") ? "98765432000110" : "11222333000181");
+    l.replace(42, 3, p.at(1).toLatin1());
+    l.replace(45, 6, p.at(0).toLatin1().rightJustified(6, '0'));
+    l.replace(51, 4, p.at(2).toLatin1());
+    return l;
+}
+
 // The rows of a query, each as "value|value|…" (numbers in their shortest form), sorted.
 QStringList sinLinhas(const QString &sql)
 {
@@ -215,6 +228,62 @@ private slots:
         QVERIFY2(r.ok(), qPrintable(r.mensagem));
         QCOMPARE(sinLinhas("SELECT SERIE FROM PELK_NOTAS_FISCAIS WHERE PERIODO = '201509' AND NUM_NOTA = 3001"),
                  (QStringList{"1", "12"}));
+    }
+
+    // A register-50 line whose key an earlier line already stored is kept under its series
+    // followed by a count that grows on each such repeat and starts again at 1 whenever the
+    // number changes (a blank series is "U"); the key of an exit leaves out the partner. The
+    // suffixed key is not looked up again: when it is taken the line is refused and nothing of the
+    // run stays. `notas` as sinNota() reads them; `linhas` the stored rows "number|series|CFOP" in
+    // the order of the file; `linhaFalha` 0 for success (the file's line, register 10 first).
+    void notaRepetida_data()
+    {
+        QTest::addColumn<QStringList>("notas");
+        QTest::addColumn<QStringList>("linhas");
+        QTest::addColumn<int>("linhaFalha");
+        QTest::newRow("três vezes") << QStringList{"5|1  |5102|a", "5|1  |5102|a", "5|1  |5102|a"}
+                                    << QStringList{"5|1|5102", "5|12|5102", "5|13|5102"} << 0;
+        QTest::newRow("série em branco") << QStringList{"5|   |5102|a", "5|   |5102|a"}
+                                         << QStringList{"5|U|5102", "5|U2|5102"} << 0;
+        // Unlike the declaration file, a line that is no repeat does not move the count.
+        QTest::newRow("outro CFOP não conta") << QStringList{"5|1  |5102|a", "5|1  |6102|a", "5|1  |5102|a"}
+                                              << QStringList{"5|1|5102", "5|1|6102", "5|12|5102"} << 0;
+        QTest::newRow("outro número no meio") << QStringList{"5|1  |5102|a", "6|1  |5102|a", "5|1  |5102|a"}
+                                              << QStringList{"5|1|5102", "6|1|5102", "5|12|5102"} << 0;
+        QTest::newRow("entradas de dois fornecedores") << QStringList{"5|1  |1102|a", "5|1  |1102|b"}
+                                                       << QStringList{"5|1|1102", "5|1|1102"} << 0;
+        QTest::newRow("saídas a dois destinatários") << QStringList{"5|1  |5102|a", "5|1  |5102|b"}
+                                                     << QStringList{"5|1|5102", "5|12|5102"} << 0;
+        // 5 stored as 1 and 12; after 6 the count starts again and the next repeat makes 12 again.
+        QTest::newRow("série com sufixo já gravada")
+            << QStringList{"5|1  |5102|a", "5|1  |5102|a", "6|1  |5102|a", "5|1  |5102|a"} << QStringList() << 5;
+    }
+    void notaRepetida()
+    {
+        QFETCH(QStringList, notas);
+        QFETCH(QStringList, linhas);
+        QFETCH(int, linhaFalha);
+        QList<QByteArray> arquivo{sinRegistro10()};
+        for (const QString &n : std::as_const(notas))
+            arquivo << sinNota(n);
+        const QStringList antes = sinBancoInteiro();
+        const Resultado r = importarArquivoSintegra(gravar(sinJuntar(arquivo)), QStringLiteral("1"));
+        if (linhaFalha == 0) {
+            QVERIFY2(r.ok(), qPrintable(r.mensagem + amb->mensagens().textos().join("//")));
+            QStringList gravadas;
+            QSqlQuery q(ModPelk::cnnBanco.db());
+            QVERIFY(q.exec("SELECT NUM_NOTA, SERIE, CFOP FROM PELK_NOTAS_FISCAIS ORDER BY rowid"));
+            while (q.next())
+                gravadas << QStringLiteral("%1|%2|%3").arg(q.value(0).toString(), q.value(1).toString(),
+                                                           q.value(2).toString());
+            QCOMPARE(gravadas, linhas);
+            QCOMPARE(amb->mensagens().textos(), QStringList());
+        } else {
+            QCOMPARE(r.fim, FimImportacao::FalhaLinha);
+            QCOMPARE(r.linha, linhaFalha);
+            QCOMPARE(r.campo, QStringLiteral("registro 50"));
+            QCOMPARE(sinBancoInteiro(), antes);
+        }
     }
 
     // The codes of a line as they reach the row: the situation of an invoice (read in upper case),

@@ -8,6 +8,7 @@
 
 #include <QLocale>
 #include <QtTest>
+#include <tuple>
 
 using namespace pelk;
 
@@ -233,6 +234,55 @@ private slots:
         // Deleting what is not stored still runs.
         QVERIFY(a.Excluir_Nota());
         QCOMPARE(linhas(), 1);
+        QCOMPARE(msgs().mostradas().size(), 0);
+    }
+
+    // The existence test (mode 1) binds the key's values to a statement kept per shape; the full
+    // find writes them into its text. Both must answer alike, apostrophes, case and partner rules
+    // included.
+    void existenciaComoABuscaCompleta_data()
+    {
+        QTest::addColumn<int>("tipoNota");
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<int>("cfop");
+        QTest::addColumn<QString>("serie");
+        QTest::addColumn<QString>("cnpj");
+        QTest::addColumn<int>("tipoDeclaracao");
+        QTest::addColumn<bool>("existe");
+        const QString cnpj = QStringLiteral("11.222.333/0001-81"), outro = QStringLiteral("98765432000110");
+        QTest::newRow("entrada gravada") << 1 << 10 << 1102 << "A'1" << cnpj << 1 << true;
+        QTest::newRow("série em minúsculas") << 1 << 10 << 1102 << "a'1" << cnpj << 1 << true;
+        QTest::newRow("série com branco") << 1 << 10 << 1102 << " A'1" << cnpj << 1 << false;
+        QTest::newRow("CNPJ só em dígitos") << 1 << 10 << 1102 << "A'1" << "11222333000181" << 1 << true;
+        QTest::newRow("entrada de outro parceiro") << 1 << 10 << 1102 << "A'1" << outro << 1 << false;
+        QTest::newRow("outro número") << 1 << 11 << 1102 << "A'1" << cnpj << 1 << false;
+        QTest::newRow("outro CFOP") << 1 << 10 << 2102 << "A'1" << cnpj << 1 << false;
+        QTest::newRow("outra declaração") << 1 << 10 << 1102 << "A'1" << cnpj << 2 << false;
+        QTest::newRow("saída gravada") << 2 << 20 << 5102 << "A'1" << cnpj << 1 << true;
+        QTest::newRow("saída de outro parceiro") << 2 << 20 << 5102 << "A'1" << outro << 1 << true;
+        QTest::newRow("saída com o número da entrada") << 2 << 10 << 5102 << "A'1" << cnpj << 1 << false;
+    }
+    void existenciaComoABuscaCompleta()
+    {
+        QFETCH(int, tipoNota);
+        QFETCH(int, numero);
+        QFETCH(int, cfop);
+        QFETCH(QString, serie);
+        QFETCH(QString, cnpj);
+        QFETCH(int, tipoDeclaracao);
+        QFETCH(bool, existe);
+        for (const auto &[tipo, num, codigo] : {std::tuple{1, 10, 1102}, std::tuple{2, 20, 5102}}) {
+            PELK_Notas_Fiscais g = nota(qint16(tipo), num, codigo);
+            g.setSerie(QStringLiteral("A'1"));
+            QVERIFY(g.Incluir_Dados());
+        }
+        PELK_Notas_Fiscais n = nota(qint16(tipoNota), numero, cfop);
+        n.setSerie(serie);
+        n.setCNPJRemetDest(cnpj);
+        n.setTipo_Declaracao(qint16(tipoDeclaracao));
+        PELK_Notas_Fiscais carregada = n;
+        QCOMPARE(n.Buscar(1), existe);
+        QCOMPARE(carregada.Buscar(), existe);
         QCOMPARE(msgs().mostradas().size(), 0);
     }
 
