@@ -34,31 +34,6 @@ Moeda pafM(const char *t)
     return *Moeda::lerInvariante(QString::fromLatin1(t));
 }
 
-// Every row of every table, in a fixed order: what "the database as it was" means.
-QString pafDump()
-{
-    QStringList tabelas;
-    QSqlQuery q(ModPelk::cnnBanco.db());
-    q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
-    while (q.next())
-        tabelas << q.value(0).toString();
-    QString r;
-    for (const QString &t : tabelas) {
-        QSqlQuery l(ModPelk::cnnBanco.db());
-        l.exec(QStringLiteral("SELECT * FROM [%1]").arg(t));
-        QStringList linhas;
-        while (l.next()) {
-            QStringList v;
-            for (int i = 0; i < l.record().count(); ++i)
-                v << l.value(i).toString();
-            linhas << v.join(QLatin1Char('|'));
-        }
-        linhas.sort();
-        r += t + QLatin1Char('\n') + linhas.join(QLatin1Char('\n')) + QLatin1Char('\n');
-    }
-    return r;
-}
-
 // Rows the annex held before: another cash register of the declaration, and the same register in
 // another declaration.
 void pafAnexoAnterior()
@@ -464,7 +439,7 @@ private slots:
         QFETCH(QStringList, caixas);
         QFETCH(int, linha);
         pafAnexoAnterior();
-        const QString antes = pafDump();
+        const QStringList antes = teste::bancoInteiro();
         QList<QByteArray> l = pafArquivoValido();
         QCOMPARE(l.size(), 17);
         QByteArray &alvo = l[12];
@@ -480,7 +455,7 @@ private slots:
         const Resultado r = importar(l);
         QVERIFY(!r.ok());
         QCOMPARE(r.linha, linha);
-        QCOMPARE(pafDump(), antes);
+        QCOMPARE(teste::bancoInteiro(), antes);
         // The boxes shown during the run, then the one the window shows for the result.
         const QStringList textos = amb->mensagens().textos() << r.mensagem;
         if (caso == QLatin1String("repetido")) {
@@ -504,7 +479,7 @@ private slots:
     void mesmoArquivoDuasVezes()
     {
         QVERIFY(importar(pafArquivoValido()).ok());
-        const QString depois = pafDump();
+        const QStringList depois = teste::bancoInteiro();
         amb->mensagens().limpar();
         const Resultado r = importar(pafArquivoValido());
         QVERIFY(!r.ok());
@@ -512,23 +487,23 @@ private slots:
         QVERIFY(amb->mensagens().textos().last().startsWith(QLatin1String("Registro duplicado")));
         QCOMPARE(r.mensagem,
                  QStringLiteral("Erro na Importação do Arquivo, linha 4\rSerão removidas as informações já importadas"));
-        QCOMPARE(pafDump(), depois);
+        QCOMPARE(teste::bancoInteiro(), depois);
         teste::executar("DELETE FROM PELK_ECF_Detalhe");
         teste::executar("DELETE FROM PELK_ECF_Detalhe_R05");
         QVERIFY(importar(pafArquivoValido()).ok());
-        QCOMPARE(pafDump(), depois);
+        QCOMPARE(teste::bancoInteiro(), depois);
     }
 
     // A cancel after some lines were stored leaves nothing.
     void cancelar()
     {
         pafAnexoAnterior();
-        const QString antes = pafDump();
+        const QStringList antes = teste::bancoInteiro();
         int chamadas = 0;
         const Resultado r = importar(pafArquivoValido(), [&](qint64, qint64) { return ++chamadas < 10; });
         QCOMPARE(r.fim, FimImportacao::Cancelada);
         QCOMPARE(chamadas, 10);
-        QCOMPARE(pafDump(), antes);
+        QCOMPARE(teste::bancoInteiro(), antes);
     }
 
     void cabecalho_data()
@@ -592,7 +567,7 @@ private slots:
         QFETCH(QList<QByteArray>, linhas);
         QFETCH(QString, mensagem);
         QFETCH(Icone, icone);
-        const QString antes = pafDump();
+        const QStringList antes = teste::bancoInteiro();
         paf::Cupom c;
         linhas << c.linha();
         const Resultado r = importar(linhas);
@@ -601,13 +576,13 @@ private slots:
         QCOMPARE(r.icone, std::optional<Icone>(icone));
         QCOMPARE(r.titulo, PafAviso);
         QVERIFY(amb->mensagens().mostradas().isEmpty());
-        QCOMPARE(pafDump(), antes);
+        QCOMPARE(teste::bancoInteiro(), antes);
     }
 
     // An empty file and one that cannot be opened: their own messages, nothing written.
     void arquivoVazioOuAusente()
     {
-        const QString antes = pafDump();
+        const QStringList antes = teste::bancoInteiro();
         QVERIFY(paf::gravar(caminho(), {}));
         Resultado r = importarArquivoPafEcf(caminho(), paf::Chave);
         QCOMPARE(r.fim, FimImportacao::ArquivoVazio);
@@ -616,7 +591,7 @@ private slots:
         r = importarArquivoPafEcf(caminho(QStringLiteral("NAOEXISTE.TXT")), paf::Chave);
         QVERIFY(!r.ok());
         QVERIFY2(r.mensagem.contains(QLatin1String("NAOEXISTE.TXT")), qPrintable(r.mensagem));
-        QCOMPARE(pafDump(), antes);
+        QCOMPARE(teste::bancoInteiro(), antes);
     }
 
     // Variants of a valid file — cut anywhere, bytes changed, lines repeated — never crash and end
@@ -625,7 +600,7 @@ private slots:
     void arquivosMutilados()
     {
         pafAnexoAnterior();
-        const QString antes = pafDump();
+        const QStringList antes = teste::bancoInteiro();
         const QList<QByteArray> base = pafArquivoValido(202);
         QByteArray inteiro;
         for (const QByteArray &l : base)
@@ -660,7 +635,7 @@ private slots:
                 ++sucessos;
                 teste::executar("DELETE FROM PELK_ECF_Detalhe WHERE NFabricacao <> 'OUTRA' AND Periodo = 201507");
                 teste::executar("DELETE FROM PELK_ECF_Detalhe_R05 WHERE NFabricacao <> 'OUTRA'");
-                QCOMPARE(pafDump(), antes);
+                QCOMPARE(teste::bancoInteiro(), antes);
                 continue;
             }
             QVERIFY2(r.fim == FimImportacao::FalhaLinha || r.fim == FimImportacao::ArquivoVazio,
@@ -669,7 +644,7 @@ private slots:
                 QVERIFY2(r.linha > 0 && comLinha.match(r.mensagem).hasMatch(),
                          qPrintable(QStringLiteral("%1: %2").arg(n).arg(r.mensagem)));
             }
-            QCOMPARE(pafDump(), antes);
+            QCOMPARE(teste::bancoInteiro(), antes);
         }
         // The mangling must not be so gentle that every variant passes, nor so rough that none does.
         QVERIFY(sucessos > 0 && sucessos < 300);

@@ -69,38 +69,9 @@ QByteArray sdiJuntar(const QList<QByteArray> &linhas)
     return r;
 }
 
-QStringList sdiLinhas(const QString &sql)
-{
-    QSqlQuery q(ModPelk::cnnBanco.db());
-    if (!q.exec(sql))
-        return {QStringLiteral("<falhou> ") + q.lastError().text()};
-    QStringList r;
-    while (q.next()) {
-        QStringList campos;
-        for (int i = 0; i < q.record().count(); ++i) {
-            const QVariant v = q.value(i);
-            campos << (v.isNull() ? QStringLiteral("NULL")
-                       : v.typeId() == QMetaType::QString ? v.toString()
-                                                          : QString::number(v.toDouble(), 'g', 15));
-        }
-        r << campos.join(QLatin1Char('|'));
-    }
-    r.sort();
-    return r;
-}
-
-QStringList sdiBancoInteiro()
-{
-    QStringList r;
-    for (const QString &t : ModPelk::cnnBanco.db().tables())
-        for (const QString &l : sdiLinhas(QStringLiteral("SELECT * FROM [%1]").arg(t)))
-            r << t + QLatin1Char(':') + l;
-    return r;
-}
-
 QStringList sdiNotas()
 {
-    return sdiLinhas("SELECT IE, Periodo, Tipo, Modelo, Serie, Sub_Serie, DataEmissao, NumeroNF, Val_Contabil,"
+    return teste::linhasConsulta("SELECT IE, Periodo, Tipo, Modelo, Serie, Sub_Serie, DataEmissao, NumeroNF, Val_Contabil,"
                      " Val_Base_Calculo, Val_ICMSRetido, Val_Isentas, Val_Outras, CPFCNPJ FROM PELK_SerieD_Detalhe");
 }
 
@@ -217,13 +188,13 @@ private slots:
     {
         QFETCH(QByteArray, cabecalho);
         notaDigitada();
-        const QStringList antes = sdiBancoInteiro();
+        const QStringList antes = teste::bancoInteiro();
         const Resultado r = importarArquivoSerieD(gravar(sdiJuntar({cabecalho})), sdiChave());
         QTEST(int(r.fim), "fim");
         QTEST(r.mensagem, "mensagem");
         QCOMPARE(r.linha, 1);
         QVERIFY(msgs().mostradas().isEmpty());   // the header's message is the result's
-        QCOMPARE(sdiBancoInteiro(), antes);
+        QCOMPARE(teste::bancoInteiro(), antes);
     }
 
     // A bad "D" line halfway shows its own box and fails the run at its line: the invoices the
@@ -270,7 +241,7 @@ private slots:
         QVERIFY(importarArquivoSerieD(gravar(sdiJuntar({sdiCabecalho(), sdiLinhaD("02", "D", "1", "20150802", 101)})),
                                       sdiChave())
                     .ok());
-        const QStringList antes = sdiBancoInteiro();
+        const QStringList antes = teste::bancoInteiro();
         QList<QByteArray> linhas = sdiArquivo().mid(0, 5);   // lines 2 and 4 are stored first
         linhas << linha << sdiLinhaD("02", "D", "1", "20150802", 103);
         msgs().limpar();
@@ -288,7 +259,7 @@ private slots:
             QCOMPARE(m.icone, Icone::Informacao);
             QCOMPARE(m.titulo, QStringLiteral("Aviso do Sistema"));
         }
-        QCOMPARE(sdiBancoInteiro(), antes);
+        QCOMPARE(teste::bancoInteiro(), antes);
         QCOMPARE(sdiNotas().size(), 2);
         QVERIFY(!ModPelk::cnnBanco.emTransacao());
     }
@@ -298,13 +269,13 @@ private slots:
     {
         teste::executar("CREATE TRIGGER sdi_recusa BEFORE INSERT ON PELK_SerieD_Detalhe WHEN NEW.NumeroNF = 103"
                         " BEGIN SELECT RAISE(ABORT, 'recusado'); END");
-        const QStringList antes = sdiBancoInteiro();
+        const QStringList antes = teste::bancoInteiro();
         const Resultado r = importarArquivoSerieD(gravar(sdiJuntar(sdiArquivo())), sdiChave());
         QCOMPARE(r.fim, FimImportacao::FalhaLinha);
         QCOMPARE(r.linha, 8);
         QCOMPARE(r.mensagem, QStringLiteral("Erro na Importação do Arquivo, linha 8\r") + SdiRemocao);
         QVERIFY(!msgs().mostradas().isEmpty());
-        QCOMPARE(sdiBancoInteiro(), antes);
+        QCOMPARE(teste::bancoInteiro(), antes);
     }
 
     // An error of the invoice record (here the ranges cannot be read) fails the line with the
@@ -312,14 +283,14 @@ private slots:
     void erroDoRegistroNaoNomeiaCampo()
     {
         teste::executar("ALTER TABLE PELK_SERIED RENAME TO sdi_sem_intervalos");
-        const QStringList antes = sdiBancoInteiro();
+        const QStringList antes = teste::bancoInteiro();
         const Resultado r = importarArquivoSerieD(gravar(sdiJuntar(sdiArquivo())), sdiChave());
         QCOMPARE(r.fim, FimImportacao::FalhaLinha);
         QCOMPARE(r.linha, 2);
         QVERIFY(r.campo.isEmpty());
         QCOMPARE(msgs().textos().last(),
                  QStringLiteral("Arquivo com conteúdo inválido. Erro layout na linha 2 - tipo D campo: "));
-        QCOMPARE(sdiBancoInteiro(), antes);
+        QCOMPARE(teste::bancoInteiro(), antes);
     }
 
     // The same file twice: the second run stops at its first covered line as a duplicate and the
@@ -328,12 +299,12 @@ private slots:
     {
         const QString arquivo = gravar(sdiJuntar(sdiArquivo()));
         QVERIFY(importarArquivoSerieD(arquivo, sdiChave()).ok());
-        const QStringList antes = sdiBancoInteiro();
+        const QStringList antes = teste::bancoInteiro();
         const Resultado r = importarArquivoSerieD(arquivo, sdiChave());
         QCOMPARE(r.fim, FimImportacao::FalhaLinha);
         QCOMPARE(r.linha, 2);
         QCOMPARE(msgs().textos(), QStringList{QStringLiteral("Existe registro duplicado de Nota Fiscal no Arquivo")});
-        QCOMPARE(sdiBancoInteiro(), antes);
+        QCOMPARE(teste::bancoInteiro(), antes);
         QCOMPARE(sdiNotas().size(), 3);
     }
 
@@ -342,7 +313,7 @@ private slots:
     {
         notaDigitada();
         const QString arquivo = gravar(sdiJuntar(sdiArquivo()));
-        const QStringList antes = sdiBancoInteiro();
+        const QStringList antes = teste::bancoInteiro();
         int chamadas = 0;
         qint64 total = 0;
         const Resultado r = importarArquivoSerieD(arquivo, sdiChave(), [&](qint64, qint64 t) {
@@ -352,14 +323,14 @@ private slots:
         QCOMPARE(r.fim, FimImportacao::Cancelada);
         QCOMPARE(r.linha, 5);
         QCOMPARE(total, QFileInfo(arquivo).size());
-        QCOMPARE(sdiBancoInteiro(), antes);
+        QCOMPARE(teste::bancoInteiro(), antes);
         QVERIFY(importarArquivoSerieD(arquivo, sdiChave()).ok());
     }
 
     // An empty file, a file that is gone (it is not created) and a header alone.
     void arquivoVazioAusenteOuSoCabecalho()
     {
-        const QStringList antes = sdiBancoInteiro();
+        const QStringList antes = teste::bancoInteiro();
         Resultado r = importarArquivoSerieD(gravar(QByteArray()), sdiChave());
         QCOMPARE(r.fim, FimImportacao::ArquivoVazio);
         QCOMPARE(r.mensagem, QStringLiteral("Arquivo esta vázio"));
@@ -373,7 +344,7 @@ private slots:
 
         r = importarArquivoSerieD(gravar(sdiJuntar({sdiCabecalho()})), sdiChave());
         QVERIFY(r.ok());
-        QCOMPARE(sdiBancoInteiro(), antes);
+        QCOMPARE(teste::bancoInteiro(), antes);
         QVERIFY(msgs().mostradas().isEmpty());
     }
 
@@ -384,7 +355,7 @@ private slots:
     {
         notaDigitada();
         const QList<QByteArray> base = sdiArquivo();
-        const QStringList limpo = sdiBancoInteiro();
+        const QStringList limpo = teste::bancoInteiro();
         QRandomGenerator gerador(20261215);
         for (int i = 0; i < 300; ++i) {
             QList<QByteArray> linhas = base;
@@ -417,7 +388,7 @@ private slots:
                 QVERIFY2(r.linha >= 1, qPrintable(onde));
                 QVERIFY2(r.mensagem.contains(QStringLiteral("linha %1").arg(r.linha)), qPrintable(onde));
             }
-            QVERIFY2(sdiBancoInteiro() == limpo, qPrintable(onde));
+            QVERIFY2(teste::bancoInteiro() == limpo, qPrintable(onde));
         }
     }
 };

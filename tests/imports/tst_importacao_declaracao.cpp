@@ -128,16 +128,6 @@ const struct { const char *tabela, *periodo, *tipo; } ImpTabelas[] = {
     {"PELK_ECF_Detalhe", "Periodo", "Tipo"},
 };
 
-// Every row of every table of the database: a refused import must leave this as it found it.
-QStringList impBancoInteiro()
-{
-    QStringList r;
-    for (const QString &t : ModPelk::cnnBanco.db().tables())
-        for (const QString &l : impLinhas(QStringLiteral("SELECT * FROM [%1]").arg(t)))
-            r << t + QLatin1Char(':') + l;
-    return r;
-}
-
 QByteArray impLer(const QString &caminho)
 {
     QFile f(caminho);
@@ -302,7 +292,7 @@ private slots:
             linhas[linha - 1].truncate(de - 1);
         else
             linhas[linha - 1].replace(de - 1, texto.size(), texto);
-        const QStringList antes = impBancoInteiro();
+        const QStringList antes = teste::bancoInteiro();
         const Resultado r = importarArquivoDeclaracao(gravar(impJuntar(linhas)));
         QCOMPARE(r.fim, FimImportacao::FalhaLinha);
         QTEST(r.linha, "linhaFalha");
@@ -311,7 +301,7 @@ private slots:
                                                       "Serão removidas as informações já importadas")
                                            .arg(r.linha)),
                  qPrintable(r.mensagem));
-        QCOMPARE(impBancoInteiro(), antes);
+        QCOMPARE(teste::bancoInteiro(), antes);
     }
 
     // A write the database refuses (the header row, a document, an annex row) fails its line, and
@@ -330,11 +320,11 @@ private slots:
         QFETCH(QString, tabela);
         teste::executar(QStringLiteral("CREATE TRIGGER imp_recusa BEFORE INSERT ON %1 BEGIN"
                                        " SELECT RAISE(ABORT, 'recusado'); END").arg(tabela));
-        const QStringList antes = impBancoInteiro();
+        const QStringList antes = teste::bancoInteiro();
         const Resultado r = importarArquivoDeclaracao(gravar(impJuntar(impReferencia())));
         QCOMPARE(r.fim, FimImportacao::FalhaLinha);
         QTEST(r.linha, "linhaFalha");
-        QCOMPARE(impBancoInteiro(), antes);
+        QCOMPARE(teste::bancoInteiro(), antes);
     }
 
     // An invoice whose key an earlier line of the file already stored is kept under its series
@@ -386,7 +376,7 @@ private slots:
         QList<QByteArray> arquivo = impReferencia().mid(0, 2);
         for (const QString &n : std::as_const(notas))
             arquivo << impNota(n);
-        const QStringList antes = impBancoInteiro();
+        const QStringList antes = teste::bancoInteiro();
         const Resultado r = importarArquivoDeclaracao(gravar(impJuntar(arquivo)));
         if (linhaFalha == 0) {
             QVERIFY2(r.ok(), qPrintable(r.mensagem + amb->mensagens().textos().join("//")));
@@ -402,7 +392,7 @@ private slots:
             QCOMPARE(r.fim, FimImportacao::FalhaLinha);
             QCOMPARE(r.linha, linhaFalha);
             QCOMPARE(r.campo, QStringLiteral("registro N"));
-            QCOMPARE(impBancoInteiro(), antes);
+            QCOMPARE(teste::bancoInteiro(), antes);
         }
     }
 
@@ -412,14 +402,14 @@ private slots:
         const QString arquivo = gravar(impJuntar(impReferencia()));
         QVERIFY(importarArquivoDeclaracao(arquivo).ok());
         teste::executar("UPDATE PELK_DECLARACAO SET ESTADO = 'A', REGIME = '1'");
-        const QStringList antes = impBancoInteiro();
+        const QStringList antes = teste::bancoInteiro();
         const Resultado r = importarArquivoDeclaracao(arquivo);
         QCOMPARE(r.fim, FimImportacao::FalhaLinha);
         QCOMPARE(r.linha, 2);
         QVERIFY(r.mensagem.startsWith(
             QStringLiteral("Declaração já exite na Base de Dados, não pode ser Importada\r"
                            "Erro na Importação do Arquivo, linha 2\r")));
-        QCOMPARE(impBancoInteiro(), antes);
+        QCOMPARE(teste::bancoInteiro(), antes);
     }
 
     // The situation lines of a day survive when the file gives them before the day's E line.
@@ -436,7 +426,7 @@ private slots:
     // Empty file, missing file and a cancel: nothing written, each with its own end.
     void semImportacao()
     {
-        const QStringList antes = impBancoInteiro();
+        const QStringList antes = teste::bancoInteiro();
         QCOMPARE(importarArquivoDeclaracao(gravar(QByteArray(), "vazio.pelk")).mensagem,
                  QStringLiteral("Arquivo esta vázio"));
         QCOMPARE(importarArquivoDeclaracao(QDir(pasta->path()).filePath("nao_existe.pelk")).fim, FimImportacao::Erro);
@@ -450,7 +440,7 @@ private slots:
         QCOMPARE(r.fim, FimImportacao::Cancelada);
         QCOMPARE(r.linha, 12);
         QVERIFY(ultimo > 0 && ultimo < total);
-        QCOMPARE(impBancoInteiro(), antes);
+        QCOMPARE(teste::bancoInteiro(), antes);
         // After the cancel the same file goes in whole: nothing of the cancelled run was kept.
         QVERIFY(importarArquivoDeclaracao(gravar(impJuntar(impReferencia()))).ok());
     }
@@ -461,7 +451,7 @@ private slots:
     void arquivosMutilados()
     {
         const QList<QByteArray> base = impReferencia();
-        const QStringList limpo = impBancoInteiro();
+        const QStringList limpo = teste::bancoInteiro();
         QRandomGenerator gerador(20261214);
         int sucessos = 0, recusas = 0;
         for (int i = 0; i < 300; ++i) {
@@ -501,7 +491,7 @@ private slots:
                 ++recusas;
                 QVERIFY2(r.fim != FimImportacao::Sucesso && !r.mensagem.isEmpty(), qPrintable(QString::number(i)));
                 QVERIFY2(r.fim != FimImportacao::Erro, qPrintable(r.mensagem));
-                QVERIFY2(impBancoInteiro() == limpo, qPrintable(QStringLiteral("variante %1: %2").arg(i).arg(r.mensagem)));
+                QVERIFY2(teste::bancoInteiro() == limpo, qPrintable(QStringLiteral("variante %1: %2").arg(i).arg(r.mensagem)));
             }
         }
         // Both ends must occur, or the variants do not exercise what they claim to.

@@ -102,41 +102,10 @@ QByteArray sinNota(const QString &nota)
     return l;
 }
 
-// The rows of a query, each as "value|value|…" (numbers in their shortest form), sorted.
-QStringList sinLinhas(const QString &sql)
-{
-    QSqlQuery q(ModPelk::cnnBanco.db());
-    if (!q.exec(sql))
-        return {QStringLiteral("<falhou> ") + q.lastError().text()};
-    QStringList r;
-    while (q.next()) {
-        QStringList campos;
-        for (int i = 0; i < q.record().count(); ++i) {
-            const QVariant v = q.value(i);
-            campos << (v.isNull() ? QStringLiteral("NULL")
-                       : v.typeId() == QMetaType::QString ? v.toString()
-                                                          : QString::number(v.toDouble(), 'g', 15));
-        }
-        r << campos.join(QLatin1Char('|'));
-    }
-    r.sort();
-    return r;
-}
-
-// Every row of every table: a refused import must leave this as it found it.
-QStringList sinBancoInteiro()
-{
-    QStringList r;
-    for (const QString &t : ModPelk::cnnBanco.db().tables())
-        for (const QString &l : sinLinhas(QStringLiteral("SELECT * FROM [%1]").arg(t)))
-            r << t + QLatin1Char(':') + l;
-    return r;
-}
-
 QStringList sinDiasEcf()
 {
-    return sinLinhas("SELECT NUMECF, SERIEECF, DATAEMISSAO, ICMSACUM FROM PELK_ECF")
-        + sinLinhas("SELECT NUMECF, DATAEMISSAO, SITUACAO, VALIMPOSTO, ICMSDebito FROM PELK_ECF_Situacao_Tributaria");
+    return teste::linhasConsulta("SELECT NUMECF, SERIEECF, DATAEMISSAO, ICMSACUM FROM PELK_ECF")
+        + teste::linhasConsulta("SELECT NUMECF, DATAEMISSAO, SITUACAO, VALIMPOSTO, ICMSDebito FROM PELK_ECF_Situacao_Tributaria");
 }
 
 }  // namespace
@@ -178,13 +147,13 @@ private slots:
         QVERIFY2(r.ok(), qPrintable(r.mensagem + amb->mensagens().textos().join("//")));
         QCOMPARE(r.mensagem, QStringLiteral("Arquivo Importado com sucesso!"));
         QCOMPARE(ModPelk::strRegime, QStringLiteral("1"));
-        QCOMPARE(sinLinhas("SELECT IE, PERIODO, TIPO_DECLARACAO, ESTADO, REGIME FROM PELK_DECLARACAO"),
+        QCOMPARE(teste::linhasConsulta("SELECT IE, PERIODO, TIPO_DECLARACAO, ESTADO, REGIME FROM PELK_DECLARACAO"),
                  QStringList{"190000015|201508|1|0|4"});
-        QCOMPARE(sinLinhas("SELECT IE, [CNPJ/CPF], NOME, DDDFONE, NUMFONE, DDDFAX, NUMFAX, TIPO, ECF, PRESTADOR"
+        QCOMPARE(teste::linhasConsulta("SELECT IE, [CNPJ/CPF], NOME, DDDFONE, NUMFONE, DDDFAX, NUMFAX, TIPO, ECF, PRESTADOR"
                            " FROM PELK_CONTRIBUINTE"),
                  QStringList{QString::fromUtf8("190000015|12345678000195|PADARIA SÃO JOÃO STRAßE            "
                                                "|0085|123456|0085|123456|0|1|2")});
-        QCOMPARE(sinLinhas("SELECT TIPO, NUM_NOTA, MODELO, SERIE, SUB_SERIE, CFOP, DATAEMISSAO, DATAENTRADA,"
+        QCOMPARE(teste::linhasConsulta("SELECT TIPO, NUM_NOTA, MODELO, SERIE, SUB_SERIE, CFOP, DATAEMISSAO, DATAENTRADA,"
                            " UF_REMET_DEST, CNPJ_REMET_DEST, VAL_TOT_NOTA, VAL_BASE_CALCULO, VAL_ICMS_CALC,"
                            " VAL_ISENTAS, VAL_OUTRAS, VAL_ALIQUOTA, VAL_BASE_SUBST, VAL_ICMS_SUBST,"
                            " VAL_DESP_ACESSORIAS, VAL_IPI, VAL_IPI_ISENTOS, VAL_IPI_OUTROS FROM PELK_NOTAS_FISCAIS"),
@@ -201,14 +170,14 @@ private slots:
                                    "1|2015-08-04|1700|100.01|17.0017",
                                    "1|2015-08-04|PREF|25|0",
                                }));
-        QCOMPARE(sinLinhas("SELECT MODELODOC, COOINICIAL, COOFINAL, NUMCRZ, GTINICIODIA, GTFIMDIA, VENDABRUTA"
+        QCOMPARE(teste::linhasConsulta("SELECT MODELODOC, COOINICIAL, COOFINAL, NUMCRZ, GTINICIODIA, GTFIMDIA, VENDABRUTA"
                            " FROM PELK_ECF"),
                  QStringList{"2D|100|250|000037|1000000|1012345.67|12345.67"});
-        QCOMPARE(sinLinhas("SELECT MODELO, SERIE, SUB_SERIE, DATAEMISSAO, NUMINICIO, NUMFIM, VAL_CONTABIL,"
+        QCOMPARE(teste::linhasConsulta("SELECT MODELO, SERIE, SUB_SERIE, DATAEMISSAO, NUMINICIO, NUMFIM, VAL_CONTABIL,"
                            " VAL_BASE_CALCULO, VAL_ICMSRETIDO, VAL_ISENTAS, VAL_OUTRAS, VAL_ALIQUOTA, Cancelada"
                            " FROM PELK_SERIED"),
                  QStringList{"02|D|1|2015-08-02|000045|000120|99.99|80|13.6|0|19.99|17|0"});
-        QCOMPARE(sinLinhas("SELECT NUM_NOTA, MODELO, SERIE, CFOP, UF_DESTINATARIO, CNPJ_DESTINATARIO, DATA_EMISSAO,"
+        QCOMPARE(teste::linhasConsulta("SELECT NUM_NOTA, MODELO, SERIE, CFOP, UF_DESTINATARIO, CNPJ_DESTINATARIO, DATA_EMISSAO,"
                            " VAL_TOT_NOTA, VAL_BASE_CALCULO, VAL_ICMS_CALC, VAL_ISENTAS, VAL_OUTRAS, FRETE,"
                            " Cancelada, TipoOperacao FROM PELK_NF_TRANSPORTE"),
                  QStringList{"4521|08|0|1352|QX|12345678000195|2015-08-12|350.75|350.75|42.09|0|0.5|2|0|1"});
@@ -226,7 +195,7 @@ private slots:
                 l.replace(30, 8, "20150910");
         const Resultado r = importarArquivoSintegra(gravar(sinJuntar(linhas)), QStringLiteral("1"));
         QVERIFY2(r.ok(), qPrintable(r.mensagem));
-        QCOMPARE(sinLinhas("SELECT SERIE FROM PELK_NOTAS_FISCAIS WHERE PERIODO = '201509' AND NUM_NOTA = 3001"),
+        QCOMPARE(teste::linhasConsulta("SELECT SERIE FROM PELK_NOTAS_FISCAIS WHERE PERIODO = '201509' AND NUM_NOTA = 3001"),
                  (QStringList{"1", "12"}));
     }
 
@@ -266,7 +235,7 @@ private slots:
         QList<QByteArray> arquivo{sinRegistro10()};
         for (const QString &n : std::as_const(notas))
             arquivo << sinNota(n);
-        const QStringList antes = sinBancoInteiro();
+        const QStringList antes = teste::bancoInteiro();
         const Resultado r = importarArquivoSintegra(gravar(sinJuntar(arquivo)), QStringLiteral("1"));
         if (linhaFalha == 0) {
             QVERIFY2(r.ok(), qPrintable(r.mensagem + amb->mensagens().textos().join("//")));
@@ -282,7 +251,7 @@ private slots:
             QCOMPARE(r.fim, FimImportacao::FalhaLinha);
             QCOMPARE(r.linha, linhaFalha);
             QCOMPARE(r.campo, QStringLiteral("registro 50"));
-            QCOMPARE(sinBancoInteiro(), antes);
+            QCOMPARE(teste::bancoInteiro(), antes);
         }
     }
 
@@ -375,13 +344,13 @@ private slots:
             linhas[linha - 1] = texto;
         else
             linhas[linha - 1].replace(de - 1, texto.size(), texto);
-        const QStringList antes = sinBancoInteiro();
+        const QStringList antes = teste::bancoInteiro();
         const Resultado r = importarArquivoSintegra(gravar(sinJuntar(linhas)), QStringLiteral("1"));
         QCOMPARE(r.fim, FimImportacao::FalhaLinha);
         QTEST(r.linha, "linhaFalha");
         QTEST(r.campo, "campo");
         QVERIFY(!r.mensagem.isEmpty());
-        QCOMPARE(sinBancoInteiro(), antes);
+        QCOMPARE(teste::bancoInteiro(), antes);
     }
 
     // The failure message names the register and the line; the CFOP check lists each code once.
@@ -422,11 +391,11 @@ private slots:
         QFETCH(QString, tabela);
         teste::executar(QStringLiteral("CREATE TRIGGER sin_recusa BEFORE INSERT ON %1 BEGIN"
                                        " SELECT RAISE(ABORT, 'recusado'); END").arg(tabela));
-        const QStringList antes = sinBancoInteiro();
+        const QStringList antes = teste::bancoInteiro();
         const Resultado r = importarArquivoSintegra(gravar(sinJuntar(sinArquivo())), QStringLiteral("1"));
         QCOMPARE(r.fim, FimImportacao::FalhaLinha);
         QTEST(r.linha, "linhaFalha");
-        QCOMPARE(sinBancoInteiro(), antes);
+        QCOMPARE(teste::bancoInteiro(), antes);
     }
 
     // A declaration that exists is never imported over, and the file's taxpayer is not added.
@@ -435,12 +404,12 @@ private slots:
         const QString arquivo = gravar(sinJuntar(sinArquivo()));
         QVERIFY(importarArquivoSintegra(arquivo, QStringLiteral("1")).ok());
         teste::executar("UPDATE PELK_DECLARACAO SET ESTADO = 'A', REGIME = '2'");
-        const QStringList antes = sinBancoInteiro();
+        const QStringList antes = teste::bancoInteiro();
         const Resultado r = importarArquivoSintegra(arquivo, QStringLiteral("5"));
         QCOMPARE(r.fim, FimImportacao::FalhaLinha);
         QCOMPARE(r.linha, 1);
         QVERIFY(r.mensagem.startsWith(QStringLiteral("Declaração já exite na Base de Dados.")));
-        QCOMPARE(sinBancoInteiro(), antes);
+        QCOMPARE(teste::bancoInteiro(), antes);
     }
 
     // The day rows and totals of the cash registers are the same whatever the order of the 60M and
@@ -481,7 +450,7 @@ private slots:
     void cancelarNaoDeixaNada()
     {
         const QString arquivo = gravar(sinJuntar(sinArquivo()));
-        const QStringList antes = sinBancoInteiro();
+        const QStringList antes = teste::bancoInteiro();
         int chamadas = 0;
         qint64 ultimo = 0, total = 0;
         const Resultado r = importarArquivoSintegra(arquivo, QStringLiteral("1"), [&](qint64 lidos, qint64 t) {
@@ -493,7 +462,7 @@ private slots:
         QCOMPARE(r.linha, 10);
         QCOMPARE(ultimo, qint64(10 * 128));
         QCOMPARE(total, qint64(17 * 128));
-        QCOMPARE(sinBancoInteiro(), antes);
+        QCOMPARE(teste::bancoInteiro(), antes);
         QVERIFY(importarArquivoSintegra(arquivo, QStringLiteral("1")).ok());
     }
 
@@ -517,7 +486,7 @@ private slots:
     void arquivosMutilados()
     {
         const QList<QByteArray> base = sinArquivo();
-        const QStringList limpo = sinBancoInteiro();
+        const QStringList limpo = teste::bancoInteiro();
         QRandomGenerator gerador(20261215);
         for (int i = 0; i < 200; ++i) {
             QList<QByteArray> linhas = base;
@@ -550,7 +519,7 @@ private slots:
             } else {
                 QVERIFY2(r.fim != FimImportacao::Erro && !r.mensagem.isEmpty(), qPrintable(QString::number(i)));
             }
-            QVERIFY2(sinBancoInteiro() == limpo,
+            QVERIFY2(teste::bancoInteiro() == limpo,
                      qPrintable(QStringLiteral("variante %1: %2").arg(i).arg(r.mensagem)));
         }
     }

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QSqlQuery>
 #include <QSqlError>
+#include <QSqlRecord>
 
 namespace pelk::teste {
 
@@ -91,6 +92,36 @@ QString valor(const QString &sql)
 int contar(const QString &sql)
 {
     return valor(sql).toInt();
+}
+
+QStringList linhasConsulta(const QString &sql)
+{
+    QSqlQuery q(ModPelk::cnnBanco.db());
+    if (!q.exec(sql))
+        return {QStringLiteral("<falhou> ") + q.lastError().text()};
+    QStringList r;
+    while (q.next()) {
+        QStringList campos;
+        const int n = q.record().count();
+        for (int i = 0; i < n; ++i) {
+            const QVariant v = q.value(i);
+            campos << (v.isNull() ? QStringLiteral("NULL")
+                       : v.typeId() == QMetaType::QString ? v.toString()
+                                                          : QString::number(v.toDouble(), 'g', 15));
+        }
+        r << campos.join(QLatin1Char('|'));
+    }
+    r.sort();
+    return r;
+}
+
+QStringList bancoInteiro()
+{
+    QStringList r;
+    for (const QString &t : ModPelk::cnnBanco.db().tables())
+        for (const QString &l : linhasConsulta(QStringLiteral("SELECT * FROM [%1]").arg(t)))
+            r << t + QLatin1Char(':') + l;
+    return r;
 }
 
 }  // namespace pelk::teste

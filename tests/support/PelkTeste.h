@@ -5,6 +5,7 @@
 
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -40,6 +41,12 @@ void executar(const QString &sql);
 // First column of the first row of a query ("" when none).
 QString valor(const QString &sql);
 int contar(const QString &sql);
+// The rows of a query, each as "value|value|…" (Null as "NULL", numbers in their shortest exact
+// form), sorted; a query that fails gives one "<falhou> …" row.
+QStringList linhasConsulta(const QString &sql);
+// Every row of every table, each as "table:value|…": what a refused or cancelled import must
+// leave as it found it.
+QStringList bancoInteiro();
 
 }  // namespace pelk::teste
 
