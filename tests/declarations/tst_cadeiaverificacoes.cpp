@@ -49,15 +49,6 @@ class TstCadeiaVerificacoes : public QObject {
     std::unique_ptr<teste::Ambiente> amb;
     GravadorMensagens &msgs() { return amb->mensagens(); }
 
-    // A declaration that passes every check: 04/2014, ORIGINAL, NORMAL, opened and assessed.
-    static void declaracaoPronta()
-    {
-        Contribuinte{}.gravar();
-        Cabecalho{}.gravar();
-        item(1, QStringLiteral("100"));
-        teste::definirContribuinte(ie());
-    }
-
     // A header (with one item, so it has movement) of another period.
     static void outraDeclaracao(const QString &periodo, const QString &regime, const QString &estado,
                                 const QString &versao)

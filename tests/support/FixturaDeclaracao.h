@@ -1,6 +1,7 @@
 #pragma once
 // Small database fixtures for the pre-submission checks: one taxpayer, the header of its
-// declaration and the documents the checks read, written with plain SQL.
+// declaration and the documents the checks read, written with plain SQL. Shared by the
+// declarations' tests and by those that run "Gerar Arquivo" with the annexes.
 #include "ModPelk.h"
 #include "PelkTeste.h"
 #include "Verificacoes.h"
@@ -122,11 +123,25 @@ struct SerieD {
 };
 
 // A declaration item (assessment, incentive, payments…).
-inline void item(int numero, const QString &valor, const QString &tipo = QStringLiteral("1"))
+inline void item(int numero, const QString &valor, const QString &tipo = QStringLiteral("1"),
+                 const QString &periodo = PeriodoFixo)
 {
     executar(QStringLiteral("INSERT INTO PELK_Itens_Declaracao (IE, PERIODO, TIPO_DECLARACAO, NUM_ITEM, VAL_ITEM) "
                             "VALUES (%1, '%2', '%3', %4, %5)")
-                 .arg(ie(), PeriodoFixo, tipo, QString::number(numero), valor));
+                 .arg(ie(), periodo, tipo, QString::number(numero), valor));
+}
+
+// A declaration that passes every check of "Gerar Arquivo": ORIGINAL, NORMAL, opened and
+// assessed under the current version, with movement; its taxpayer (valid phone and e-mail, an
+// activity bound to the annexes) is the one of the header strip.
+inline void declaracaoPronta(const QString &periodo = PeriodoFixo)
+{
+    Contribuinte{}.gravar();
+    Cabecalho c;
+    c.periodo = periodo;
+    c.gravar();
+    item(1, QStringLiteral("100"), QStringLiteral("1"), periodo);
+    definirContribuinte(ie());
 }
 
 // Records what the progress display was told, in order ("mostrar", "10", …, "ocultar").
