@@ -5,6 +5,7 @@
 #include "DialogoImportacao.h"
 #include "FixturaPafEcf.h"
 #include "ImportacoesAnexos.h"
+#include "ConducaoDialogoImportacao.h"
 #include "PelkTeste.h"
 
 #include <QApplication>
@@ -29,40 +30,6 @@ using namespace pelk::importacao;
 namespace paf = pelk::teste::paf;
 
 namespace {
-
-template <typename T>
-T *dlgAnxControle(QWidget *form, const char *nome)
-{
-    T *c = form->findChild<T *>(QLatin1String(nome));
-    if (!c)
-        qWarning() << "sem controle" << nome;
-    return c;
-}
-
-void dlgAnxAbrirPasta(QWidget *form, const QString &pasta)
-{
-    auto *arvore = dlgAnxControle<QTreeView>(form, "Dir1");
-    arvore->setCurrentIndex(qobject_cast<QFileSystemModel *>(arvore->model())->index(pasta));
-}
-
-bool dlgAnxClicarArquivo(QWidget *form, const QString &nome)
-{
-    auto *lista = dlgAnxControle<QListWidget>(form, "File1");
-    const QList<QListWidgetItem *> achados = lista->findItems(nome, Qt::MatchExactly);
-    if (achados.isEmpty())
-        return false;
-    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(achados.first()).center());
-    return true;
-}
-
-QStringList dlgAnxArquivos(QWidget *form)
-{
-    QStringList r;
-    auto *lista = dlgAnxControle<QListWidget>(form, "File1");
-    for (int i = 0; i < lista->count(); ++i)
-        r << lista->item(i)->text();
-    return r;
-}
 
 void dlgAnxCriar(const QString &caminho)
 {
@@ -130,30 +97,30 @@ private slots:
         form.show();
         QCOMPARE(form.objectName(), nome);
         QCOMPARE(form.windowTitle(), QStringLiteral("Importação de Arquivos Anexos PELK"));
-        QCOMPARE(dlgAnxControle<QLabel>(&form, "Label5")->text(), titulo);
-        QVERIFY(dlgAnxControle<QLabel>(&form, "Label5")->font().bold());
-        QCOMPARE(dlgAnxControle<QLabel>(&form, "Label8")->text(), subtitulo);
+        QCOMPARE(teste::dialogo::controle<QLabel>(&form, "Label5")->text(), titulo);
+        QVERIFY(teste::dialogo::controle<QLabel>(&form, "Label5")->font().bold());
+        QCOMPARE(teste::dialogo::controle<QLabel>(&form, "Label8")->text(), subtitulo);
         QVERIFY(!form.findChild<QComboBox *>(QStringLiteral("CmbRegime")));
-        QVERIFY(!dlgAnxControle<QProgressBar>(&form, "Medidor")->isVisible());
+        QVERIFY(!teste::dialogo::controle<QProgressBar>(&form, "Medidor")->isVisible());
         const QSize tamanho = form.sizeHint();
         QVERIFY2(tamanho.width() <= 1366 && tamanho.height() <= 700,
                  qPrintable(QStringLiteral("%1x%2").arg(tamanho.width()).arg(tamanho.height())));
 
-        auto *importar = dlgAnxControle<QPushButton>(&form, "CmdImportar");
-        auto *arquivo = dlgAnxControle<QLineEdit>(&form, "TxtArquivo");
+        auto *importar = teste::dialogo::controle<QPushButton>(&form, "CmdImportar");
+        auto *arquivo = teste::dialogo::controle<QLineEdit>(&form, "TxtArquivo");
         QVERIFY(!importar->isEnabled());
-        dlgAnxAbrirPasta(&form, pasta->path());
-        QCOMPARE(dlgAnxArquivos(&form), (QStringList{QStringLiteral("CAIXA1.TXT"), QStringLiteral("caixa2.txt")}));
+        teste::dialogo::abrirPasta(&form, pasta->path());
+        QCOMPARE(teste::dialogo::arquivos(&form), (QStringList{QStringLiteral("CAIXA1.TXT"), QStringLiteral("caixa2.txt")}));
         QVERIFY(!importar->isEnabled());
-        QVERIFY(dlgAnxClicarArquivo(&form, QStringLiteral("caixa2.txt")));
+        QVERIFY(teste::dialogo::clicarArquivo(&form, QStringLiteral("caixa2.txt")));
         QVERIFY(importar->isEnabled());
         QVERIFY(arquivo->isVisible());
-        QCOMPARE(dlgAnxControle<QLabel>(&form, "Label1")->text(), QStringLiteral("Carregando arquivos ..."));
+        QCOMPARE(teste::dialogo::controle<QLabel>(&form, "Label1")->text(), QStringLiteral("Carregando arquivos ..."));
         QTest::mouseClick(importar, Qt::LeftButton);
         QCOMPARE(caminhos, QStringList{QDir::toNativeSeparators(QDir(pasta->path()).filePath(QStringLiteral("caixa2.txt")))});
         QVERIFY(importar->isEnabled());
 
-        dlgAnxAbrirPasta(&form, QDir(pasta->path()).filePath(QStringLiteral("vazia")));
+        teste::dialogo::abrirPasta(&form, QDir(pasta->path()).filePath(QStringLiteral("vazia")));
         QVERIFY(arquivo->text().isEmpty());
         QVERIFY(!importar->isEnabled());
     }
@@ -191,11 +158,11 @@ private slots:
             legenda = janela->windowTitle();
             modal = janela->isModal() && janela->parentWidget() == &dono;
             semMinMax = !(janela->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-            dlgAnxAbrirPasta(janela, pasta->path());
-            dlgAnxClicarArquivo(janela, QStringLiteral("CAIXA1.TXT"));
-            QTest::mouseClick(dlgAnxControle<QPushButton>(janela, "CmdImportar"), Qt::LeftButton);
+            teste::dialogo::abrirPasta(janela, pasta->path());
+            teste::dialogo::clicarArquivo(janela, QStringLiteral("CAIXA1.TXT"));
+            QTest::mouseClick(teste::dialogo::controle<QPushButton>(janela, "CmdImportar"), Qt::LeftButton);
             fechada = !QApplication::activeModalWidget();
-            QTest::mouseClick(dlgAnxControle<QPushButton>(janela, "CmdSair"), Qt::LeftButton);
+            QTest::mouseClick(teste::dialogo::controle<QPushButton>(janela, "CmdSair"), Qt::LeftButton);
         });
         executarImportacaoModal(DialogoImportacao::Formulario::PafEcf, importador, &dono);
         QCOMPARE(nome, QStringLiteral("Dec0016"));
@@ -230,10 +197,10 @@ private slots:
             QWidget *janela = QApplication::activeModalWidget();
             if (!janela)
                 return;
-            dlgAnxAbrirPasta(janela, pasta->path());
-            dlgAnxClicarArquivo(janela, QStringLiteral("CAIXA1.TXT"));
-            QTest::mouseClick(dlgAnxControle<QPushButton>(janela, "CmdImportar"), Qt::LeftButton);
-            QTest::mouseClick(dlgAnxControle<QPushButton>(janela, "CmdSair"), Qt::LeftButton);
+            teste::dialogo::abrirPasta(janela, pasta->path());
+            teste::dialogo::clicarArquivo(janela, QStringLiteral("CAIXA1.TXT"));
+            QTest::mouseClick(teste::dialogo::controle<QPushButton>(janela, "CmdImportar"), Qt::LeftButton);
+            QTest::mouseClick(teste::dialogo::controle<QPushButton>(janela, "CmdSair"), Qt::LeftButton);
         });
         anexos::abrirImportacaoPafEcf(paf::Chave, &dono);
         QCOMPARE(amb->mensagens().textos(), QStringList{QStringLiteral("Arquivo Importado com sucesso!")});

@@ -7,6 +7,7 @@
 #include "Config.h"
 #include "Contexto.h"
 #include "FixturaDeclaracao.h"
+#include "MensagemPortao.h"
 
 #include <QtTest>
 
@@ -95,21 +96,6 @@ QStringList geraEtapasAteAnexos()
             break;
     }
     return nomes;
-}
-
-QString geraMensagem(int documento, int n)
-{
-    if (documento == 1)
-        return QStringLiteral("Foram encontrado(s) registro(s) inconsistentes na ECF Leitura Z vs Anexo ECF. \r"
-                              "Existe(m) %1 erro(s). Verifique na ficha Anexos ECF, através do botão Anexos PELK. \r"
-                              "Para gerar a Declaração é necessário antes fazer a correção e validação através da"
-                              " ficha de Anexos ECF: ")
-            .arg(n);
-    return QStringLiteral("Foram encontrado(s) registro(s) inconsistentes na Saída Talão vs Anexo Saída Talão. \r"
-                          "Existe(m) %1 erro(s). Verifique na ficha Anexos Saída Talão, através do botão Anexos"
-                          " PELK. \rPara gerar a Declaração é necessário antes fazer a correção e validação através"
-                          " da ficha de Anexos Saída Talão. ")
-        .arg(n);
 }
 
 }  // namespace
@@ -225,7 +211,7 @@ private slots:
         QVERIFY(!r.aprovada);
         QCOMPARE(r.etapa, QStringLiteral("Anexos"));
         QCOMPARE(rodadas, geraEtapasAteAnexos());
-        QCOMPARE(msgs().textos(), QStringList{geraMensagem(documento, quantidade)});
+        QCOMPARE(msgs().textos(), QStringList{teste::mensagemPortao(documento, quantidade)});
         const pelk::Mensagem &m = msgs().mostradas().first();
         QCOMPARE(m.icone, pelk::Icone::Informacao);
         QCOMPARE(m.botoes, pelk::Botoes::Ok);

@@ -4,6 +4,7 @@
 #include "PortoesAnexos.h"
 #include "Erro.h"
 #include "ModPelk.h"
+#include "MensagemPortao.h"
 #include "PelkTeste.h"
 
 #include <QtTest>
@@ -41,21 +42,6 @@ void portaoLog(qint64 ie, int periodo, int documento, int sequencia, int tipoMen
                         .arg(documento)
                         .arg(sequencia)
                         .arg(tipoMensagem));
-}
-
-QString portaoMensagem(DocumentoAnexo documento, int n)
-{
-    if (documento == DocumentoAnexo::Ecf)
-        return QStringLiteral("Foram encontrado(s) registro(s) inconsistentes na ECF Leitura Z vs Anexo ECF. \r"
-                              "Existe(m) %1 erro(s). Verifique na ficha Anexos ECF, através do botão Anexos PELK. \r"
-                              "Para gerar a Declaração é necessário antes fazer a correção e validação através da"
-                              " ficha de Anexos ECF: ")
-            .arg(n);
-    return QStringLiteral("Foram encontrado(s) registro(s) inconsistentes na Saída Talão vs Anexo Saída Talão. \r"
-                          "Existe(m) %1 erro(s). Verifique na ficha Anexos Saída Talão, através do botão Anexos"
-                          " PELK. \rPara gerar a Declaração é necessário antes fazer a correção e validação através"
-                          " da ficha de Anexos Saída Talão. ")
-        .arg(n);
 }
 
 }  // namespace
@@ -135,7 +121,7 @@ private slots:
         } else {
             QVERIFY(!a.aprovado);
             QCOMPARE(a.quantidade, contados);
-            QCOMPARE(a.mensagem, portaoMensagem(documento, contados));
+            QCOMPARE(a.mensagem, teste::mensagemPortao(int(documento), contados));
             QCOMPARE(a.icone, Icone::Informacao);
             QCOMPARE(a.titulo, QStringLiteral("Aviso do Sistema"));
             QCOMPARE(progresso.eventos, (QStringList{"mostrar", "30", "70"}));
@@ -182,7 +168,7 @@ private slots:
             const Achados a = ValidarSerieDAnexo(portaoDeclaracao(201509, energia), p);
             QVERIFY2(a.aprovado == (contados == 0), qPrintable(a.mensagem));
             if (contados > 0)
-                QCOMPARE(a.mensagem, portaoMensagem(DocumentoAnexo::SerieD, contados));
+                QCOMPARE(a.mensagem, teste::mensagemPortao(int(DocumentoAnexo::SerieD), contados));
             else
                 QCOMPARE(p.eventos, (QStringList{"mostrar", "30", "70", "100", "ocultar"}));
         };

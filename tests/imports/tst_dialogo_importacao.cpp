@@ -8,6 +8,7 @@
 #include "ModPelk.h"
 #include "NomesServicos.h"
 #include "PELK_Arquivo.h"
+#include "ConducaoDialogoImportacao.h"
 #include "PelkTeste.h"
 #include "Servicos.h"
 
@@ -55,41 +56,6 @@ void dlgImpGuardarDeclaracao()
 int dlgImpDeclaracoes()
 {
     return teste::contar("SELECT COUNT(*) FROM PELK_DECLARACAO");
-}
-
-template <typename T>
-T *dlgImpControle(QWidget *form, const char *nome)
-{
-    T *c = form->findChild<T *>(QLatin1String(nome));
-    if (!c)
-        qWarning() << "sem controle" << nome;
-    return c;
-}
-
-void dlgImpAbrirPasta(QWidget *form, const QString &pasta)
-{
-    auto *arvore = dlgImpControle<QTreeView>(form, "Dir1");
-    arvore->setCurrentIndex(qobject_cast<QFileSystemModel *>(arvore->model())->index(pasta));
-}
-
-// Clicks the file of that name in the file list; false when the list does not show it.
-bool dlgImpClicarArquivo(QWidget *form, const QString &nome)
-{
-    auto *lista = dlgImpControle<QListWidget>(form, "File1");
-    const QList<QListWidgetItem *> achados = lista->findItems(nome, Qt::MatchExactly);
-    if (achados.isEmpty())
-        return false;
-    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(achados.first()).center());
-    return true;
-}
-
-QStringList dlgImpArquivos(QWidget *form)
-{
-    QStringList r;
-    auto *lista = dlgImpControle<QListWidget>(form, "File1");
-    for (int i = 0; i < lista->count(); ++i)
-        r << lista->item(i)->text();
-    return r;
 }
 
 }  // namespace
@@ -160,17 +126,17 @@ private slots:
         QWidget *form = abrirFormulario(servicos::nomes::ImportacaoDeclaracao);
         QVERIFY(form);
         QCOMPARE(form->windowTitle(), ModPelk::TituloPrograma);
-        auto *importar = dlgImpControle<QPushButton>(form, "CmdImportar");
-        auto *arquivo = dlgImpControle<QLineEdit>(form, "TxtArquivo");
+        auto *importar = teste::dialogo::controle<QPushButton>(form, "CmdImportar");
+        auto *arquivo = teste::dialogo::controle<QLineEdit>(form, "TxtArquivo");
         QVERIFY(!importar->isEnabled());
 
-        dlgImpAbrirPasta(form, pasta->path());
-        QCOMPARE(dlgImpArquivos(form), QStringList{copia});
+        teste::dialogo::abrirPasta(form, pasta->path());
+        QCOMPARE(teste::dialogo::arquivos(form), QStringList{copia});
         QVERIFY(!importar->isEnabled());
-        QVERIFY(dlgImpClicarArquivo(form, copia));
+        QVERIFY(teste::dialogo::clicarArquivo(form, copia));
         QCOMPARE(arquivo->text(), copia);
         QVERIFY(importar->isEnabled());
-        QVERIFY(dlgImpControle<QLabel>(form, "Label1")->isVisible());
+        QVERIFY(teste::dialogo::controle<QLabel>(form, "Label1")->isVisible());
 
         QTest::mouseClick(importar, Qt::LeftButton);
         QCOMPARE(amb->mensagens().textos(), QStringList{DlgImpSucesso});
@@ -181,23 +147,23 @@ private slots:
         QVERIFY(form->isVisible());
         QCOMPARE(arquivo->text(), copia);
         QVERIFY(importar->isEnabled());
-        QVERIFY(!dlgImpControle<QProgressBar>(form, "Medidor")->isVisible());
+        QVERIFY(!teste::dialogo::controle<QProgressBar>(form, "Medidor")->isVisible());
 
         // A folder without a matching file: nothing to choose, nothing to import.
-        dlgImpAbrirPasta(form, QDir(pasta->path()).filePath(QStringLiteral("vazia")));
-        QCOMPARE(dlgImpArquivos(form), QStringList());
+        teste::dialogo::abrirPasta(form, QDir(pasta->path()).filePath(QStringLiteral("vazia")));
+        QCOMPARE(teste::dialogo::arquivos(form), QStringList());
         QVERIFY(arquivo->text().isEmpty());
         QVERIFY(!importar->isEnabled());
         QVERIFY(!arquivo->isVisible());
 
         // "&Cancelar" closes the form; the next opening starts with no file chosen.
         QPointer<QWidget> aberto(form);
-        QTest::mouseClick(dlgImpControle<QPushButton>(form, "CmdSair"), Qt::LeftButton);
+        QTest::mouseClick(teste::dialogo::controle<QPushButton>(form, "CmdSair"), Qt::LeftButton);
         QTRY_VERIFY(!aberto);
         form = abrirFormulario(servicos::nomes::ImportacaoDeclaracao);
         QVERIFY(form);
-        QVERIFY(dlgImpControle<QLineEdit>(form, "TxtArquivo")->text().isEmpty());
-        QVERIFY(!dlgImpControle<QPushButton>(form, "CmdImportar")->isEnabled());
+        QVERIFY(teste::dialogo::controle<QLineEdit>(form, "TxtArquivo")->text().isEmpty());
+        QVERIFY(!teste::dialogo::controle<QPushButton>(form, "CmdImportar")->isEnabled());
     }
 
     // A file refused at one of its lines: the box names the line and the field, and neither the
@@ -225,9 +191,9 @@ private slots:
                                    return importarArquivoDeclaracao(c, p);
                                });
         form.show();
-        dlgImpAbrirPasta(&form, pasta->path());
-        QVERIFY(dlgImpClicarArquivo(&form, copia));
-        QTest::mouseClick(dlgImpControle<QPushButton>(&form, "CmdImportar"), Qt::LeftButton);
+        teste::dialogo::abrirPasta(&form, pasta->path());
+        QVERIFY(teste::dialogo::clicarArquivo(&form, copia));
+        QTest::mouseClick(teste::dialogo::controle<QPushButton>(&form, "CmdImportar"), Qt::LeftButton);
 
         const auto &caixas = amb->mensagens().mostradas();
         QCOMPARE(caixas.size(), 1);
@@ -237,7 +203,7 @@ private slots:
         QCOMPARE(caixas[0].icone, Icone::Informacao);
         QCOMPARE(dlgImpDeclaracoes(), 0);
         QCOMPARE(teste::contar("SELECT COUNT(*) FROM PELK_CONTRIBUINTE WHERE IE = 281234566"), 0);
-        QVERIFY(!dlgImpControle<QProgressBar>(&form, "Medidor")->isVisible());
+        QVERIFY(!teste::dialogo::controle<QProgressBar>(&form, "Medidor")->isVisible());
     }
 
     // "&Cancelar" pressed while the import runs stops it at its next line and rolls it back; the
@@ -254,18 +220,18 @@ private slots:
             [&](const QString &c, const QString &, const Progresso &p) {
                 return importarArquivoDeclaracao(c, [&](qint64 lidos, qint64 total) {
                     if (chamadas++ == 0) {
-                        importarDurante = dlgImpControle<QPushButton>(formulario, "CmdImportar")->isEnabled();
-                        medidorDurante = dlgImpControle<QProgressBar>(formulario, "Medidor")->isVisible();
-                        QTest::mouseClick(dlgImpControle<QPushButton>(formulario, "CmdSair"), Qt::LeftButton);
+                        importarDurante = teste::dialogo::controle<QPushButton>(formulario, "CmdImportar")->isEnabled();
+                        medidorDurante = teste::dialogo::controle<QProgressBar>(formulario, "Medidor")->isVisible();
+                        QTest::mouseClick(teste::dialogo::controle<QPushButton>(formulario, "CmdSair"), Qt::LeftButton);
                     }
                     return p(lidos, total);
                 });
             });
         formulario = form;
         form->show();
-        dlgImpAbrirPasta(form, pasta->path());
-        QVERIFY(dlgImpClicarArquivo(form, copia));
-        QTest::mouseClick(dlgImpControle<QPushButton>(form, "CmdImportar"), Qt::LeftButton);
+        teste::dialogo::abrirPasta(form, pasta->path());
+        QVERIFY(teste::dialogo::clicarArquivo(form, copia));
+        QTest::mouseClick(teste::dialogo::controle<QPushButton>(form, "CmdImportar"), Qt::LeftButton);
 
         QCOMPARE(chamadas, 1);
         QVERIFY(!importarDurante);
@@ -277,7 +243,7 @@ private slots:
         QApplication::processEvents();
         QVERIFY(formulario);
         QVERIFY(form->isVisible());
-        QVERIFY(dlgImpControle<QPushButton>(form, "CmdImportar")->isEnabled());
+        QVERIFY(teste::dialogo::controle<QPushButton>(form, "CmdImportar")->isEnabled());
         delete form;
     }
 
@@ -306,8 +272,8 @@ private slots:
                                });
         form.show();
         QCOMPARE(form.objectName(), QStringLiteral("dec0008"));
-        QCOMPARE(dlgImpControle<QLabel>(&form, "Label5")->text(), QStringLiteral("Importação de Arquivo Sintegra"));
-        auto *regime = dlgImpControle<QComboBox>(&form, "CmbRegime");
+        QCOMPARE(teste::dialogo::controle<QLabel>(&form, "Label5")->text(), QStringLiteral("Importação de Arquivo Sintegra"));
+        auto *regime = teste::dialogo::controle<QComboBox>(&form, "CmbRegime");
         QCOMPARE(regime->currentIndex(), -1);
         QCOMPARE(regime->count(), 7);
         QCOMPARE(regime->itemText(6), QStringLiteral("7 - ATACADISTA SAIDAS"));
@@ -315,10 +281,10 @@ private slots:
         QVERIFY2(tamanho.width() <= 1366 && tamanho.height() <= 700,
                  qPrintable(QStringLiteral("%1x%2").arg(tamanho.width()).arg(tamanho.height())));
 
-        dlgImpAbrirPasta(&form, pasta->path());
-        QCOMPARE(dlgImpArquivos(&form), QStringList{QStringLiteral("SINTEGRA.TXT")});
-        QVERIFY(dlgImpClicarArquivo(&form, QStringLiteral("SINTEGRA.TXT")));
-        auto *importar = dlgImpControle<QPushButton>(&form, "CmdImportar");
+        teste::dialogo::abrirPasta(&form, pasta->path());
+        QCOMPARE(teste::dialogo::arquivos(&form), QStringList{QStringLiteral("SINTEGRA.TXT")});
+        QVERIFY(teste::dialogo::clicarArquivo(&form, QStringLiteral("SINTEGRA.TXT")));
+        auto *importar = teste::dialogo::controle<QPushButton>(&form, "CmdImportar");
         QTest::mouseClick(importar, Qt::LeftButton);
         QCOMPARE(amb->mensagens().textos(), QStringList{QStringLiteral("Informe o Regime de Apuração do contribuinte")});
         QCOMPARE(amb->mensagens().mostradas()[0].icone, Icone::Critico);
@@ -347,7 +313,7 @@ private slots:
         QCOMPARE(janelas[0]->widget()->objectName(), QStringLiteral("dec0012"));
         QVERIFY(!(janelas[0]->windowFlags() & Qt::WindowCloseButtonHint));
         QVERIFY(!(janelas[0]->windowFlags() & Qt::WindowSystemMenuHint));
-        QTest::mouseClick(dlgImpControle<QPushButton>(janelas[0], "CmdSair"), Qt::LeftButton);
+        QTest::mouseClick(teste::dialogo::controle<QPushButton>(janelas[0], "CmdSair"), Qt::LeftButton);
         QTRY_VERIFY(area.subWindowList().isEmpty());
     }
 
