@@ -87,18 +87,13 @@ void infoCabecalho(Secao &s)
     s.altura = 2880;
     auto rot = [&](const char *nome, int x, int y, int l, int a, const char *texto, double pt, bool negrito,
                    Alinhamento al, const QString &familia = QStringLiteral("Arial")) -> ControleTexto & {
-        auto &r = s.adicionarRotulo(QLatin1String(nome), QRect(x, y, l, a), QString::fromUtf8(texto));
+        auto &r = estilo(s.adicionarRotulo(QLatin1String(nome), QRect(x, y, l, a), QString::fromUtf8(texto)), pt,
+                         negrito, al);
         r.fonte.familia = familia;
-        r.fonte.tamanho = pt;
-        r.fonte.negrito = negrito;
-        r.alinhamento = al;
         return r;
     };
     auto fld = [&](const char *nome, int x, int y, int l, int a, Alinhamento al) {
-        auto &c = s.adicionarCampo(QLatin1String(nome), QRect(x, y, l, a));
-        c.fonte.tamanho = 8.5;
-        c.fonte.negrito = true;
-        c.alinhamento = al;
+        estilo(s.adicionarCampo(QLatin1String(nome), QRect(x, y, l, a)), 8.5, true, al);
     };
     const auto E = Alinhamento::Esquerda;
     const auto C = Alinhamento::Centro;
