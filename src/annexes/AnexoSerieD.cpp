@@ -108,6 +108,12 @@ public:
     void zerarResumo();
     void recarregarFaixa();
     bool faixaSelecionada() const { return !m_txtDataEmissao->text().isEmpty(); }
+    // The invoice the range boxes and the typed number name: its key set on the record (created on
+    // first use), and the key's parts as the record's lookups take them.
+    struct ChaveNota {
+        QString modelo, serie, subSerie, data, numero;
+    };
+    ChaveNota chaveDaNota(const QString &numero);
     // An amount box read for saving; raises the procedure's error for a text that is no amount.
     std::optional<Moeda> valorDaCaixa(int indice);
     int indiceCaixa(QObject *o) const;
@@ -582,6 +588,25 @@ std::optional<Moeda> AnexoSerieD::Impl::valorDaCaixa(int indice)
 
 // ---- saving -----------------------------------------------------------------------------------
 
+AnexoSerieD::Impl::ChaveNota AnexoSerieD::Impl::chaveDaNota(const QString &numero)
+{
+    if (!objSerieDDetalhe)
+        objSerieDDetalhe = std::make_unique<PELK_SerieD_Detalhe>();
+    PELK_SerieD_Detalhe &nota = *objSerieDDetalhe;
+    const double numeroNF = numeroInicial(numero);
+    const ChaveNota k{Txt3Modelo->text(), ModPelk::Trim(Txt3Serie->text()), ModPelk::Trim(Txt3SubSerie->text()),
+                      m_txtDataEmissao->text(), textoNumero(numeroNF)};
+    nota.setIE(qint32(m_chave.ie));
+    nota.setPeriodo(m_chave.periodo.numero());
+    nota.setTipoDeclaracao(qint16(m_chave.tipo));
+    nota.setModelo(k.modelo);
+    nota.setSerie(k.serie);
+    nota.setSubSerie(k.subSerie);
+    nota.setNumeroNF(numeroNF);
+    nota.setDataEmissao(k.data);
+    return k;
+}
+
 void AnexoSerieD::Impl::cmdAdd_Click()
 {
     try {
@@ -614,23 +639,8 @@ void AnexoSerieD::Impl::cmdAdd_Click()
                 return;
         }
 
-        if (!objSerieDDetalhe)
-            objSerieDDetalhe = std::make_unique<PELK_SerieD_Detalhe>();
+        const auto [modelo, serie, subSerie, data, textoNF] = chaveDaNota(numero);
         PELK_SerieD_Detalhe &nota = *objSerieDDetalhe;
-        const double numeroNF = numeroInicial(numero);
-        const QString modelo = Txt3Modelo->text();
-        const QString serie = ModPelk::Trim(Txt3Serie->text());
-        const QString subSerie = ModPelk::Trim(Txt3SubSerie->text());
-        const QString data = m_txtDataEmissao->text();
-        const QString textoNF = textoNumero(numeroNF);
-        nota.setIE(qint32(m_chave.ie));
-        nota.setPeriodo(m_chave.periodo.numero());
-        nota.setTipoDeclaracao(qint16(m_chave.tipo));
-        nota.setModelo(modelo);
-        nota.setSerie(serie);
-        nota.setSubSerie(subSerie);
-        nota.setNumeroNF(numeroNF);
-        nota.setDataEmissao(data);
 
         const bool existe = nota.Buscar(strIE(), strPeriodo(), strTipo(), modelo, serie, subSerie, data, textoNF, 0);
         const TotaisTalao armazenada =
@@ -698,23 +708,8 @@ void AnexoSerieD::Impl::cmdExcluir_Click()
         const QString numero = txtTalaoDetalhe[CaixaNumero]->text();
         if (!faixaSelecionada() || numero.isEmpty())
             return;
-        if (!objSerieDDetalhe)
-            objSerieDDetalhe = std::make_unique<PELK_SerieD_Detalhe>();
+        const auto [modelo, serie, subSerie, data, textoNF] = chaveDaNota(numero);
         PELK_SerieD_Detalhe &nota = *objSerieDDetalhe;
-        const double numeroNF = numeroInicial(numero);
-        const QString textoNF = textoNumero(numeroNF);
-        const QString modelo = Txt3Modelo->text();
-        const QString serie = ModPelk::Trim(Txt3Serie->text());
-        const QString subSerie = ModPelk::Trim(Txt3SubSerie->text());
-        const QString data = m_txtDataEmissao->text();
-        nota.setIE(qint32(m_chave.ie));
-        nota.setPeriodo(m_chave.periodo.numero());
-        nota.setTipoDeclaracao(qint16(m_chave.tipo));
-        nota.setModelo(modelo);
-        nota.setSerie(serie);
-        nota.setSubSerie(subSerie);
-        nota.setNumeroNF(numeroNF);
-        nota.setDataEmissao(data);
 
         if (MsgBox(QStringLiteral("Deseja Realmente Excluir a Nota Fiscal Talão: ") + textoNF
                        + QStringLiteral(" Modelo:") + modelo + QStringLiteral(" Serie: ") + serie
