@@ -601,15 +601,22 @@ void MDIPELK::Arrange(int modo)
         return;
     }
     // One under the other, each as wide as the area; the last one takes what the division
-    // leaves, so that together they reach the area's bottom.
+    // leaves, so that together they reach the area's bottom. A form is never made smaller than
+    // its controls need: when the share is too small for it, it keeps that size and moves up
+    // over the one before, staying inside the area, rather than being cut.
     const QRect r = m_area->viewport()->rect();
     const int altura = r.height() / int(visiveis.size());
     int y = 0;
     for (QMdiSubWindow *j : std::as_const(visiveis)) {
         const bool ultima = j == visiveis.last();
-        j->setGeometry(0, y, r.width(), ultima ? qMax(altura, r.height() - y) : altura);
-        y += j->height();
+        const QSize minimo = j->minimumSizeHint().expandedTo(j->minimumSize());
+        const int h = qMax(minimo.height(), ultima ? qMax(altura, r.height() - y) : altura);
+        const int topo = qMax(0, qMin(y, r.height() - h));
+        j->setGeometry(0, topo, qMax(minimo.width(), r.width()), h);
+        y = topo + h;
     }
+    if (QMdiSubWindow *ativa = m_area->activeSubWindow(); ativa && visiveis.contains(ativa))
+        ativa->raise();
 }
 
 void MDIPELK::Toolbar1_ButtonClick(int indice)

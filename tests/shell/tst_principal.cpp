@@ -336,6 +336,36 @@ private slots:
         QCOMPARE(a->y(), 0);
         QCOMPARE(b->y(), a->height());
 
+        // Forms that need more than their share keep what their controls need, inside the area,
+        // the later one over the one before; the active one on top.
+        auto formAlto = [j] {
+            auto *form = new QWidget;
+            auto *controles = new QWidget;
+            controles->setMinimumHeight(j->area()->viewport()->height() * 2 / 3);
+            (new QVBoxLayout(form))->addWidget(controles);
+            return form;
+        };
+        QWidget *alto1 = formAlto();
+        QWidget *alto2 = formAlto();
+        QMdiSubWindow *c = j->adicionarFilha(alto1);
+        QMdiSubWindow *d = j->adicionarFilha(alto2);
+        a->hide();
+        b->hide();
+        c->show();
+        d->show();
+        j->area()->setActiveSubWindow(d);
+        QVERIFY(servicos::executar(shell::entradas::LadoALado));
+        for (QMdiSubWindow *s : {c, d}) {
+            QVERIFY(s->widget()->height() >= s->widget()->minimumSizeHint().height());
+            QVERIFY(s->geometry().bottom() < j->area()->viewport()->height());
+            QVERIFY(s->y() >= 0);
+        }
+        QCOMPARE(c->y(), 0);
+        QCOMPARE(d->geometry().bottom(), j->area()->viewport()->height() - 1);
+        QCOMPARE(j->area()->subWindowList(QMdiArea::StackingOrder).last(), d);
+        c->hide();
+        d->hide();
+
         // Showing the selection through its entry empties the header.
         QVERIFY(servicos::executar(shell::entradas::SelecaoContribuintes));
         QVERIFY(apoio::subjanela(j, "DEC0002")->isVisible());
