@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -97,6 +98,15 @@ QString caminhoCopiaCompactada(const QString &caminhoBanco)
                                               : QStringLiteral("PELKBDOK.") + sufixo);
 }
 
+void removerSobrasCompactacao(const QString &caminhoBanco)
+{
+    const QString copia = caminhoCopiaCompactada(caminhoBanco);
+    // A copy the engine was writing when it stopped has its journal beside it.
+    for (const QLatin1String sufixo : {QLatin1String("-journal"), QLatin1String("-wal"), QLatin1String("-shm")})
+        QFile::remove(copia + sufixo);
+    QFile::remove(copia);
+}
+
 ResultadoCompactacao compactarBanco(const QString &caminhoBanco, const std::function<void(const QString &)> &aposCopia)
 {
     const QString nativo = QDir::toNativeSeparators(caminhoBanco);
@@ -113,10 +123,14 @@ ResultadoCompactacao compactarBanco(const QString &caminhoBanco, const std::func
     }
 
     const QString copia = caminhoCopiaCompactada(caminhoBanco);
-    if (QFileInfo::exists(copia) && !QFile::remove(copia))
+    removerSobrasCompactacao(caminhoBanco);
+    if (QFileInfo::exists(copia))
         return falhou(FalhaCompactacao::Outra,
                       QStringLiteral("Não foi possível apagar o arquivo %1.").arg(QDir::toNativeSeparators(copia)));
 
+    // From here on the copy is ours: whatever way this ends short of the rename, the copy goes
+    // with it. A partial one may fill the very disk the database needs to save.
+    auto semSobras = qScopeGuard([&caminhoBanco] { removerSobrasCompactacao(caminhoBanco); });
     QString erro;
     if (!escreverCopia(caminhoBanco, copia, erro))
         return falhou(FalhaCompactacao::Outra, erro);
@@ -138,6 +152,7 @@ ResultadoCompactacao compactarBanco(const QString &caminhoBanco, const std::func
     // file or the whole copy, never neither.
     if (std::rename(QFile::encodeName(copia).constData(), QFile::encodeName(caminhoBanco).constData()) != 0)
         return falhou(FalhaCompactacao::Outra, QString::fromLocal8Bit(std::strerror(errno)));
+    semSobras.dismiss();
     gravarPastaNoDisco(QFileInfo(caminhoBanco).absolutePath());
     return {};
 }

@@ -24,10 +24,16 @@ struct ResultadoCompactacao {
 // "PELKBDOK".
 QString caminhoCopiaCompactada(const QString &caminhoBanco);
 
-// Compacts the database file at `caminhoBanco`. A copy left by an earlier failure is deleted
-// first. On failure the database file is exactly as it was; a copy written before the failure
-// is left beside it (the next compaction deletes it). `aposCopia`, when given, runs on the
-// copy's path after the engine wrote it and before it is judged (tests damage it there).
+// Removes the compacted copy of `caminhoBanco` and the engine's journal files of it: what a
+// compaction that failed, or that was cut short, left beside the database. The database itself
+// and its own journal are not touched.
+void removerSobrasCompactacao(const QString &caminhoBanco);
+
+// Compacts the database file at `caminhoBanco`. What an earlier compaction left is deleted
+// first. On failure the database file is exactly as it was and no copy is left beside it (a
+// partial copy may be as large as the database, on a disk that has just run full).
+// `aposCopia`, when given, runs on the copy's path after the engine wrote it and before it is
+// judged (tests damage it there).
 ResultadoCompactacao compactarBanco(const QString &caminhoBanco,
                                     const std::function<void(const QString &)> &aposCopia = {});
 

@@ -1,6 +1,6 @@
-// The database compaction: a smaller file holding the same rows, the database untouched by
-// every failure, the connection open on every way out of the form, and the guard against a
-// second compaction.
+// The database compaction: a smaller file holding the same rows, the database untouched and no
+// copy left by every failure, the connection open on every way out of the form, and the guard
+// against a second compaction.
 #include "ProgramaTestes.h"
 #include "Compactacao.h"
 #include "Config.h"
@@ -16,6 +16,9 @@
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
+#include <csignal>
+#include <optional>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace pelk;
@@ -49,6 +52,28 @@ QMap<QString, int> compContagens()
         c.insert(t, teste::contar(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(t)));
     return c;
 }
+
+// Writes past `limite` bytes of any file fail as on a full disk, for as long as this lives.
+class CompDiscoCheio {
+public:
+    explicit CompDiscoCheio(rlim_t limite)
+    {
+        m_sinal = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_antes);
+        rlimit r = m_antes;
+        r.rlim_cur = limite;
+        ::setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~CompDiscoCheio()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_antes);
+        std::signal(SIGXFSZ, m_sinal);
+    }
+
+private:
+    rlimit m_antes{};
+    void (*m_sinal)(int) = nullptr;
+};
 
 Dec0080 *compFormAberto()
 {
@@ -127,14 +152,16 @@ private slots:
         QVERIFY(msgs().mostradas().isEmpty());
     }
 
-    // Whatever fails, the database file keeps every byte it had.
+    // Whatever fails, the database file keeps every byte it had, and no copy of it is left
+    // beside it (only a folder of that name that was there before).
     void falhaDeixaOBancoComoEstava_data()
     {
         QTest::addColumn<QString>("caso");
         QTest::addColumn<int>("falha");
         QTest::addColumn<bool>("copiaFica");
         const int outra = int(FalhaCompactacao::Outra);
-        QTest::newRow("cópia que não passa na verificação") << "danificar" << outra << true;
+        QTest::newRow("cópia que não passa na verificação") << "danificar" << outra << false;
+        QTest::newRow("disco cheio no meio da cópia") << "discoCheio" << outra << false;
         QTest::newRow("cópia anterior que não se apaga") << "pastaNoLugar" << outra << true;
         QTest::newRow("pasta sem escrita") << "semEscrita" << outra << false;
         QTest::newRow("banco de outro programa") << "alheio" << int(FalhaCompactacao::FormatoNaoReconhecido) << false;
@@ -181,7 +208,12 @@ private slots:
         if (caso == QLatin1String("semEscrita"))
             QVERIFY(QFile::setPermissions(pasta, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
 
+        // The copy is far larger than the limit: the engine stops partway, its journal beside it.
+        std::optional<CompDiscoCheio> cheio;
+        if (caso == QLatin1String("discoCheio"))
+            cheio.emplace(32 * 1024);
         const ResultadoCompactacao r = compactarBanco(banco, aposCopia);
+        cheio.reset();
         if (caso == QLatin1String("semEscrita"))
             QFile::setPermissions(pasta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
@@ -190,6 +222,7 @@ private slots:
             QVERIFY(!r.descricao.isEmpty());
         QCOMPARE(compBytes(banco), antes);
         QCOMPARE(QFileInfo::exists(copia), copiaFica);
+        QCOMPARE(QDir(pasta).entryList({QStringLiteral("PELKBDOK.db-*")}, QDir::Files), QStringList());
     }
 
     void okPeloFormulario()
