@@ -15,6 +15,7 @@
 #include "RegistroTransmissao.h"
 #include "RptICMS.h"
 #include "Shell.h"
+#include "Sobras.h"
 #include "dec0020.h"
 
 #include <QApplication>
@@ -50,5 +51,8 @@ int main(int argc, char *argv[])
     splash->show();
     if (!splash->Form_Activate())
         return 1;
+    // The database is open and the data folder locked to this instance: whatever a utility left
+    // there is from a run that did not finish.
+    pelk::utilitarios::removerSobrasUtilitarios();
     return app.exec();
 }

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTime>
@@ -30,6 +31,21 @@ constexpr qint32 ErroAcessoArquivo = 75;
 constexpr qint32 ErroConteudo = 13;
 
 constexpr qint64 Bloco = 64 * 1024;
+
+const QFileDevice::Permissions SoDono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// A piece or descriptor holds the whole database: it is made anew, readable by its owner only
+// from its first byte, whatever the umask or the rights of an older file of the same name.
+bool criarSoDono(QFile &f)
+{
+    QFile::remove(f.fileName());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate, SoDono))
+        return false;
+    // For a file that could not be removed. A medium without rights (a FAT pen drive) refuses
+    // them, and the copy is no less good there.
+    f.setPermissions(SoDono);
+    return true;
+}
 
 QByteArray codificar(const QString &texto)
 {
@@ -297,7 +313,7 @@ bool fg_SplitFile(const QString &caminho, qint32 primeiro, qint16 &qtd, const QS
         for (qint64 k = 0; k < n; ++k) {
             const qint32 bytes = qint32(qMin<qint64>(tamanho, l - k * tamanho));
             QFile pedaco(nomePedaco(caminho, qint32(primeiro + k)));
-            if (!pedaco.open(QIODevice::WriteOnly | QIODevice::Truncate) || pedaco.write(PedacoArquivo::cabecalho(bytes)) != 10
+            if (!criarSoDono(pedaco) || pedaco.write(PedacoArquivo::cabecalho(bytes)) != 10
                 || !transferir(origem, &pedaco, nullptr, bytes) || pedaco.write(PedacoArquivo::rodape(bytes)) != 4
                 || !pedaco.flush())
                 PELK_RAISE(ErroAcessoArquivo, QStringLiteral("mod_Util.fg_SplitFile"),
@@ -314,7 +330,7 @@ bool fg_SplitFile(const QString &caminho, qint32 primeiro, qint16 &qtd, const QS
         d.HoraDivisao = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
         QFile tpl(fg_SubstString(caminho, QStringLiteral(".zip"), QStringLiteral(".tpl")));
         const QByteArray registro = d.gravar();
-        if (!tpl.open(QIODevice::WriteOnly | QIODevice::Truncate) || tpl.write(registro) != registro.size() || !tpl.flush())
+        if (!criarSoDono(tpl) || tpl.write(registro) != registro.size() || !tpl.flush())
             PELK_RAISE(ErroAcessoArquivo, QStringLiteral("mod_Util.fg_SplitFile"),
                        QStringLiteral("Não foi possível gravar o arquivo %1.").arg(QDir::toNativeSeparators(tpl.fileName())));
         return true;
@@ -482,23 +498,48 @@ Extracao extrairEntrada(const QString &zip, const QString &nomeEntrada, const QS
     return r;
 }
 
-bool bancoUtilizavel(const QString &caminho, QString &motivo)
+bool bancoUtilizavel(const QString &caminho, QString &motivo, bool versaoAnterior)
 {
     // The judgement the program passes on its database at start.
-    switch (examinarArquivoBanco(caminho)) {
-    case ConteudoBanco::Nosso:
+    const ConteudoBanco conteudo = examinarArquivoBanco(caminho);
+    if (conteudo == ConteudoBanco::Nosso)
         return true;
+    // The previous version's database is of another format: to this version it looks damaged.
+    if (versaoAnterior) {
+        motivo = QStringLiteral("O banco de dados desta cópia de segurança não pode ser aberto por esta versão do "
+                                "programa.");
+        return false;
+    }
+    switch (conteudo) {
     case ConteudoBanco::Alheio:
     case ConteudoBanco::Vazio:
         motivo = QStringLiteral("O arquivo desta cópia de segurança não é um banco de dados do PELK.");
-        return false;
+        break;
     case ConteudoBanco::Danificado:
-    case ConteudoBanco::Ilegivel:
+        motivo = QStringLiteral("O banco de dados guardado nesta cópia de segurança está danificado.");
+        break;
+    default:
+        motivo = QStringLiteral("Não foi possível ler o banco de dados guardado nesta cópia de segurança.");
         break;
     }
-    motivo = QStringLiteral("O banco de dados desta cópia de segurança não pode ser aberto por esta versão do "
-                            "programa.");
     return false;
+}
+
+void removerSobrasCopia(const QString &pasta)
+{
+    // By name only: the pieces are "PELKBD." and a number; libzip writes the archive under its
+    // name, a point and six characters before it puts it in place; the engine's journal sits
+    // beside the work copy while the copy is written. PELKBD.db and PELKBD.db-journal are none
+    // of these.
+    const auto e = [](const QString &nome) { return QRegularExpression::escape(nome); };
+    static const QRegularExpression sobra(
+        QStringLiteral("^(?:PELKBD\\.\\d{3,}|%1|%1\\..+|%2|(?:%3|%4)(?:-journal|-wal|-shm)?)$")
+            .arg(e(NomeArquivoZip), e(NomeDescritor), e(NomeCopiaTrabalho), e(NomeRestauradoTrabalho)));
+    const QDir d(pasta);
+    const QStringList nomes = d.entryList({QStringLiteral("PELKBD.*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &nome : nomes)
+        if (sobra.match(nome).hasMatch())
+            QFile::remove(d.filePath(nome));
 }
 
 // ---- backup and restore --------------------------------------------------------------------------
@@ -506,9 +547,10 @@ bool bancoUtilizavel(const QString &caminho, QString &motivo)
 bool gerarConjunto(const QString &banco, const QString &pasta, const QString &destino, qint16 &qtd)
 {
     qtd = 0;
+    removerSobrasCopia(pasta);
     const QDir dir(pasta);
     const QString zip = dir.filePath(NomeArquivoZip);
-    const QString copia = dir.filePath(QStringLiteral("PELKBD.copia.tmp"));
+    const QString copia = dir.filePath(NomeCopiaTrabalho);
     QString erro;
     bool ok = copiarBanco(banco, copia, erro);
     if (!ok)
@@ -543,8 +585,12 @@ bool copiarConjunto(const QString &pastaTrabalho, const QString &pastaDestino, q
     for (qint16 k = 0; k < qtd; ++k)
         nomes << mod_Util::nomePedaco(NomeArquivoZip, k);
     for (const QString &nome : std::as_const(nomes)) {
-        QFile::remove(para.filePath(nome));
-        if (!QFile::copy(de.filePath(nome), para.filePath(nome))) {
+        QFile origem(de.filePath(nome));
+        QFile copia(para.filePath(nome));
+        const bool ok = origem.open(QIODevice::ReadOnly) && criarSoDono(copia)
+                        && transferir(origem, &copia, nullptr, origem.size()) && copia.flush();
+        copia.close();
+        if (!ok) {
             mod_Util::fg_MsgBoxPadrao(ErroAcessoArquivo, nome);
             return false;
         }
@@ -571,10 +617,11 @@ bool restaurarConjunto(const QString &pastaOrigem, const QString &banco)
     QFile::remove(zip);
     if (!mod_Util::fg_JuntarArquivo(descritor, zip))
         return false;
-    const QString novo = pasta.filePath(QStringLiteral("PELKBD.restaurado.tmp"));
+    const QString novo = pasta.filePath(NomeRestauradoTrabalho);
     QString erro;
     Extracao r = extrairEntrada(zip, info.fileName(), novo, erro);
-    if (r == Extracao::SemEntrada)   // a set of the previous version: judged below like any other
+    const bool versaoAnterior = r == Extracao::SemEntrada;
+    if (versaoAnterior)   // a set of the previous version: judged below, and told apart from a damaged one
         r = extrairEntrada(zip, NomeEntradaAntiga, novo, erro);
     QFile::remove(zip);
     if (r == Extracao::Danificado || r == Extracao::SemEntrada) {
@@ -587,7 +634,7 @@ bool restaurarConjunto(const QString &pastaOrigem, const QString &banco)
         return false;
     }
     QString motivo;
-    if (!bancoUtilizavel(novo, motivo)) {
+    if (!bancoUtilizavel(novo, motivo, versaoAnterior)) {
         QFile::remove(novo);
         MsgBox(motivo + QStringLiteral("Impossível restaurar o banco."), Botoes::Ok, Icone::Exclamacao,
                QStringLiteral("Erro"));

@@ -18,6 +18,10 @@ inline const QString NomeArquivoZip = QStringLiteral("PELKBD.zip");
 inline const QString NomeDescritor = QStringLiteral("PELKBD.tpl");
 // Entry of a set made by the previous version of the program (a database SQLite cannot open).
 inline const QString NomeEntradaAntiga = QStringLiteral("PELKBD.mdb");
+// Work files in the data folder: the consistent copy a backup zips, and the database a restore
+// extracts before it is judged.
+inline const QString NomeCopiaTrabalho = QStringLiteral("PELKBD.copia.tmp");
+inline const QString NomeRestauradoTrabalho = QStringLiteral("PELKBD.restaurado.tmp");
 
 // The descriptor record, as it lies in PELKBD.tpl (little-endian, no padding).
 struct DescritorDivisao {
@@ -56,8 +60,9 @@ QString fg_SubstString(const QString &texto, const QString &procurar, const QStr
 // Name of piece `numero` of the set whose archive is `caminhoZip` ("…\PELKBD.000").
 QString nomePedaco(const QString &caminhoZip, qint32 numero);
 
-// Splits the archive into pieces of `tamanho` bytes beside it and writes the descriptor, streaming.
-// `qtd` gets the piece count. False (after a box) when anything could not be written.
+// Splits the archive into pieces of `tamanho` bytes beside it and writes the descriptor, streaming;
+// every piece and the descriptor are made readable by their owner only (they hold the whole
+// database). `qtd` gets the piece count. False (after a box) when anything could not be written.
 bool fg_SplitFile(const QString &caminho, qint32 primeiro, qint16 &qtd, const QString &destino,
                   qint32 tamanho);
 
@@ -85,15 +90,24 @@ enum class Extracao { Ok, SemEntrada, Danificado, FalhaEscrita };
 Extracao extrairEntrada(const QString &zip, const QString &nomeEntrada, const QString &destino, QString &erro);
 
 // Whether `caminho` is a database of the program that opens and passes SQLite's quick check;
-// `motivo` says why not.
-bool bancoUtilizavel(const QString &caminho, QString &motivo);
+// `motivo` says why not. `versaoAnterior`: the file is the entry of a set made by the previous
+// version of the program, which this one cannot open.
+bool bancoUtilizavel(const QString &caminho, QString &motivo, bool versaoAnterior = false);
 
-// The whole backup: a consistent copy of `banco` zipped into `pasta`/PELKBD.zip, split beside it
-// and read back. `destino` is stored in the descriptor. False after a box on any failure.
+// Removes from `pasta` (the data folder) what a backup or a restore that did not finish left
+// there: the work copy of the database and its journal, the archive and libzip's temporary
+// archives, the work descriptor and pieces, the extracted database. The database, its journal,
+// its kept copy and the settings are not touched.
+void removerSobrasCopia(const QString &pasta);
+
+// The whole backup: what an earlier backup left in `pasta` is removed, then a consistent copy of
+// `banco` is zipped into `pasta`/PELKBD.zip, split beside it and read back. `destino` is stored in
+// the descriptor. False after a box on any failure.
 bool gerarConjunto(const QString &banco, const QString &pasta, const QString &destino, qint16 &qtd);
 
 // Copies the descriptor and the `qtd` pieces from `pastaTrabalho` to `pastaDestino` (replacing
-// what is there) and reads the copy back against `pastaTrabalho`/PELKBD.zip. False after a box.
+// what is there, owner-only) and reads the copy back against `pastaTrabalho`/PELKBD.zip. False
+// after a box.
 bool copiarConjunto(const QString &pastaTrabalho, const QString &pastaDestino, qint16 qtd);
 
 // The restore from the backup set in `pastaOrigem`: joins the pieces into the archive beside

@@ -1,16 +1,19 @@
-// The backup set: its file format, the split and the join, and a backup restored over the
-// database — with every damaged or foreign set refused and the current database left as it was.
+// The backup set: its file format, its files readable by their owner only, the split and the
+// join, and a backup restored over the database — with every damaged or foreign set refused and
+// the current database left as it was — and the work files of a run that did not finish removed.
 #include "ProgramaTestes.h"
 #include "ConjuntoCopia.h"
 #include "Config.h"
 #include "ModPelk.h"
 #include "PelkTeste.h"
+#include "Sobras.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QtEndian>
 #include <QtTest>
+#include <sys/stat.h>
 
 using namespace pelk;
 using namespace pelk::utilitarios;
@@ -29,6 +32,24 @@ void ccGravar(const QString &caminho, const QByteArray &bytes)
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
 }
+
+unsigned ccModo(const QString &caminho)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(caminho).constData(), &st) != 0)
+        return 0;
+    return st.st_mode & 07777;
+}
+
+// What a backup, a restore and a compaction killed midway leave in the data folder, each file
+// holding these bytes.
+const QByteArray CcSobra = "restos de uma execução interrompida";
+const QStringList CcSobrasCopia{
+    QStringLiteral("PELKBD.copia.tmp"), QStringLiteral("PELKBD.copia.tmp-journal"), QStringLiteral("PELKBD.zip"),
+    QStringLiteral("PELKBD.zip.q8XzT1"), QStringLiteral("PELKBD.tpl"),         QStringLiteral("PELKBD.000"),
+    QStringLiteral("PELKBD.001"),       QStringLiteral("PELKBD.1000"),         QStringLiteral("PELKBD.restaurado.tmp"),
+};
+const QStringList CcSobrasCompactacao{QStringLiteral("PELKBDOK.db"), QStringLiteral("PELKBDOK.db-journal")};
 
 QByteArray ccAleatorio(qint64 n)
 {
@@ -155,6 +176,89 @@ private slots:
         QCOMPARE(ccLer(saida), dados);
     }
 
+    // Every piece and the descriptor hold the whole database: owner-only in the work folder and
+    // in the chosen one, whatever the umask, and also where an older set's files were wider.
+    void conjuntoSoDoDono()
+    {
+        struct Mascara {
+            mode_t antes;
+            ~Mascara() { ::umask(antes); }
+        } mascara{::umask(0022)};
+        const QString trabalho = pasta(QStringLiteral("trabalho")), destino = pasta(QStringLiteral("destino"));
+        const QString zip = QDir(trabalho).filePath(QStringLiteral("PELKBD.zip"));
+        const QStringList nomes{QStringLiteral("PELKBD.tpl"), QStringLiteral("PELKBD.000"), QStringLiteral("PELKBD.001"),
+                                QStringLiteral("PELKBD.002")};
+        for (const QString &n : {QStringLiteral("PELKBD.tpl"), QStringLiteral("PELKBD.001")})
+            for (const QString &p : {trabalho, destino}) {
+                ccGravar(QDir(p).filePath(n), "conjunto antigo");
+                QVERIFY(QFile::setPermissions(QDir(p).filePath(n), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                         | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+            }
+        ccGravar(zip, ccAleatorio(2500));
+        qint16 qtd = 0;
+        QVERIFY(mod_Util::fg_SplitFile(zip, 0, qtd, QString(), 1000));
+        QCOMPARE(qtd, qint16(3));
+        QVERIFY(copiarConjunto(trabalho, destino, qtd));
+        QVERIFY(msgs().textos().isEmpty());
+        for (const QString &p : {trabalho, destino})
+            for (const QString &n : nomes)
+                QVERIFY2(ccModo(QDir(p).filePath(n)) == 0600u,
+                         qPrintable(QStringLiteral("%1: %2").arg(QDir(p).filePath(n)).arg(ccModo(QDir(p).filePath(n)), 0, 8)));
+    }
+
+    // What a backup, a restore or a compaction killed midway left in the data folder is gone at
+    // the next start; the database, its journal, the copy a restore kept, the other files of
+    // the folder and a set in a chosen folder stay as they were.
+    void sobrasRemovidasNaPartida()
+    {
+        const QString destino = pasta(QStringLiteral("destino"));
+        qint16 qtd = 0;
+        ModPelk::cnnBanco.Close();
+        QVERIFY(gerarConjunto(caminhoBanco(), amb->pasta(), destino, qtd));
+        QVERIFY(copiarConjunto(amb->pasta(), destino, qtd));
+        QMap<QString, QByteArray> ficam;
+        for (const QString &n : QDir(destino).entryList(QDir::Files))
+            ficam.insert(QDir(destino).filePath(n), ccLer(QDir(destino).filePath(n)));
+        QVERIFY(ficam.size() >= 2);
+        const QDir dados(pastaDados());
+        for (const QString &n : {QStringLiteral("PELKBD.db-journal"), QStringLiteral("Cópia de PELKBD.db"),
+                                 QStringLiteral("municipios.csv"), QStringLiteral("PELKBD.db.antigo")})
+            ccGravar(dados.filePath(n), "guardado: " + n.toUtf8());
+        ficam.insert(caminhoBanco(), ccLer(caminhoBanco()));
+        for (const QString &n : {QStringLiteral("PELKBD.db-journal"), QStringLiteral("Cópia de PELKBD.db"),
+                                 QStringLiteral("municipios.csv"), QStringLiteral("PELKBD.db.antigo")})
+            ficam.insert(dados.filePath(n), ccLer(dados.filePath(n)));
+        for (const QString &n : CcSobrasCopia + CcSobrasCompactacao)
+            ccGravar(dados.filePath(n), CcSobra);
+
+        removerSobrasUtilitarios();
+
+        for (const QString &n : CcSobrasCopia + CcSobrasCompactacao)
+            QVERIFY2(!dados.exists(n), qPrintable(n));
+        for (auto i = ficam.cbegin(); i != ficam.cend(); ++i)
+            QVERIFY2(ccLer(i.key()) == i.value(), qPrintable(i.key()));
+        // A journal that belongs to no database must not meet the next opening.
+        QFile::remove(dados.filePath(QStringLiteral("PELKBD.db-journal")));
+    }
+
+    // The next backup clears what an earlier one left in the data folder, before its own work.
+    void sobrasRemovidasNaCopiaSeguinte()
+    {
+        ModPelk::cnnBanco.Close();
+        const QDir dados(pastaDados());
+        for (const QString &n : CcSobrasCopia)
+            ccGravar(dados.filePath(n), CcSobra);
+        qint16 qtd = 0;
+        QVERIFY(gerarConjunto(caminhoBanco(), amb->pasta(), QString(), qtd));
+        QVERIFY(msgs().textos().isEmpty());
+        // The backup writes its own archive, descriptor and first piece again; nothing of the
+        // earlier run is left under any name.
+        for (const QString &n : CcSobrasCopia)
+            QVERIFY2(!dados.exists(n) || ccLer(dados.filePath(n)) != CcSobra, qPrintable(n));
+        QVERIFY(ModPelk::AbreBd());
+        QCOMPARE(teste::valor(QStringLiteral("SELECT Nome FROM PELK_Contribuinte")), QStringLiteral("ORIGINAL"));
+    }
+
     // Backup, then restore over a changed database: the file restored is byte for byte the
     // consistent copy the backup took (the engine's own copy renumbers the header's change
     // counters, so that copy, not the live file, is the reference), and the replaced database is
@@ -220,6 +324,9 @@ private slots:
         QTest::newRow("descriptor says more bytes") << "descritor maior" << "Faltam partes";
         QTest::newRow("descriptor missing") << "descritor ausente" << "O arquivo de salva PELKBD.tpl\rnão existe";
         QTest::newRow("old version's set") << "versao antiga" << "não pode ser aberto por esta versão";
+        QTest::newRow("damaged database in the set")
+            << "banco danificado"
+            << "O banco de dados guardado nesta cópia de segurança está danificado.Impossível restaurar o banco.";
         QTest::newRow("other SQLite database") << "outro banco" << "não é um banco de dados do PELK";
     }
     void restauracao_recusada()
@@ -247,6 +354,14 @@ private slots:
                 o.close();
             }
             QSqlDatabase::removeDatabase(QStringLiteral("ccOutro"));
+            QVERIFY(compactarArquivo(copia, zip, QStringLiteral("PELKBD.db"), erro));
+        } else if (dano == QLatin1String("banco danificado")) {
+            QVERIFY(copiarBanco(banco, copia, erro));
+            QFile f(copia);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.seek(f.size() / 2);
+            f.write(QByteArray(8192, '\xA5'));
+            f.close();
             QVERIFY(compactarArquivo(copia, zip, QStringLiteral("PELKBD.db"), erro));
         } else {
             QVERIFY(copiarBanco(banco, copia, erro));
