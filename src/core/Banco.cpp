@@ -7,6 +7,8 @@
 #include "Esquema.h"
 #include "ExameBanco.h"
 #include "Mensagens.h"
+#include "NomesServicos.h"
+#include "Servicos.h"
 
 #include <QDir>
 #include <QFile>
@@ -449,8 +451,9 @@ bool alemDoDono(QFileDevice::Permissions p)
 }
 
 // Opens the connection on the file in the data folder and makes sure it holds the program's
-// tables. False when it cannot be used; motivo then says why, when the user can act on it.
-bool abrirArquivo(const QString &caminho, bool &criado, QString &motivo)
+// tables. False when it cannot be used; motivo then says why, when the user can act on it, and
+// danificado tells a damaged file (which a backup set can replace) from the other refusals.
+bool abrirArquivo(const QString &caminho, bool &criado, QString &motivo, bool &danificado)
 {
     if (!QFileInfo::exists(caminho)) {
         // Readable by its owner only from its first byte.
@@ -492,6 +495,7 @@ bool abrirArquivo(const QString &caminho, bool &criado, QString &motivo)
         motivo = QStringLiteral("O banco de dados %1 está danificado e não pode ser aberto. O arquivo não foi "
                                 "alterado.\r\nRestaure uma cópia de segurança dele, ou procure o suporte.")
                      .arg(nativo);
+        danificado = true;
         return false;
     case Conteudo::Ilegivel:
         return false;
@@ -541,12 +545,13 @@ bool AbreBd()
     const QString aviso = QStringLiteral("Aviso do Sistema");
     bool ok = false;
     bool criado = false;
+    bool danificado = false;
     QString motivo;
     try {
         cnnBanco.Close();
         switch (pelk::travarPastaDados()) {
         case pelk::Trava::Obtida:
-            ok = abrirArquivo(caminho, criado, motivo);
+            ok = abrirArquivo(caminho, criado, motivo, danificado);
             break;
         case pelk::Trava::EmUso:
             MsgBox(QStringLiteral("O PELK já está aberto com o banco de dados %1.\r\n"
@@ -571,8 +576,20 @@ bool AbreBd()
         // A file made by this start holds nothing worth keeping.
         if (criado)
             QFile::remove(caminho);
-        if (!motivo.isEmpty())
+        const QString restauracao = pelk::servicos::nomes::RestauracaoBancoDanificado;
+        if (danificado && pelk::servicos::disponivel(restauracao)) {
+            // The restore wizard is made for this, and the main window that offers it never
+            // opens: it is offered here. Every way out of it ends the program.
+            const QString oferta =
+                QStringLiteral("O banco de dados %1 está danificado e não pode ser aberto. O arquivo não foi "
+                               "alterado.\r\nDeseja restaurar agora uma cópia de segurança? O banco de dados "
+                               "danificado será guardado com o nome \"Cópia de %2\".")
+                    .arg(QDir::toNativeSeparators(caminho), QFileInfo(caminho).fileName());
+            if (MsgBox(oferta, Botoes::SimNao, Icone::Critico, aviso) == pelk::Resposta::Sim)
+                pelk::servicos::executar(restauracao);
+        } else if (!motivo.isEmpty()) {
             MsgBox(motivo, Botoes::Ok, Icone::Critico, aviso);
+        }
         MsgBox(QStringLiteral("Não foi possivel estabelecer conexão com Banco de Dados"), Botoes::Ok, Icone::Critico,
                aviso);
         pelk::EncerrarPrograma(1);

@@ -14,6 +14,9 @@ inline const QString ImportacaoDeclaracao = QStringLiteral("dec0012");    // dec
 inline const QString ListagemCfop = QStringLiteral("RptCFOP");            // CFOP listing
 inline const QString Compactacao = QStringLiteral("Dec0080");             // database compaction
 inline const QString RestauracaoBanco = QStringLiteral("Dec0081");        // database restore
+// The restore wizard offered when the start finds the database damaged: it runs before any other
+// window, until the program ends (`pai` is not read).
+inline const QString RestauracaoBancoDanificado = QStringLiteral("Dec0081.Partida");
 inline const QString CopiaBanco = QStringLiteral("Dec0082");              // database backup
 
 

@@ -19,6 +19,7 @@
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 #include <QtTest>
 
@@ -251,6 +252,81 @@ private slots:
         }
         QCOMPARE(msgs().encerramentos(), 1);
         QCOMPARE(acLer(caminhoBanco()), atual);
+    }
+
+    // A database found damaged at start: the restore wizard is offered right there, before any
+    // main window. Restoring puts the set in place and keeps the damaged file as the restore
+    // keeps any replaced database; declining, or leaving the wizard, touches nothing.
+    void bancoDanificadoNaPartida_data()
+    {
+        QTest::addColumn<QString>("caminho");
+        QTest::newRow("restore the set") << "restaurar";
+        QTest::newRow("offer declined") << "recusar";
+        QTest::newRow("wizard cancelled") << "cancelar";
+    }
+    void bancoDanificadoNaPartida()
+    {
+        QFETCH(QString, caminho);
+        const QString origem = pasta(QStringLiteral("origem"));
+        fazerCopia(origem);
+        ModPelk::cnnBanco.Close();
+        const QByteArray danificado(8192, '\xa5');
+        QFile f(caminhoBanco());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(danificado);
+        f.close();
+        servicos::limpar();
+        registrarCopiaRestauracao();
+        msgs().limpar();
+        if (caminho == QLatin1String("recusar"))
+            msgs().responder(Resposta::Nao);
+
+        // The wizard runs in an event loop of its own: it is driven from inside that loop.
+        bool assistente = false, encerrouNoAssistente = false;
+        qint16 telaFinal = -1;
+        QTimer::singleShot(0, [&] {
+            auto *w = qobject_cast<Dec0081 *>(QApplication::activeModalWidget());
+            if (!w)
+                return;
+            assistente = true;
+            acBotao(*w, 3)->click();
+            acEscolherPasta(*w, origem);
+            acBotao(*w, 3)->click();
+            if (caminho == QLatin1String("restaurar")) {
+                acBotao(*w, 3)->click();
+                telaFinal = w->intTela;
+                encerrouNoAssistente = encerra([&] { w->cmdAcao_Click(4); });
+            } else {
+                encerrouNoAssistente = encerra([&] { w->cmdAcao_Click(1); });
+            }
+            w->done(0);
+        });
+        QVERIFY(encerra([] { ModPelk::AbreBd(); }));
+
+        const Mensagem oferta = msgs().mostradas().value(0);
+        QVERIFY2(oferta.texto.startsWith(QStringLiteral("O banco de dados %1 está danificado e não pode ser aberto.")
+                                             .arg(QDir::toNativeSeparators(caminhoBanco()))),
+                 qPrintable(oferta.texto));
+        QVERIFY2(oferta.texto.contains(QStringLiteral("Deseja restaurar agora uma cópia de segurança?")),
+                 qPrintable(oferta.texto));
+        QCOMPARE(oferta.botoes, Botoes::SimNao);
+        QCOMPARE(oferta.titulo, QStringLiteral("Aviso do Sistema"));
+        QCOMPARE(assistente, caminho != QLatin1String("recusar"));
+        QCOMPARE(encerrouNoAssistente, assistente);
+        const QString copia = QDir(pastaDados()).filePath(QStringLiteral("Cópia de PELKBD.db"));
+        if (caminho == QLatin1String("restaurar")) {
+            QCOMPARE(telaFinal, qint16(999));
+            QCOMPARE(acLer(copia), danificado);
+            msgs().limpar();
+            QVERIFY(ModPelk::AbreBd());
+            QCOMPARE(nomeContribuinte(), QStringLiteral("ORIGINAL"));
+        } else {
+            QCOMPARE(acLer(caminhoBanco()), danificado);
+            QVERIFY(!QFile::exists(copia));
+        }
+        if (caminho == QLatin1String("recusar"))
+            QCOMPARE(msgs().textos().last(), QStringLiteral("Não foi possivel estabelecer conexão com Banco de Dados"));
+        servicos::limpar();
     }
 };
 
