@@ -272,8 +272,8 @@ void linhasDeRecolhimento(Folha &f)
     const ResultadoOutrosCreditos outros =
         calcularOutrosCreditos(f.periodo, detalhe, e.recolhido.value(7), e.recolhido.value(10));
     for (const auto &[numero, l] : {std::pair{7, outros.linha07}, std::pair{10, outros.linha10}}) {
-        // A line the user types under the regime is never the run's to write.
-        if (!l || apuradoDigitado(numero, f.regime, f.periodo))
+        // Elsewhere the line is the user's, or the payments computation's to clear.
+        if (!l || !apuradoDoDetalhe(numero, f.regime, f.periodo))
             continue;
         f.linha(numero, colunaRecolhimento::Apurado, l->apurado);
         f.linha(numero, colunaRecolhimento::ARecolher, l->aRecolher);

@@ -31,18 +31,11 @@ QString descricaoLinhaRecolhimento(int linha)
     return QString::fromUtf8(Descricoes[linha - 1]);
 }
 
-bool apuradoDigitado(int linha, Regime regime, int periodo)
+bool apuradoDoDetalhe(int linha, Regime regime, int periodo)
 {
-    switch (linha) {
-    case linha::AntecipacaoParcial:
-        return regime == Regime::Microempresa || regime == Regime::SimplesNacional || regime == Regime::Medicamento
-               || regime == Regime::AtacadistaSaidas || (regime == Regime::AtacadistaEntradas && periodo > 201307);
-    case linha::AntecipacaoTotal:
-        return periodo <= 201202 || regime == Regime::Microempresa || regime == Regime::SimplesNacional
-               || regime == Regime::Medicamento;
-    default:
+    if (regime != Regime::Normal && regime != Regime::Construtora)
         return false;
-    }
+    return linha == linha::AntecipacaoParcial || (linha == linha::AntecipacaoTotal && periodo > 201202);
 }
 
 }  // namespace pelk::apuracao

@@ -28,10 +28,10 @@ constexpr int ARecolher = 3;
 // "01 - Regime Normal" … "15 - Diferencial de Alíquota (Saída Interestadual)"; n from 1 to 15.
 QString descricaoLinhaRecolhimento(int linha);
 
-// Whether the user types the "ICMS Apurado" of line 07 or 10 under the regime in the period
-// (YYYYMM): line 07 under regimes 2, 5, 6 and 7 and under regime 3 after 201307; line 10 under
-// regimes 2, 5 and 6 and, whatever the regime, up to 201202. What the user typed there is
-// theirs: the other-credit detail never writes it. False for every other line.
-bool apuradoDigitado(int linha, Regime regime, int periodo);
+// Whether the other-credit detail gives the "ICMS Apurado" of the line under the regime in the
+// period (YYYYMM): line 07 (item 032) and, after 201202, line 10 (item 033), both only under
+// regimes 1 and 4. Elsewhere those lines are the user's, or the payments computation clears them,
+// and the detail never writes them.
+bool apuradoDoDetalhe(int linha, Regime regime, int periodo);
 
 }  // namespace pelk::apuracao

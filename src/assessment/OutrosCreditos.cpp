@@ -262,10 +262,10 @@ void recalcularOutrosCreditos(Dec0003 &f)
         const ResultadoOutrosCreditos r = calcularOutrosCreditos(periodo, linhas, pago07, pago10);
         const auto regime = regimeDe(ModPelk::strRegime.trimmed());
         // Each line goes on its own: one beyond the largest amount is refused, the other shown.
-        // A line the user types under the regime keeps what was typed.
+        // Only where the detail gives the line: elsewhere it keeps what was stored or typed.
         for (const auto &[linha, valor] : {std::pair{LinhaAntecipacaoParcial, r.linha07},
                                            std::pair{LinhaAntecipacaoTotal, r.linha10}})
-            if (valor && regime && !apuradoDigitado(linha, *regime, periodo))
+            if (valor && regime && apuradoDoDetalhe(linha, *regime, periodo))
                 f.mostrarNasLinhas({{linha, {{1, valor->apurado}, {3, valor->aRecolher}}}});
         if (QLineEdit *total = caixaTotal(f))
             total->setText(r.total.padrao());

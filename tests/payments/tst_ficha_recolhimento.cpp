@@ -444,15 +444,16 @@ private slots:
         QVERIFY2(msgs().mostradas().isEmpty(), qPrintable(msgs().textos().join(QLatin1Char('|'))));
     }
 
-    // Line 07 is typed under these regimes: neither opening the declaration nor running the
-    // assessment, before or after the payments sheet was opened, takes away what the user stored
-    // there.
+    // Line 07 is not the other-credit detail's under these regimes (typed, or kept as stored under
+    // regime 3 in 201307): neither opening the declaration nor running the assessment, before or
+    // after the payments sheet was opened, takes away what is stored there.
     void antecipacaoDigitadaSobrevive_data()
     {
         QTest::addColumn<QString>("regime");
         QTest::addColumn<QString>("periodo");
         QTest::newRow("Simples Nacional de 01/2013 ao abrir") << "5" << "01/2013";
         QTest::newRow("microempresa apurada") << "2" << "05/2014";
+        QTest::newRow("atacadista apurada em 07/2013") << "3" << "07/2013";
     }
     void antecipacaoDigitadaSobrevive()
     {
