@@ -6,6 +6,7 @@
 #include "ApuracaoRegimes.h"
 #include "ApuracaoSubstituicao.h"
 #include "Erro.h"
+#include "LinhasRecolhimento.h"
 #include "ModPelk.h"
 #include "OutrosCreditos.h"
 #include "RegrasFichaApuracao.h"
@@ -271,7 +272,8 @@ void linhasDeRecolhimento(Folha &f)
     const ResultadoOutrosCreditos outros =
         calcularOutrosCreditos(f.periodo, detalhe, e.recolhido.value(7), e.recolhido.value(10));
     for (const auto &[numero, l] : {std::pair{7, outros.linha07}, std::pair{10, outros.linha10}}) {
-        if (!l)
+        // Elsewhere the line is the user's, or the payments computation's to clear.
+        if (!l || !apuradoDoDetalhe(numero, f.regime, f.periodo))
             continue;
         f.linha(numero, colunaRecolhimento::Apurado, l->apurado);
         f.linha(numero, colunaRecolhimento::ARecolher, l->aRecolher);

@@ -31,4 +31,11 @@ QString descricaoLinhaRecolhimento(int linha)
     return QString::fromUtf8(Descricoes[linha - 1]);
 }
 
+bool apuradoDoDetalhe(int linha, Regime regime, int periodo)
+{
+    if (regime != Regime::Normal && regime != Regime::Construtora)
+        return false;
+    return linha == linha::AntecipacaoParcial || (linha == linha::AntecipacaoTotal && periodo > 201202);
+}
+
 }  // namespace pelk::apuracao

@@ -2,6 +2,8 @@
 // The fifteen payment lines (LinhaRecolhimento): their numbers and captions, one table for the
 // assessment that fills some of them and the payments sheet that shows them. Columns: 0
 // "Descrição", 1 "ICMS Apurado", 2 "ICMS Recolhido" (typed), 3 "ICMS a Recolher".
+#include "ChaveDeclaracao.h"
+
 #include <QString>
 
 namespace pelk::apuracao {
@@ -25,5 +27,11 @@ constexpr int ARecolher = 3;
 
 // "01 - Regime Normal" … "15 - Diferencial de Alíquota (Saída Interestadual)"; n from 1 to 15.
 QString descricaoLinhaRecolhimento(int linha);
+
+// Whether the other-credit detail gives the "ICMS Apurado" of the line under the regime in the
+// period (YYYYMM): line 07 (item 032) and, after 201202, line 10 (item 033), both only under
+// regimes 1 and 4. Elsewhere those lines are the user's, or the payments computation clears them,
+// and the detail never writes them.
+bool apuradoDoDetalhe(int linha, Regime regime, int periodo);
 
 }  // namespace pelk::apuracao

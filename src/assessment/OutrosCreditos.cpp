@@ -1,6 +1,7 @@
 #include "OutrosCreditos.h"
 #include "Dec0003.h"
 #include "Erro.h"
+#include "LinhasRecolhimento.h"
 #include "MedidasFormulario.h"
 #include "ModPelk.h"
 #include "Recordset.h"
@@ -257,12 +258,14 @@ void recalcularOutrosCreditos(Dec0003 &f)
             linhas.append({modelo.ArrayGrid(0, r).toString(), formulario::RetValor(modelo.ArrayGrid(1, r))});
         const Moeda pago07 = f.recolhidoNaLinha(LinhaAntecipacaoParcial).value_or(Moeda());
         const Moeda pago10 = f.recolhidoNaLinha(LinhaAntecipacaoTotal).value_or(Moeda());
-        const ResultadoOutrosCreditos r =
-            calcularOutrosCreditos(f.chave().periodo.numero(), linhas, pago07, pago10);
+        const int periodo = f.chave().periodo.numero();
+        const ResultadoOutrosCreditos r = calcularOutrosCreditos(periodo, linhas, pago07, pago10);
+        const auto regime = regimeDe(ModPelk::strRegime.trimmed());
         // Each line goes on its own: one beyond the largest amount is refused, the other shown.
+        // Only where the detail gives the line: elsewhere it keeps what was stored or typed.
         for (const auto &[linha, valor] : {std::pair{LinhaAntecipacaoParcial, r.linha07},
                                            std::pair{LinhaAntecipacaoTotal, r.linha10}})
-            if (valor)
+            if (valor && regime && apuradoDoDetalhe(linha, *regime, periodo))
                 f.mostrarNasLinhas({{linha, {{1, valor->apurado}, {3, valor->aRecolher}}}});
         if (QLineEdit *total = caixaTotal(f))
             total->setText(r.total.padrao());

@@ -69,16 +69,28 @@ Trava travarPastaDados()
     return g_trava->error() == QLockFile::LockFailedError ? Trava::EmUso : Trava::Falhou;
 }
 
+QString caminhoConfiguracao()
+{
+    return QDir(pastaDados()).filePath(QStringLiteral("PELK.ini"));
+}
+
 QSettings &configuracoes()
 {
     if (!g_config)
-        g_config = std::make_unique<QSettings>(QDir(pastaDados()).filePath(QStringLiteral("PELK.ini")),
-                                               QSettings::IniFormat);
+        g_config = std::make_unique<QSettings>(caminhoConfiguracao(), QSettings::IniFormat);
     return *g_config;
 }
 
 QVariant configuracao(const QString &chave, const QVariant &padrao)
 {
+    return configuracoes().value(chave, padrao);
+}
+
+QVariant configuracaoDoArquivo(const QString &chave, const QVariant &padrao)
+{
+    // sync() reads the file again when it changed on disk since it was last read (what this
+    // program wrote was synced when it was written).
+    configuracoes().sync();
     return configuracoes().value(chave, padrao);
 }
 

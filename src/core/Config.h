@@ -19,6 +19,11 @@ QString caminhoTrava();
 // The installation's settings (an INI file in the data folder).
 QSettings &configuracoes();
 QVariant configuracao(const QString &chave, const QVariant &padrao = QVariant());
+// The same, read again from the file first: a setting the user edits in the file while the
+// program runs takes effect at its next use.
+QVariant configuracaoDoArquivo(const QString &chave, const QVariant &padrao = QVariant());
+// Path of the settings file (PELK.ini in the data folder).
+QString caminhoConfiguracao();
 void gravarConfiguracao(const QString &chave, const QVariant &valor);
 // Keeps a second instance of the program off the data folder (and its database): the lock
 // file is taken once and held until the program ends; one left by a process that is gone is

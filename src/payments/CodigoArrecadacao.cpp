@@ -3,6 +3,8 @@
 #include "Config.h"
 #include "ModPelk.h"
 
+#include <QDir>
+
 namespace pelk::recolhimento {
 
 namespace {
@@ -108,7 +110,15 @@ std::optional<Moeda> lerValorDar(const QString &texto)
 
 QString codigoOrgaoConfigurado()
 {
-    return configuracao(chaves::CodigoOrgaoArrecadacao).toString().trimmed();
+    // Read from the file at each slip: the code set in PELK.ini after a refusal serves at once.
+    return configuracaoDoArquivo(chaves::CodigoOrgaoArrecadacao).toString().trimmed();
+}
+
+QString textoOrgaoNaoConfigurado()
+{
+    return QStringLiteral("O código do órgão arrecadador do DAR não está configurado (") + chaves::CodigoOrgaoArrecadacao
+           + QStringLiteral(" no arquivo ") + QDir::toNativeSeparators(caminhoConfiguracao())
+           + QStringLiteral("): o DAR não pode ser emitido.");
 }
 
 ResultadoCodigo montarCodigoArrecadacao(const DadosDar &dados)

@@ -79,6 +79,9 @@ std::optional<Moeda> lerValorDar(const QString &texto);
 
 // The setting of the collecting organ's code, trimmed ("" when unset).
 QString codigoOrgaoConfigurado();
+// The refusal of a slip while that setting is unset: it names the setting and the file that
+// keeps it.
+QString textoOrgaoNaoConfigurado();
 
 // The whole code. Refused, never short or wrong: an amount that is not positive once rounded to
 // cents, one beyond the 11-digit value field (999.999.999,99), an organ code that is unset or not

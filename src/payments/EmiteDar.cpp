@@ -55,6 +55,12 @@ std::unique_ptr<RptDare> montarDar(const PedidoDar &pedido, QString *motivo)
     dados.codigoReceita = pedido.codigoReceita;
     dados.valor = pedido.valor;
     dados.codigoOrgao = codigoOrgaoConfigurado();
+    // Unset, the user is told where to set it.
+    if (dados.codigoOrgao.isEmpty()) {
+        if (motivo)
+            *motivo = textoOrgaoNaoConfigurado();
+        return nullptr;
+    }
     const ResultadoCodigo r = montarCodigoArrecadacao(dados);
     if (!r.ok()) {
         if (motivo)

@@ -1,6 +1,9 @@
 #include "FichaRecolhimento.h"
 
 #include "ABGrid.h"
+#include "ApuracaoFecop.h"
+#include "ApuracaoPeriodos.h"
+#include "ApuracaoSubstituicao.h"
 #include "CodigoReceita.h"
 #include "Dec0003.h"
 #include "EmiteDar.h"
@@ -162,6 +165,40 @@ std::optional<Moeda> detalheCredito(Dec0003 &f, int item)
     return std::nullopt;
 }
 
+// Lines 05 and 12 from the documents and the assessment sheet as they stand now, so that what
+// was typed there after the last assessment run (items 041, 042, 51, 54) and a regime without an
+// assessment sheet reach the payments.
+void substituicaoEFecop(Dec0003 &f, EntradaDevido &e)
+{
+    const auto regime = regimeDe(e.regime);
+    if (!regime)
+        return;
+    const bool especial = f.strFecopEspecial.trimmed() == QLatin1String("1");
+    const formulario::MapaItens &itens = f.itens();
+    switch (apuracao::SubstituicaoDoRegime(*regime, e.periodo)) {
+    case apuracao::Substituicao::Geral:
+        e.substituicaoCalculada = true;
+        e.linha05 = apuracao::Acumular_Substituicao_Tributaria(f.chave(), *regime, especial,
+                                                               itens.RetValor(apuracao::item::FecopSaidas),
+                                                               itens.RetValor(apuracao::item::BaseAtacarejo));
+        break;
+    case apuracao::Substituicao::Atacadista:
+        // After 201603 the wholesale share is item 57, which the assessment run writes.
+        if (!apuracao::EcfAtacadistaNoItem57.contem(e.periodo)) {
+            e.linha05 = apuracao::Acumular_Substituicao_Tributaria_Atacadista(f.chave()).linha05;
+            e.substituicaoCalculada = e.linha05.has_value();
+        }
+        break;
+    case apuracao::Substituicao::Nenhuma:
+        break;
+    }
+    if (apuracao::FecopCalculado.contem(e.periodo))
+        e.linha12 = apuracao::Calcula_FECOP(*regime, e.periodo, especial, itens.RetValor(apuracao::item::FecopEntradas),
+                                            itens.RetValor(apuracao::item::FecopSaidas),
+                                            itens.RetValor(apuracao::item::Base51))
+                        .linha12;
+}
+
 ValoresRecolher colunaARecolher(const QuadroRecolhimento &q)
 {
     ValoresRecolher v;
@@ -303,22 +340,12 @@ bool Calcula_Recolhimento_Devido(Dec0003 &f)
 {
     bool gravou = false;
     try {
-        // The lines the assessment run has just laid on the grid survive the load of the stored
-        // ones; the others start from what was stored.
-        LinhasDaApuracao daApuracao;
-        const bool carregar = !f.bolAbriuRecolhimento || !carregada(f);
-        if (carregar) {
-            const QuadroRecolhimento antes = quadroAtual(f);
-            for (int n : {5, 7, 10, 12})
-                if (antes[size_t(n - 1)].apurado)
-                    daApuracao.insert(n, antes[size_t(n - 1)]);
+        // A sheet not yet loaded in this opening of the form starts from what was stored: the
+        // lines the user typed and paid are the starting point, and what the computation owns is
+        // computed again below.
+        if (!f.bolAbriuRecolhimento || !carregada(f))
             Busca_Valores_Tab_09(f);
-        }
         QuadroRecolhimento q = quadroAtual(f);
-        for (auto it = daApuracao.cbegin(); it != daApuracao.cend(); ++it) {
-            q[size_t(it.key() - 1)].apurado = it.value().apurado;
-            q[size_t(it.key() - 1)].aRecolher = it.value().aRecolher;
-        }
         EntradaDevido e;
         e.regime = regimeAtual();
         e.periodo = e.regime == QLatin1String("5") ? f.strPeriodo.left(6).toInt() : periodoAtual(f);
@@ -328,6 +355,7 @@ bool Calcula_Recolhimento_Devido(Dec0003 &f)
         e.detalhe032 = detalheCredito(f, 32);
         if (e.periodo > 201202)
             e.detalhe033 = detalheCredito(f, 33);
+        substituicaoEFecop(f, e);
         calcularDevido(q, e);
         escreverGrade(modelo(f), q);
         grade(f).Refresh();

@@ -164,6 +164,10 @@ void calcularDevido(QuadroRecolhimento &q, const EntradaDevido &e)
         escrever(q, 7, zero);
     if (!umDe(regime, {"2", "5", "6"}) && p > 201202)
         escrever(q, 10, zero);
+    if (e.linha12)
+        escrever(q, 12, e.linha12);
+    if (e.substituicaoCalculada)
+        escrever(q, 5, e.linha05);
 
     const int r = regime.toInt();
     switch (r) {

@@ -66,11 +66,14 @@ struct EntradaDevido {
     std::optional<Moeda> item013;      // "Imposto a Recolher" (empty box: nullopt)
     Moeda item011, item024;            // incentive deductions and presumed credit (empty: 0)
     std::optional<Moeda> detalhe032, detalhe033;
+    // Line 05 as the substitution tax leaves it, where the regime and period compute it
+    // (substituicaoCalculada); an empty amount (the documents could not be summed) empties its
+    // "ICMS Apurado". Elsewhere the line keeps what was stored or typed.
+    bool substituicaoCalculada = false;
+    std::optional<Moeda> linha05;
+    // Line 12 as FECOP leaves it; nullopt where FECOP does not write it (the line is kept).
+    std::optional<Moeda> linha12;
 };
-
-// The lines the assessment run computed (05, 07, 10, 12), laid on the sheet before the amounts
-// due, which leave them alone.
-using LinhasDaApuracao = QMap<int, LinhaPagamento>;
 
 // The amounts due by regime and period on the sheet as it stands (paid amounts kept).
 void calcularDevido(QuadroRecolhimento &q, const EntradaDevido &e);

@@ -98,23 +98,23 @@ private slots:
             << Guardados{{22, "70"}, {23, "5"}, {31, "10"}}
             << Esperado{{40, "700,00"}, {1, "16,80"}, {5, "16,80"}, {22, "0,00"}, {23, "5,00"}, {27, "5,00"},
                         {13, "11,80"}}
-            << Linhas{{5, "0,00|0,00"}, {7, "0,00|0,00"}, {10, "0,00|0,00"}} << ProgressoOutros;
+            << Linhas{{5, "0,00|0,00"}} << ProgressoOutros;
         QTest::newRow("3 atacadista a 5 %")
             << 3 << "201102" << false << Docs{entrada(1102, "5000")} << Guardados{{50, "1000"}}
             << Esperado{{40, "5.000,00"}, {50, "1.000,00"}, {52, "50,00"}, {1, "50,00"}, {21, "0,00"}, {13, "50,00"}}
-            << Linhas{{5, "0,00|0,00"}, {7, "0,00|0,00"}, {12, "0,00|0,00"}} << ProgressoOutros;
+            << Linhas{{5, "0,00|0,00"}, {12, "0,00|0,00"}} << ProgressoOutros;
         // The debit is the block's tax even when no tax box changes (a debit stored under another
         // regime does not stay).
         QTest::newRow("3 débito de outro regime")
             << 3 << "201404" << false << Docs{} << Guardados{{1, "340"}, {5, "340"}, {13, "340"}}
             << Esperado{{1, "0,00"}, {5, "0,00"}, {13, "0,00"}}
-            << Linhas{{5, "0,00|0,00"}, {7, "0,00|0,00"}, {10, "0,00|0,00"}, {12, "0,00|0,00"}} << ProgressoOutros;
+            << Linhas{{5, "0,00|0,00"}, {12, "0,00|0,00"}} << ProgressoOutros;
         // ECF at 7 % (70) and the series-D tax (5) are item 57; line 05 is left as it is.
         QTest::newRow("3 item 57 depois de 201603")
             << 3 << "201605" << false
             << Docs{situacao("1700", "1000"), situacao(" ISS ", "500"), situacao("CANC", "300"), serieD("0", "5")}
             << Guardados{} << Esperado{{57, "75,00"}, {1, "75,00"}, {5, "75,00"}, {13, "75,00"}}
-            << Linhas{{7, "0,00|0,00"}, {10, "0,00|0,00"}, {12, "0,00|0,00"}} << ProgressoOutros;
+            << Linhas{{12, "0,00|0,00"}} << ProgressoOutros;
         QTest::newRow("4 construtora")
             << 4 << "201404" << false
             << Docs{entrada(2102, "1234.56"), entrada(1102, "1000"), saida(5102, "1000").icms("50").subst("8")}
@@ -125,19 +125,19 @@ private slots:
         QTest::newRow("5 simples nacional")
             << 5 << "201404" << false << Docs{entrada(1102, "1000"), saida(5102, "2000").icms("340")}
             << Guardados{{40, "500"}} << Esperado{{40, "500,00"}, {1, "0,00"}, {5, "0,00"}}
-            << Linhas{{5, "0,00|0,00"}, {7, "0,00|0,00"}, {10, "0,00|0,00"}} << ProgressoOutros;
+            << Linhas{{5, "0,00|0,00"}} << ProgressoOutros;
         QTest::newRow("6 medicamento")
             << 6 << "201404" << false
             << Docs{entrada(1102, "1000"), entrada(2102, "2000"), entrada(3102, "500")} << Guardados{}
             << Esperado{{40, "3.000,00"}, {50, "1.000,00"}, {51, "2.000,00"}, {52, "30,00"}, {53, "120,00"},
                         {1, "150,00"}, {13, "150,00"}}
-            << Linhas{{7, "0,00|0,00"}, {10, "0,00|0,00"}} << ProgressoOutros;
+            << Linhas{} << ProgressoOutros;
         QTest::newRow("7 atacadista saídas depois de 201603")
             << 7 << "201605" << false << Docs{saida(5102, "3000"), situacao("1700", "100")}
             << Guardados{{50, "1000"}, {51, "1000"}, {55, "1000"}, {41, "200"}}
             << Esperado{{40, "3.000,00"}, {52, "20,00"}, {53, "50,00"}, {56, "70,00"}, {57, "7,00"}, {1, "147,00"},
                         {13, "147,00"}, {41, "200,00"}}
-            << Linhas{{7, "0,00|0,00"}, {10, "0,00|0,00"}, {12, "4,00|4,00"}} << ProgressoOutros;
+            << Linhas{{12, "4,00|4,00"}} << ProgressoOutros;
     }
 
     void porRegime()

@@ -99,6 +99,16 @@ QString frCortes(QWidget *pagina)
     return faltas.join(QLatin1Char('\n'));
 }
 
+// An outgoing invoice of the declaration (period YYYYMM) with its substitution tax (invariant
+// text), as the exits sheet stores it.
+void frSaidaComSubstituicao(const QString &periodo, const QString &substituicao)
+{
+    executar(QStringLiteral("INSERT INTO PELK_NOTAS_FISCAIS (IE, PERIODO, TIPO_DECLARACAO, TIPO, NUM_NOTA, MODELO, SERIE,"
+                            " SUB_SERIE, CFOP, UF_REMET_DEST, CNPJ_REMET_DEST, CANCELADA, VAL_TOT_NOTA, VAL_ICMS_SUBST)"
+                            " VALUES (%1, '%2', '1', '2', 1, '01', '1', '0', 5102, 'QX', '11222333000181', '0', 1000, %3)")
+                 .arg(IE, periodo, substituicao));
+}
+
 }  // namespace
 
 class TstFichaRecolhimento : public QObject {
@@ -120,6 +130,26 @@ class TstFichaRecolhimento : public QObject {
         // Entering the assessment enables the sheet (its controls are disabled with it until then).
         f->TabDec->setTabEnabled(FichaRecolhimento, true);
         return f;
+    }
+
+    // The declaration form with the program's own assessment and payments sheets, opened over the
+    // stored items (item → invariant text) and an outgoing invoice with this substitution tax.
+    std::unique_ptr<Dec0003> abrirComApuracaoReal(const QString &periodo, const QString &regime,
+                                                  const QString &substituicao, const QMap<int, QString> &guardados)
+    {
+        limparRegistrosDec0003();
+        apuracao::registrarFichaApuracao();
+        recolhimento::registrarFichaRecolhimento();
+        DadosDeclaracao d;
+        d.periodo = periodo;
+        d.regime = regime;
+        prepararDeclaracao(d);
+        executar(QStringLiteral("DELETE FROM PELK_NOTAS_FISCAIS"));
+        if (!substituicao.isEmpty())
+            frSaidaComSubstituicao(periodoChave(periodo), substituicao);
+        for (auto it = guardados.cbegin(); it != guardados.cend(); ++it)
+            guardarItem(it.key(), it.value());
+        return abrirFormulario();
     }
 
 private slots:
@@ -336,9 +366,9 @@ private slots:
         guardarItem(220, QStringLiteral("100"));
         guardarItem(208, QStringLiteral("7"));
         f->itens().definir(13, Moeda::deCentavos(100000));
-        // Line 05 as the assessment run has just written it.
-        frModelo(*f)->ArrayGrid(1, 4, QVariant::fromValue(Moeda::deCentavos(7000)));
-        frModelo(*f)->ArrayGrid(3, 4, QVariant::fromValue(Moeda::deCentavos(7000)));
+        // Line 05 from the substitution tax of the exits.
+        executar(QStringLiteral("DELETE FROM PELK_NOTAS_FISCAIS"));
+        frSaidaComSubstituicao(QStringLiteral("201405"), QStringLiteral("70"));
         f->bolAbriuRecolhimento = abriuFicha;
         QVERIFY(recolhimento::Calcula_Recolhimento_Devido(*f));
         QCOMPARE(itemGuardado(200), Moeda::deCentavos(100000));
@@ -368,6 +398,81 @@ private slots:
         QVERIFY(!itemGuardado(215));
         QCOMPARE(f->controle<QLineEdit>(QStringLiteral("TxtValArecolher"))->text(), QStringLiteral("50,00"));
         QVERIFY(f->controle(QStringLiteral("CmdDare"))->isEnabled());
+        QVERIFY2(msgs().mostradas().isEmpty(), qPrintable(msgs().textos().join(QLatin1Char('|'))));
+    }
+
+    // Lines 05 and 12 follow the assessment sheet as it stands when the payments sheet is
+    // entered: bases typed after the assessment ran, FECOP in the periods in which leaving its
+    // base computes nothing, and Simples Nacional, which has no assessment sheet at all.
+    void linhasCalculadasNaEntradaDaFicha_data()
+    {
+        QTest::addColumn<QString>("regime");
+        QTest::addColumn<QString>("periodo");
+        QTest::addColumn<QString>("substituicao");   // of the exits, invariant text ("": no invoice)
+        QTest::addColumn<QVariantMap>("digitados");  // item → amount typed on the assessment sheet
+        QTest::addColumn<QString>("linha05");        // "ICMS Apurado" as the sheet shows it once stored
+        QTest::addColumn<QString>("linha12");
+        // 15,00 less 2 % of 1.000,00 (never below zero), plus 5,1 % of 1.000,00.
+        QTest::newRow("042 e 054 digitados após a apuração")
+            << "1" << "05/2014" << "15" << QVariantMap{{"42", "1000"}, {"54", "1000"}} << "51,00" << "20,00";
+        QTest::newRow("FECOP antes de 12/2007")
+            << "1" << "05/2007" << "" << QVariantMap{{"41", "1000"}, {"42", "500"}} << "" << "30,00";
+        QTest::newRow("Simples Nacional de 01/2013") << "5" << "01/2013" << "15" << QVariantMap{} << "15,00" << "";
+    }
+    void linhasCalculadasNaEntradaDaFicha()
+    {
+        QFETCH(QString, regime);
+        QFETCH(QString, periodo);
+        QFETCH(QString, substituicao);
+        QFETCH(QVariantMap, digitados);
+        QFETCH(QString, linha05);
+        QFETCH(QString, linha12);
+        auto f = abrirComApuracaoReal(periodo, regime, substituicao, {});
+        if (f->TabDec->isTabVisible(FichaApuracao))
+            f->TabDec->setCurrentIndex(FichaApuracao);
+        for (auto it = digitados.cbegin(); it != digitados.cend(); ++it) {
+            const int item = it.key().toInt();
+            f->itens().definir(item, *Moeda::lerInvariante(it.value().toString()));
+            f->itens().sair(item);
+        }
+        f->TabDec->setCurrentIndex(FichaRecolhimento);
+        QCOMPARE(frCelula(*f, 5, 1), linha05);
+        QCOMPARE(frCelula(*f, 12, 1), linha12);
+        // An empty line is no stored item.
+        QCOMPARE(itemGuardado(204), Moeda::lerBr(linha05));
+        QCOMPARE(itemGuardado(211), Moeda::lerBr(linha12));
+        QVERIFY2(msgs().mostradas().isEmpty(), qPrintable(msgs().textos().join(QLatin1Char('|'))));
+    }
+
+    // Line 07 is not the other-credit detail's under these regimes (typed, or kept as stored under
+    // regime 3 in 201307): neither opening the declaration nor running the assessment, before or
+    // after the payments sheet was opened, takes away what is stored there.
+    void antecipacaoDigitadaSobrevive_data()
+    {
+        QTest::addColumn<QString>("regime");
+        QTest::addColumn<QString>("periodo");
+        QTest::newRow("Simples Nacional de 01/2013 ao abrir") << "5" << "01/2013";
+        QTest::newRow("microempresa apurada") << "2" << "05/2014";
+        QTest::newRow("atacadista apurada em 07/2013") << "3" << "07/2013";
+    }
+    void antecipacaoDigitadaSobrevive()
+    {
+        QFETCH(QString, regime);
+        QFETCH(QString, periodo);
+        auto f = abrirComApuracaoReal(periodo, regime, QString(),
+                                      {{206, QStringLiteral("40")}, {226, QStringLiteral("15")}, {246, QStringLiteral("25")}});
+        if (f->TabDec->isTabVisible(FichaApuracao)) {
+            f->TabDec->setCurrentIndex(FichaApuracao);
+            f->TabDec->setCurrentIndex(FichaRecolhimento);
+            f->TabDec->setCurrentIndex(FichaApuracao);
+        }
+        QCOMPARE(itemGuardado(206), std::optional<Moeda>(Moeda::deCentavos(4000)));
+        QCOMPARE(itemGuardado(226), std::optional<Moeda>(Moeda::deCentavos(1500)));
+        QCOMPARE(itemGuardado(246), std::optional<Moeda>(Moeda::deCentavos(2500)));
+        f->TabDec->setCurrentIndex(FichaRecolhimento);
+        QCOMPARE(frCelula(*f, 7, 1), QStringLiteral("40,00"));
+        QCOMPARE(frCelula(*f, 7, 3), QStringLiteral("25,00"));
+        QCOMPARE(itemGuardado(206), std::optional<Moeda>(Moeda::deCentavos(4000)));
         QVERIFY2(msgs().mostradas().isEmpty(), qPrintable(msgs().textos().join(QLatin1Char('|'))));
     }
 

@@ -139,6 +139,36 @@ private slots:
         QVERIFY(outra == q);
     }
 
+    // Lines 05 and 12 take what the substitution tax and FECOP leave; where they leave nothing
+    // the line keeps what was stored or typed, and a sum of the documents that failed empties the
+    // assessed amount of line 05.
+    void substituicaoEFecop_data()
+    {
+        QTest::addColumn<bool>("calculada");
+        QTest::addColumn<QString>("linha05");    // "": nothing
+        QTest::addColumn<QString>("linha12");    // "": FECOP leaves it
+        QTest::addColumn<QString>("esperado");   // lines 5 and 12
+        QTest::newRow("calculadas") << true << "51,00" << "0,00" << "5=51,00/5,00/46,00;12=0,00/-/-";
+        QTest::newRow("nada calculado: ficam") << false << "" << "" << "5=70,00/5,00/65,00;12=9,00/-/9,00";
+        QTest::newRow("soma que falhou") << true << "" << "" << "5=-/5,00/-;12=9,00/-/9,00";
+    }
+    void substituicaoEFecop()
+    {
+        QFETCH(bool, calculada);
+        QFETCH(QString, linha05);
+        QFETCH(QString, linha12);
+        QFETCH(QString, esperado);
+        EntradaDevido e;
+        e.regime = QStringLiteral("1");
+        e.periodo = 201404;
+        e.substituicaoCalculada = calculada;
+        e.linha05 = qrCelula(linha05);
+        e.linha12 = qrCelula(linha12);
+        QuadroRecolhimento q = qrQuadro(QStringLiteral("5=70,00/5,00;12=9,00/"));
+        calcularDevido(q, e);
+        QCOMPARE(qrLinhas(q, {5, 12}), esperado);
+    }
+
     void regrasDeEntrada_data()
     {
         QTest::addColumn<int>("linha");

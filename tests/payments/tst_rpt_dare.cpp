@@ -207,6 +207,38 @@ private slots:
         QCOMPARE(v->windowTitle(), QStringLiteral("DOCUMENTO DE ARRECADAÇÃO DE RECEITAS ESTADUAIS - DARE"));
     }
 
+    // The organ code is read from PELK.ini at each slip: unset, the refusal says which setting to
+    // fill in which file; set there while the program runs, the next slip carries it.
+    void orgaoLidoDoArquivoACadaDar()
+    {
+        const QString ini = QDir(amb->pasta()).filePath(QStringLiteral("PELK.ini"));
+        auto escreverIni = [&ini](const QByteArray &conteudo) {
+            QFile arquivo(ini);
+            QVERIFY(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(arquivo.write(conteudo), qint64(conteudo.size()));
+        };
+        escreverIni("[Transmissao]\nDiretorio=/opt/ruv\n");
+        QPointer<VisualizadorRelatorio> v = emitirDar(darPedido(QStringLiteral("10,00")));
+        QVERIFY(v.isNull());
+        QCOMPARE(amb->mensagens().textos(),
+                 QStringList{QStringLiteral("O código do órgão arrecadador do DAR não está configurado "
+                                            "(Arrecadacao/CodigoOrgao no arquivo %1): o DAR não pode ser emitido.")
+                                 .arg(QDir::toNativeSeparators(ini))});
+        QCOMPARE(amb->mensagens().mostradas().first().titulo, QStringLiteral("Aviso do Sistema"));
+
+        escreverIni("[Arrecadacao]\nCodigoOrgao=4567\n");
+        QString motivo;
+        std::unique_ptr<RptDare> r = montarDar(darPedido(QStringLiteral("10,00")), &motivo);
+        QVERIFY2(r, qPrintable(motivo));
+        DadosDar d;
+        d.ie = 61234567;
+        d.periodo = *Periodo::de(2015, 12);
+        d.codigoReceita = QStringLiteral("113387");
+        d.valor = Moeda::deCentavos(1000);
+        d.codigoOrgao = QStringLiteral("4567");
+        QCOMPARE(r->controleTexto(QStringLiteral("LinhaDigitavel"))->texto, montarCodigoArrecadacao(d).codigo().linhaDigitavel);
+    }
+
     // The preview offers printing and "Sair" only; "Sair" discards the slip; no printer: the box.
     void barraDaGuia()
     {
