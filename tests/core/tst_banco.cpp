@@ -191,7 +191,8 @@ private slots:
         n = ModPelk::CriaColuna(QStringLiteral("A"), valorA, n, 0);
         n = ModPelk::CriaColuna(QStringLiteral("B"), QStringLiteral("um"), n, 1);
         ModPelk::intQtdColunas = n;
-        const ModPelk::ComandoSql comando = condicao.isEmpty() ? ModPelk::PreparaInsert(QStringLiteral("T"))
+        const ModPelk::ComandoSql comando = condicao.isEmpty()
+                                                ? ModPelk::PreparaInsert(QStringLiteral("T"))
                                                 : ModPelk::PreparaUpdate(QStringLiteral("T"), condicao);
         if (outraNoMeio) {
             n = 0;
