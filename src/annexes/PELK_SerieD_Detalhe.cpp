@@ -111,7 +111,7 @@ bool PELK_SerieD_Detalhe::Alterar_Dados(const QString &vIE, const QString &vPeri
     try {
         using pelk::registro::numero;
         // The new values go through the column buffer (numbers only); the row's key is bound in
-        // the condition, so the buffer's statement runs with the key's values attached.
+        // the condition, its values after the columns'.
         const QVariantList chave =
             chaveNota(vIE, vPeriodo, vTipo, vModelo, vSerie, vSub_Serie, vDataEmissao, vNumeroNF);
         qint16 n = 0;
@@ -123,7 +123,7 @@ bool PELK_SerieD_Detalhe::Alterar_Dados(const QString &vIE, const QString &vPeri
         n = ModPelk::CriaColuna(QStringLiteral("[CPFCNPJ]"), numero(m_CPFCNPJ), n, Numero);
         ModPelk::intQtdColunas = n;
         return ModPelk::ExecutarQuery(
-            ModPelk::PreparaUpdate(QStringLiteral("PELK_SerieD_Detalhe"), CondicaoNota.mid(7)), chave);
+            ModPelk::PreparaUpdate(QStringLiteral("PELK_SerieD_Detalhe"), CondicaoNota.mid(7), chave));
     }
     PELK_CLASS_TRAP("PELK_SerieD_Detalhe", "Alterar_Dados")
 }

@@ -48,28 +48,15 @@ namespace {
 bool g_valorInvalido[LimiteColunas + 1] = {};
 // The buffer overflowed since its builder started (a 201st column).
 bool g_estouro = false;
-// The statement text last built from an invalid buffer; ExecutarQuery refuses it.
-QString g_comandoInvalido;
 
 // Each slot's value as it is bound in place of its literal (the literal stays what the statement
-// text shows and what the duplicate-key box lists).
+// as written shows and what the duplicate-key box lists).
 QVariant g_vinculo[LimiteColunas + 1];
 
-// The statement PreparaInsert or PreparaUpdate built last: its text, the same with "?" in place of
-// the values, and the values. ExecutarQuery runs that text through a prepared statement kept for
-// its shape, so a record class's thousandth insert compiles nothing and no value reaches SQL as
-// text.
-struct ComandoVinculado {
-    QString texto;
-    QString parametrizado;
-    QVariantList valores;
-};
-ComandoVinculado g_ultimoComando;
-
 // Prepared statements by their text, for the life of the connection, on the engine's own handle
-// (binding through it costs a fraction of the driver's per-value bookkeeping). A batch uses few
-// shapes; when a run of different texts (updates with their own conditions) fills it, it starts
-// again.
+// (binding through it costs a fraction of the driver's per-value bookkeeping): a record class's
+// thousandth insert compiles nothing. A batch uses few shapes; when a run of different texts
+// (updates with their own conditions) fills it, it starts again.
 constexpr int LimiteComandosGuardados = 64;
 QHash<QString, sqlite3_stmt *> &comandosGuardados()
 {
@@ -257,6 +244,14 @@ sqlite3_stmt *comandoGuardado(sqlite3 *h, const QString &parametrizado, QString 
     sqlite3_stmt *st = guardados.value(parametrizado);
     if (st)
         return st;
+    // A refused form is never prepared, whichever way it comes.
+    const QString motivo = formaRecusada(parametrizado);
+    if (!motivo.isEmpty()) {
+        qWarning("%s", qPrintable(motivo));
+        if (erro)
+            *erro = motivo;
+        return nullptr;
+    }
     if (guardados.size() >= LimiteComandosGuardados)
         esquecerComandosGuardados();
     const QByteArray texto = normalizar(parametrizado).toUtf8();
@@ -280,7 +275,8 @@ bool vincularValores(sqlite3_stmt *st, const QVariantList &valores)
         int rc;
         if (v.isNull()) {
             rc = sqlite3_bind_null(st, i + 1);
-        } else if (v.typeId() == QMetaType::LongLong) {
+        } else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int
+                   || v.typeId() == QMetaType::UInt || v.typeId() == QMetaType::Bool) {
             rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
         } else if (v.typeId() == QMetaType::Double) {
             rc = sqlite3_bind_double(st, i + 1, v.toDouble());
@@ -297,16 +293,24 @@ bool vincularValores(sqlite3_stmt *st, const QVariantList &valores)
     return ok;
 }
 
-// Runs the statement the buffer built, with its values bound, through the prepared statement kept
-// for its text.
-bool executarVinculado(const ComandoVinculado &c, bool &generica)
+// Runs a statement with its values bound, through the prepared statement kept for its text. A
+// statement whose "?" do not match its values in number fails: a "?" left without its value would
+// compare with Null and quietly select nothing.
+bool executarVinculado(const ComandoSql &c, bool &generica)
 {
     sqlite3 *h = handleSqlite(cnnBanco.db());
     if (!h)
         return false;
-    sqlite3_stmt *st = comandoGuardado(h, c.parametrizado);
+    sqlite3_stmt *st = comandoGuardado(h, c.texto);
     if (!st)
         return false;
+    if (sqlite3_bind_parameter_count(st) != c.valores.size()) {
+        qWarning("%s", qPrintable(QStringLiteral("O comando tem %1 valores para %2 marcas: %3")
+                                      .arg(c.valores.size())
+                                      .arg(sqlite3_bind_parameter_count(st))
+                                      .arg(c.texto)));
+        return false;
+    }
     bool ok = vincularValores(st, c.valores);
     if (ok) {
         const int rc = sqlite3_step(st);
@@ -693,26 +697,15 @@ bool ExecutarQuery(const QString &sql)
     return ExecutarQuery(sql, {});
 }
 
-bool ExecutarQuery(const QString &sql, const QVariantList &parametros)
+namespace {
+
+// What the user is told of a statement the engine did not run; always false. A constraint
+// refusal (generica) also lists the values of the statement as written.
+bool mostrarFalha(bool generica, const std::function<QString()> &escrito)
 {
-    bool generica = false;
-    bool ok = false;
-    if (!g_comandoInvalido.isNull() && sql == g_comandoInvalido) {
-        g_comandoInvalido.clear();
-    } else if (parametros.isEmpty() && !g_ultimoComando.texto.isNull()
-               && (sql.constData() == g_ultimoComando.texto.constData() || sql == g_ultimoComando.texto)
-               && cnnBanco.aberta()) {
-        ok = executarVinculado(g_ultimoComando, generica);
-    } else if (cnnBanco.aberta()) {
-        QSqlQuery q(cnnBanco.db());
-        ok = prepararExecutar(q, normalizar(sql), parametros);
-        if (!ok)
-            generica = falhaGenerica(q.lastError());
-    }
-    if (ok)
-        return true;
     MsgBox(QString::fromUtf8(ErroGenerico), Botoes::Ok, Icone::Exclamacao, QStringLiteral("PELK"));
     if (generica) {
+        const QString sql = escrito();
         const int pos = sql.indexOf(QLatin1String("Values"));
         QString valores = sql.mid(pos >= 0 ? pos + 8 : 7);
         valores.chop(1);
@@ -723,6 +716,28 @@ bool ExecutarQuery(const QString &sql, const QVariantList &parametros)
     }
     pelk::cursorPadrao();
     return false;
+}
+
+}  // namespace
+
+bool ExecutarQuery(const QString &sql, const QVariantList &parametros)
+{
+    bool generica = false;
+    if (cnnBanco.aberta()) {
+        QSqlQuery q(cnnBanco.db());
+        if (prepararExecutar(q, normalizar(sql), parametros))
+            return true;
+        generica = falhaGenerica(q.lastError());
+    }
+    return mostrarFalha(generica, [&] { return sql; });
+}
+
+bool ExecutarQuery(const ComandoSql &comando)
+{
+    bool generica = false;
+    if (comando.valido && cnnBanco.aberta() && executarVinculado(comando, generica))
+        return true;
+    return mostrarFalha(generica, [&] { return comando.escrito(); });
 }
 
 ResultadoComando ExecutarComando(const QString &sql, const QVariantList &parametros)
@@ -742,23 +757,6 @@ ResultadoComando ExecutarComando(const QString &sql, const QVariantList &paramet
     r.ok = true;
     r.linhas = q.numRowsAffected();
     return r;
-}
-
-bool InserirBuffer(const QString &sql)
-{
-    const int n = intQtdColunas;
-    if (g_estouro || n < 1 || n > LimiteColunas || !cnnBanco.aberta())
-        return false;
-    ComandoVinculado c;
-    c.parametrizado = sql;
-    c.valores.reserve(n);
-    for (int i = 1; i <= n; ++i) {
-        if (g_valorInvalido[i])
-            return false;
-        c.valores << g_vinculo[i];
-    }
-    bool generica = false;
-    return executarVinculado(c, generica);
 }
 
 bool ExisteLinha(const QString &sql, const QVariantList &parametros, bool &existe, QString *erro)
@@ -1029,106 +1027,104 @@ qint16 CriaColuna(const QString &coluna, const QString &valor, qint16 &contador,
 
 namespace {
 
-// Marks the statement as one that must fail when the buffer it came from was invalid; a valid one
-// is kept with its bound form for ExecutarQuery.
-QString registrar(const QString &comando, const QString &parametrizado, int n)
+// The command of the buffer's slots 1 to intQtdColunas on the statement text `texto`: the values
+// are copied out of the buffer now, so the command runs with them whatever fills the buffer next.
+ComandoSql comandoDoBuffer(QString texto)
 {
-    bool invalido = g_estouro || n > LimiteColunas || n < 1;
-    for (int i = 1; i <= qMin(n, LimiteColunas) && !invalido; ++i)
-        invalido = g_valorInvalido[i];
-    // Emptied in place: a batch's next row reuses the list's storage.
-    g_ultimoComando.texto = QString();
-    g_ultimoComando.parametrizado = QString();
-    g_ultimoComando.valores.clear();
-    if (invalido) {
-        g_comandoInvalido = comando;
-        return comando;
+    const int n = qBound(0, int(intQtdColunas), LimiteColunas);
+    ComandoSql c;
+    c.texto = std::move(texto);
+    c.valido = !g_estouro && intQtdColunas >= 1 && intQtdColunas <= LimiteColunas;
+    c.valores.reserve(n);
+    c.literais.reserve(n);
+    for (int i = 1; i <= n; ++i) {
+        c.valido = c.valido && !g_valorInvalido[i];
+        c.valores << g_vinculo[i];
+        c.literais << VetValor[i];
     }
-    g_comandoInvalido = QString();
-    g_ultimoComando.texto = comando;
-    g_ultimoComando.parametrizado = parametrizado;
-    g_ultimoComando.valores.reserve(n);
-    for (int i = 1; i <= n; ++i)
-        g_ultimoComando.valores << g_vinculo[i];
-    return comando;
+    return c;
+}
+
+// The statement text of an insert by its table and columns: a batch writes a few shapes row after
+// row, so each text is built once and only the values change.
+const QString &textoInsercao(const QString &tabela, int n)
+{
+    struct Forma {
+        QString tabela;
+        QStringList colunas;
+        QString texto;   // "Insert into T (a,b) Values (?,?)"
+    };
+    static Forma formas[8];
+    static int proxima = 0;
+    for (const Forma &f : formas) {
+        bool mesma = f.tabela == tabela && f.colunas.size() == n && !f.texto.isNull();
+        for (int i = 1; i <= n && mesma; ++i)
+            mesma = f.colunas.at(i - 1) == VetColuna[i];
+        if (mesma)
+            return f.texto;
+    }
+    Forma &f = formas[proxima];
+    proxima = (proxima + 1) % 8;
+    QString colunas, marcas;
+    f.colunas.clear();
+    for (int i = 1; i <= n; ++i) {
+        colunas += VetColuna[i];
+        colunas += QLatin1Char(',');
+        marcas += QLatin1String("?,");
+        f.colunas << VetColuna[i];
+    }
+    colunas.chop(colunas.endsWith(QLatin1Char(',')) ? 1 : 0);
+    marcas.chop(marcas.endsWith(QLatin1Char(',')) ? 1 : 0);
+    f.tabela = tabela;
+    f.texto = QStringLiteral("Insert into ") + tabela + QStringLiteral(" (") + colunas + QStringLiteral(") Values (")
+              + marcas + QLatin1Char(')');
+    return f.texto;
 }
 
 }  // namespace
 
-namespace {
-
-// The shape of the last insert built: a batch writes the same table and columns row after row, so
-// its column list and its bound form are built once and only the values change.
-struct FormaInsert {
-    QString tabela;
-    QStringList colunas;
-    QString inicio;          // "Insert into T (a,b) Values ("
-    QString parametrizado;   // the same with "?,?)"
-};
-
-FormaInsert &formaInsert()
+QString ComandoSql::escrito() const
 {
-    static FormaInsert f;
-    return f;
-}
-
-}  // namespace
-
-QString PreparaInsert(const QString &tabela)
-{
-    const int n = qMin<int>(intQtdColunas, LimiteColunas);
-    FormaInsert &f = formaInsert();
-    bool mesma = f.tabela == tabela && f.colunas.size() == qMax(n, 0);
-    for (int i = 1; i <= n && mesma; ++i)
-        mesma = f.colunas.at(i - 1) == VetColuna[i];
-    if (!mesma) {
-        QString colunas, marcas;
-        f.colunas.clear();
-        for (int i = 1; i <= n; ++i) {
-            colunas += VetColuna[i];
-            colunas += QLatin1Char(',');
-            marcas += QLatin1String("?,");
-            f.colunas << VetColuna[i];
+    QString r;
+    r.reserve(texto.size() + 8 * literais.size());
+    int k = 0;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[')) {
+            // A quoted text or a bracketed name goes as it is, a "?" in it included.
+            const QChar fim = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            qsizetype j = texto.indexOf(fim, i + 1);
+            if (j < 0)
+                j = texto.size() - 1;
+            r += QStringView(texto).mid(i, j - i + 1);
+            i = j;
+        } else if (c == QLatin1Char('?') && k < literais.size()) {
+            r += literais.at(k++);
+        } else {
+            r += c;
         }
-        colunas.chop(colunas.endsWith(QLatin1Char(',')) ? 1 : 0);
-        marcas.chop(marcas.endsWith(QLatin1Char(',')) ? 1 : 0);
-        f.tabela = tabela;
-        f.inicio = QStringLiteral("Insert into ") + tabela + QStringLiteral(" (") + colunas + QStringLiteral(") Values (");
-        f.parametrizado = f.inicio + marcas + QLatin1Char(')');
     }
-    qsizetype tamanho = f.inicio.size() + 1;
-    for (int i = 1; i <= n; ++i)
-        tamanho += VetValor[i].size() + 1;
-    QString comando;
-    comando.reserve(tamanho);
-    comando += f.inicio;
-    for (int i = 1; i <= n; ++i) {
-        comando += VetValor[i];
-        if (i < n)
-            comando += QLatin1Char(',');
-    }
-    comando += QLatin1Char(')');
-    return registrar(comando, f.parametrizado, intQtdColunas);
+    return r;
 }
 
-QString PreparaUpdate(const QString &tabela, const QString &condicao)
+ComandoSql PreparaInsert(const QString &tabela)
 {
-    const int n = qMin<int>(intQtdColunas, LimiteColunas);
-    QString sets, marcas;
-    for (int i = 1; i <= n; ++i) {
-        sets += VetColuna[i] + QStringLiteral(" = ") + VetValor[i] + QStringLiteral(", ");
+    return comandoDoBuffer(textoInsercao(tabela, qBound(0, int(intQtdColunas), LimiteColunas)));
+}
+
+ComandoSql PreparaUpdate(const QString &tabela, const QString &condicao, const QVariantList &valoresCondicao)
+{
+    const int n = qBound(0, int(intQtdColunas), LimiteColunas);
+    QString marcas;
+    for (int i = 1; i <= n; ++i)
         marcas += VetColuna[i] + QStringLiteral(" = ?, ");
-    }
-    if (sets.endsWith(QLatin1String(", ")))
-        sets[sets.size() - 2] = QLatin1Char(' ');
     if (marcas.endsWith(QLatin1String(", ")))
         marcas[marcas.size() - 2] = QLatin1Char(' ');
-    const QString inicio = QStringLiteral("Update ") + tabela + QStringLiteral(" Set ");
-    const QString fim = QStringLiteral(" Where ") + condicao;
-    // A condition carrying its own "?" cannot take the values in front of it: that statement runs
-    // as written.
-    const QString parametrizado = condicao.contains(QLatin1Char('?')) ? QString() : inicio + marcas + fim;
-    return registrar(inicio + sets + fim, parametrizado, intQtdColunas);
+    // The condition stays as written; a "?" inside one of its quoted texts is only text.
+    ComandoSql c = comandoDoBuffer(QStringLiteral("Update ") + tabela + QStringLiteral(" Set ") + marcas
+                                   + QStringLiteral(" Where ") + condicao);
+    c.valores += valoresCondicao;
+    return c;
 }
 
 // ---- one-value lookups -----------------------------------------------------------------------

@@ -282,6 +282,7 @@ void fnIsNull(sqlite3_context *ctx, int, sqlite3_value **argv)
 // value back to its ten-thousandths, adds those exactly, and answers the double nearest to the
 // exact total, so a sum compares equal to the same amount stored in a column. Whole numbers
 // alone keep SQLite's integer sum. sum() over no rows is Null, total() 0.0, as the built-ins.
+// avg() is that exact sum over the count of values, rounded once: ten times 0.1 average 0.1.
 
 struct SomaExata {
     __int128 dezMilesimos = 0;   // every value, in ten-thousandths
@@ -337,6 +338,16 @@ void inversoSoma(sqlite3_context *ctx, int, sqlite3_value **argv)
         somar(s, argv[0], -1);
 }
 
+// The sum of amounts in ten-thousandths is beyond what the program keeps exactly.
+bool somaForaDoExato(sqlite3_context *ctx, const SomaExata *s)
+{
+    if (s->foraDoAlcance == 0 && s->dezMilesimos <= __int128(Moeda::MaximoDezMilesimos)
+        && s->dezMilesimos >= -__int128(Moeda::MaximoDezMilesimos))
+        return false;
+    sqlite3_result_error(ctx, "A soma excede o maior valor que o programa guarda exatamente.", -1);
+    return true;
+}
+
 void resultadoSoma(sqlite3_context *ctx, bool total)
 {
     auto *s = static_cast<SomaExata *>(sqlite3_aggregate_context(ctx, 0));
@@ -355,24 +366,39 @@ void resultadoSoma(sqlite3_context *ctx, bool total)
         sqlite3_result_int64(ctx, sqlite3_int64(s->inteiros));
         return;
     }
-    if (s->foraDoAlcance != 0
-        || s->dezMilesimos > __int128(Moeda::MaximoDezMilesimos)
-        || s->dezMilesimos < -__int128(Moeda::MaximoDezMilesimos)) {
-        sqlite3_result_error(ctx, "A soma excede o maior valor que o programa guarda exatamente.", -1);
+    if (somaForaDoExato(ctx, s))
         return;
-    }
     sqlite3_result_double(ctx, double(qint64(s->dezMilesimos)) / 10000.0);
 }
 
 void valorSoma(sqlite3_context *ctx) { resultadoSoma(ctx, false); }
 void valorTotal(sqlite3_context *ctx) { resultadoSoma(ctx, true); }
 
+void valorMedia(sqlite3_context *ctx)
+{
+    auto *s = static_cast<SomaExata *>(sqlite3_aggregate_context(ctx, 0));
+    if (!s || s->valores == 0) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    // Whole numbers alone average as the built-in does, in floating point.
+    if (s->reais == 0) {
+        sqlite3_result_double(ctx, double(s->inteiros) / double(s->valores));
+        return;
+    }
+    if (somaForaDoExato(ctx, s))
+        return;
+    // Both sides are whole numbers a double holds exactly (the sum is within the amount limit), so
+    // the one division gives the double nearest to the exact average.
+    sqlite3_result_double(ctx, double(qint64(s->dezMilesimos)) / (10000.0 * double(s->valores)));
+}
+
 }  // namespace
 
 bool registrarFuncoes(sqlite3 *db)
 {
     struct A { const char *nome; void (*valor)(sqlite3_context *); };
-    for (const A &a : {A{"sum", valorSoma}, A{"total", valorTotal}})
+    for (const A &a : {A{"sum", valorSoma}, A{"total", valorTotal}, A{"avg", valorMedia}})
         if (sqlite3_create_window_function(db, a.nome, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, passoSoma,
                                            a.valor, a.valor, inversoSoma, nullptr)
             != SQLITE_OK)

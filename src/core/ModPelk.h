@@ -6,6 +6,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <functional>
 
@@ -79,6 +80,21 @@ bool AbreCursor(QSqlQuery &q, const QString &sql, const QVariantList &parametros
 bool ExecutarQuery(const QString &sql);
 bool ExecutarQuery(const QString &sql, const QVariantList &parametros);
 
+// A statement built from the column/value buffer by PreparaInsert or PreparaUpdate. It holds all
+// it runs with, so a later builder refilling the buffer before it runs changes nothing of it.
+struct ComandoSql {
+    QString texto;              // the statement, with "?" where each value goes
+    QVector<QVariant> valores;  // bound to those "?", in order
+    QStringList literais;       // the buffer's values as literals: the columns' values, in order
+    bool valido = true;         // false when a value cannot enter a statement: running it fails
+    // The statement as written with its values (what the duplicate-key box lists): the text with
+    // the literals in place of its first "?" outside quotes.
+    QString escrito() const;
+};
+// Runs the command with its values bound through the statement kept for its text; a failure is
+// shown as for a statement text.
+bool ExecutarQuery(const ComandoSql &comando);
+
 // A statement for imports and batch work: no box is shown; the caller learns how many rows it
 // changed, or why it failed, and decides what to tell the user.
 struct ResultadoComando {
@@ -96,13 +112,11 @@ bool ExisteLinha(const QString &sql, const QVariantList &parametros, bool &exist
 // asked for, in erro). True when the result has a row.
 bool AbreTabelaSemCaixa(const QString &sql, Recordset &rs, const QVariantList &parametros = {},
                         QString *erro = nullptr);
-// Runs `sql` (the buffer's insert with "?" for its intQtdColunas columns) with the values the
-// buffer holds bound, through the statement kept for its text. False, with no box, when a value
-// is one the statement must fail on or the engine refused it: the caller then takes the full way.
-bool InserirBuffer(const QString &sql);
 qint16 CriaColuna(const QString &coluna, const QString &valor, qint16 &contador, qint16 codigo);
-QString PreparaInsert(const QString &tabela);
-QString PreparaUpdate(const QString &tabela, const QString &condicao);
+// The statement of slots 1 to intQtdColunas. An update's condition may carry "?" of its own
+// (outside its quoted texts): their values come in valoresCondicao, bound after the columns'.
+ComandoSql PreparaInsert(const QString &tabela);
+ComandoSql PreparaUpdate(const QString &tabela, const QString &condicao, const QVariantList &valoresCondicao = {});
 QString Busca_Nome_Geral(const QString &coluna, const QString &tabela, const QString &condicao,
                          const QVariantList &parametros = {});
 QString NoNull(const Recordset &rs, const QString &campo);

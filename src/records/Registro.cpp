@@ -165,42 +165,11 @@ void encher(const QStringList &nomes, const QStringList &valores, const QList<qi
     ModPelk::intQtdColunas = n;
 }
 
-// "Insert into <tabela> (<nomes>) Values (?, …)", the text the buffer's bound form has, made
-// once per shape: a batch of inserts alternates between a few.
-const QString &textoInsercao(const QString &tabela, const QStringList &nomes)
-{
-    struct Forma {
-        QString tabela;
-        QStringList nomes;
-        QString texto;
-    };
-    static Forma formas[8];
-    static int proxima = 0;
-    for (const Forma &f : formas)
-        if (f.tabela == tabela && f.nomes == nomes)
-            return f.texto;
-    Forma &f = formas[proxima];
-    proxima = (proxima + 1) % 8;
-    QString marcas;
-    for (int i = 0; i < nomes.size(); ++i)
-        marcas += QLatin1String(i ? ",?" : "?");
-    f.tabela = tabela;
-    f.nomes = nomes;
-    f.texto = QStringLiteral("Insert into ") + tabela + QStringLiteral(" (") + nomes.join(QLatin1Char(','))
-              + QStringLiteral(") Values (") + marcas + QLatin1Char(')');
-    return f.texto;
-}
-
 }  // namespace
 
 bool Comando::inserir(const QString &tabela)
 {
     encher(m_nomes, m_valores, m_codigos);
-    // The buffer's values bound through the statement kept for the columns' shape: no statement
-    // text is written out per row. A value the engine would refuse, or a refusal by the engine,
-    // goes the buffer's full way, which builds the statement and shows the layer's messages.
-    if (ModPelk::InserirBuffer(textoInsercao(tabela, m_nomes)))
-        return true;
     return ModPelk::ExecutarQuery(ModPelk::PreparaInsert(tabela));
 }
 

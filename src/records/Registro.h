@@ -54,8 +54,7 @@ private:
 };
 
 // One generated statement: columns added in order, then inserted or updated through the
-// shared buffer (an insert runs the buffer's bound values through a statement kept for its
-// columns, and ModPelk::ExecutarQuery only when that fails; an update through ExecutarQuery).
+// shared buffer, the command it builds run at once by ModPelk::ExecutarQuery.
 class Comando {
 public:
     Comando &coluna(const QString &nome, const QString &valor, qint16 codigo);

@@ -90,11 +90,11 @@ private slots:
             n = ModPelk::CriaColuna(QStringLiteral("X"), valor, n, qint16(codigo));
             n = ModPelk::CriaColuna(QStringLiteral("M"), valor, n, qint16(codigo));
             ModPelk::intQtdColunas = n;
-            const QString texto = ModPelk::PreparaInsert(QStringLiteral("V"));
+            const ModPelk::ComandoSql comando = ModPelk::PreparaInsert(QStringLiteral("V"));
             if (k == 1)
-                QVERIFY(ModPelk::ExecutarQuery(texto));              // bound
+                QVERIFY(ModPelk::ExecutarQuery(comando));                    // bound
             else
-                QVERIFY(ModPelk::ExecutarComando(texto).ok);        // the text as written
+                QVERIFY(ModPelk::ExecutarComando(comando.escrito()).ok);    // the text as written
         }
         for (const char *coluna : {"X", "M"}) {
             const QString sql = QStringLiteral("SELECT typeof(%1) || ':' || quote(%1) FROM V WHERE K = %2");
@@ -118,15 +118,25 @@ private slots:
         QCOMPARE(teste::contar(QStringLiteral("SELECT count(*) FROM V")), 0);
     }
 
+    // The statement as written with its values, and the same with "?" where they are bound; a
+    // "?" or an apostrophe inside the condition's quoted text is left to the text.
     void insertEUpdateTemOTextoEsperado()
     {
         qint16 n = 0;
         n = ModPelk::CriaColuna(QStringLiteral("A"), QStringLiteral("1"), n, 0);
         n = ModPelk::CriaColuna(QStringLiteral("B"), QStringLiteral("x"), n, 1);
         ModPelk::intQtdColunas = n;
-        QCOMPARE(ModPelk::PreparaInsert(QStringLiteral("T")), QStringLiteral("Insert into T (A,B) Values (1,'x')"));
-        QCOMPARE(ModPelk::PreparaUpdate(QStringLiteral("T"), QStringLiteral("C")),
+        const ModPelk::ComandoSql insercao = ModPelk::PreparaInsert(QStringLiteral("T"));
+        QCOMPARE(insercao.escrito(), QStringLiteral("Insert into T (A,B) Values (1,'x')"));
+        QCOMPARE(insercao.texto, QStringLiteral("Insert into T (A,B) Values (?,?)"));
+        QCOMPARE(insercao.valores, (QVariantList{qint64(1), QStringLiteral("x")}));
+        QCOMPARE(ModPelk::PreparaUpdate(QStringLiteral("T"), QStringLiteral("C")).escrito(),
                  QStringLiteral("Update T Set A = 1, B = 'x'   Where C"));
+        const ModPelk::ComandoSql atualizacao =
+            ModPelk::PreparaUpdate(QStringLiteral("T"), QStringLiteral("B = 'a?''b' And [c?] = ?"), {7});
+        QCOMPARE(atualizacao.texto, QStringLiteral("Update T Set A = ?, B = ?   Where B = 'a?''b' And [c?] = ?"));
+        QCOMPARE(atualizacao.valores, (QVariantList{qint64(1), QStringLiteral("x"), 7}));
+        QCOMPARE(atualizacao.escrito(), QStringLiteral("Update T Set A = 1, B = 'x'   Where B = 'a?''b' And [c?] = ?"));
     }
 
     // A batch reuses the last insert's column list: a statement with other columns, fewer columns
@@ -148,6 +158,52 @@ private slots:
         QCOMPARE(teste::valor(QStringLiteral("SELECT group_concat(A || '=' || ifnull(B, '-') || '/' || ifnull(C, '-'), ' ') "
                                              "FROM (SELECT * FROM T ORDER BY A)")),
                  QStringLiteral("1=um/- 2=dois/- 3=tres/- 4=-/- 5=-/2.5"));
+    }
+
+    // A command runs as it was built: another write through the buffer between preparing and
+    // running it changes nothing of what it runs (a value that cannot enter a statement still
+    // fails), and a "?" in the condition's quoted text is only text.
+    void comandoPreparadoRodaComoFoiMontado_data()
+    {
+        QTest::addColumn<QString>("valorA");
+        QTest::addColumn<QString>("condicao");
+        QTest::addColumn<bool>("outraNoMeio");
+        QTest::addColumn<bool>("executa");
+        QTest::addColumn<QStringList>("linhas");
+        QTest::newRow("insercao") << "1" << QString() << true << true
+                                  << QStringList{"1|um", "2|dois", "9|a?'b"};
+        QTest::newRow("valor que nao e numero") << "1 OR 1=1" << QString() << true << false
+                                                << QStringList{"2|dois", "9|a?'b"};
+        QTest::newRow("interrogacao na condicao") << "3" << "B = 'a?''b'" << false << true
+                                                  << QStringList{"3|um"};
+        QTest::newRow("interrogacao na condicao, outra no meio") << "3" << "B = 'a?''b'" << true << true
+                                                                 << QStringList{"2|dois", "3|um"};
+    }
+    void comandoPreparadoRodaComoFoiMontado()
+    {
+        QFETCH(QString, valorA);
+        QFETCH(QString, condicao);
+        QFETCH(bool, outraNoMeio);
+        QFETCH(bool, executa);
+        QFETCH(QStringList, linhas);
+        teste::executar(QStringLiteral("INSERT INTO T (A, B) VALUES (9, 'a?''b')"));
+        qint16 n = 0;
+        n = ModPelk::CriaColuna(QStringLiteral("A"), valorA, n, 0);
+        n = ModPelk::CriaColuna(QStringLiteral("B"), QStringLiteral("um"), n, 1);
+        ModPelk::intQtdColunas = n;
+        const ModPelk::ComandoSql comando = condicao.isEmpty()
+                                                ? ModPelk::PreparaInsert(QStringLiteral("T"))
+                                                : ModPelk::PreparaUpdate(QStringLiteral("T"), condicao);
+        if (outraNoMeio) {
+            n = 0;
+            n = ModPelk::CriaColuna(QStringLiteral("A"), QStringLiteral("2"), n, 0);
+            n = ModPelk::CriaColuna(QStringLiteral("B"), QStringLiteral("dois"), n, 1);
+            ModPelk::intQtdColunas = n;
+            QVERIFY(ModPelk::ExecutarQuery(ModPelk::PreparaInsert(QStringLiteral("T"))));
+        }
+        QCOMPARE(ModPelk::ExecutarQuery(comando), executa);
+        QCOMPARE(teste::linhasConsulta(QStringLiteral("SELECT A, B FROM T")), linhas);
+        QCOMPARE(msgs().mostradas().size(), executa ? 0 : 1);
     }
 
     void apostrofoNaoEncerraOLiteral()

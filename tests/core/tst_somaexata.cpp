@@ -130,6 +130,44 @@ private slots:
         QVERIFY(msgs().mostradas().isEmpty());
     }
 
+    // The average is the double nearest to the exact sum over the count: ten times 0,10 average
+    // 0,10, not a hair below. Nulls are skipped, no rows give Null, as the built-in.
+    void medias_data()
+    {
+        QTest::addColumn<QString>("consulta");
+        QTest::addColumn<QVariant>("media");
+        const QString dezVezes = QStringLiteral("SELECT 0.1 AS x") + QStringLiteral(" UNION ALL SELECT 0.1").repeated(9);
+        QTest::newRow("dez vezes 0,10") << "SELECT Avg(x) FROM (" + dezVezes + ")" << QVariant(0.1);
+        QTest::newRow("1,10 + 2,20 + 3,30")
+            << "SELECT Avg(x) FROM (SELECT 1.1 AS x UNION ALL SELECT 2.2 UNION ALL SELECT 3.3)" << QVariant(2.2);
+        QTest::newRow("divisao sem fim") << "SELECT Avg(x) FROM (SELECT 0.1 AS x UNION ALL SELECT 0.2 UNION ALL SELECT 0.2)"
+                                         << QVariant(0.5 / 3);
+        QTest::newRow("inteiros dao real") << "SELECT Avg(x) FROM (SELECT 2 AS x UNION ALL SELECT 4)" << QVariant(3.0);
+        QTest::newRow("inteiros e meio") << "SELECT Avg(x) FROM (SELECT 1 AS x UNION ALL SELECT 2)" << QVariant(1.5);
+        QTest::newRow("nulos ignorados") << "SELECT Avg(x) FROM (SELECT NULL AS x UNION ALL SELECT 0.1 UNION ALL SELECT 0.2)"
+                                         << QVariant(0.15);
+        QTest::newRow("sem linhas") << "SELECT Avg(M) FROM T" << QVariant();
+        QTest::newRow("so nulos") << "SELECT Avg(x) FROM (SELECT NULL AS x)" << QVariant();
+        QTest::newRow("negativos") << "SELECT Avg(x) FROM (SELECT -0.1 AS x UNION ALL SELECT -0.2)" << QVariant(-0.15);
+        QTest::newRow("como funcao de janela")
+            << "SELECT m FROM (SELECT Avg(x) OVER (ORDER BY x) AS m, x FROM (" + dezVezes
+                   + " UNION ALL SELECT 0.2)) ORDER BY x DESC LIMIT 1"
+            << QVariant(12.0 / 110);
+    }
+    void medias()
+    {
+        QFETCH(QString, consulta);
+        QFETCH(QVariant, media);
+        const QVariant v = valorDe(consulta);
+        QVERIFY(msgs().mostradas().isEmpty());
+        QCOMPARE(v.isNull(), media.isNull());
+        if (media.isNull())
+            return;
+        QCOMPARE(v.typeId(), QMetaType::Double);
+        // Every digit of the double: a near value must not pass.
+        QCOMPARE(QString::number(v.toDouble(), 'g', 17), QString::number(media.toDouble(), 'g', 17));
+    }
+
     // A total beyond what is kept exactly is an error of the statement, never a near value.
     void somaAlemDoLimiteFalha()
     {

@@ -215,6 +215,32 @@ private slots:
         QCOMPARE(linhas(), 2);
     }
 
+    // A key text may hold "?" and apostrophes (a series typed so): changing that invoice changes
+    // its row and no other, without a box.
+    void alterarComInterrogacaoNaChave_data()
+    {
+        QTest::addColumn<QString>("serie");
+        QTest::newRow("interrogacao") << "A?";
+        QTest::newRow("interrogacao e apostrofo") << "D'?1";
+        QTest::newRow("so interrogacoes") << "??";
+        QTest::newRow("entre apostrofos") << "'?'";
+    }
+    void alterarComInterrogacaoNaChave()
+    {
+        QFETCH(QString, serie);
+        PELK_Notas_Fiscais a = nota(2, 40, 5102);
+        a.setSerie(serie);
+        QVERIFY(a.Incluir_Dados());
+        QVERIFY(nota(2, 40, 5102).Incluir_Dados());   // the same invoice of series "1"
+        a.setVal_Outras(Moeda::deCentavos(700));
+        QVERIFY(a.Alterar_Dados(IE, QStringLiteral("201507"), QStringLiteral("1"), QStringLiteral("2"), 40,
+                                QStringLiteral("01"), serie, QString()));
+        QCOMPARE(msgs().mostradas().size(), 0);
+        QStringList esperadas{QStringLiteral("1|0"), serie + QStringLiteral("|7")};
+        esperadas.sort();
+        QCOMPARE(teste::linhasConsulta(QStringLiteral("SELECT SERIE, VAL_OUTRAS FROM PELK_NOTAS_FISCAIS")), esperadas);
+    }
+
     void doisCfopsDuasLinhas()
     {
         PELK_Notas_Fiscais a = nota(2, 30, 5102);
