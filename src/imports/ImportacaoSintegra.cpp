@@ -125,12 +125,10 @@ void Sintegra::exigirComprimento(const Campos &c, const QString &registro) const
         recusar(QStringLiteral("registro %1").arg(registro), QStringLiteral("comprimento %1 inválido").arg(c.tamanho()));
 }
 
-// Documents belong to the declaration register 10 names: none may come before it, and the header
-// must be in the database before any of them.
+// Documents belong to the declaration register 10 names: the header must be in the database
+// before any of them.
 void Sintegra::exigirDeclaracao(const QString &registro)
 {
-    if (!m_aceito)
-        recusar(QStringLiteral("registro 10"), QStringLiteral("ausente antes do registro %1").arg(registro));
     if (m_temCabecalho)
         return;
     QString estado = QStringLiteral("0");
@@ -519,6 +517,10 @@ void Sintegra::linha(const QString &lida)
         m_rotulo = *d.rotulo;
         if (lida.startsWith(QLatin1String("61R")))
             return;   // the monthly item summary is not kept
+        // Documents before register 10 belong to no declaration yet: passed over, and a file
+        // that never gets one ends with the taxpayer's missing registration.
+        if (!m_aceito)
+            return;
         const Campos c(tipo == QLatin1String("70") ? lida : maius);
         exigirComprimento(c, tipo);
         exigirDeclaracao(tipo);
