@@ -482,8 +482,11 @@ Resultado Importacao::executar()
         r.fim = FimImportacao::FalhaLinha;
         r.linha = m_linha;
         r.campo = recusa.campo;
-        r.mensagem = (recusa.jaExiste ? MsgJaExiste + QLatin1Char('\r') : QString()) + msgFalhaLinha(m_linha)
-            + QLatin1Char('\r') + QStringLiteral("Campo %1: %2").arg(recusa.campo, recusa.motivo);
+        // The declaration that exists is told in a warning of its own, before the line's failure.
+        if (recusa.jaExiste)
+            r.aviso = Mensagem{MsgJaExiste, QString(), Icone::Exclamacao};
+        r.mensagem = msgFalhaLinha(m_linha) + QLatin1Char('\r')
+            + QStringLiteral("Campo %1: %2").arg(recusa.campo, recusa.motivo);
         return r;
     };
     etapas.aoFim = [this]() -> std::optional<Resultado> {

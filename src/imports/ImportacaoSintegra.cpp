@@ -560,6 +560,9 @@ Resultado Sintegra::recusado(const Recusa &recusa, int linha)
     // The structure code and an existing declaration end the import with their own message only.
     if (recusa.jaExiste || recusa.motivo == MsgEstrutura || recusa.motivo == MsgSemInscricao)
         r.mensagem = recusa.motivo;
+    // An existing declaration is a warning: nothing is wrong with the file.
+    if (recusa.jaExiste)
+        r.icone = Icone::Exclamacao;
     else if (recusa.motivo == MsgPeriodo)
         r.mensagem = MsgPeriodo + QLatin1Char('\r') + msgFalha(m_rotulo, linha);
     else

@@ -360,9 +360,11 @@ private slots:
         const Resultado r = importarArquivoDeclaracao(arquivo);
         QCOMPARE(r.fim, FimImportacao::FalhaLinha);
         QCOMPARE(r.linha, 2);
-        QVERIFY(r.mensagem.startsWith(
-            QStringLiteral("Declaração já exite na Base de Dados, não pode ser Importada\r"
-                           "Erro na Importação do Arquivo, linha 2\r")));
+        // A warning of its own first, then the line's failure.
+        QVERIFY(r.aviso);
+        QCOMPARE(r.aviso->texto, QStringLiteral("Declaração já exite na Base de Dados, não pode ser Importada"));
+        QCOMPARE(r.aviso->icone, Icone::Exclamacao);
+        QVERIFY2(r.mensagem.startsWith(QStringLiteral("Erro na Importação do Arquivo, linha 2\r")), qPrintable(r.mensagem));
         QCOMPARE(teste::bancoInteiro(), antes);
     }
 
