@@ -331,6 +331,9 @@ private slots:
         QTest::newRow("70 frete 7") << 15 << 125 << QByteArray("7") << 15 << "Frete";
         QTest::newRow("70 sem série nem modelo") << 15 << 41 << QByteArray("  ") << 15 << "Modelo";
         QTest::newRow("CFOP desconhecido") << 5 << 52 << QByteArray("1999") << 17 << "CFOP";
+        QTest::newRow("byte 0x81 no nome") << 1 << 40 << QByteArray("\x81") << 1 << "Nome";
+        QTest::newRow("byte 0x9D na série do ECF") << 9 << 14 << QByteArray("\x9d") << 9 << "NumSerie";
+        QTest::newRow("byte 0x8F na série D") << 13 << 41 << QByteArray("\x8f") << 13 << "Serie";
     }
     void linhaRecusada()
     {
