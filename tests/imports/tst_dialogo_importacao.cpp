@@ -230,7 +230,8 @@ private slots:
     // The boxes that end an import, as the user sees them. A declaration that already exists is a
     // warning with the exclamation icon in both declaration imports (the declaration file's then
     // fails its line with the information icon); a Sintegra file without register 10 ends with
-    // the taxpayer's missing registration. Each box is "icon|start of its text"; `declaracoes` what the database holds after.
+    // the taxpayer's missing registration; a byte that is no character of the code page fails its
+    // line. Each box is "icon|start of its text"; `declaracoes` what the database holds after.
     void caixasAoFim_data()
     {
         QTest::addColumn<QString>("caso");
@@ -252,6 +253,11 @@ private slots:
             << QStringList{"informação|    Arquivo não poderá ser importado devido o \rcontribuinte não possui"
                            " inscrição no ARDENA"}
             << 0;
+        QTest::newRow("byte fora do código de página")
+            << "pelk com 0x8D"
+            << QStringList{"informação|Erro na Importação do Arquivo, linha 2\rSerão removidas as informações já"
+                           " importadas\rCampo NOME: caractere inválido na posição 25"}
+            << 0;
     }
     void caixasAoFim()
     {
@@ -265,6 +271,16 @@ private slots:
             f.write(dlgImpSintegra(caso.endsWith(QLatin1String("sem 10"))));
         } else {
             nome = copiaDeSeguranca();
+            if (caso.endsWith(QLatin1String("0x8D"))) {
+                QFile f(QDir(pasta->path()).filePath(nome));
+                QVERIFY(f.open(QIODevice::ReadWrite));
+                QByteArray conteudo = f.readAll();
+                const qsizetype s = conteudo.indexOf("\r\nS");
+                QVERIFY(s > 0);
+                conteudo[s + 2 + 24] = '\x8d';   // the first letter of the name
+                QVERIFY(f.seek(0));
+                f.write(conteudo);
+            }
         }
         DialogoImportacao form(sintegra ? DialogoImportacao::Formulario::Sintegra
                                         : DialogoImportacao::Formulario::Declaracao,
@@ -295,7 +311,7 @@ private slots:
             QCOMPARE(mostradas[i].titulo, QStringLiteral("Aviso do Sistema"));
         }
         QTEST(dlgImpDeclaracoes(), "declaracoes");
-        if (caso.endsWith(QLatin1String("sem 10")))
+        if (caso.endsWith(QLatin1String("0x8D")) || caso.endsWith(QLatin1String("sem 10")))
             QCOMPARE(teste::contar("SELECT COUNT(*) FROM PELK_CONTRIBUINTE"), 0);
     }
 
