@@ -368,6 +368,8 @@ void DialogoImportacao::CmdImportar_Click()
 
 void DialogoImportacao::mostrarResultado(const Resultado &r)
 {
+    if (r.aviso)
+        MsgBox(r.aviso->texto, Botoes::Ok, r.aviso->icone, r.aviso->titulo.isEmpty() ? AvisoImportacao : r.aviso->titulo);
     const bool aviso = r.fim == FimImportacao::Sucesso || r.fim == FimImportacao::ArquivoVazio;
     const Icone icone = r.icone ? *r.icone : (aviso ? Icone::Exclamacao : Icone::Informacao);
     MsgBox(r.mensagem, Botoes::Ok, icone, r.titulo.isEmpty() ? AvisoImportacao : r.titulo);

@@ -7,6 +7,7 @@
 
 #include "ChaveDeclaracao.h"
 #include "CodigoPagina.h"
+#include "Documento.h"
 #include "ModPelk.h"
 #include "Moeda.h"
 #include "PELK_Contribuinte.h"
@@ -101,7 +102,7 @@ void Importacao::cabecalho(const Campos &c)
     const QString periodo = c.digitos(23, 28, QStringLiteral("período"));
     if (!Periodo::deChave(periodo))
         recusar(QStringLiteral("período"), QStringLiteral("período inválido"));
-    const QString tipo = c.texto(29, 29);
+    const QString tipo = c.texto(29, 29, QStringLiteral("tipo"));
     if (tipo != QLatin1String("1") && tipo != QLatin1String("2") && tipo != QLatin1String("3"))
         recusar(QStringLiteral("tipo"), QStringLiteral("tipo de declaração inválido"));
     m_ie = ie;
@@ -125,30 +126,31 @@ void Importacao::contribuinte(const Campos &c, int comprimento)
         recusar(QStringLiteral("IE"), QStringLiteral("difere do registro A"));
     if (c.digitos(157, 162, QStringLiteral("período")) != m_periodo)
         recusar(QStringLiteral("período"), QStringLiteral("difere do registro A"));
-    const QString regime = c.texto(153, 153);
+    const QString regime = c.texto(153, 153, QStringLiteral("regime"));
     if (regime < QLatin1String("1") || regime > QLatin1String("7"))
         recusar(QStringLiteral("regime"), QStringLiteral("regime inválido"));
-    const QString ecf = c.texto(154, 154), prestador = c.texto(155, 155);
-    if ((ecf != QLatin1String("1") && ecf != QLatin1String("2")))
-        recusar(QStringLiteral("ECF"), QStringLiteral("valor inválido"));
-    if ((prestador != QLatin1String("1") && prestador != QLatin1String("2")))
-        recusar(QStringLiteral("PRESTADOR"), QStringLiteral("valor inválido"));
-    const qint64 komr = c.numero(156, 156, QStringLiteral("KOMR"));
+    // "1" is yes and anything else no: the writer leaves a flag the taxpayer row lacks blank.
+    const QString ecf = c.texto(154, 154, QStringLiteral("ECF"));
+    const QString prestador = c.texto(155, 155, QStringLiteral("PRESTADOR"));
+    // A blank incentive code is a row without one, which the program reads as 0.
+    const qint64 komr = c.texto(156, 156, QStringLiteral("KOMR")) == QLatin1String(" ")
+        ? 0
+        : c.numero(156, 156, QStringLiteral("KOMR"));
 
     PELK_Contribuinte contrib;
     contrib.setInscEstadual(ie);
-    contrib.setCnpj(c.texto(11, 24));
-    contrib.setNome(c.texto(25, 74));
-    contrib.setDDD_Fone(c.texto(75, 78));
-    contrib.setNumFone(c.texto(79, 88));
-    contrib.setDDD_Fax(c.texto(89, 92));
-    contrib.setNumFax(c.texto(93, 102));
-    contrib.setEmail(c.texto(103, 152));
+    contrib.setCnpj(c.texto(11, 24, QStringLiteral("CNPJ/CPF")));
+    contrib.setNome(c.texto(25, 74, QStringLiteral("NOME")));
+    contrib.setDDD_Fone(c.texto(75, 78, QStringLiteral("DDDFONE")));
+    contrib.setNumFone(c.texto(79, 88, QStringLiteral("NUMFONE")));
+    contrib.setDDD_Fax(c.texto(89, 92, QStringLiteral("DDDFAX")));
+    contrib.setNumFax(c.texto(93, 102, QStringLiteral("NUMFAX")));
+    contrib.setEmail(c.texto(103, 152, QStringLiteral("EMAIL")));
     contrib.setTipo_Contrib(qint16(regime.toInt()));
     contrib.setUsuarioECF(ecf == QLatin1String("1"));
     contrib.setPrest_Serv(prestador == QLatin1String("1"));
     contrib.setUsuario_KOMR(qint16(komr));
-    contrib.setCNAE(comprimento > 166 ? c.texto(163, 169).trimmed() : QString());
+    contrib.setCNAE(comprimento > 166 ? c.texto(163, 169, QStringLiteral("CNAE")).trimmed() : QString());
     contrib.setFecopEspecial(false);
     if (!contrib.Buscar(ie, 1) && !contrib.Incluir_Dados())
         recusar(QStringLiteral("registro S"), QStringLiteral("contribuinte não gravado"));
@@ -172,22 +174,24 @@ void Importacao::notaFiscal(const Campos &c)
     n.setTipoNota(qint16(tipoNota));
     const qint64 num = c.numero(3, 9, QStringLiteral("NUM_NOTA"));
     n.setNum_Nota(qint32(num));
-    n.setModelo(c.texto(10, 11));
-    n.setSerie(c.texto(12, 14).trimmed());
-    n.setSubSerie(c.texto(15, 15).trimmed());
+    n.setModelo(c.texto(10, 11, QStringLiteral("MODELO")));
+    n.setSerie(c.texto(12, 14, QStringLiteral("SERIE")).trimmed());
+    n.setSubSerie(c.texto(15, 15, QStringLiteral("SUB_SERIE")).trimmed());
     n.setDataNota(c.data(16, QStringLiteral("DataEmissao")));
     const QString dataEntrada = c.data(24, QStringLiteral("DataEntrada"), true);
     // The record object always writes an entry date; a blank one is written as the issue date
     // and cleared right after, so the row keeps the "no date" the file gives.
     n.setDataEntrada(dataEntrada.isEmpty() ? n.DataNota() : dataEntrada);
-    const QString cancelada = c.texto(32, 32);
+    const QString cancelada = c.texto(32, 32, QStringLiteral("Cancelada"));
     if (cancelada != QLatin1String("0") && cancelada != QLatin1String("1") && cancelada != QLatin1String(" "))
         recusar(QStringLiteral("Cancelada"), QStringLiteral("valor inválido"));
     n.setCancelada(cancelada);
-    const qint64 cfop = c.numero(33, 36, QStringLiteral("CFOP"));
+    // The writer puts the CFOP as text: a cancelled exit's 0 is "0" and three blanks.
+    const qint64 cfop = c.numeroAEsquerda(33, 36, QStringLiteral("CFOP"));
     n.setCFOP(qint32(cfop));
-    n.setUFRemetDest(c.texto(37, 38));
-    n.setCNPJRemetDest(c.digitos(39, 52, QStringLiteral("CNPJ_REMET_DEST")));
+    n.setUFRemetDest(c.texto(37, 38, QStringLiteral("UF_REMET_DEST")));
+    // A partner stored without digits is written as blanks.
+    n.setCNPJRemetDest(c.digitosOuBrancos(39, 52, QStringLiteral("CNPJ_REMET_DEST")));
     static const QString nomes[] = {
         QStringLiteral("VAL_TOT_NOTA"), QStringLiteral("VAL_BASE_CALCULO"), QStringLiteral("VAL_ICMS_CALC"),
         QStringLiteral("VAL_ISENTAS"), QStringLiteral("VAL_OUTRAS"), QStringLiteral("VAL_ALIQUOTA"),
@@ -240,15 +244,25 @@ void Importacao::notaFiscal(const Campos &c)
     if (!n.Incluir_Dados())
         recusar(QStringLiteral("registro N"), QStringLiteral("nota fiscal não gravada"));
     m_notasVistas.marcar(n);
-    if (dataEntrada.isEmpty()) {
+    // The record object writes the exit's cancelled flag as a text: a blank one is an older row's
+    // missing flag, which the books count as not cancelled where an empty text is left out.
+    QStringList nulos;
+    if (dataEntrada.isEmpty())
+        nulos << QStringLiteral("DATAENTRADA = NULL");
+    if (tipoNota == 2 && cancelada == QLatin1String(" "))
+        nulos << QStringLiteral("CANCELADA = NULL");
+    if (!nulos.isEmpty()) {
         const ModPelk::ResultadoComando r = ModPelk::ExecutarComando(
-            QStringLiteral("UPDATE PELK_NOTAS_FISCAIS SET DATAENTRADA = NULL WHERE IE = ? AND PERIODO = ?"
-                           " AND TIPO_DECLARACAO = ? AND TIPO = ? AND NUM_NOTA = ? AND MODELO = ? AND SERIE = ?"
-                           " AND SUB_SERIE = ? AND CFOP = ?"),
+            QStringLiteral("UPDATE PELK_NOTAS_FISCAIS SET ") + nulos.join(QStringLiteral(", "))
+                + QStringLiteral(" WHERE IE = ? AND PERIODO = ? AND TIPO_DECLARACAO = ? AND TIPO = ? AND NUM_NOTA = ?"
+                                 " AND MODELO = ? AND SERIE = ? AND SUB_SERIE = ? AND CFOP = ? AND UF_REMET_DEST = ?"
+                                 " AND CNPJ_REMET_DEST = ?"),
             {qint64(n.IE()), n.Periodo(), n.Tipo_Declaracao(), n.TipoNota(), n.Num_Nota(), n.Modelo().trimmed(),
-             n.Serie().trimmed(), n.SubSerie().trimmed(), n.CFOP()});
+             n.Serie().trimmed(), n.SubSerie().trimmed(), n.CFOP(), documento::uf(n.UFRemetDest()),
+             documento::digitos(n.CNPJRemetDest())});
         if (!r.ok || r.linhas != 1)
-            recusar(QStringLiteral("DataEntrada"), QStringLiteral("data vazia não gravada"));
+            recusar(dataEntrada.isEmpty() ? QStringLiteral("DataEntrada") : QStringLiteral("Cancelada"),
+                    QStringLiteral("valor vazio não gravado"));
     }
 }
 
@@ -257,14 +271,14 @@ void Importacao::notaTransporte(const Campos &c)
     PELK_Notas_Transporte t;
     chaveEm(t, m_ie, m_periodo, m_tipo);
     t.setNum_Nota(qint32(c.numero(3, 9, QStringLiteral("NUM_NOTA"))));
-    t.setModelo(c.texto(10, 11));
-    t.setSerie(c.texto(12, 14).trimmed());
-    t.setSubSerie(c.texto(15, 15).trimmed());
+    t.setModelo(c.texto(10, 11, QStringLiteral("MODELO")));
+    t.setSerie(c.texto(12, 14, QStringLiteral("SERIE")).trimmed());
+    t.setSubSerie(c.texto(15, 15, QStringLiteral("SUB_SERIE")).trimmed());
     t.setDataNota(c.data(16, QStringLiteral("DATA_EMISSAO")));
-    const qint64 cfop = c.numero(24, 27, QStringLiteral("CFOP"));
+    const qint64 cfop = c.numeroAEsquerda(24, 27, QStringLiteral("CFOP"));
     t.setCFOP(qint32(cfop));
-    t.setUFRemetDest(c.texto(28, 29));
-    t.setCNPJRemetDest(c.texto(30, 43));
+    t.setUFRemetDest(c.texto(28, 29, QStringLiteral("UF_DESTINATARIO")));
+    t.setCNPJRemetDest(c.texto(30, 43, QStringLiteral("CNPJ_DESTINATARIO")));
     const Moeda frete = c.valor(44, 58, QStringLiteral("FRETE"));
     if (frete.centavos() % 100 != 0 || frete.negativo() || frete.centavos() / 100 > 9)
         recusar(QStringLiteral("FRETE"), QStringLiteral("código de frete inválido"));
@@ -287,9 +301,9 @@ void Importacao::serieD(const Campos &c)
 {
     PELK_SerieD s;
     chaveEm(s, m_ie, m_periodo, m_tipo);
-    s.setModelo(c.texto(2, 3));
-    s.setSerie(c.texto(4, 5).trimmed());
-    s.setSubSerie(c.texto(6, 7).trimmed());
+    s.setModelo(c.texto(2, 3, QStringLiteral("MODELO")));
+    s.setSerie(c.texto(4, 5, QStringLiteral("SERIE")).trimmed());
+    s.setSubSerie(c.texto(6, 7, QStringLiteral("SUB_SERIE")).trimmed());
     s.setDataEmissao(c.data(8, QStringLiteral("DataEmissao")));
     s.setNumInicio(c.digitos(16, 22, QStringLiteral("NumInicio")));
     s.setNumFim(c.digitos(23, 29, QStringLiteral("NumFim")));
@@ -314,7 +328,8 @@ void Importacao::servico(const Campos &c)
     chaveEm(s, m_ie, m_periodo, m_tipo);
     s.setTipoServ(c.digitos(2, 6, QStringLiteral("Cod_Serv")));
     s.setMunicipio(c.digitos(7, 12, QStringLiteral("Cod_Munic")));
-    s.setCPF_CNPJ(c.digitos(13, 30, QStringLiteral("CPFCNPJ")));
+    // A counterpart without digits is written as blanks.
+    s.setCPF_CNPJ(c.digitosOuBrancos(13, 30, QStringLiteral("CPFCNPJ")));
     s.setTotalEntradas(c.valor(31, 45, QStringLiteral("Val_Entrada"), true));
     s.setTotalSaidas(c.valor(46, 60, QStringLiteral("Val_Saida"), true));
     if (s.Buscar(m_ie, m_periodo, m_tipo, s.TipoServ(), s.Municipio(), 1))
@@ -328,15 +343,15 @@ void Importacao::ecfDia(const Campos &c)
     PELK_ECF e;
     chaveEm(e, m_ie, m_periodo, m_tipo);
     e.setNumECF(c.digitos(2, 6, QStringLiteral("NUMECF")));
-    const QString serie = c.texto(7, 26);
-    if (serie.trimmed().isEmpty())
-        recusar(QStringLiteral("SERIEECF"), QStringLiteral("vazio"));
-    e.setNumSerie(serie);
+    // A reading without its serial is written as blanks; the day is found by number and date.
+    const QString serie = c.texto(7, 26, QStringLiteral("SERIEECF"));
+    e.setNumSerie(serie.trimmed().isEmpty() ? QString() : serie);
     e.setDataEmissao(c.data(27, QStringLiteral("DATAEMISSAO")));
-    e.setModeloDoc(c.texto(35, 36));
+    e.setModeloDoc(c.texto(35, 36, QStringLiteral("MODELODOC")));
     e.setCOO_Inicio(c.digitos(37, 43, QStringLiteral("COOINICIAL")));
     e.setCOO_Final(c.digitos(44, 50, QStringLiteral("COOFINAL")));
-    e.setNumCRZ(c.digitos(51, 55, QStringLiteral("NUMCRZ")));
+    // A reading without its Z counter is written as blanks.
+    e.setNumCRZ(c.digitosOuBrancos(51, 55, QStringLiteral("NUMCRZ")));
     e.setGTInicial(c.valor(56, 70, QStringLiteral("GTINICIODIA")).padrao());
     e.setGTFinal(c.valor(71, 85, QStringLiteral("GTFIMDIA")).padrao());
     e.setVendaBruta(c.valor(86, 100, QStringLiteral("VENDABRUTA")).padrao());
@@ -355,7 +370,7 @@ void Importacao::ecfSituacao(const Campos &c)
     chaveEm(e, m_ie, m_periodo, m_tipo);
     e.setNumECF(c.digitos(2, 6, QStringLiteral("NUMECF")));
     e.setDataEmissao(c.data(7, QStringLiteral("DATAEMISSAO")));
-    QString situacao = c.texto(15, 24).trimmed();
+    QString situacao = c.texto(15, 24, QStringLiteral("SITUACAO")).trimmed();
     if (situacao == QLatin1String("ISS"))
         situacao = QStringLiteral("PREF");
     static const QStringList aceitas = QStringLiteral("0400,0700,1200,1700,2500,3000,DESC,ISS,PREF,CANC,I,F,N")
@@ -397,7 +412,8 @@ void Importacao::anexoSerieD(const Campos &c)
 {
     const QVariantList v = {
         m_ie.toLongLong(), m_periodo.toInt(), m_tipo.toInt(),
-        c.texto(2, 3), c.texto(4, 5).trimmed(), c.texto(6, 7).trimmed(),
+        c.texto(2, 3, QStringLiteral("MODELO")), c.texto(4, 5, QStringLiteral("SERIE")).trimmed(),
+        c.texto(6, 7, QStringLiteral("SUB_SERIE")).trimmed(),
         dataIso(c.data(8, QStringLiteral("DataEmissao"))),
         double(c.numero(16, 22, QStringLiteral("NumeroNF"))),
         c.valor(23, 37, QStringLiteral("Val_Contabil")).paraDouble(),
@@ -415,7 +431,7 @@ void Importacao::anexoSerieD(const Campos &c)
 
 void Importacao::anexoEcf(const Campos &c)
 {
-    const QString serie = c.texto(2, 21).trimmed();
+    const QString serie = c.texto(2, 21, QStringLiteral("NFabricacao")).trimmed();
     if (serie.isEmpty())
         recusar(QStringLiteral("NFabricacao"), QStringLiteral("vazio"));
     const QVariantList v = {
@@ -482,8 +498,11 @@ Resultado Importacao::executar()
         r.fim = FimImportacao::FalhaLinha;
         r.linha = m_linha;
         r.campo = recusa.campo;
-        r.mensagem = (recusa.jaExiste ? MsgJaExiste + QLatin1Char('\r') : QString()) + msgFalhaLinha(m_linha)
-            + QLatin1Char('\r') + QStringLiteral("Campo %1: %2").arg(recusa.campo, recusa.motivo);
+        // The declaration that exists is told in a warning of its own, before the line's failure.
+        if (recusa.jaExiste)
+            r.aviso = Mensagem{MsgJaExiste, QString(), Icone::Exclamacao};
+        r.mensagem = msgFalhaLinha(m_linha) + QLatin1Char('\r')
+            + QStringLiteral("Campo %1: %2").arg(recusa.campo, recusa.motivo);
         return r;
     };
     etapas.aoFim = [this]() -> std::optional<Resultado> {

@@ -29,6 +29,9 @@ struct Resultado {
     // the dialog's: "Aviso do Sistema", exclamation on success, information else.
     std::optional<Icone> icone;
     QString titulo;
+    // A box of its own shown before the result's (the declaration that already exists); an empty
+    // title is the dialog's.
+    std::optional<Mensagem> aviso;
     bool ok() const { return fim == FimImportacao::Sucesso; }
 };
 

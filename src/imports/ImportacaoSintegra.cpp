@@ -98,7 +98,7 @@ private:
     void gravarTotal(const QString &numEcf, const TotalPendente &t);
     void totaisPendentes();
     QString cfopsInvalidos();
-    QString serie(const Campos &c, int ini, int fim) const;
+    QString serie(const Campos &c, int ini, int fim, const QString &campo) const;
     qint16 entradaOuSaida(qint64 cfop, const QString &emitente) const;
     Moeda valorBrando(const Campos &c, int ini, int fim, const QString &campo) const;
     void atualizar(const QString &sql, const QVariantList &valores, const QString &registro) const;
@@ -125,12 +125,10 @@ void Sintegra::exigirComprimento(const Campos &c, const QString &registro) const
         recusar(QStringLiteral("registro %1").arg(registro), QStringLiteral("comprimento %1 inválido").arg(c.tamanho()));
 }
 
-// Documents belong to the declaration register 10 names: none may come before it, and the header
-// must be in the database before any of them.
+// Documents belong to the declaration register 10 names: the header must be in the database
+// before any of them.
 void Sintegra::exigirDeclaracao(const QString &registro)
 {
-    if (!m_aceito)
-        recusar(QStringLiteral("registro 10"), QStringLiteral("ausente antes do registro %1").arg(registro));
     if (m_temCabecalho)
         return;
     QString estado = QStringLiteral("0");
@@ -182,12 +180,12 @@ void Sintegra::contribuinte(const Campos &c)
     if (contrib.Buscar(m_ie, 1))
         return;   // a taxpayer already registered keeps its own data
     contrib.setInscEstadual(m_ie);
-    contrib.setCnpj(c.texto(3, 16));
-    contrib.setNome(c.texto(31, 65));
-    contrib.setDDD_Fone(c.texto(98, 101));
-    contrib.setNumFone(c.texto(102, 107));
-    contrib.setDDD_Fax(c.texto(98, 101));
-    contrib.setNumFax(c.texto(102, 107));
+    contrib.setCnpj(c.texto(3, 16, QStringLiteral("CNPJ")));
+    contrib.setNome(c.texto(31, 65, QStringLiteral("Nome")));
+    contrib.setDDD_Fone(c.texto(98, 101, QStringLiteral("Fax")));
+    contrib.setNumFone(c.texto(102, 107, QStringLiteral("Fax")));
+    contrib.setDDD_Fax(c.texto(98, 101, QStringLiteral("Fax")));
+    contrib.setNumFax(c.texto(102, 107, QStringLiteral("Fax")));
     contrib.setEmail(QString());
     contrib.setTipo_Contrib(0);
     contrib.setUsuarioECF(true);
@@ -199,9 +197,9 @@ void Sintegra::contribuinte(const Campos &c)
         recusar(QStringLiteral("registro 10"), QStringLiteral("contribuinte não gravado"));
 }
 
-QString Sintegra::serie(const Campos &c, int ini, int fim) const
+QString Sintegra::serie(const Campos &c, int ini, int fim, const QString &campo) const
 {
-    const QString s = c.texto(ini, fim).trimmed();
+    const QString s = c.texto(ini, fim, campo).trimmed();
     return s.isEmpty() ? QStringLiteral("U") : s;
 }
 
@@ -228,9 +226,9 @@ void Sintegra::tipo50(const Campos &c)
     const QString data = c.data(31, QStringLiteral("DataNota"));
     n.setDataNota(data);
     n.setDataEntrada(data);
-    n.setUFRemetDest(c.texto(39, 40));
-    n.setModelo(serie(c, 41, 42));
-    n.setSerie(serie(c, 43, 45));
+    n.setUFRemetDest(c.texto(39, 40, QStringLiteral("UFRemetDest")));
+    n.setModelo(serie(c, 41, 42, QStringLiteral("Modelo")));
+    n.setSerie(serie(c, 43, 45, QStringLiteral("Serie")));
     n.setSubSerie(QString());
     n.setNum_Nota(qint32(numTexto.toLongLong()));
     const qint64 cfop = c.numero(52, 55, QStringLiteral("CFOP"));
@@ -270,7 +268,7 @@ void Sintegra::tipo50(const Campos &c)
 void Sintegra::tipo51(const Campos &c)
 {
     const QString data = dataIso(c.data(31, QStringLiteral("DataNota")));
-    const QString serieNota = serie(c, 41, 43);
+    const QString serieNota = serie(c, 41, 43, QStringLiteral("Serie"));
     const qint64 num = c.numero(44, 49, QStringLiteral("Num_Nota"));
     const qint64 cfop = c.numero(50, 53, QStringLiteral("CFOP"));
     const Moeda ipi = c.valor(67, 79, QStringLiteral("Val_Ipi_pago"));
@@ -287,9 +285,9 @@ void Sintegra::tipo51(const Campos &c)
 void Sintegra::tipo53(const Campos &c)
 {
     const QString cnpj = c.digitos(3, 16, QStringLiteral("CNPJRemetDest"));
-    const QString uf = c.texto(39, 40).trimmed();
-    const QString modelo = serie(c, 41, 42);
-    const QString serieNota = serie(c, 43, 45);
+    const QString uf = c.texto(39, 40, QStringLiteral("UFRemetDest")).trimmed();
+    const QString modelo = serie(c, 41, 42, QStringLiteral("Modelo"));
+    const QString serieNota = serie(c, 43, 45, QStringLiteral("Serie"));
     const qint64 num = c.numero(46, 51, QStringLiteral("Num_Nota"));
     const qint64 cfop = c.numero(52, 55, QStringLiteral("CFOP"));
     const QString emitente = c.texto(56, 56);
@@ -337,14 +335,14 @@ void Sintegra::tipo60(const Campos &c)
         PELK_ECF e;
         chaveEm(e, m_ie, m_periodo, m_tipo);
         const QString data = c.data(4, QStringLiteral("DataEmissao"));
-        const QString serieEcf = c.texto(12, 31);
+        const QString serieEcf = c.texto(12, 31, QStringLiteral("NumSerie"));
         if (serieEcf.trimmed().isEmpty())
             recusar(QStringLiteral("NumSerie"), QStringLiteral("vazio"));
         const QString numEcf = c.digitos(32, 34, QStringLiteral("NumECF"));
         e.setDataEmissao(data);
         e.setNumSerie(serieEcf);
         e.setNumECF(numEcf);
-        e.setModeloDoc(c.texto(35, 36));
+        e.setModeloDoc(c.texto(35, 36, QStringLiteral("ModeloDoc")));
         e.setCOO_Inicio(c.digitos(37, 42, QStringLiteral("COO_Inicio")));
         e.setCOO_Final(c.digitos(43, 48, QStringLiteral("COO_Final")));
         e.setNumCRZ(c.digitos(49, 54, QStringLiteral("NumCRZ")));
@@ -373,7 +371,7 @@ void Sintegra::tipo60(const Campos &c)
     TotalPendente t;
     t.linha = m_linha;
     t.data = c.data(4, QStringLiteral("DataEmissao"));
-    t.serie = c.texto(12, 31);
+    t.serie = c.texto(12, 31, QStringLiteral("NumSerie"));
     t.situacao = situacaoTotal(c.texto(32, 35));
     t.valor = c.valor(36, 47, QStringLiteral("ValAcum"));
     if (soDigitos(t.situacao)) {
@@ -427,9 +425,9 @@ void Sintegra::tipo61(const Campos &c)
     PELK_SerieD s;
     chaveEm(s, m_ie, m_periodo, m_tipo);
     s.setDataEmissao(c.data(31, QStringLiteral("DataEmissao")));
-    s.setModelo(c.texto(39, 40));
-    s.setSerie(c.texto(41, 43).trimmed());
-    s.setSubSerie(c.texto(44, 45).trimmed());
+    s.setModelo(c.texto(39, 40, QStringLiteral("Modelo")));
+    s.setSerie(c.texto(41, 43, QStringLiteral("Serie")).trimmed());
+    s.setSubSerie(c.texto(44, 45, QStringLiteral("SubSerie")).trimmed());
     s.setNumInicio(c.digitos(46, 51, QStringLiteral("NumInicio")));
     s.setNumFim(c.digitos(52, 57, QStringLiteral("NumFim")));
     s.setValContabil(c.valor(58, 70, QStringLiteral("ValContabil")));
@@ -462,14 +460,14 @@ void Sintegra::tipo70(const Campos &c)
     chaveEm(t, m_ie, m_periodo, m_tipo);
     t.setCNPJRemetDest(c.digitos(3, 16, QStringLiteral("CNPJRemetDest")));
     t.setDataNota(c.data(31, QStringLiteral("DataNota")));
-    t.setUFRemetDest(c.texto(39, 40));
-    const QString modelo = c.texto(41, 42);
+    t.setUFRemetDest(c.texto(39, 40, QStringLiteral("UFRemetDest")));
+    const QString modelo = c.texto(41, 42, QStringLiteral("Modelo"));
     if (modelo.trimmed().isEmpty())
         recusar(QStringLiteral("Modelo"), QStringLiteral("vazio"));
     t.setModelo(modelo);
-    const QString serieNota = c.texto(43, 43).trimmed();
+    const QString serieNota = c.texto(43, 43, QStringLiteral("Serie")).trimmed();
     t.setSerie(serieNota.isEmpty() ? QStringLiteral("0") : serieNota);
-    t.setSubSerie(c.texto(44, 45));
+    t.setSubSerie(c.texto(44, 45, QStringLiteral("SubSerie")));
     t.setNum_Nota(qint32(c.numero(46, 51, QStringLiteral("Num_Nota"))));
     const qint64 cfop = c.numero(52, 55, QStringLiteral("CFOP"));
     t.setCFOP(qint32(cfop));
@@ -519,6 +517,10 @@ void Sintegra::linha(const QString &lida)
         m_rotulo = *d.rotulo;
         if (lida.startsWith(QLatin1String("61R")))
             return;   // the monthly item summary is not kept
+        // Documents before register 10 belong to no declaration yet: passed over, and a file
+        // that never gets one ends with the taxpayer's missing registration.
+        if (!m_aceito)
+            return;
         const Campos c(tipo == QLatin1String("70") ? lida : maius);
         exigirComprimento(c, tipo);
         exigirDeclaracao(tipo);
@@ -558,6 +560,9 @@ Resultado Sintegra::recusado(const Recusa &recusa, int linha)
     // The structure code and an existing declaration end the import with their own message only.
     if (recusa.jaExiste || recusa.motivo == MsgEstrutura || recusa.motivo == MsgSemInscricao)
         r.mensagem = recusa.motivo;
+    // An existing declaration is a warning: nothing is wrong with the file.
+    if (recusa.jaExiste)
+        r.icone = Icone::Exclamacao;
     else if (recusa.motivo == MsgPeriodo)
         r.mensagem = MsgPeriodo + QLatin1Char('\r') + msgFalha(m_rotulo, linha);
     else

@@ -52,24 +52,57 @@ inline QString dataIso(const QString &ddmmyyyy)
 // so positions in bytes and in characters are the same.
 class Campos {
 public:
-    explicit Campos(const QByteArray &bytes) : m_t(transmissao::deCodigoPagina(bytes)) {}
-    explicit Campos(const QString &texto) : m_t(texto) {}
+    explicit Campos(const QByteArray &bytes) : m_t(transmissao::deCodigoPagina(bytes)) { acharInvalido(); }
+    explicit Campos(const QString &texto) : m_t(texto) { acharInvalido(); }
 
     int tamanho() const { return int(m_t.size()); }
+    // The positions as they stand, unchecked: for codes the reader compares itself.
     QString texto(int ini, int fim) const { return m_t.mid(ini - 1, fim - ini + 1); }
+    // A text field that reaches the database: a byte that is no character of the code page would
+    // be stored as the replacement mark, which no file of ours can carry back.
+    QString texto(int ini, int fim, const QString &campo) const
+    {
+        exigirCaracteres(ini, fim, campo);
+        return texto(ini, fim);
+    }
 
     // Digits only, every position filled; the text as it stands (leading zeros kept).
     QString digitos(int ini, int fim, const QString &campo) const
     {
+        exigirCaracteres(ini, fim, campo);
         const QString t = texto(ini, fim);
         if (!soDigitos(t))
             recusar(campo, QStringLiteral("não numérico"));
         return t;
     }
+    // As digitos(), but a field of blanks only (an empty value written by the writer) gives "".
+    QString digitosOuBrancos(int ini, int fim, const QString &campo) const
+    {
+        exigirCaracteres(ini, fim, campo);
+        if (texto(ini, fim).trimmed().isEmpty() && tamanho() >= fim)
+            return QString();
+        return digitos(ini, fim, campo);
+    }
     qint64 numero(int ini, int fim, const QString &campo) const
     {
+        exigirCaracteres(ini, fim, campo);
         qint64 n = 0;
         if (!lerDigitos(ini - 1, std::min(fim, tamanho()), n))
+            recusar(campo, QStringLiteral("não numérico"));
+        return n;
+    }
+    // A number written as text: its digits from the first position, blanks after them (a CFOP of
+    // 0 is "0" and three blanks).
+    qint64 numeroAEsquerda(int ini, int fim, const QString &campo) const
+    {
+        exigirCaracteres(ini, fim, campo);
+        int ate = std::min(fim, tamanho());
+        if (ate < fim)
+            recusar(campo, QStringLiteral("não numérico"));
+        while (ate > ini - 1 && m_t.at(ate - 1) == QLatin1Char(' '))
+            --ate;
+        qint64 n = 0;
+        if (!lerDigitos(ini - 1, ate, n))
             recusar(campo, QStringLiteral("não numérico"));
         return n;
     }
@@ -77,6 +110,7 @@ public:
     // YYYYMMDD as DD/MM/YYYY; blanks give "" when allowed.
     QString data(int ini, const QString &campo, bool brancoPermitido = false) const
     {
+        exigirCaracteres(ini, ini + 7, campo);
         const QString t = texto(ini, ini + 7);
         if (brancoPermitido && t.trimmed().isEmpty())
             return QString();
@@ -91,6 +125,7 @@ public:
     // digits followed by blanks.
     Moeda valor(int ini, int fim, const QString &campo, bool brancosFinais = false) const
     {
+        exigirCaracteres(ini, fim, campo);
         int de = ini - 1, ate = std::min(fim, tamanho());
         if (brancosFinais)
             while (ate > de && m_t.at(ate - 1) == QLatin1Char(' '))
@@ -106,6 +141,19 @@ public:
     }
 
 private:
+    // The first character the code page does not have (the decoder's replacement mark), from 0;
+    // -1 when the line has none, which is every line of a file this program wrote.
+    void acharInvalido() { m_invalido = int(m_t.indexOf(QChar(QChar::ReplacementCharacter))); }
+
+    void exigirCaracteres(int ini, int fim, const QString &campo) const
+    {
+        if (m_invalido < 0)
+            return;
+        for (int i = std::max(ini - 1, m_invalido); i < std::min(fim, tamanho()); ++i)
+            if (m_t.at(i) == QChar(QChar::ReplacementCharacter))
+                recusar(campo, QStringLiteral("caractere inválido na posição %1").arg(i + 1));
+    }
+
     // The digits from index `de` up to `ate` (excluded) as a number, read in place: every amount of
     // every line comes through here. False when there is none or any other character.
     bool lerDigitos(int de, int ate, qint64 &n) const
@@ -123,6 +171,7 @@ private:
     }
 
     QString m_t;
+    int m_invalido = -1;
 };
 
 template <class R>

@@ -5,6 +5,7 @@
 #include "Config.h"
 #include "DialogoImportacao.h"
 #include "Erro.h"
+#include "ImportacaoSintegra.h"
 #include "ModPelk.h"
 #include "NomesServicos.h"
 #include "PELK_Arquivo.h"
@@ -51,6 +52,26 @@ void dlgImpGuardarDeclaracao()
                     " VAL_IPI_ISENTOS, VAL_IPI_OUTROS) VALUES (281234566, '201508', '1', '1', 1510, '55', '1', '',"
                     " 1102, '2015-08-03', '2015-08-04', '0', 'CE', '11222333000181', 1234.56, 1200, 1000.1,"
                     " 170.02, 0, 234.46, 17, 0, 0, 0, 34.56, 12.3, 0, 0)");
+}
+
+// A Sintegra file of the taxpayer 190000015 (08/2015) with one series-D register; without its
+// register 10 when `semRegistro10`.
+QByteArray dlgImpSintegra(bool semRegistro10)
+{
+    const auto linha = [](std::initializer_list<std::pair<int, QByteArray>> pecas) {
+        QByteArray l(126, ' ');
+        for (const auto &p : pecas)
+            l.replace(p.first - 1, p.second.size(), p.second);
+        return l + "\r\n";
+    };
+    const QByteArray dez = linha({{1, "10"}, {3, "12345678000195"}, {17, "190000015"}, {31, "PADARIA"}, {66, "CIDADE"},
+                                  {96, "QX"}, {98, "0085123456"}, {108, "20150801"}, {116, "20150831"}, {124, "3"},
+                                  {125, "3"}, {126, "1"}});
+    const QByteArray serieD = linha({{1, "61"}, {31, "20150802"}, {39, "02"}, {41, "D"}, {44, "1"}, {46, "000045"},
+                                     {52, "000120"}, {58, "0000000009999"}, {71, "0000000008000"},
+                                     {84, "000000001360"}, {96, "0000000000000"}, {109, "0000000001999"},
+                                     {122, "1700"}});
+    return (semRegistro10 ? QByteArray() : dez) + serieD;
 }
 
 int dlgImpDeclaracoes()
@@ -204,6 +225,94 @@ private slots:
         QCOMPARE(dlgImpDeclaracoes(), 0);
         QCOMPARE(teste::contar("SELECT COUNT(*) FROM PELK_CONTRIBUINTE WHERE IE = 281234566"), 0);
         QVERIFY(!teste::dialogo::controle<QProgressBar>(&form, "Medidor")->isVisible());
+    }
+
+    // The boxes that end an import, as the user sees them. A declaration that already exists is a
+    // warning with the exclamation icon in both declaration imports (the declaration file's then
+    // fails its line with the information icon); a Sintegra file without register 10 ends with
+    // the taxpayer's missing registration; a byte that is no character of the code page fails its
+    // line. Each box is "icon|start of its text"; `declaracoes` what the database holds after.
+    void caixasAoFim_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QStringList>("caixas");
+        QTest::addColumn<int>("declaracoes");
+        QTest::newRow("declaração PELK já existente")
+            << "pelk repetido"
+            << QStringList{"exclamação|Declaração já exite na Base de Dados, não pode ser Importada",
+                           "informação|Erro na Importação do Arquivo, linha 2\rSerão removidas as informações já"
+                           " importadas"}
+            << 1;
+        QTest::newRow("Sintegra já existente")
+            << "sintegra repetido"
+            << QStringList{"exclamação|Declaração já exite na Base de Dados. Para importar novamente é necessário \r"
+                           "excluir a declaração correspondente da Base de Dados"}
+            << 1;
+        QTest::newRow("Sintegra sem registro 10")
+            << "sintegra sem 10"
+            << QStringList{"informação|    Arquivo não poderá ser importado devido o \rcontribuinte não possui"
+                           " inscrição no ARDENA"}
+            << 0;
+        QTest::newRow("byte fora do código de página")
+            << "pelk com 0x8D"
+            << QStringList{"informação|Erro na Importação do Arquivo, linha 2\rSerão removidas as informações já"
+                           " importadas\rCampo NOME: caractere inválido na posição 25"}
+            << 0;
+    }
+    void caixasAoFim()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QStringList, caixas);
+        const bool sintegra = caso.startsWith(QLatin1String("sintegra"));
+        QString nome = QStringLiteral("SINTEGRA.TXT");
+        if (sintegra) {
+            QFile f(QDir(pasta->path()).filePath(nome));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(dlgImpSintegra(caso.endsWith(QLatin1String("sem 10"))));
+        } else {
+            nome = copiaDeSeguranca();
+            if (caso.endsWith(QLatin1String("0x8D"))) {
+                QFile f(QDir(pasta->path()).filePath(nome));
+                QVERIFY(f.open(QIODevice::ReadWrite));
+                QByteArray conteudo = f.readAll();
+                const qsizetype s = conteudo.indexOf("\r\nS");
+                QVERIFY(s > 0);
+                conteudo[s + 2 + 24] = '\x8d';   // the first letter of the name
+                QVERIFY(f.seek(0));
+                f.write(conteudo);
+            }
+        }
+        DialogoImportacao form(sintegra ? DialogoImportacao::Formulario::Sintegra
+                                        : DialogoImportacao::Formulario::Declaracao,
+                               [](const QString &c, const QString &regime, const Progresso &p) {
+                                   return regime.isEmpty() ? importarArquivoDeclaracao(c, p)
+                                                           : importarArquivoSintegra(c, regime, p);
+                               });
+        form.show();
+        teste::dialogo::abrirPasta(&form, pasta->path());
+        QVERIFY(teste::dialogo::clicarArquivo(&form, nome));
+        if (sintegra)
+            teste::dialogo::controle<QComboBox>(&form, "CmbRegime")->setCurrentIndex(0);
+        auto *importar = teste::dialogo::controle<QPushButton>(&form, "CmdImportar");
+        if (caso.endsWith(QLatin1String("repetido"))) {
+            QTest::mouseClick(importar, Qt::LeftButton);
+            QCOMPARE(amb->mensagens().textos(), QStringList{DlgImpSucesso});
+            amb->mensagens().limpar();
+        }
+        QTest::mouseClick(importar, Qt::LeftButton);
+
+        const QList<Mensagem> &mostradas = amb->mensagens().mostradas();
+        QCOMPARE(mostradas.size(), caixas.size());
+        for (int i = 0; i < caixas.size(); ++i) {
+            const QString icone = caixas[i].section(QLatin1Char('|'), 0, 0);
+            const QString texto = caixas[i].section(QLatin1Char('|'), 1);
+            QVERIFY2(mostradas[i].texto.startsWith(texto), qPrintable(mostradas[i].texto));
+            QCOMPARE(mostradas[i].icone, icone == QStringLiteral("exclamação") ? Icone::Exclamacao : Icone::Informacao);
+            QCOMPARE(mostradas[i].titulo, QStringLiteral("Aviso do Sistema"));
+        }
+        QTEST(dlgImpDeclaracoes(), "declaracoes");
+        if (caso.endsWith(QLatin1String("0x8D")) || caso.endsWith(QLatin1String("sem 10")))
+            QCOMPARE(teste::contar("SELECT COUNT(*) FROM PELK_CONTRIBUINTE"), 0);
     }
 
     // "&Cancelar" pressed while the import runs stops it at its next line and rolls it back; the

@@ -127,6 +127,35 @@ QByteArray impNota(const QString &nota)
     return l;
 }
 
+// A taxpayer row of the key's IE as the registration form stores it; `valores` replaces the
+// columns from the name on (NOME … CNAE).
+QString impContribuinte(const QString &valores = QStringLiteral(
+                            "'PADARIA TESTE', '085', '32345678', '085', '32345679', 'a@b.com.br', '4', '1', '2', '0',"
+                            " '2', '4120400'"))
+{
+    return QStringLiteral("INSERT INTO PELK_CONTRIBUINTE (IE, [CNPJ/CPF], NOME, DDDFONE, NUMFONE, DDDFAX, NUMFAX,"
+                          " EMAIL, TIPO, ECF, PRESTADOR, KOMR, FECOPESPECIAL, CNAE) VALUES (281234566,"
+                          " '12345678000195', %1)")
+        .arg(valores);
+}
+
+// Invoice rows of the key: "TIPO, NUM_NOTA, MODELO, SERIE, SUB_SERIE, CFOP, DATAEMISSAO, DATAENTRADA,
+// CANCELADA, UF, CNPJ" then the thirteen amounts of the file, one row per text.
+QString impNotas(const QStringList &linhas)
+{
+    return QStringLiteral("INSERT INTO PELK_NOTAS_FISCAIS (IE, PERIODO, TIPO_DECLARACAO, TIPO, NUM_NOTA, MODELO,"
+                          " SERIE, SUB_SERIE, CFOP, DATAEMISSAO, DATAENTRADA, CANCELADA, UF_REMET_DEST,"
+                          " CNPJ_REMET_DEST, VAL_TOT_NOTA, VAL_BASE_CALCULO, VAL_ICMS_CALC, VAL_ISENTAS, VAL_OUTRAS,"
+                          " VAL_ALIQUOTA, VAL_BASE_SUBST, VAL_ICMS_SUBST, VAL_DESP_ACESSORIAS, VAL_FRETE, VAL_IPI,"
+                          " VAL_IPI_ISENTOS, VAL_IPI_OUTROS) VALUES (281234566, '201508', '2', ")
+        + linhas.join(QStringLiteral("), (281234566, '201508', '2', ")) + QLatin1Char(')');
+}
+
+QList<QByteArray> impLinhasDe(const QByteArray &arquivo)
+{
+    return arquivo.split('\n');
+}
+
 }  // namespace
 
 class TstImportacaoDeclaracao : public QObject {
@@ -209,6 +238,172 @@ private slots:
         QCOMPARE(ModPelk::strRegime, QStringLiteral("1"));
     }
 
+    // A backup copy read into a fresh database and written again is the same file, byte for byte:
+    // every record kind and every shape the tables hold in the program's use (cancelled
+    // documents, CFOP 0, empty and null columns, negative items, the largest amounts, letters in
+    // series and serials, accented names) comes back as it went. The clock is the same for both
+    // copies, so that the header's generation date agrees as well.
+    void copiaGravadaDeNovoIgual_data()
+    {
+        QTest::addColumn<QStringList>("sql");
+        const QString naoNulos = QStringLiteral("0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0");
+        QTest::newRow("declaração de referência") << QStringList{
+            "<referencia>",
+            // As the program keeps them: an entry has no cancelled flag, and "ISS" was read as "PREF".
+            "UPDATE PELK_NOTAS_FISCAIS SET CANCELADA = NULL WHERE TIPO = '1'",
+            "UPDATE PELK_ECF_Situacao_Tributaria SET SITUACAO = 'PREF' WHERE SITUACAO = 'ISS'"};
+        QTest::newRow("saída cancelada com CFOP 0") << QStringList{
+            impContribuinte(),
+            impNotas({"'2', 17, '55', '1', '', 0, '2015-08-11', NULL, '1', 'QX', '00000000000000', " + naoNulos,
+                      "'2', 18, '55', '1', '', 5102, '2015-08-11', NULL, '0', 'QX', '98765432000110', 10, 10, 1.7, 0,"
+                      " 0, 17, 0, 0, 0, 0, 0, 0, 0",
+                      "'1', 3, '55', '1', '', 1102, '2015-08-02', '2015-08-03', NULL, 'CE', '11222333000181', 5, 5,"
+                      " 0.85, 0, 0, 17, 0, 0, 0, 0, 0, 0, 0"}),
+            "INSERT INTO PELK_NF_TRANSPORTE (IE, PERIODO, TIPO_DECLARACAO, NUM_NOTA, MODELO, SERIE, SUB_SERIE, CFOP,"
+            " UF_DESTINATARIO, CNPJ_DESTINATARIO, VAL_TOT_NOTA, VAL_BASE_CALCULO, VAL_ICMS_CALC, VAL_ISENTAS,"
+            " VAL_OUTRAS, DATA_EMISSAO, FRETE, Cancelada, TipoOperacao) VALUES (281234566, '201508', '2', 7, '08',"
+            " '1', '', 1352, 'QX', '00000000000000', 0, 0, 0, 0, 0, '2015-08-12', 2, '1', '1')",
+            "INSERT INTO PELK_SERIED (IE, PERIODO, TIPO_DECLARACAO, MODELO, SERIE, SUB_SERIE, DATAEMISSAO, NUMINICIO,"
+            " NUMFIM, VAL_CONTABIL, VAL_BASE_CALCULO, VAL_ICMSRETIDO, VAL_ISENTAS, VAL_OUTRAS, VAL_ALIQUOTA, Cancelada)"
+            " VALUES (281234566, '201508', '2', '02', 'D', '', '2015-08-02', '0000001', '0000050', 0, 0, 0, 0, 0, 0,"
+            " '1')"};
+        QTest::newRow("valores máximos e negativos") << QStringList{
+            impContribuinte(),
+            impNotas({"'2', 9999999, '55', '999', '9', 6102, '2015-08-31', '2015-08-31', '0', 'SP', '98765432000110',"
+                      " 99999999999.99, 99999999999.99, 99999999999.99, 99999999999.99, 99999999999.99, 100,"
+                      " 99999999999.99, 99999999999.99, 99999999999.99, 99999999999.99, 99999999999.99,"
+                      " 99999999999.99, 99999999999.99"}),
+            "INSERT INTO PELK_Itens_Declaracao (IE, PERIODO, TIPO_DECLARACAO, NUM_ITEM, VAL_ITEM) VALUES"
+            " (281234566, '201508', '2', 1, 99999999999.99), (281234566, '201508', '2', 2, -99999999999.99),"
+            " (281234566, '201508', '2', 390, -0.01), (281234566, '201508', '2', 254, 0.01)",
+            "INSERT INTO PELK_SERVICOS (IE, PERIODO, TIPO_DECLARA, COD_SERV, COD_MUNIC, CPFCNPJ, VAL_ENTRADA, VAL_SAIDA)"
+            " VALUES (281234566, '201508', '2', '9', '99999', '12345678000195', 99999999999.99, -0.01)",
+            "INSERT INTO PELK_ECF_Detalhe (IE, Periodo, Tipo, NFabricacao, CCFDocumento, COODocumento, DataEmissao,"
+            " ValorBruto, ValorLiquido, ValorICMS, ValorDesconto, ValorAcrescimo, Obs, CPFCNPJ) VALUES"
+            " (281234566, 201508, 2, 'BE0512SC5600000123', 999999999, 999999999, '2015-08-04', 99999999999.99,"
+            " 99999999999.99, 99999999999.99, 99999999999.99, 99999999999.99, 9, 99999999999999)",
+            "INSERT INTO PELK_SerieD_Detalhe (IE, Periodo, Tipo, Modelo, Serie, Sub_Serie, DataEmissao, NumeroNF,"
+            " Val_Contabil, Val_Base_Calculo, Val_ICMSRetido, Val_Isentas, Val_Outras, CPFCNPJ) VALUES"
+            " (281234566, 201508, 2, '02', 'D', '', '2015-08-02', 9999999, 99999999999.99, 99999999999.99,"
+            " 99999999999.99, 99999999999.99, 99999999999.99, 99999999999999)"};
+        QTest::newRow("letras e brancos em séries") << QStringList{
+            impContribuinte(),
+            impNotas({"'1', 40, '1B', 'AB', 'C', 1102, '2015-08-05', '2015-08-06', NULL, 'PE', '00012345678901', "
+                          + naoNulos,
+                      "'2', 41, '55', 'U', '', 5102, '2015-08-05', NULL, '0', 'QX', '98765432000110', " + naoNulos}),
+            "INSERT INTO PELK_NF_TRANSPORTE (IE, PERIODO, TIPO_DECLARACAO, NUM_NOTA, MODELO, SERIE, SUB_SERIE, CFOP,"
+            " UF_DESTINATARIO, CNPJ_DESTINATARIO, VAL_TOT_NOTA, VAL_BASE_CALCULO, VAL_ICMS_CALC, VAL_ISENTAS,"
+            " VAL_OUTRAS, DATA_EMISSAO, FRETE, Cancelada, TipoOperacao) VALUES (281234566, '201508', '2', 8, '08',"
+            " 'U', 'A', 5353, 'PE', '12345678901', 1, 1, 0.17, 0, 0, '2015-08-12', 1, '0', '2')",
+            "INSERT INTO PELK_ECF (IE, PERIODO, TIPO, NUMECF, SERIEECF, DATAEMISSAO, MODELODOC, COOINICIAL, COOFINAL,"
+            " NUMCRZ, GTINICIODIA, GTFIMDIA, VENDABRUTA, ICMSACUM) VALUES (281234566, '201508', '2', 1,"
+            " 'BE0512SC5600000123', '2015-08-04', '2D', 1, 2, '00037', 0, 1, 1, 0.17), (281234566, '201508', '2', 2,"
+            " '12345678901234567890', '2015-08-04', '2D', 3, 4, '00001', 5, 6, 1, 0)",
+            "INSERT INTO PELK_ECF_Situacao_Tributaria (IE, PERIODO, TIPO, NUMECF, DATAEMISSAO, SITUACAO, VALIMPOSTO,"
+            " ICMSDebito) VALUES (281234566, '201508', '2', 1, '2015-08-04', 'CANC', 1, 0), (281234566, '201508', '2',"
+            " 2, '2015-08-04', '0700', 1, 0.07), (281234566, '201508', '2', 2, '2015-08-04', 'F', 1, 0)",
+            "INSERT INTO PELK_ECF_Detalhe (IE, Periodo, Tipo, NFabricacao, CCFDocumento, COODocumento, DataEmissao,"
+            " ValorBruto, ValorLiquido, ValorICMS, ValorDesconto, ValorAcrescimo, Obs, CPFCNPJ) VALUES"
+            " (281234566, 201508, 2, 'BE0512SC5600000123', 1, 2, '2015-08-04', 1, 1, 0.17, 0, 0, 0, 0),"
+            " (281234566, 201508, 2, '12345678901234567890', 1, 2, '2015-08-04', 1, 1, 0.17, 0, 0, 2, 0)"};
+        QTest::newRow("colunas vazias e nulas") << QStringList{
+            "INSERT INTO PELK_CONTRIBUINTE (IE, [CNPJ/CPF], NOME, DDDFONE, NUMFONE, DDDFAX, NUMFAX, EMAIL, TIPO, ECF,"
+            " PRESTADOR, KOMR, FECOPESPECIAL, CNAE) VALUES (281234566, NULL, 'SEM DADOS', NULL, '', NULL, NULL, NULL,"
+            " '1', '2', '1', '3', '2', NULL)",
+            impNotas({"'2', 5, '55', '1', '', 5102, '2015-08-05', NULL, '0', 'QX', '98765432000110', NULL, NULL, NULL,"
+                      " NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL",
+                      "'2', 4, '55', '1', '', 5102, '2015-08-05', '2015-08-05', NULL, 'QX', '', " + naoNulos}),
+            "INSERT INTO PELK_NF_TRANSPORTE (IE, PERIODO, TIPO_DECLARACAO, NUM_NOTA, MODELO, SERIE, SUB_SERIE, CFOP,"
+            " UF_DESTINATARIO, CNPJ_DESTINATARIO, VAL_TOT_NOTA, VAL_BASE_CALCULO, VAL_ICMS_CALC, VAL_ISENTAS,"
+            " VAL_OUTRAS, DATA_EMISSAO, FRETE, Cancelada, TipoOperacao) VALUES (281234566, '201508', '2', 9, '08',"
+            " '1', '', 1352, 'QX', '98765432000110', NULL, NULL, NULL, NULL, NULL, '2015-08-12', NULL, NULL, '1')",
+            "INSERT INTO PELK_SERIED (IE, PERIODO, TIPO_DECLARACAO, MODELO, SERIE, SUB_SERIE, DATAEMISSAO, NUMINICIO,"
+            " NUMFIM, VAL_CONTABIL, VAL_BASE_CALCULO, VAL_ICMSRETIDO, VAL_ISENTAS, VAL_OUTRAS, VAL_ALIQUOTA, Cancelada)"
+            " VALUES (281234566, '201508', '2', '02', 'D', '', '2015-08-02', '0000001', '0000009', NULL, NULL, NULL,"
+            " NULL, NULL, NULL, NULL)",
+            "INSERT INTO PELK_SERVICOS (IE, PERIODO, TIPO_DECLARA, COD_SERV, COD_MUNIC, CPFCNPJ, VAL_ENTRADA, VAL_SAIDA)"
+            " VALUES (281234566, '201508', '2', '1', '23044', NULL, 0, 0), (281234566, '201508', '2', '2', '23044', '',"
+            " 1, 0)",
+            "INSERT INTO PELK_ECF (IE, PERIODO, TIPO, NUMECF, SERIEECF, DATAEMISSAO, MODELODOC, COOINICIAL, COOFINAL,"
+            " NUMCRZ, GTINICIODIA, GTFIMDIA, VENDABRUTA, ICMSACUM) VALUES (281234566, '201508', '2', 1, 'ECF1',"
+            " '2015-08-04', NULL, 1, 2, NULL, 0, 0, 0, 0), (281234566, '201508', '2', 2, NULL, '2015-08-04', '2D', 3,"
+            " 4, '1', 0, 0, 0, 0)",
+            "INSERT INTO PELK_ECF_Situacao_Tributaria (IE, PERIODO, TIPO, NUMECF, DATAEMISSAO, SITUACAO, VALIMPOSTO,"
+            " ICMSDebito) VALUES (281234566, '201508', '2', 1, '2015-08-04', 'N', NULL, NULL)",
+            "INSERT INTO PELK_SerieD_Detalhe (IE, Periodo, Tipo, Modelo, Serie, Sub_Serie, DataEmissao, NumeroNF,"
+            " Val_Contabil, Val_Base_Calculo, Val_ICMSRetido, Val_Isentas, Val_Outras, CPFCNPJ) VALUES"
+            " (281234566, 201508, 2, '02', 'D', '', '2015-08-02', 3, NULL, NULL, NULL, NULL, NULL, 0)"};
+        QTest::newRow("nomes acentuados") << QStringList{
+            impContribuinte(QStringLiteral("'AÇÚCAR & CIA – JOÃO “ÓTIMO” D''ÁVILA ÑANDÚ', '085', '32345678', NULL,"
+                                           " NULL, 'joão@açúcar.com.br', '7', '1', '1', '1', '2', '4711302'")),
+            impNotas({"'2', 6, '55', 'A''B', '', 5102, '2015-08-05', NULL, '0', 'QX', '98765432000110', " + naoNulos})};
+        QTest::newRow("sem movimento") << QStringList{impContribuinte()};
+    }
+    void copiaGravadaDeNovoIgual()
+    {
+        QFETCH(QStringList, sql);
+        fixarHoje(QDate(2026, 1, 5));
+        teste::executar("INSERT INTO PELK_DECLARACAO (IE, PERIODO, TIPO_DECLARACAO, ESTADO, REGIME) VALUES"
+                        " (281234566, '201508', '2', '1', '4')");
+        for (const QString &s : std::as_const(sql)) {
+            if (s == QLatin1String("<referencia>")) {
+                teste::executar("DELETE FROM PELK_DECLARACAO");
+                teste::guardarDeclaracaoReferencia();
+            } else {
+                teste::executar(s);
+            }
+        }
+        const QDir dir(pasta->path());
+        QVERIFY(dir.mkpath(QStringLiteral("primeira")) && dir.mkpath(QStringLiteral("segunda")));
+        PELK_Arquivo escritor;
+        QVERIFY(escritor.Gerar_Backup(dir.filePath(QStringLiteral("primeira")), ImpChave, Regime::Construtora));
+        const QString nome = PELK_Arquivo::nomeCopia(ImpChave);
+        const QByteArray primeira = impLer(dir.filePath(QStringLiteral("primeira/") + nome));
+        QVERIFY(!primeira.isEmpty());
+
+        amb->apagarBanco();
+        QVERIFY(amb->abrirBancoNovo());
+        const Resultado r = importarArquivoDeclaracao(dir.filePath(QStringLiteral("primeira/") + nome));
+        QVERIFY2(r.ok(), qPrintable(r.mensagem + amb->mensagens().textos().join("//")));
+        QCOMPARE(r.mensagem, QStringLiteral("Arquivo Importado com sucesso!"));
+        QCOMPARE(amb->mensagens().textos(), QStringList());
+
+        const std::optional<Regime> regime = regimeDe(teste::valor("SELECT REGIME FROM PELK_DECLARACAO"));
+        QVERIFY(regime);
+        PELK_Arquivo deNovo;
+        QVERIFY(deNovo.Gerar_Backup(dir.filePath(QStringLiteral("segunda")), ImpChave, *regime));
+        // The blanks of a missing entry date or cancelled flag come back as missing values, which
+        // the books read differently from an empty text.
+        QCOMPARE(teste::contar("SELECT COUNT(*) FROM PELK_NOTAS_FISCAIS WHERE TRIM(CANCELADA) = ''"
+                               " OR TRIM(DATAENTRADA) = ''"),
+                 0);
+        const QByteArray segunda = impLer(dir.filePath(QStringLiteral("segunda/") + nome));
+        // Line by line first, so that a difference shows where it is.
+        QCOMPARE(impLinhasDe(segunda), impLinhasDe(primeira));
+        QCOMPARE(segunda, primeira);
+    }
+
+    // A taxpayer row without its flags or incentive code is written with blanks there: read back,
+    // a blank flag is "no" and a blank code 0, as for a row the registration form has not filled.
+    void contribuinteSemIndicadores()
+    {
+        teste::executar("INSERT INTO PELK_DECLARACAO (IE, PERIODO, TIPO_DECLARACAO, ESTADO, REGIME) VALUES"
+                        " (281234566, '201508', '2', '1', '1')");
+        teste::executar(impContribuinte(QStringLiteral("'PADARIA TESTE', '085', '32345678', NULL, NULL, NULL, '1',"
+                                                       " NULL, NULL, NULL, NULL, NULL")));
+        PELK_Arquivo escritor;
+        QVERIFY(escritor.Gerar_Backup(pasta->path(), ImpChave, Regime::Normal));
+        const QString arquivo = QDir(pasta->path()).filePath(PELK_Arquivo::nomeCopia(ImpChave));
+        QVERIFY(impLer(arquivo).contains("PADARIA TESTE"));
+        amb->apagarBanco();
+        QVERIFY(amb->abrirBancoNovo());
+        const Resultado r = importarArquivoDeclaracao(arquivo);
+        QVERIFY2(r.ok(), qPrintable(r.mensagem + amb->mensagens().textos().join("//")));
+        QCOMPARE(amb->mensagens().textos(), QStringList());
+        QCOMPARE(teste::linhasConsulta("SELECT ECF, PRESTADOR, KOMR FROM PELK_CONTRIBUINTE"), QStringList{"2|2|0"});
+        QCOMPARE(teste::contar("SELECT COUNT(*) FROM PELK_DECLARACAO"), 1);
+    }
+
     // Each bad line is refused at its own line, naming its field, and the database is left exactly
     // as it was (the taxpayer included). `linha` is the line changed (from 1); `de` the position
     // changed; `texto` what is written there; an empty text drops the line.
@@ -255,6 +450,43 @@ private slots:
                                                       "Serão removidas as informações já importadas")
                                            .arg(r.linha)),
                  qPrintable(r.mensagem));
+        QCOMPARE(teste::bancoInteiro(), antes);
+    }
+
+    // A byte that is no character of the code page (0x81, 0x8D, 0x8F, 0x90, 0x9D) cannot have come
+    // from our writer, and stored as the replacement mark it would make the declaration one the
+    // writer refuses: its line is refused, naming the field and the byte's place, and nothing of
+    // the run is kept. `de` is the position changed in reference line `linha`.
+    void byteForaDoCodigoPagina_data()
+    {
+        QTest::addColumn<int>("linha");
+        QTest::addColumn<int>("de");
+        QTest::addColumn<QByteArray>("byte");
+        QTest::addColumn<QString>("campo");
+        QTest::newRow("0x81 no nome") << 2 << 30 << QByteArray("\x81") << "NOME";
+        QTest::newRow("0x8D na série da nota") << 3 << 12 << QByteArray("\x8d") << "SERIE";
+        QTest::newRow("0x8F no CNPJ do transporte") << 7 << 35 << QByteArray("\x8f") << "CNPJ_DESTINATARIO";
+        QTest::newRow("0x90 no modelo da leitura Z") << 10 << 36 << QByteArray("\x90") << "MODELODOC";
+        QTest::newRow("0x9D na série do cupom") << 18 << 5 << QByteArray("\x9d") << "NFabricacao";
+        QTest::newRow("0x81 num valor") << 4 << 60 << QByteArray("\x81") << "VAL_TOT_NOTA";
+    }
+    void byteForaDoCodigoPagina()
+    {
+        QFETCH(int, linha);
+        QFETCH(int, de);
+        QFETCH(QByteArray, byte);
+        QFETCH(QString, campo);
+        QList<QByteArray> linhas = impReferencia();
+        linhas[linha - 1].replace(de - 1, 1, byte);
+        const QStringList antes = teste::bancoInteiro();
+        const Resultado r = importarArquivoDeclaracao(gravar(impJuntar(linhas)));
+        QCOMPARE(r.fim, FimImportacao::FalhaLinha);
+        QCOMPARE(r.linha, linha);
+        QCOMPARE(r.campo, campo);
+        QCOMPARE(r.mensagem, QStringLiteral("Erro na Importação do Arquivo, linha %1\rSerão removidas as informações já"
+                                            " importadas\rCampo %2: caractere inválido na posição %3")
+                                 .arg(linha).arg(campo).arg(de));
+        QCOMPARE(amb->mensagens().textos(), QStringList());
         QCOMPARE(teste::bancoInteiro(), antes);
     }
 
@@ -360,9 +592,11 @@ private slots:
         const Resultado r = importarArquivoDeclaracao(arquivo);
         QCOMPARE(r.fim, FimImportacao::FalhaLinha);
         QCOMPARE(r.linha, 2);
-        QVERIFY(r.mensagem.startsWith(
-            QStringLiteral("Declaração já exite na Base de Dados, não pode ser Importada\r"
-                           "Erro na Importação do Arquivo, linha 2\r")));
+        // A warning of its own first, then the line's failure.
+        QVERIFY(r.aviso);
+        QCOMPARE(r.aviso->texto, QStringLiteral("Declaração já exite na Base de Dados, não pode ser Importada"));
+        QCOMPARE(r.aviso->icone, Icone::Exclamacao);
+        QVERIFY2(r.mensagem.startsWith(QStringLiteral("Erro na Importação do Arquivo, linha 2\r")), qPrintable(r.mensagem));
         QCOMPARE(teste::bancoInteiro(), antes);
     }
 

@@ -307,7 +307,7 @@ private slots:
         QTest::addColumn<QString>("campo");
         QTest::newRow("IE com dígito errado") << 1 << 17 << QByteArray("190000016") << 1 << "IE";
         QTest::newRow("IE de outro estado") << 1 << 17 << QByteArray("280000015") << 1 << "IE";
-        QTest::newRow("sem registro 10") << 1 << 1 << QByteArray() << 2 << "registro 10";
+        QTest::newRow("sem registro 10") << 1 << 1 << QByteArray() << 16 << "registro 10";
         QTest::newRow("estrutura 1") << 1 << 124 << QByteArray("1") << 1 << "Código da estrutura";
         QTest::newRow("período 200612") << 1 << 108 << QByteArray("20061201") << 1 << "Data inicial";
         QTest::newRow("data inicial 31/02") << 1 << 108 << QByteArray("20150231") << 1 << "Data inicial";
@@ -331,6 +331,9 @@ private slots:
         QTest::newRow("70 frete 7") << 15 << 125 << QByteArray("7") << 15 << "Frete";
         QTest::newRow("70 sem série nem modelo") << 15 << 41 << QByteArray("  ") << 15 << "Modelo";
         QTest::newRow("CFOP desconhecido") << 5 << 52 << QByteArray("1999") << 17 << "CFOP";
+        QTest::newRow("byte 0x81 no nome") << 1 << 40 << QByteArray("\x81") << 1 << "Nome";
+        QTest::newRow("byte 0x9D na série do ECF") << 9 << 14 << QByteArray("\x9d") << 9 << "NumSerie";
+        QTest::newRow("byte 0x8F na série D") << 13 << 41 << QByteArray("\x8f") << 13 << "Serie";
     }
     void linhaRecusada()
     {
@@ -351,6 +354,45 @@ private slots:
         QTEST(r.campo, "campo");
         QVERIFY(!r.mensagem.isEmpty());
         QCOMPARE(teste::bancoInteiro(), antes);
+    }
+
+    // Document registers before register 10 belong to no declaration and are passed over. A file
+    // that never has register 10 ends with the taxpayer's missing registration and keeps nothing;
+    // one whose register 10 comes after some documents keeps only what follows it. `dez` is the
+    // index register 10 moves to, -1 to drop it.
+    void documentosAntesDoRegistro10_data()
+    {
+        QTest::addColumn<int>("dez");
+        QTest::addColumn<bool>("importa");
+        QTest::addColumn<int>("notas");
+        QTest::newRow("sem registro 10") << -1 << false << 0;
+        QTest::newRow("registro 10 depois das notas") << 7 << true << 0;
+        QTest::newRow("registro 10 entre as notas") << 3 << true << 1;
+    }
+    void documentosAntesDoRegistro10()
+    {
+        QFETCH(int, dez);
+        QFETCH(bool, importa);
+        QList<QByteArray> linhas = sinArquivo();
+        if (dez < 0)
+            linhas.removeFirst();
+        else
+            linhas.move(0, dez);
+        const QStringList antes = teste::bancoInteiro();
+        const Resultado r = importarArquivoSintegra(gravar(sinJuntar(linhas)), QStringLiteral("1"));
+        QCOMPARE(amb->mensagens().textos(), QStringList());
+        if (!importa) {
+            QCOMPARE(r.fim, FimImportacao::FalhaLinha);
+            QCOMPARE(r.mensagem, QStringLiteral("    Arquivo não poderá ser importado devido o \r"
+                                                "contribuinte não possui inscrição no ARDENA"));
+            QCOMPARE(teste::bancoInteiro(), antes);
+            return;
+        }
+        QVERIFY2(r.ok(), qPrintable(r.mensagem));
+        QCOMPARE(teste::contar("SELECT COUNT(*) FROM PELK_DECLARACAO"), 1);
+        QTEST(teste::contar("SELECT COUNT(*) FROM PELK_NOTAS_FISCAIS"), "notas");
+        QCOMPARE(teste::contar("SELECT COUNT(*) FROM PELK_ECF"), 1);
+        QCOMPARE(teste::contar("SELECT COUNT(*) FROM PELK_SERIED"), 1);
     }
 
     // The failure message names the register and the line; the CFOP check lists each code once.
