@@ -403,7 +403,12 @@ void VisualizadorRelatorio::mostrarPaginas()
         rotulo->setObjectName(QStringLiteral("paginaMostrada"));
         rotulo->setPixmap(QPixmap::fromImage(m_doc.imagemPagina(m_pagina + k, dpi)));
         m_grade->addWidget(rotulo, k / VisColunas, k % VisColunas);
+        // A child made while the window is on screen stays hidden until the event loop shows it,
+        // and the layout leaves hidden children out: the sheet would be sized without its pages.
+        rotulo->show();
     }
+    // The scroll area does not resize its widget by itself: the sheet takes the size of the
+    // pages now, so the scroll bars cover them at once.
     m_folha->adjustSize();
 }
 

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QScrollArea>
 #include <QtTest>
 
 using namespace pelk;
@@ -72,6 +73,34 @@ QSize visTamanhoMostrado(VisualizadorRelatorio *v)
 {
     const auto rotulos = v->findChildren<QLabel *>(QStringLiteral("paginaMostrada"));
     return rotulos.isEmpty() ? QSize() : rotulos.first()->pixmap().size();
+}
+
+QScrollArea *visArea(VisualizadorRelatorio *v)
+{
+    return v->findChild<QScrollArea *>(QStringLiteral("areaPaginas"));
+}
+
+// What the user sees in the page area, as a picture: the page's paper (pure white) and its ink
+// must both be there, not only the grey around the pages. Empty when the page is on screen.
+QString visFaltaPagina(VisualizadorRelatorio *v)
+{
+    QCoreApplication::processEvents();
+    const QImage tela = visArea(v)->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    qsizetype papel = 0, tinta = 0;
+    for (int y = 0; y < tela.height(); ++y) {
+        const auto *linha = reinterpret_cast<const QRgb *>(tela.constScanLine(y));
+        for (int x = 0; x < tela.width(); ++x) {
+            if ((linha[x] & 0xffffff) == 0xffffff)
+                ++papel;
+            else if (qGray(linha[x]) < 128)
+                ++tinta;
+        }
+    }
+    const qsizetype area = qsizetype(tela.width()) * tela.height();
+    if (area > 0 && papel * 20 >= area && tinta > 0)
+        return QString();
+    return QStringLiteral("página %1, zoom %2%: %3 de %4 pontos de papel, %5 de tinta")
+        .arg(v->paginaAtual()).arg(qRound(v->zoom() * 100)).arg(papel).arg(area).arg(tinta);
 }
 
 }  // namespace
@@ -248,6 +277,52 @@ private slots:
         QCOMPARE(vis->findChildren<QLabel *>(QStringLiteral("paginaMostrada")).size(), 3);
         clicar(BarraFerramentas::UmaPagina);
         QCOMPARE(vis->findChildren<QLabel *>(QStringLiteral("paginaMostrada")).size(), 1);
+    }
+
+    // After every tool that changes the zoom or the page the page area still shows a page: at
+    // each zoom step, on every page up to the last, and when a search moves to another page.
+    void paginaNaTela_data()
+    {
+        QTest::addColumn<int>("nivel");
+        for (int i = 0; i < VisualizadorRelatorio::niveisZoom().size(); ++i)
+            QTest::addRow("%d%%", qRound(VisualizadorRelatorio::niveisZoom()[i] * 100)) << i;
+    }
+    void paginaNaTela()
+    {
+        QFETCH(int, nivel);
+        QVERIFY(QTest::qWaitForWindowExposed(vis));
+#define VIS_PAGINA_NA_TELA(passo) \
+        do { const QString falta = visFaltaPagina(vis); QVERIFY2(falta.isEmpty(), qPrintable(QStringLiteral(passo ": ") + falta)); } while (0)
+        VIS_PAGINA_NA_TELA("ao abrir");
+        auto *combo = vis->findChild<QComboBox *>(QStringLiteral("escolhaZoom"));
+        combo->setCurrentIndex(nivel);
+        emit combo->activated(nivel);
+        QCOMPARE(vis->zoom(), VisualizadorRelatorio::niveisZoom()[nivel]);
+        VIS_PAGINA_NA_TELA("lista de zoom");
+        while (vis->paginaAtual() < vis->totalPaginas()) {
+            clicar(BarraFerramentas::Proxima);
+            VIS_PAGINA_NA_TELA("Próxima");
+        }
+        clicar(BarraFerramentas::Anterior);
+        VIS_PAGINA_NA_TELA("Anterior");
+        auto *caixa = vis->findChild<QLineEdit *>(QStringLiteral("indicadorPagina"));
+        caixa->setText(QString::number(vis->totalPaginas()));
+        emit caixa->returnPressed();
+        QCOMPARE(vis->paginaAtual(), vis->totalPaginas());
+        VIS_PAGINA_NA_TELA("caixa de página, última");
+        QVERIFY(vis->localizar(QStringLiteral("ITEM 01")));
+        QCOMPARE(vis->paginaAtual(), 1);
+        VIS_PAGINA_NA_TELA("Localizar");
+        clicar(BarraFerramentas::VariasPaginas);
+        VIS_PAGINA_NA_TELA("Várias páginas");
+        clicar(BarraFerramentas::UmaPagina);
+        VIS_PAGINA_NA_TELA("Uma página");
+        clicar(BarraFerramentas::Ampliar);
+        VIS_PAGINA_NA_TELA("Ampliar");
+        clicar(BarraFerramentas::Diminuir);
+        clicar(BarraFerramentas::Diminuir);
+        VIS_PAGINA_NA_TELA("Diminuir");
+#undef VIS_PAGINA_NA_TELA
     }
 
     void localizar()
