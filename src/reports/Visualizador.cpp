@@ -21,6 +21,8 @@
 #include <QPrinterInfo>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QToolBar>
 #include <QWidgetAction>
 
@@ -110,6 +112,9 @@ VisualizadorRelatorio::VisualizadorRelatorio(Relatorio &relatorio, QWidget *pai)
     m_area->setWidget(m_folha);
     m_area->setWidgetResizable(false);
     setCentralWidget(m_area);
+    // The wheel and the paging keys go on to the next page at a page's end, as a reader expects.
+    m_area->installEventFilter(this);
+    m_area->viewport()->installEventFilter(this);
 
     m_sumario = new QDockWidget(QStringLiteral("Sumário"), this);
     m_sumario->setObjectName(QStringLiteral("sumario"));
@@ -138,6 +143,7 @@ VisualizadorRelatorio::VisualizadorRelatorio(Relatorio &relatorio, QWidget *pai)
     });
 
     navegar(0, true);
+    m_area->setFocus();
 
     // Never beyond the screen (1366x768 included).
     // As tall as the screen allows, so most of a page shows at once.
@@ -176,6 +182,71 @@ void VisualizadorRelatorio::closeEvent(QCloseEvent *evento)
         m_relatorio = nullptr;
         r->visualizadorDestruido();
     }
+}
+
+bool VisualizadorRelatorio::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == m_area->viewport() && evento->type() == QEvent::Wheel)
+        return rolarRoda(*static_cast<QWheelEvent *>(evento));
+    if (objeto == m_area && evento->type() == QEvent::KeyPress)
+        return rolarTecla(*static_cast<QKeyEvent *>(evento));
+    return QMainWindow::eventFilter(objeto, evento);
+}
+
+bool VisualizadorRelatorio::virarPagina(int sentido)
+{
+    const int passo = m_varias ? VisPaginasVarias : 1;
+    if (sentido > 0 ? m_pagina + passo >= m_doc.totalPaginas() : m_pagina == 0)
+        return false;
+    navegar(qMax(0, m_pagina + sentido * passo), true);
+    QScrollBar *barra = m_area->verticalScrollBar();
+    barra->setValue(sentido > 0 ? barra->minimum() : barra->maximum());
+    return true;
+}
+
+bool VisualizadorRelatorio::rolarRoda(const QWheelEvent &evento)
+{
+    const int giro = evento.angleDelta().y();
+    if (giro == 0 || evento.modifiers() != Qt::NoModifier)
+        return false;
+    const QScrollBar *barra = m_area->verticalScrollBar();
+    const bool naBorda = giro < 0 ? barra->value() >= barra->maximum() : barra->value() <= barra->minimum();
+    if (!naBorda) {
+        m_rodaNaBorda = 0;
+        return false;   // the scroll area scrolls the page
+    }
+    // A touchpad turns in small steps: the page turns after one notch's worth, not on each.
+    m_rodaNaBorda += giro;
+    if (qAbs(m_rodaNaBorda) >= QWheelEvent::DefaultDeltasPerStep) {
+        m_rodaNaBorda = 0;
+        virarPagina(giro < 0 ? +1 : -1);
+    }
+    return true;
+}
+
+bool VisualizadorRelatorio::rolarTecla(const QKeyEvent &evento)
+{
+    if (evento.modifiers() & ~(Qt::KeypadModifier | Qt::ControlModifier))
+        return false;
+    QScrollBar *barra = m_area->verticalScrollBar();
+    switch (evento.key()) {
+    case Qt::Key_PageDown:
+        // Within the page the scroll area pages down; at its end the next page comes.
+        return barra->value() >= barra->maximum() && virarPagina(+1);
+    case Qt::Key_PageUp:
+        return barra->value() <= barra->minimum() && virarPagina(-1);
+    case Qt::Key_Home:
+        navegar(0, true);
+        barra->setValue(barra->minimum());
+        return true;
+    case Qt::Key_End:
+        navegar(m_doc.totalPaginas() - 1, true);
+        barra->setValue(barra->maximum());
+        return true;
+    default:
+        break;
+    }
+    return false;
 }
 
 void VisualizadorRelatorio::montarBarra()
@@ -337,7 +408,8 @@ void VisualizadorRelatorio::navegar(int indice, bool registrar)
     if (m_doc.totalPaginas() == 0)
         return;
     indice = qBound(0, indice, m_doc.totalPaginas() - 1);
-    const bool mudou = indice != m_pagina || m_historico.isEmpty();
+    const bool outra = indice != m_pagina;
+    const bool mudou = outra || m_historico.isEmpty();
     m_pagina = indice;
     if (registrar && mudou) {
         m_historico.resize(m_posHistorico + 1);
@@ -350,6 +422,9 @@ void VisualizadorRelatorio::navegar(int indice, bool registrar)
     }
     atualizarIndicador();
     mostrarPaginas();
+    // Another page is read from its top.
+    if (outra)
+        m_area->verticalScrollBar()->setValue(m_area->verticalScrollBar()->minimum());
 }
 
 void VisualizadorRelatorio::irParaPagina(int numero)

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace pelk;
@@ -323,6 +324,69 @@ private slots:
         clicar(BarraFerramentas::Diminuir);
         VIS_PAGINA_NA_TELA("Diminuir");
 #undef VIS_PAGINA_NA_TELA
+    }
+
+    // The wheel and the paging keys scroll the page and, at its top or end, turn to the page
+    // before or after, as a reader reads on; the first and last pages stay put at their ends.
+    void rolagem_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<int>("pagina");
+        QTest::addColumn<QString>("posicao");
+        QTest::addColumn<int>("paginaDepois");
+        QTest::addColumn<QString>("posicaoDepois");
+        QTest::newRow("PageDown within the page") << 2.0 << "PageDown" << 1 << "topo" << 1 << "meio";
+        QTest::newRow("PageDown at the end: next page") << 2.0 << "PageDown" << 1 << "fim" << 2 << "topo";
+        QTest::newRow("PageUp at the top: previous page") << 2.0 << "PageUp" << 2 << "topo" << 1 << "fim";
+        QTest::newRow("PageUp on the first page") << 2.0 << "PageUp" << 1 << "topo" << 1 << "topo";
+        QTest::newRow("PageDown on the last page") << 2.0 << "PageDown" << 3 << "fim" << 3 << "fim";
+        QTest::newRow("Home") << 2.0 << "Home" << 3 << "fim" << 1 << "topo";
+        QTest::newRow("End") << 2.0 << "End" << 1 << "topo" << 3 << "fim";
+        QTest::newRow("wheel within the page") << 2.0 << "roda abaixo" << 1 << "topo" << 1 << "meio";
+        QTest::newRow("wheel at the end: next page") << 2.0 << "roda abaixo" << 1 << "fim" << 2 << "topo";
+        QTest::newRow("wheel at the top: previous page") << 2.0 << "roda acima" << 2 << "topo" << 1 << "fim";
+        QTest::newRow("wheel on the last page") << 2.0 << "roda abaixo" << 3 << "fim" << 3 << "fim";
+        QTest::newRow("wheel, whole page in view") << 0.25 << "roda abaixo" << 1 << "topo" << 2 << "topo";
+    }
+    void rolagem()
+    {
+        QFETCH(double, zoom);
+        QFETCH(QString, entrada);
+        QFETCH(int, pagina);
+        QFETCH(QString, posicao);
+        QFETCH(int, paginaDepois);
+        QFETCH(QString, posicaoDepois);
+        QScrollArea *area = visArea(vis);
+        // The keys reach the pages as soon as the window opens.
+        QCOMPARE(vis->focusWidget(), area);
+        QScrollBar *barra = area->verticalScrollBar();
+        vis->definirZoom(zoom);
+        vis->irParaPagina(pagina);
+        barra->setValue(posicao == QLatin1String("fim") ? barra->maximum() : barra->minimum());
+        if (entrada.startsWith(QLatin1String("roda"))) {
+            // Turned over the page itself, as the user does: from the system, so it goes up to
+            // the page area as a real turn does.
+            QLabel *folha = vis->findChild<QLabel *>(QStringLiteral("paginaMostrada"));
+            const QPointF ponto(folha->rect().center());
+            QWheelEvent roda(ponto, folha->mapToGlobal(ponto), QPoint(),
+                             QPoint(0, entrada.endsWith(QLatin1String("abaixo")) ? -120 : 120), Qt::NoButton,
+                             Qt::NoModifier, Qt::NoScrollPhase, false);
+            QSpontaneKeyEvent::setSpontaneous(&roda);
+            qApp->notify(folha, &roda);
+        } else {
+            const Qt::Key tecla = entrada == QLatin1String("PageDown") ? Qt::Key_PageDown
+                                  : entrada == QLatin1String("PageUp") ? Qt::Key_PageUp
+                                  : entrada == QLatin1String("Home")   ? Qt::Key_Home
+                                                                       : Qt::Key_End;
+            QTest::keyClick(area, tecla);
+        }
+        QCOMPARE(vis->paginaAtual(), paginaDepois);
+        QCOMPARE(indicador(), QStringLiteral("%1/3").arg(paginaDepois));
+        const QString agora = barra->value() == barra->minimum() ? QStringLiteral("topo")
+                              : barra->value() == barra->maximum() ? QStringLiteral("fim")
+                                                                   : QStringLiteral("meio");
+        QCOMPARE(agora, posicaoDepois);
     }
 
     void localizar()
