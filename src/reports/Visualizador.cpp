@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QDockWidget>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -19,9 +20,11 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QWheelEvent>
 #include <QToolBar>
 #include <QWidgetAction>
@@ -516,15 +519,26 @@ void VisualizadorRelatorio::copiar()
 void VisualizadorRelatorio::imprimir()
 {
     QPointer<VisualizadorRelatorio> eu(this);
-    if (!ganchos().haImpressora() && m_relatorio)
+    const bool semImpressora = !ganchos().haImpressora();
+    if (semImpressora && m_relatorio)
         m_relatorio->dispararErro(ErroSemImpressora, QStringLiteral("Não há impressora definida."));
     if (!eu)
         return;
-    // Without a printer the dialog still offers printing to a PDF file.
     QPrinter impressora(QPrinter::HighResolution);
     impressora.setDocName(m_doc.nomeDocumento.isEmpty() ? windowTitle() : m_doc.nomeDocumento);
     impressora.setFullPage(true);
     impressora.setPageOrientation(m_doc.paisagem ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (semImpressora) {
+        // Without a printer the dialog opens on what it can still do: a PDF file, named after the
+        // document, in the user's documents folder.
+        QString nome = impressora.docName();
+        nome.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("-"));
+        QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (pasta.isEmpty())
+            pasta = QDir::homePath();
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(QDir(pasta).filePath(nome + QStringLiteral(".pdf")));
+    }
     if (!ganchos().dialogoImpressao(impressora, this))
         return;
     if (!m_doc.imprimirEm(impressora))

@@ -419,7 +419,7 @@ private slots:
     }
 
     // Without a printer the report's error event gets 5007 first; then the print dialog still
-    // opens, and what it accepts is printed (here to a PDF file).
+    // opens, on printing to a PDF file named after the document, and what it accepts is printed.
     void imprimirSemImpressora_data()
     {
         QTest::addColumn<bool>("cancelar");
@@ -433,10 +433,14 @@ private slots:
         const QString pdf = QDir(pasta->path()).filePath(QStringLiteral("impresso.pdf"));
         int errosAntesDoDialogo = -1;
         QString nomeTrabalho;
+        QPrinter::OutputFormat formatoProposto = QPrinter::NativeFormat;
+        QString arquivoProposto;
         VisualizadorRelatorio::ganchos().haImpressora = [] { return false; };
         VisualizadorRelatorio::ganchos().dialogoImpressao = [&](QPrinter &p, QWidget *) {
             errosAntesDoDialogo = rel->erros.size();
             nomeTrabalho = p.docName();
+            formatoProposto = p.outputFormat();
+            arquivoProposto = p.outputFileName();
             p.setOutputFormat(QPrinter::PdfFormat);
             p.setOutputFileName(pdf);
             return true;
@@ -447,7 +451,25 @@ private slots:
         QCOMPARE(rel->erros[0].numero, ErroSemImpressora);
         QCOMPARE(amb->mensagens().textos().size(), cancelar ? 0 : 1);
         QCOMPARE(nomeTrabalho, QStringLiteral("Documento de Teste"));
+        QCOMPARE(formatoProposto, QPrinter::PdfFormat);
+        QCOMPARE(QFileInfo(arquivoProposto).fileName(), QStringLiteral("Documento de Teste.pdf"));
+        QVERIFY(QFileInfo(arquivoProposto).isAbsolute());
         QVERIFY(QFileInfo(pdf).size() > 0);
+    }
+
+    // With a printer the dialog is left on it: no file is proposed, the report hears of no error.
+    void imprimirComImpressora()
+    {
+        QString arquivoProposto = QStringLiteral("?");
+        VisualizadorRelatorio::ganchos().haImpressora = [] { return true; };
+        VisualizadorRelatorio::ganchos().dialogoImpressao = [&](QPrinter &p, QWidget *) {
+            arquivoProposto = p.outputFileName();
+            return false;
+        };
+        clicar(BarraFerramentas::Imprimir);
+        QVERIFY(arquivoProposto.isEmpty());
+        QVERIFY(rel->erros.isEmpty());
+        QVERIFY(amb->mensagens().textos().isEmpty());
     }
 
     // The report closes its preview from its click handler; the report object stays, and a
