@@ -16,6 +16,7 @@
 #include "RptICMS.h"
 #include "Shell.h"
 #include "Sobras.h"
+#include "Traducoes.h"
 #include "dec0020.h"
 
 #include <QApplication>
@@ -27,6 +28,8 @@ int main(int argc, char *argv[])
     // The data folder and the settings are found by these names: set before anything reads them.
     QApplication::setOrganizationName(QStringLiteral("PELK"));
     QApplication::setApplicationName(QStringLiteral("PELK"));
+    // Qt's own dialogs (print, page setup, file chooser) in Portuguese like the rest.
+    pelk::carregarTraducoesQt();
 
     // Each subsystem offers the windows the others open.
     pelk::shell::registrar();

@@ -8,6 +8,7 @@ packages=(
   libsqlite3-dev libgl-dev libvulkan-dev
   libzip-dev
   fonts-dejavu-core
+  qt6-translations-l10n
   poppler-utils zbar-tools libzint-dev
 )
 

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QDockWidget>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -19,8 +20,12 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QWheelEvent>
 #include <QToolBar>
 #include <QWidgetAction>
 
@@ -110,6 +115,9 @@ VisualizadorRelatorio::VisualizadorRelatorio(Relatorio &relatorio, QWidget *pai)
     m_area->setWidget(m_folha);
     m_area->setWidgetResizable(false);
     setCentralWidget(m_area);
+    // The wheel and the paging keys go on to the next page at a page's end, as a reader expects.
+    m_area->installEventFilter(this);
+    m_area->viewport()->installEventFilter(this);
 
     m_sumario = new QDockWidget(QStringLiteral("Sumário"), this);
     m_sumario->setObjectName(QStringLiteral("sumario"));
@@ -138,6 +146,7 @@ VisualizadorRelatorio::VisualizadorRelatorio(Relatorio &relatorio, QWidget *pai)
     });
 
     navegar(0, true);
+    m_area->setFocus();
 
     // Never beyond the screen (1366x768 included).
     // As tall as the screen allows, so most of a page shows at once.
@@ -176,6 +185,71 @@ void VisualizadorRelatorio::closeEvent(QCloseEvent *evento)
         m_relatorio = nullptr;
         r->visualizadorDestruido();
     }
+}
+
+bool VisualizadorRelatorio::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == m_area->viewport() && evento->type() == QEvent::Wheel)
+        return rolarRoda(*static_cast<QWheelEvent *>(evento));
+    if (objeto == m_area && evento->type() == QEvent::KeyPress)
+        return rolarTecla(*static_cast<QKeyEvent *>(evento));
+    return QMainWindow::eventFilter(objeto, evento);
+}
+
+bool VisualizadorRelatorio::virarPagina(int sentido)
+{
+    const int passo = m_varias ? VisPaginasVarias : 1;
+    if (sentido > 0 ? m_pagina + passo >= m_doc.totalPaginas() : m_pagina == 0)
+        return false;
+    navegar(qMax(0, m_pagina + sentido * passo), true);
+    QScrollBar *barra = m_area->verticalScrollBar();
+    barra->setValue(sentido > 0 ? barra->minimum() : barra->maximum());
+    return true;
+}
+
+bool VisualizadorRelatorio::rolarRoda(const QWheelEvent &evento)
+{
+    const int giro = evento.angleDelta().y();
+    if (giro == 0 || evento.modifiers() != Qt::NoModifier)
+        return false;
+    const QScrollBar *barra = m_area->verticalScrollBar();
+    const bool naBorda = giro < 0 ? barra->value() >= barra->maximum() : barra->value() <= barra->minimum();
+    if (!naBorda) {
+        m_rodaNaBorda = 0;
+        return false;   // the scroll area scrolls the page
+    }
+    // A touchpad turns in small steps: the page turns after one notch's worth, not on each.
+    m_rodaNaBorda += giro;
+    if (qAbs(m_rodaNaBorda) >= QWheelEvent::DefaultDeltasPerStep) {
+        m_rodaNaBorda = 0;
+        virarPagina(giro < 0 ? +1 : -1);
+    }
+    return true;
+}
+
+bool VisualizadorRelatorio::rolarTecla(const QKeyEvent &evento)
+{
+    if (evento.modifiers() & ~(Qt::KeypadModifier | Qt::ControlModifier))
+        return false;
+    QScrollBar *barra = m_area->verticalScrollBar();
+    switch (evento.key()) {
+    case Qt::Key_PageDown:
+        // Within the page the scroll area pages down; at its end the next page comes.
+        return barra->value() >= barra->maximum() && virarPagina(+1);
+    case Qt::Key_PageUp:
+        return barra->value() <= barra->minimum() && virarPagina(-1);
+    case Qt::Key_Home:
+        navegar(0, true);
+        barra->setValue(barra->minimum());
+        return true;
+    case Qt::Key_End:
+        navegar(m_doc.totalPaginas() - 1, true);
+        barra->setValue(barra->maximum());
+        return true;
+    default:
+        break;
+    }
+    return false;
 }
 
 void VisualizadorRelatorio::montarBarra()
@@ -337,7 +411,8 @@ void VisualizadorRelatorio::navegar(int indice, bool registrar)
     if (m_doc.totalPaginas() == 0)
         return;
     indice = qBound(0, indice, m_doc.totalPaginas() - 1);
-    const bool mudou = indice != m_pagina || m_historico.isEmpty();
+    const bool outra = indice != m_pagina;
+    const bool mudou = outra || m_historico.isEmpty();
     m_pagina = indice;
     if (registrar && mudou) {
         m_historico.resize(m_posHistorico + 1);
@@ -350,6 +425,9 @@ void VisualizadorRelatorio::navegar(int indice, bool registrar)
     }
     atualizarIndicador();
     mostrarPaginas();
+    // Another page is read from its top.
+    if (outra)
+        m_area->verticalScrollBar()->setValue(m_area->verticalScrollBar()->minimum());
 }
 
 void VisualizadorRelatorio::irParaPagina(int numero)
@@ -403,7 +481,12 @@ void VisualizadorRelatorio::mostrarPaginas()
         rotulo->setObjectName(QStringLiteral("paginaMostrada"));
         rotulo->setPixmap(QPixmap::fromImage(m_doc.imagemPagina(m_pagina + k, dpi)));
         m_grade->addWidget(rotulo, k / VisColunas, k % VisColunas);
+        // A child made while the window is on screen stays hidden until the event loop shows it,
+        // and the layout leaves hidden children out: the sheet would be sized without its pages.
+        rotulo->show();
     }
+    // The scroll area does not resize its widget by itself: the sheet takes the size of the
+    // pages now, so the scroll bars cover them at once.
     m_folha->adjustSize();
 }
 
@@ -436,15 +519,26 @@ void VisualizadorRelatorio::copiar()
 void VisualizadorRelatorio::imprimir()
 {
     QPointer<VisualizadorRelatorio> eu(this);
-    if (!ganchos().haImpressora() && m_relatorio)
+    const bool semImpressora = !ganchos().haImpressora();
+    if (semImpressora && m_relatorio)
         m_relatorio->dispararErro(ErroSemImpressora, QStringLiteral("Não há impressora definida."));
     if (!eu)
         return;
-    // Without a printer the dialog still offers printing to a PDF file.
     QPrinter impressora(QPrinter::HighResolution);
     impressora.setDocName(m_doc.nomeDocumento.isEmpty() ? windowTitle() : m_doc.nomeDocumento);
     impressora.setFullPage(true);
     impressora.setPageOrientation(m_doc.paisagem ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (semImpressora) {
+        // Without a printer the dialog opens on what it can still do: a PDF file, named after the
+        // document, in the user's documents folder.
+        QString nome = impressora.docName();
+        nome.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("-"));
+        QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (pasta.isEmpty())
+            pasta = QDir::homePath();
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(QDir(pasta).filePath(nome + QStringLiteral(".pdf")));
+    }
     if (!ganchos().dialogoImpressao(impressora, this))
         return;
     if (!m_doc.imprimirEm(impressora))

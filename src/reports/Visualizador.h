@@ -14,11 +14,13 @@ class QAction;
 class QComboBox;
 class QDockWidget;
 class QGridLayout;
+class QKeyEvent;
 class QLineEdit;
 class QListWidget;
 class QPrinter;
 class QScrollArea;
 class QToolBar;
+class QWheelEvent;
 
 namespace pelk::relatorios {
 
@@ -65,6 +67,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *evento) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     friend class Relatorio;
@@ -77,6 +80,11 @@ private:
     void atualizarIndicador();
     void navegar(int indice, bool registrar);
     void mudarZoom(int passo);
+    // The pages before (-1) or after (+1) the ones shown, from their end or their top as a
+    // reader comes to them; false when there are none.
+    bool virarPagina(int sentido);
+    bool rolarRoda(const QWheelEvent &evento);
+    bool rolarTecla(const QKeyEvent &evento);
 
     QPointer<Relatorio> m_relatorio;
     DocumentoRelatorio m_doc;
@@ -86,6 +94,7 @@ private:
     QVector<int> m_historico;
     int m_posHistorico = -1;
     QString m_ultimaBusca;
+    int m_rodaNaBorda = 0;   // wheel turned against the page's top or end, in eighths of a degree
 
     QToolBar *m_barra = nullptr;
     QVector<QAction *> m_acoes;

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace pelk;
@@ -72,6 +74,34 @@ QSize visTamanhoMostrado(VisualizadorRelatorio *v)
 {
     const auto rotulos = v->findChildren<QLabel *>(QStringLiteral("paginaMostrada"));
     return rotulos.isEmpty() ? QSize() : rotulos.first()->pixmap().size();
+}
+
+QScrollArea *visArea(VisualizadorRelatorio *v)
+{
+    return v->findChild<QScrollArea *>(QStringLiteral("areaPaginas"));
+}
+
+// What the user sees in the page area, as a picture: the page's paper (pure white) and its ink
+// must both be there, not only the grey around the pages. Empty when the page is on screen.
+QString visFaltaPagina(VisualizadorRelatorio *v)
+{
+    QCoreApplication::processEvents();
+    const QImage tela = visArea(v)->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    qsizetype papel = 0, tinta = 0;
+    for (int y = 0; y < tela.height(); ++y) {
+        const auto *linha = reinterpret_cast<const QRgb *>(tela.constScanLine(y));
+        for (int x = 0; x < tela.width(); ++x) {
+            if ((linha[x] & 0xffffff) == 0xffffff)
+                ++papel;
+            else if (qGray(linha[x]) < 128)
+                ++tinta;
+        }
+    }
+    const qsizetype area = qsizetype(tela.width()) * tela.height();
+    if (area > 0 && papel * 20 >= area && tinta > 0)
+        return QString();
+    return QStringLiteral("página %1, zoom %2%: %3 de %4 pontos de papel, %5 de tinta")
+        .arg(v->paginaAtual()).arg(qRound(v->zoom() * 100)).arg(papel).arg(area).arg(tinta);
 }
 
 }  // namespace
@@ -250,6 +280,115 @@ private slots:
         QCOMPARE(vis->findChildren<QLabel *>(QStringLiteral("paginaMostrada")).size(), 1);
     }
 
+    // After every tool that changes the zoom or the page the page area still shows a page: at
+    // each zoom step, on every page up to the last, and when a search moves to another page.
+    void paginaNaTela_data()
+    {
+        QTest::addColumn<int>("nivel");
+        for (int i = 0; i < VisualizadorRelatorio::niveisZoom().size(); ++i)
+            QTest::addRow("%d%%", qRound(VisualizadorRelatorio::niveisZoom()[i] * 100)) << i;
+    }
+    void paginaNaTela()
+    {
+        QFETCH(int, nivel);
+        QVERIFY(QTest::qWaitForWindowExposed(vis));
+#define VIS_PAGINA_NA_TELA(passo) \
+        do { const QString falta = visFaltaPagina(vis); QVERIFY2(falta.isEmpty(), qPrintable(QStringLiteral(passo ": ") + falta)); } while (0)
+        VIS_PAGINA_NA_TELA("ao abrir");
+        auto *combo = vis->findChild<QComboBox *>(QStringLiteral("escolhaZoom"));
+        combo->setCurrentIndex(nivel);
+        emit combo->activated(nivel);
+        QCOMPARE(vis->zoom(), VisualizadorRelatorio::niveisZoom()[nivel]);
+        VIS_PAGINA_NA_TELA("lista de zoom");
+        while (vis->paginaAtual() < vis->totalPaginas()) {
+            clicar(BarraFerramentas::Proxima);
+            VIS_PAGINA_NA_TELA("Próxima");
+        }
+        clicar(BarraFerramentas::Anterior);
+        VIS_PAGINA_NA_TELA("Anterior");
+        auto *caixa = vis->findChild<QLineEdit *>(QStringLiteral("indicadorPagina"));
+        caixa->setText(QString::number(vis->totalPaginas()));
+        emit caixa->returnPressed();
+        QCOMPARE(vis->paginaAtual(), vis->totalPaginas());
+        VIS_PAGINA_NA_TELA("caixa de página, última");
+        QVERIFY(vis->localizar(QStringLiteral("ITEM 01")));
+        QCOMPARE(vis->paginaAtual(), 1);
+        VIS_PAGINA_NA_TELA("Localizar");
+        clicar(BarraFerramentas::VariasPaginas);
+        VIS_PAGINA_NA_TELA("Várias páginas");
+        clicar(BarraFerramentas::UmaPagina);
+        VIS_PAGINA_NA_TELA("Uma página");
+        clicar(BarraFerramentas::Ampliar);
+        VIS_PAGINA_NA_TELA("Ampliar");
+        clicar(BarraFerramentas::Diminuir);
+        clicar(BarraFerramentas::Diminuir);
+        VIS_PAGINA_NA_TELA("Diminuir");
+#undef VIS_PAGINA_NA_TELA
+    }
+
+    // The wheel and the paging keys scroll the page and, at its top or end, turn to the page
+    // before or after, as a reader reads on; the first and last pages stay put at their ends.
+    void rolagem_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<int>("pagina");
+        QTest::addColumn<QString>("posicao");
+        QTest::addColumn<int>("paginaDepois");
+        QTest::addColumn<QString>("posicaoDepois");
+        QTest::newRow("PageDown within the page") << 2.0 << "PageDown" << 1 << "topo" << 1 << "meio";
+        QTest::newRow("PageDown at the end: next page") << 2.0 << "PageDown" << 1 << "fim" << 2 << "topo";
+        QTest::newRow("PageUp at the top: previous page") << 2.0 << "PageUp" << 2 << "topo" << 1 << "fim";
+        QTest::newRow("PageUp on the first page") << 2.0 << "PageUp" << 1 << "topo" << 1 << "topo";
+        QTest::newRow("PageDown on the last page") << 2.0 << "PageDown" << 3 << "fim" << 3 << "fim";
+        QTest::newRow("Home") << 2.0 << "Home" << 3 << "fim" << 1 << "topo";
+        QTest::newRow("End") << 2.0 << "End" << 1 << "topo" << 3 << "fim";
+        QTest::newRow("wheel within the page") << 2.0 << "roda abaixo" << 1 << "topo" << 1 << "meio";
+        QTest::newRow("wheel at the end: next page") << 2.0 << "roda abaixo" << 1 << "fim" << 2 << "topo";
+        QTest::newRow("wheel at the top: previous page") << 2.0 << "roda acima" << 2 << "topo" << 1 << "fim";
+        QTest::newRow("wheel on the last page") << 2.0 << "roda abaixo" << 3 << "fim" << 3 << "fim";
+        QTest::newRow("wheel, whole page in view") << 0.25 << "roda abaixo" << 1 << "topo" << 2 << "topo";
+    }
+    void rolagem()
+    {
+        QFETCH(double, zoom);
+        QFETCH(QString, entrada);
+        QFETCH(int, pagina);
+        QFETCH(QString, posicao);
+        QFETCH(int, paginaDepois);
+        QFETCH(QString, posicaoDepois);
+        QScrollArea *area = visArea(vis);
+        // The keys reach the pages as soon as the window opens.
+        QCOMPARE(vis->focusWidget(), area);
+        QScrollBar *barra = area->verticalScrollBar();
+        vis->definirZoom(zoom);
+        vis->irParaPagina(pagina);
+        barra->setValue(posicao == QLatin1String("fim") ? barra->maximum() : barra->minimum());
+        if (entrada.startsWith(QLatin1String("roda"))) {
+            // Turned over the page itself, as the user does: from the system, so it goes up to
+            // the page area as a real turn does.
+            QLabel *folha = vis->findChild<QLabel *>(QStringLiteral("paginaMostrada"));
+            const QPointF ponto(folha->rect().center());
+            QWheelEvent roda(ponto, folha->mapToGlobal(ponto), QPoint(),
+                             QPoint(0, entrada.endsWith(QLatin1String("abaixo")) ? -120 : 120), Qt::NoButton,
+                             Qt::NoModifier, Qt::NoScrollPhase, false);
+            QSpontaneKeyEvent::setSpontaneous(&roda);
+            qApp->notify(folha, &roda);
+        } else {
+            const Qt::Key tecla = entrada == QLatin1String("PageDown") ? Qt::Key_PageDown
+                                  : entrada == QLatin1String("PageUp") ? Qt::Key_PageUp
+                                  : entrada == QLatin1String("Home")   ? Qt::Key_Home
+                                                                       : Qt::Key_End;
+            QTest::keyClick(area, tecla);
+        }
+        QCOMPARE(vis->paginaAtual(), paginaDepois);
+        QCOMPARE(indicador(), QStringLiteral("%1/3").arg(paginaDepois));
+        const QString agora = barra->value() == barra->minimum() ? QStringLiteral("topo")
+                              : barra->value() == barra->maximum() ? QStringLiteral("fim")
+                                                                   : QStringLiteral("meio");
+        QCOMPARE(agora, posicaoDepois);
+    }
+
     void localizar()
     {
         QVERIFY(vis->localizar(QStringLiteral("item 20")));
@@ -280,7 +419,7 @@ private slots:
     }
 
     // Without a printer the report's error event gets 5007 first; then the print dialog still
-    // opens, and what it accepts is printed (here to a PDF file).
+    // opens, on printing to a PDF file named after the document, and what it accepts is printed.
     void imprimirSemImpressora_data()
     {
         QTest::addColumn<bool>("cancelar");
@@ -294,10 +433,14 @@ private slots:
         const QString pdf = QDir(pasta->path()).filePath(QStringLiteral("impresso.pdf"));
         int errosAntesDoDialogo = -1;
         QString nomeTrabalho;
+        QPrinter::OutputFormat formatoProposto = QPrinter::NativeFormat;
+        QString arquivoProposto;
         VisualizadorRelatorio::ganchos().haImpressora = [] { return false; };
         VisualizadorRelatorio::ganchos().dialogoImpressao = [&](QPrinter &p, QWidget *) {
             errosAntesDoDialogo = rel->erros.size();
             nomeTrabalho = p.docName();
+            formatoProposto = p.outputFormat();
+            arquivoProposto = p.outputFileName();
             p.setOutputFormat(QPrinter::PdfFormat);
             p.setOutputFileName(pdf);
             return true;
@@ -308,7 +451,25 @@ private slots:
         QCOMPARE(rel->erros[0].numero, ErroSemImpressora);
         QCOMPARE(amb->mensagens().textos().size(), cancelar ? 0 : 1);
         QCOMPARE(nomeTrabalho, QStringLiteral("Documento de Teste"));
+        QCOMPARE(formatoProposto, QPrinter::PdfFormat);
+        QCOMPARE(QFileInfo(arquivoProposto).fileName(), QStringLiteral("Documento de Teste.pdf"));
+        QVERIFY(QFileInfo(arquivoProposto).isAbsolute());
         QVERIFY(QFileInfo(pdf).size() > 0);
+    }
+
+    // With a printer the dialog is left on it: no file is proposed, the report hears of no error.
+    void imprimirComImpressora()
+    {
+        QString arquivoProposto = QStringLiteral("?");
+        VisualizadorRelatorio::ganchos().haImpressora = [] { return true; };
+        VisualizadorRelatorio::ganchos().dialogoImpressao = [&](QPrinter &p, QWidget *) {
+            arquivoProposto = p.outputFileName();
+            return false;
+        };
+        clicar(BarraFerramentas::Imprimir);
+        QVERIFY(arquivoProposto.isEmpty());
+        QVERIFY(rel->erros.isEmpty());
+        QVERIFY(amb->mensagens().textos().isEmpty());
     }
 
     // The report closes its preview from its click handler; the report object stays, and a

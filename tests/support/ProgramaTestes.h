@@ -4,6 +4,8 @@
 // data folder, while the folder compiles and links one program instead of one per source.
 #pragma once
 
+#include "Traducoes.h"
+
 #include <QtTest>
 
 namespace pelk::teste {
@@ -27,6 +29,7 @@ int executarPrograma(int argc, char **argv);
         QTest::Internal::callInitMain<Classe>();                                       \
         Aplicacao app(argc, argv);                                                     \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                       \
+        pelk::carregarTraducoesQt(); /* Qt's own texts as the program shows them */    \
         Classe tc;                                                                     \
         QTEST_SET_MAIN_SOURCE_PATH                                                     \
         return QTest::qExec(&tc, argc, argv);                                          \
