@@ -206,6 +206,7 @@ void FichaECF::montar(QWidget *pagina)
     ListView *l = lista();
     l->setParent(pagina);
     alturaDeLinhas(l, 4);
+    principal->addWidget(legendaDaLista(QStringLiteral("Resumo das ECF Digitadas"), QStringLiteral("LblResumoECF"), l));
     principal->addWidget(l, 1);
     // Nine columns: all of them in the list's width.
     repartirColunasAoMostrar(l, [l] {
