@@ -410,6 +410,7 @@ void FichaECF::cmdAdd_Click()
             adicionarSituacao(linhasSituacao(), entradaEscolhida(), m_situacao->currentText(),
                               texto("TxtValSituacao"), texto("Txt4VendaBruta"), ModPelk::strRegime);
         aplicarSituacao(r, -1);
+        form().marcarDigitada(ficha());
     }
     ECF_TRAP("cmdAdd_Click")
 }
@@ -421,6 +422,7 @@ void FichaECF::cmdExcluir_Click()
         if (linha < 0)
             return;
         aplicarSituacao(removerSituacao(linhasSituacao(), linha), linha);
+        form().marcarDigitada(ficha());
     }
     ECF_TRAP("CmdExcluir_Click")
 }
