@@ -248,7 +248,11 @@ private:
     bool excluirNaFicha(int ficha);
     bool limparNaFicha(int ficha);
     void fecharPelaBarra();
+    // Before the form closes: asks whether to save what is pending (the declaration's amounts
+    // not stored since they changed, a document typed on its sheet) with these buttons, and saves
+    // it on Sim. False — the form stays — on Cancelar and when a save refused or failed.
     bool salvarAoFechar(Botoes botoes);
+    // Connects the document sheets' controls to marcarDigitada (user edits only).
     void acompanharDigitacao();
     void abrirSeletorCfop(int tipo, const QString &tag);
     void fecharSeletorCfop();
