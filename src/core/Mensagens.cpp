@@ -2,20 +2,78 @@
 #include "Erro.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QGuiApplication>
 #include <cstdlib>
 
 namespace pelk {
 
 namespace {
 
+// How wide a box must be for its title bar to show the whole title.
+int larguraTitulo(const QString &titulo)
+{
+    // Title bars draw their text in bold; beside it they hold the window's icon and its close
+    // button, each about two lines of text wide, and a margin at either end.
+    QFont fonte = QApplication::font();
+    fonte.setBold(true);
+    const QFontMetrics fm(fonte);
+    return fm.horizontalAdvance(titulo) + 6 * fm.height();
+}
+
+// The box the user answers. A question without a Cancelar button (Sim / Não, Anular / Repetir /
+// Ignorar) is answered only by one of its buttons: Escape and the window's close button do
+// nothing there, so that no answer is ever taken for one the user did not give. A box with
+// Cancelar takes Escape for Cancelar, a box with one button for that button.
+class CaixaMensagem : public QMessageBox {
+public:
+    CaixaMensagem(QWidget *pai, bool semEscape) : QMessageBox(pai), m_semEscape(semEscape) {}
+
+    // The box is at least as wide as its title bar needs for the whole title.
+    void larguraParaTitulo()
+    {
+        auto *botoes = findChild<QDialogButtonBox *>();
+        if (!botoes || !layout())
+            return;
+        const QMargins margens = layout()->contentsMargins();
+        botoes->setMinimumWidth(larguraTitulo(windowTitle()) - margens.left() - margens.right());
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *evento) override
+    {
+        if (m_semEscape && evento->matches(QKeySequence::Cancel)) {
+            evento->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(evento);
+    }
+
+    void closeEvent(QCloseEvent *evento) override
+    {
+        if (m_semEscape) {
+            evento->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(evento);
+    }
+
+private:
+    bool m_semEscape;
+};
+
 class ServicoPadrao : public ServicoMensagens {
 public:
     Resposta mostrar(const Mensagem &m) override
     {
-        QMessageBox caixa(QApplication::activeWindow());
+        const bool semEscape = m.botoes == Botoes::SimNao || m.botoes == Botoes::AbortarRepetirIgnorar;
+        CaixaMensagem caixa(QApplication::activeWindow(), semEscape);
         caixa.setWindowTitle(m.titulo.isEmpty() ? tituloPadrao() : m.titulo);
         caixa.setText(QString(m.texto).replace(QLatin1String("\r\n"), QLatin1String("\n"))
                           .replace(QLatin1Char('\r'), QLatin1Char('\n')));
@@ -55,6 +113,7 @@ public:
         for (const B &b : botoes)
             caixa.button(b.b)->setText(QString::fromUtf8(b.texto));
         caixa.setDefaultButton(botoes.first().b);
+        caixa.larguraParaTitulo();
         // A box over a busy pointer must still be usable.
         const bool ocupado = QGuiApplication::overrideCursor() != nullptr;
         if (ocupado)
@@ -65,7 +124,7 @@ public:
         for (const B &b : botoes)
             if (escolhido == b.b)
                 return b.r;
-        // Closed with Esc or the window's close button.
+        // Escape or the window's close button on a box that takes them (see CaixaMensagem).
         return m.botoes == Botoes::Ok ? Resposta::Ok : Resposta::Cancelar;
     }
 

@@ -183,6 +183,7 @@ Dec0003::Dec0003(QWidget *parent) : QWidget(parent)
     criarGrades();
     construirFichas();
     ligarControlesDasFichas();
+    acompanharDigitacao();
     connect(TabDec, &QTabWidget::currentChanged, this, [this](int) {
         const int anterior = property("fichaAnterior").toInt();
         setProperty("fichaAnterior", TabDec->currentIndex());
@@ -446,6 +447,33 @@ void Dec0003::construirFichas()
         nota->setEnabled(false);
         layout->addWidget(nota);
     }
+}
+
+void Dec0003::acompanharDigitacao()
+{
+    // Only what the user does: the programmatic fills of a load, a clear or a rule emit none of
+    // these signals.
+    for (int ficha = FichaEntradas; ficha <= FichaIntermunicipal; ++ficha) {
+        QWidget *p = pagina(ficha);
+        if (!p || !fichaRegistrada(ficha))
+            continue;
+        auto marcar = [this, ficha] { marcarDigitada(ficha); };
+        for (QLineEdit *c : p->findChildren<QLineEdit *>())
+            connect(c, &QLineEdit::textEdited, this, marcar);
+        for (QComboBox *c : p->findChildren<QComboBox *>())
+            connect(c, &QComboBox::activated, this, marcar);
+        for (QAbstractButton *b : p->findChildren<QAbstractButton *>())
+            if (b->isCheckable())
+                connect(b, &QAbstractButton::clicked, this, marcar);
+    }
+}
+
+void Dec0003::marcarDigitada(int ficha, bool digitada)
+{
+    if (digitada)
+        m_digitadas.insert(ficha);
+    else
+        m_digitadas.remove(ficha);
 }
 
 void Dec0003::ligarControlesDasFichas()
@@ -1254,6 +1282,21 @@ bool Dec0003::excluirNaFicha(int ficha)
     return ficha == FichaIncentivo ? chamar(nome) : chamar(nome, ficha);
 }
 
+namespace {
+
+// The save of a sheet (0 to 8; the annual sheet is the form's own Confirmar_Tab_08).
+const QString &gravacaoDaFicha(int ficha)
+{
+    static const QString *const Saves[] = {
+        &procedimentos::Confirmar_Tab_01, &procedimentos::Confirmar_Tab_02, &procedimentos::Confirmar_Tab_03,
+        &procedimentos::Confirmar_Tab_04, &procedimentos::Confirmar_Tab_05, &procedimentos::Confirmar_Tab_06,
+        &procedimentos::Confirmar_Tab_07, &procedimentos::Confirmar_Tab_10, &procedimentos::Confirmar_Tab_09,
+    };
+    return *Saves[ficha];
+}
+
+}  // namespace
+
 void Dec0003::Confirmar(int ficha)
 {
     passoSuporte("Confirmar", __LINE__, [&] {
@@ -1261,14 +1304,9 @@ void Dec0003::Confirmar(int ficha)
             Confirmar_Tab_08(0);
             return;
         }
-        static const QString *const Saves[] = {
-            &procedimentos::Confirmar_Tab_01, &procedimentos::Confirmar_Tab_02, &procedimentos::Confirmar_Tab_03,
-            &procedimentos::Confirmar_Tab_04, &procedimentos::Confirmar_Tab_05, &procedimentos::Confirmar_Tab_06,
-            &procedimentos::Confirmar_Tab_07, &procedimentos::Confirmar_Tab_10, &procedimentos::Confirmar_Tab_09,
-        };
         if (ficha < 0 || ficha > FichaRecolhimento)
             return;
-        const QString &nome = *Saves[ficha];
+        const QString &nome = gravacaoDaFicha(ficha);
         if (!fichaRegistrada(ficha) || !disponivel(nome)) {
             MsgBox(textoIndisponivel(TabDec->tabText(ficha)), Botoes::Ok, Icone::Informacao, TituloAviso);
             return;
@@ -1305,40 +1343,70 @@ bool Dec0003::DeclaracaoApurada()
     return resultado;
 }
 
-void Dec0003::fecharPelaBarra()
+bool Dec0003::salvarAoFechar(Botoes botoes)
 {
     using namespace procedimentos;
+    if (somenteLeitura())
+        return true;
+    QList<int> documentos;
+    for (int ficha = FichaEntradas; ficha <= FichaIntermunicipal; ++ficha)
+        if (fichaDigitada(ficha) && fichaRegistrada(ficha) && disponivel(gravacaoDaFicha(ficha)))
+            documentos << ficha;
+    if (bolDeclaracaoSalva && documentos.isEmpty())
+        return true;
+    intResposta = MsgBox(QStringLiteral("Deseja salvar as alterações feitas em sua declaração?"), botoes,
+                         Icone::Exclamacao, TituloAviso);
+    if (intResposta == Resposta::Cancelar)
+        return false;
+    if (intResposta != Resposta::Sim)
+        return true;
+
+    // A save that refused or failed keeps the form open so that nothing typed is lost.
+    auto naoGravou = [] {
+        MsgBox(QStringLiteral("As alterações não foram todas gravadas; a declaração continua aberta."), Botoes::Ok,
+               Icone::Exclamacao, TituloAviso);
+        return false;
+    };
+    for (int ficha : documentos) {
+        // The sheet is shown, so that a refusal points at its field.
+        TabDec->setCurrentIndex(ficha);
+        QString estado;
+        if (!ModPelk::GravarDeclaracao(chave(), estado) || !chamar(gravacaoDaFicha(ficha)))
+            return naoGravou();
+    }
+    // A stored document asks for the assessment again before the declaration may close.
+    if (!documentos.isEmpty() && !DeclaracaoApurada())
+        return false;
+    if (!bolDeclaracaoSalva) {
+        // A save that is not offered has nothing to store.
+        auto salvar = [this](const QString &nome, const QVariant &arg) { return !disponivel(nome) || chamar(nome, arg); };
+        apurar(AlcanceApuracao::ImpostoDevido);
+        bool ok = salvar(Confirmar_Tab_07, QVariant());
+        if (bolAbriuRecolhimento)
+            ok = salvar(Confirmar_Tab_09, 9) && ok;
+        if (bolAbriuAnuais)
+            ok = Confirmar_Tab_08(9) && ok;
+        if (!ok)
+            return naoGravou();
+    }
+    return true;
+}
+
+void Dec0003::fecharPelaBarra()
+{
     if (!DeclaracaoApurada())
         return;
-    if (!bolDeclaracaoSalva && !somenteLeitura()) {
-        intResposta = MsgBox(QStringLiteral("Deseja salvar as alterações feitas em sua declaração?"), Botoes::SimNao,
-                             Icone::Exclamacao, TituloAviso);
-        if (intResposta == Resposta::Sim) {
-            // A save that is not offered has nothing to store; one that refused or failed keeps
-            // the form open so that nothing typed is lost.
-            auto salvar = [this](const QString &nome, const QVariant &arg) {
-                return !disponivel(nome) || chamar(nome, arg);
-            };
-            apurar(AlcanceApuracao::ImpostoDevido);
-            bool ok = salvar(Confirmar_Tab_07, QVariant());
-            if (bolAbriuRecolhimento)
-                ok = salvar(Confirmar_Tab_09, 9) && ok;
-            if (bolAbriuAnuais)
-                ok = Confirmar_Tab_08(9) && ok;
-            if (!ok) {
-                MsgBox(QStringLiteral("As alterações não foram todas gravadas; a declaração continua aberta."),
-                       Botoes::Ok, Icone::Exclamacao, TituloAviso);
-                return;
-            }
-        }
-    }
+    if (!salvarAoFechar(Botoes::SimNao))
+        return;
     bolAbriuRecolhimento = false;
     bolAbriuAnuais = false;
     servicos::executar(servicos::nomes::ListaDeclaracoes);
+    m_saindoPelaBarra = true;
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
         sub->close();
     else
         close();
+    m_saindoPelaBarra = false;
 }
 
 bool Dec0003::Form_Unload()
@@ -1360,6 +1428,12 @@ void Dec0003::closeEvent(QCloseEvent *evento)
 {
     if (m_descarregado) {
         evento->accept();
+        return;
+    }
+    // Closed with the main window: the same question as the toolbar's close, with Cancelar to
+    // keep the program running.
+    if (!m_saindoPelaBarra && (!DeclaracaoApurada() || !salvarAoFechar(Botoes::SimNaoCancelar))) {
+        evento->ignore();
         return;
     }
     if (!Form_Unload()) {

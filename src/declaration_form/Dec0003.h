@@ -32,6 +32,7 @@
 #include <QList>
 #include <QMap>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 #include <memory>
 
@@ -178,6 +179,15 @@ public:
     // Empties the text boxes and combos of one sheet's page (a help for Limpar_Tela).
     void limparPagina(int ficha);
 
+    // ---- what was typed on the document sheets --------------------------------------------------
+    // A document sheet (0 to 5) holds what the user typed, picked or ticked there since the sheet
+    // was last cleared, saved or loaded from its list. The form follows the user's own edits of
+    // the sheet's boxes, combos, check and option buttons and the CFOP picker's choice; a sheet
+    // marks what it changes otherwise (the ECF situations), and its clear and load unmark it.
+    // Closing the form asks to save such a sheet, and a clear of another sheet leaves it alone.
+    bool fichaDigitada(int ficha) const { return m_digitadas.contains(ficha); }
+    void marcarDigitada(int ficha, bool digitada = true);
+
     // CFOP picker.
     void Command1_Click();
     void Command2_Click();
@@ -238,6 +248,12 @@ private:
     bool excluirNaFicha(int ficha);
     bool limparNaFicha(int ficha);
     void fecharPelaBarra();
+    // Before the form closes: asks whether to save what is pending (the declaration's amounts
+    // not stored since they changed, a document typed on its sheet) with these buttons, and saves
+    // it on Sim. False — the form stays — on Cancelar and when a save refused or failed.
+    bool salvarAoFechar(Botoes botoes);
+    // Connects the document sheets' controls to marcarDigitada (user edits only).
+    void acompanharDigitacao();
     void abrirSeletorCfop(int tipo, const QString &tag);
     void fecharSeletorCfop();
     bool periodoSimplesSemRecolhimento() const;
@@ -254,6 +270,8 @@ private:
     QList<QPointer<QWidget>> m_sobrepostos;   // popups laid over the sheet (cobrirFicha)
     bool m_carregado = false;
     bool m_descarregado = false;
+    bool m_saindoPelaBarra = false;   // the toolbar's close has asked and saved already
+    QSet<int> m_digitadas;            // document sheets holding typed changes
 };
 
 // Registers the declaration form under servicos::nomes::FormularioDeclaracao.

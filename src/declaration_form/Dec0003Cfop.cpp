@@ -157,6 +157,8 @@ void Dec0003::TreeView1_NodeClick(QTreeWidgetItem *no)
             selecionarUf(uf, HomeUf);
         else if (!primeiro.isEmpty() && exterior.contains(primeiro))
             selecionarUf(uf, Exterior);
+        // The user's choice, as if typed into the sheet the picker lies over.
+        marcarDigitada(TabDec->currentIndex());
         fecharSeletorCfop();
     });
 }

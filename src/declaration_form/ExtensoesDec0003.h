@@ -60,8 +60,9 @@
 //   f.carregarItens / lerValores. Never write 0 for an amount that cannot be read.
 // - A read-only declaration (f.somenteLeitura()) is never written: the toolbar does not call
 //   saves and deletes for it, the runs do not call the saves, and the item writer refuses.
-// - Limpar_Tela clears the sheet it is given (f.limparPagina may help) and never the item map or
-//   another sheet's fields.
+// - Limpar_Tela clears the sheet it is given (f.limparPagina may help) and every other document
+//   sheet, except one that holds what the user typed and has not saved (f.fichaDigitada); never
+//   the item map.
 // - Confirmar_Tab_07 returns true only when items 1 to 57 and the payment lines it recomputes
 //   were all stored: the form marks the declaration assessed (state "1", version 216,
 //   bolFaltaApurar false) only then; bolApurado (the sheet holds a computed assessment) follows

@@ -249,10 +249,14 @@ void DEC0010::keyPressEvent(QKeyEvent *evento)
 {
     switch (evento->key()) {
     case Qt::Key_Escape:
+        // Escape is "Cancelar", which stays off while a file is being written.
+        evento->accept();
+        if (evento->modifiers() == Qt::NoModifier && CmdSair->isEnabled())
+            CmdSair_Click();
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // Neither closes the dialog nor runs a button the focus is not on (a focused button
-        // takes Enter itself).
+        // Never runs a button the focus is not on (a focused button takes Enter itself).
         evento->accept();
         return;
     default:

@@ -3,7 +3,8 @@
 // last declaration the secretariat processed for the taxpayer (or the taxpayer's own IE before
 // its first one); "Gerar" checks the number against the declaration's taxpayer and writes the
 // transmission text, which the hand-over turns into the file the taxpayer sends. The dialog
-// stays open after each generation; "Cancelar" is the only way out.
+// stays open after each generation; "Cancelar" (or Escape) is the only way out, and not while a
+// file is being written.
 //
 // It reads the declaration only from its three header boxes, which the opener fills before
 // showing it: the IE is the digits of TxtContribuinte's first 12 characters, the period key the

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStyle>
+#include <QTabBar>
 
 using namespace pelk;
 using namespace pelk::formulario;
@@ -187,6 +188,47 @@ private slots:
         pagina->layout()->setGeometry(area);
         const QStringList r = cortes(pagina, area);
         QVERIFY2(r.isEmpty(), qPrintable(r.join(QStringLiteral("; "))));
+    }
+
+    // The talão, ECF and intermunicipal sheets caption the list of what was typed: the caption
+    // shows whole just above the list once the user clicks the sheet's tab, and names the list.
+    void legendaDaLista_data()
+    {
+        QTest::addColumn<int>("ficha");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("talao") << int(FichaTaloes) << "LblResumoTaloes" << "Resumo das Notas Digitadas";
+        QTest::newRow("ECF") << int(FichaECF) << "LblResumoECF" << "Resumo das ECF Digitadas";
+        QTest::newRow("intermunicipal") << int(FichaIntermunicipal) << "Label36" << "Resumo das Operações Digitadas";
+    }
+    void legendaDaLista()
+    {
+        QFETCH(int, ficha);
+        QFETCH(QString, nome);
+        QFETCH(QString, texto);
+        DadosDeclaracao d;
+        d.periodo = QStringLiteral("12/2023");
+        auto f = abrirNaFicha(FichaEntradas, d);
+        QVERIFY(f);
+        f->resize(Tela - EmVolta);
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        QTabBar *abas = f->TabDec->tabBar();
+        QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(ficha).center());
+        QCOMPARE(f->TabDec->currentIndex(), ficha);
+
+        auto *legenda = f->controle<QLabel>(nome);
+        QVERIFY(legenda);
+        QCOMPARE(legenda->text(), texto);
+        QVERIFY(legenda->isVisible());
+        QVERIFY(legenda->fontMetrics().horizontalAdvance(texto) <= legenda->contentsRect().width());
+        ListView *lista = documentos::FichaDocumento::daFicha(*f, ficha)->lista();
+        QCOMPARE(legenda->buddy(), lista);
+        const QRect lugar(legenda->mapTo(f.get(), QPoint()), legenda->size());
+        const QRect daLista(lista->mapTo(f.get(), QPoint()), lista->size());
+        QVERIFY(lugar.bottom() < daLista.top());
+        QVERIFY(daLista.top() - lugar.bottom() <= 2 * legenda->fontMetrics().height());
+        QCOMPARE(lugar.left(), daLista.left());
     }
 };
 

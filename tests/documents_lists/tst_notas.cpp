@@ -433,7 +433,10 @@ private slots:
         guardarNota("1", 3, "55", "1", 1102, "QX", "11222333000181");
         QVERIFY(f->chamar(procedimentos::Carrega_List_Notas));
         f->LtvEntradas->selectRow(1);
-        escrever(*f, "TxtTotalNota", "7,00");
+        QLineEdit *total = caixa(*f, "TxtTotalNota");
+        total->setFocus();
+        total->selectAll();
+        QTest::keyClicks(total, QStringLiteral("7,00"));
         f->TabDec->setCurrentIndex(FichaSaidas);
         preencher(*f, notaSaida());
         QVERIFY(f->chamar(procedimentos::Confirmar_Tab_02));
@@ -576,20 +579,17 @@ private slots:
         f->TabDec->setCurrentIndex(FichaSaidas);
         preencher(*f, campos(notaSaida(), "ChkCancelada=1"));
         ModPelk::bolApurado = true;
-        limpar(*f);   // the sheet shown only
+        limpar(*f);   // every document sheet, not only the one shown
         for (const auto &[nome, valor] : notaSaida())
             if (!nome.startsWith(QLatin1String("Cmb")))
                 QCOMPARE(texto(*f, nome), nome.startsWith(QLatin1String("Msk")) ? QStringLiteral("__/__/____") : QString());
         QCOMPARE(f->CmbSUFDest->currentIndex(), -1);
         QVERIFY(!f->controle<QCheckBox>("ChkCancelada")->isChecked());
         QVERIFY(!ModPelk::bolApurado);
-        QCOMPARE(texto(*f, "TxtNumNota"), QStringLiteral("5"));
-        // Sheet 0's document is still loaded there; clearing it forgets it.
-        f->TabDec->setCurrentIndex(FichaEntradas);
-        QVERIFY(f->botao(4)->isEnabled());
-        limpar(*f);
+        // Sheet 0's document, loaded and left as shown, is cleared with it and forgotten.
         QCOMPARE(texto(*f, "TxtNumNota"), QString());
         QCOMPARE(f->LtvEntradas->selectedRow(), -1);
+        f->TabDec->setCurrentIndex(FichaEntradas);
         QVERIFY(!f->botao(4)->isEnabled());
         QCOMPARE(notas(), 1);
     }

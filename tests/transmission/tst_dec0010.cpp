@@ -340,10 +340,17 @@ private slots:
         QCOMPARE(caixa()->text(), teclas);
     }
 
-    // Its caption, no close box, Escape and the window's close do nothing; only "Cancelar" ends
-    // it. The main window's header strip is hidden while it shows.
-    void saidaSoPorCancelar()
+    // Its caption, no close box, and the window's close does nothing; "Cancelar" ends it, and so
+    // does Escape. The main window's header strip is hidden while it shows.
+    void saidaPorCancelar_data()
     {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Cancelar") << false;
+        QTest::newRow("Escape") << true;
+    }
+    void saidaPorCancelar()
+    {
+        QFETCH(bool, escape);
         int ocultar = 0;
         int mostrar = 0;
         servicos::registrar(servicos::nomes::OcultarCabecalho, [&](QWidget *) { ++ocultar; });
@@ -354,17 +361,41 @@ private slots:
         QCOMPARE(ocultar, 1);
         QCOMPARE(mostrar, 0);
 
-        QTest::keyClick(dlg, Qt::Key_Escape);
         QVERIFY(!dlg->close());
         QVERIFY(dlg->isVisible());
         QCOMPARE(mostrar, 0);
 
-        QTest::mouseClick(sair(), Qt::LeftButton);
+        if (escape) {
+            digitar(QStringLiteral("123"));
+            QTest::keyClick(caixa(), Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(sair(), Qt::LeftButton);
+        }
         QVERIFY(!dlg->isVisible());
         QCOMPARE(dlg->result(), int(QDialog::Rejected));
         QCOMPARE(mostrar, 1);
         QCOMPARE(entregas.chamadas, 0);
         QCOMPARE(msgs().textos(), QStringList());
+    }
+
+    // Escape pressed while the file is being written and handed over does not take the dialog
+    // away: the run ends and the dialog stays for the next one.
+    void escapeDuranteAGravacao()
+    {
+        abrir();
+        bool abertoDurante = false;
+        entregas.lerBotoes = [this, &abertoDurante] {
+            QTest::keyClick(caixa(), Qt::Key_Escape);
+            abertoDurante = dlg->isVisible();
+            return QList<bool>{gerar()->isEnabled(), sair()->isEnabled()};
+        };
+        digitar(lista::Ie);
+        QTest::mouseClick(gerar(), Qt::LeftButton);
+        QCOMPARE(entregas.chamadas, 1);
+        QVERIFY(abertoDurante);
+        QVERIFY(dlg->isVisible());
+        QCOMPARE(recargas, 1);
+        QVERIFY(sair()->isEnabled());
     }
 
     // The whole dialog fits a 1366x768 screen, and a 50-letter name shows whole.

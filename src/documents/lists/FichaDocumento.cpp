@@ -195,6 +195,8 @@ bool FichaDocumento::carregar(const ChaveDocumento &chave)
     DOC_TRAP(m_nomes.clique)
     m_carregando = false;
     definirChave(chave);
+    // The fields show the document as stored: nothing typed is pending.
+    m_form.marcarDigitada(m_ficha, false);
     return true;
 }
 
@@ -336,6 +338,20 @@ void FichaDocumento::limparCampos()
 
 void FichaDocumento::limpar()
 {
+    limparFicha();
+    // The whole form is cleared, whatever sheet a field lies on, except a sheet that holds a
+    // document the user typed and has not saved: clearing it would throw that away unasked. The
+    // item sheets' boxes hold the declaration's amounts (loaded, computed or typed), which the
+    // close stores; they are never a document's entry fields and are left as they are.
+    for (int ficha = formulario::FichaEntradas; ficha <= formulario::FichaIntermunicipal; ++ficha) {
+        FichaDocumento *outra = ficha == m_ficha ? nullptr : daFicha(m_form, ficha);
+        if (outra && !m_form.fichaDigitada(ficha))
+            outra->limparFicha();
+    }
+}
+
+void FichaDocumento::limparFicha()
+{
     m_carregando = true;
     try {
         limparCampos();
@@ -345,6 +361,7 @@ void FichaDocumento::limpar()
     if (m_lista)
         m_lista->selectRow(-1);
     definirChave({});
+    m_form.marcarDigitada(m_ficha, false);
     Dec0003::bolApurado() = false;
 }
 

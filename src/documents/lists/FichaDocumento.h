@@ -62,10 +62,13 @@
 //   5. Feito: marcarParaApurar() as a save does (unless afetaApuracao() is false), mensagemExcluido(),
 //      limpar(), and the list loses the deleted rows as after a save.
 //
-// Clear (limpar(), the sheet's Limpar_Tela and the end of every save and delete): limparCampos()
-// empties the sheet's boxes, combos and check boxes (the page's widgets; shared controls the
-// sheet placed in its page included), the loaded document is forgotten, the list loses its
-// selection, and the assessment counts as no longer current (ModPelk::bolApurado false).
+// Clear (limpar(), the sheet's Limpar_Tela and the end of every save and delete): the sheet and
+// every other document sheet are cleared — except another sheet that holds what the user typed
+// and has not saved (Dec0003::fichaDigitada), which keeps it. Clearing a sheet: limparCampos()
+// empties its boxes, combos and check boxes (the page's widgets; shared controls the sheet
+// placed in its page included), the loaded document is forgotten, the list loses its
+// selection, nothing typed is pending any more, and the assessment counts as no longer current
+// (ModPelk::bolApurado false). The item sheets' boxes are not a document's fields: left alone.
 //
 // Errors: every step traps its own errors and shows the form's error box naming the procedure
 // (the sheet's save, "Excluir", the list click), then ends the operation without writing.
@@ -187,6 +190,8 @@ protected:
 
 private:
     void carregarSelecionada();
+    // This sheet alone (see Clear above).
+    void limparFicha();
     void acompanharLista(const AlteracoesLinhas &escritas);
     void definirChave(const ChaveDocumento &chave);
     void atualizarExclusao();

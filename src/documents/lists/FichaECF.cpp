@@ -206,6 +206,7 @@ void FichaECF::montar(QWidget *pagina)
     ListView *l = lista();
     l->setParent(pagina);
     alturaDeLinhas(l, 4);
+    principal->addWidget(legendaDaLista(QStringLiteral("Resumo das ECF Digitadas"), QStringLiteral("LblResumoECF"), l));
     principal->addWidget(l, 1);
     // Nine columns: all of them in the list's width.
     repartirColunasAoMostrar(l, [l] {
@@ -409,6 +410,7 @@ void FichaECF::cmdAdd_Click()
             adicionarSituacao(linhasSituacao(), entradaEscolhida(), m_situacao->currentText(),
                               texto("TxtValSituacao"), texto("Txt4VendaBruta"), ModPelk::strRegime);
         aplicarSituacao(r, -1);
+        form().marcarDigitada(ficha());
     }
     ECF_TRAP("cmdAdd_Click")
 }
@@ -420,6 +422,7 @@ void FichaECF::cmdExcluir_Click()
         if (linha < 0)
             return;
         aplicarSituacao(removerSituacao(linhasSituacao(), linha), linha);
+        form().marcarDigitada(ficha());
     }
     ECF_TRAP("CmdExcluir_Click")
 }

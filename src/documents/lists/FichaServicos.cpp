@@ -113,6 +113,7 @@ void FichaServicos::montar(QWidget *pagina)
     ListView *l = lista();
     l->setParent(pagina);
     alturaDeLinhas(l, 4);
+    principal->addWidget(legendaDaLista(QStringLiteral("Resumo das Operações Digitadas"), QStringLiteral("Label36"), l));
     principal->addWidget(l, 1);
     repartirColunasAoMostrar(l);
 

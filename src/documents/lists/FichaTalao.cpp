@@ -136,6 +136,7 @@ void FichaTalao::montar(QWidget *pagina)
     ListView *l = lista();
     l->setParent(pagina);
     alturaDeLinhas(l, 4);
+    principal->addWidget(legendaDaLista(QStringLiteral("Resumo das Notas Digitadas"), QStringLiteral("LblResumoTaloes"), l));
     principal->addWidget(l, 1);
     repartirColunasAoMostrar(l);
 

@@ -121,6 +121,16 @@ inline void semEscolhaInicial(QComboBox *combo)
                      });
 }
 
+// The caption over a sheet's list of the documents typed so far; it names the list for the
+// keyboard and for screen readers.
+inline QLabel *legendaDaLista(const QString &texto, const QString &nome, QWidget *lista)
+{
+    auto *r = new QLabel(texto, lista->parentWidget());
+    r->setObjectName(nome);
+    r->setBuddy(lista);
+    return r;
+}
+
 inline void ordemTab(const QList<QWidget *> &ordem)
 {
     for (int i = 1; i < ordem.size(); ++i)

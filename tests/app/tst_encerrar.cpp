@@ -1,0 +1,99 @@
+// Ending the program while the declaration form, open in the main window, holds an invoice the
+// user is typing: the main window asks through the form whether to save it, and Cancelar keeps
+// the program running with the typing intact.
+#include "ProgramaTestes.h"
+#include "Contexto.h"
+#include "Dec0003.h"
+#include "Dec0004.h"
+#include "ListasDocumentos.h"
+#include "MDIPELK.h"
+#include "ModPelk.h"
+#include "PELK_Contribuinte.h"
+#include "PelkTeste.h"
+#include "Shell.h"
+
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPointer>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace pelk;
+
+namespace {
+
+const QString PerguntaSalvar = QStringLiteral("Deseja salvar as alterações feitas em sua declaração?");
+
+QString ieDoEncerramento()
+{
+    const QString base = QStringLiteral("19000034");
+    return base + QString::number(ModPelk::GenDV(base, 9));
+}
+
+}  // namespace
+
+class TstEncerrar : public QObject {
+    Q_OBJECT
+    std::unique_ptr<teste::Ambiente> amb;
+
+private slots:
+    void initTestCase()
+    {
+        amb = std::make_unique<teste::Ambiente>();
+        QVERIFY(amb->abrirBancoNovo());
+        shell::registrar();
+        declaracoes::registrar();
+        formulario::registrar();
+        documentos::registrarListas();
+        const QString ie = ieDoEncerramento();
+        PELK_Contribuinte c;
+        c.setInscEstadual(ie);
+        c.setCnpj(QStringLiteral("11222333000181"));
+        c.setNome(QStringLiteral("EMPRESA MODELO LTDA"));
+        QVERIFY(c.Incluir_Dados());
+        ModPelk::strRegime = QStringLiteral("1");
+        QString estado;
+        QVERIFY(ModPelk::GravarDeclaracao(ie, QStringLiteral("201507"), QStringLiteral("1"), estado));
+    }
+    void cleanupTestCase() { amb.reset(); }
+
+    void encerrarComNotaDigitada()
+    {
+        auto *janela = new MDIPELK;
+        QPointer<MDIPELK> viva(janela);
+        janela->show();
+        QVERIFY(QTest::qWaitForWindowExposed(janela));
+        Contexto::atual().limpar();
+        teste::definirContribuinte(ieDoEncerramento(), QStringLiteral("EMPRESA MODELO LTDA"));
+        teste::definirDeclaracao(QStringLiteral("07/2015"), QStringLiteral("1 - ORIGINAL"));
+        ModPelk::strRegime = QStringLiteral("1");
+        QPointer<formulario::Dec0003> f = formulario::Dec0003::abrir();
+        QVERIFY(f);
+        QCOMPARE(janela->area()->subWindowList().size(), 1);
+        f->TabDec->setCurrentIndex(formulario::FichaEntradas);
+        auto *numero = f->controle<QLineEdit>(QStringLiteral("TxtNumNota"));
+        QVERIFY(numero);
+        numero->setFocus();
+        QTest::keyClicks(numero, QStringLiteral("123"));
+
+        amb->mensagens().limpar();
+        amb->mensagens().responder(Resposta::Cancelar);
+        QVERIFY(!janela->close());
+        QCOMPARE(amb->mensagens().textos(), QStringList{PerguntaSalvar});
+        QCOMPARE(amb->mensagens().mostradas().first().botoes, Botoes::SimNaoCancelar);
+        QVERIFY(viva && janela->isVisible());
+        QVERIFY(f);
+        QCOMPARE(numero->text(), QStringLiteral("123"));
+
+        // Não: the typing is dropped as asked, and the program ends.
+        amb->mensagens().limpar();
+        amb->mensagens().responder(Resposta::Nao);
+        QVERIFY(janela->close());
+        QCOMPARE(amb->mensagens().textos(), QStringList{PerguntaSalvar});
+        QTRY_VERIFY(!viva);
+        QCOMPARE(teste::contar(QStringLiteral("SELECT count(*) FROM PELK_NOTAS_FISCAIS")), 0);
+    }
+};
+
+PELK_TESTE(TstEncerrar)
+#include "tst_encerrar.moc"
