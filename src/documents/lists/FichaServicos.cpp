@@ -114,7 +114,7 @@ void FichaServicos::montar(QWidget *pagina)
     l->setParent(pagina);
     alturaDeLinhas(l, 4);
     principal->addWidget(l, 1);
-    repartirColunasAoMostrar(l);
+    l->setAutoColumnWidths(true);
 
     ordemTab({servico, municipios, cnpj, entradas, saidas});
 }

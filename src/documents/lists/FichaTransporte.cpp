@@ -202,10 +202,7 @@ void FichaTransporte::montar(QWidget *pagina)
     l->setParent(pagina);
     alturaDeLinhas(l, 4);
     principal->addWidget(l, 1);
-    repartirColunasAoMostrar(l, [l] {
-        if (l->columnCount() > 4)
-            l->setColumnWidth(4, l->pixelsFromTwips(900));
-    });
+    l->setAutoColumnWidths(true);
 
     ordemTab({numero, modelo, serie, subserie, data, cancelar, cfop, uf, cnpj, total, opcao(Entrada), opcao(Saida),
               opcao(CIF), opcao(FOB), controle(f, Base), controle(f, ICMS), controle(f, Isentas),

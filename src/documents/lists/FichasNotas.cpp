@@ -266,10 +266,7 @@ void FichaNotas::montar(QWidget *pagina)
     l->setParent(pagina);
     alturaDeLinhas(l, 4);
     principal->addWidget(l, 1);
-    repartirColunasAoMostrar(l, [l] {
-        if (l->columnCount() > 4)
-            l->setColumnWidth(4, l->pixelsFromTwips(900));
-    });
+    l->setAutoColumnWidths(true);
 
     // Tab order of the sheet.
     QList<QWidget *> ordem;
