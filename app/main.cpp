@@ -16,6 +16,7 @@
 #include "RptICMS.h"
 #include "Shell.h"
 #include "dec0020.h"
+#include "EdicaoTexto.h"
 
 #include <QApplication>
 #include <memory>
@@ -26,6 +27,7 @@ int main(int argc, char *argv[])
     // The data folder and the settings are found by these names: set before anything reads them.
     QApplication::setOrganizationName(QStringLiteral("PELK"));
     QApplication::setApplicationName(QStringLiteral("PELK"));
+    pelk::instalarMenuEdicao();
 
     // Each subsystem offers the windows the others open.
     pelk::shell::registrar();

@@ -146,7 +146,7 @@ void FichaServicos::ligarRegras()
 
     // The CPF/CNPJ of a type-4 line, checked as the other sheets' CNPJ/CPF boxes are.
     QLineEdit *cnpj = caixa(f, Cnpj);
-    filtrarTeclas(cnpj, [](qint16 tecla, const QString &atual) { return filtroCNPJ(tecla, atual); });
+    filtrarTeclasCNPJ(cnpj);
     aoEntrar(cnpj, [cnpj] {
         const QString digitos = textoAoEntrarCNPJ(cnpj->text());
         if (cnpj->text() != digitos)

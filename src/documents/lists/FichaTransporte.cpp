@@ -280,7 +280,7 @@ void FichaTransporte::ligarRegras()
     QLineEdit *modelo = caixa(f, Modelo);
     aoSair(modelo, [this, modelo] { aplicar(form(), sairModelo(FolhaModelo::Transporte, modelo->text()), modelo); });
     QLineEdit *cnpj = caixa(f, Cnpj);
-    filtrarTeclas(cnpj, [](qint16 tecla, const QString &atual) { return filtroCNPJ(tecla, atual); });
+    filtrarTeclasCNPJ(cnpj);
     aoEntrar(cnpj, [cnpj] {
         const QString digitos = textoAoEntrarCNPJ(cnpj->text());
         if (cnpj->text() != digitos)

@@ -352,7 +352,7 @@ void FichaNotas::ligarRegras()
 
     // Model and CNPJ/CPF.
     aoSair(modelo, [this, modelo] { aplicar(form(), sairModelo(m_n.folhaModelo, modelo->text()), modelo); });
-    filtrarTeclas(cnpj, [](qint16 tecla, const QString &atual) { return filtroCNPJ(tecla, atual); });
+    filtrarTeclasCNPJ(cnpj);
     aoEntrar(cnpj, [cnpj] {
         const QString digitos = textoAoEntrarCNPJ(cnpj->text());
         if (cnpj->text() != digitos)
