@@ -8,6 +8,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
+
+#include <algorithm>
 
 namespace pelk {
 
@@ -32,6 +35,43 @@ public:
         evento->accept();
         return true;
     }
+};
+
+// Nothing typed into a masked box: no letter or digit among its places (the mask's own
+// separators are no typing).
+bool nadaDigitado(const QLineEdit *caixa)
+{
+    const QString texto = caixa->text();
+    return std::none_of(texto.begin(), texto.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+class InicioDaMascara : public QObject {
+public:
+    explicit InicioDaMascara(QLineEdit *caixa) : QObject(caixa), m_caixa(caixa)
+    {
+        // setText leaves the cursor after the last place of the mask, where nothing can be typed.
+        connect(caixa, &QLineEdit::textChanged, this, [this] {
+            if (nadaDigitado(m_caixa) && m_caixa->cursorPosition() != 0)
+                m_caixa->setCursorPosition(0);
+        });
+    }
+
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (objeto != m_caixa
+            || (evento->type() != QEvent::MouseButtonPress && evento->type() != QEvent::MouseButtonDblClick))
+            return false;
+        if (static_cast<QMouseEvent *>(evento)->button() != Qt::LeftButton || !nadaDigitado(m_caixa))
+            return false;
+        // The application has already given the box the focus for this click.
+        m_caixa->deselect();
+        m_caixa->setCursorPosition(0);
+        evento->accept();
+        return true;
+    }
+
+private:
+    QLineEdit *m_caixa;
 };
 
 }  // namespace
@@ -94,6 +134,13 @@ void colarComoDigitado(QLineEdit *caixa, const QString &texto, const AceitaCarac
     }
     if (!aceitos.isEmpty())
         caixa->insert(aceitos);
+}
+
+void digitarDoInicio(QLineEdit *caixaMascarada)
+{
+    if (!caixaMascarada)
+        return;
+    caixaMascarada->installEventFilter(new InicioDaMascara(caixaMascarada));
 }
 
 }  // namespace pelk

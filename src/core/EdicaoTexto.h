@@ -1,6 +1,7 @@
 #pragma once
 // What every text box of the program offers the user beyond typing: the edit menu of a right
-// click, in Portuguese, and a paste that reaches a box with a key filter the way typing does.
+// click, in Portuguese, and a paste that reaches a box with a key filter the way typing does;
+// and where the typing starts in a masked box.
 //
 // Edit menu. "Recortar", "Copiar", "Colar" and "Selecionar tudo" for any text box, built here so
 // it reads the same whatever translations the platform has. "Colar" is the paste shortcut sent
@@ -34,5 +35,10 @@ using AceitaCaractere = std::function<bool(QChar caractere, const QString &texto
 // Inserts `texto` at the cursor of `caixa` (in place of its selection) as if typed, through
 // `aceita`. The whole paste is one step of the box's undo.
 void colarComoDigitado(QLineEdit *caixa, const QString &texto, const AceitaCaractere &aceita);
+
+// A masked box in which nothing has been typed starts the typing at its first place: a click
+// anywhere in it, and the program emptying it, put the cursor there (a click into a box that
+// holds something puts it where the click was, as always).
+void digitarDoInicio(QLineEdit *caixaMascarada);
 
 }  // namespace pelk

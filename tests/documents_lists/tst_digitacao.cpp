@@ -322,6 +322,59 @@ private slots:
             QCOMPARE(c("MskDataEmissao")->displayText(), QStringLiteral("05/03/2024"));
     }
 
+    // After a refused date the emptied box takes the next digits from its first place.
+    void dataRecusadaRecebeADigitacao_data()
+    {
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("digitado");
+        QTest::newRow("entrada invalida") << "MskDataEntrada" << "31042024";
+        QTest::newRow("emissao incompleta") << "MskDataEmissao" << "120320";
+        QTest::newRow("saida de outro periodo") << "MskSEmissao" << "01042024";
+    }
+    void dataRecusadaRecebeADigitacao()
+    {
+        QFETCH(QString, caixa);
+        QFETCH(QString, digitado);
+        f->TabDec->setCurrentIndex(caixa == QLatin1String("MskSEmissao") ? 1 : 0);
+        const QByteArray nome = caixa.toLatin1();
+        digitar(nome.constData(), digitado);
+        sair(c(nome.constData()));
+        QCOMPARE(msgs().textos().size(), 1);
+        QCOMPARE(::pelk::teste::foco(), caixa);
+        QTest::keyClicks(c(nome.constData()), QStringLiteral("05032024"));
+        QCOMPARE(c(nome.constData())->displayText(), QStringLiteral("05/03/2024"));
+    }
+
+    // A click into an empty date box starts the typing at the day; into a filled one, where it was.
+    void cliqueNaData_data()
+    {
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<int>("lugar");
+        QTest::addColumn<QString>("teclas");
+        QTest::addColumn<QString>("depois");
+        QTest::newRow("vazia no meio") << "" << 5 << "05032024" << "05/03/2024";
+        QTest::newRow("vazia no fim") << "" << 9 << "05032024" << "05/03/2024";
+        QTest::newRow("preenchida no ano") << "05/03/2023" << 9 << "4" << "05/03/2024";
+    }
+    void cliqueNaData()
+    {
+        QFETCH(QString, antes);
+        QFETCH(int, lugar);
+        QFETCH(QString, teclas);
+        QFETCH(QString, depois);
+        QLineEdit *b = c("MskDataEmissao");
+        escrever(*f, "MskDataEmissao", antes);
+        // The point of the box where the place `lugar` begins.
+        b->setCursorPosition(lugar);
+        const QPoint ponto = b->inputMethodQuery(Qt::ImCursorRectangle).toRect().center() + QPoint(1, 0);
+        b->setCursorPosition(0);
+        c("TxtNumNota")->setFocus();
+        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, ponto);
+        QVERIFY(b->hasFocus());
+        QTest::keyClicks(b, teclas);
+        QCOMPARE(b->displayText(), depois);
+    }
+
     // ---- the tax burden -------------------------------------------------------------------------
 
     void cargaSegueBaseEICMS_data()

@@ -222,6 +222,7 @@ QLineEdit *novaCaixaData(const QString &nome, QWidget *pai)
     c->setObjectName(nome);
     // The mask holds the box to its ten places, and the box is as wide as they are in its font.
     c->setInputMask(QStringLiteral("99/99/9999;_"));
+    digitarDoInicio(c);
     c->setFixedWidth(larguraParaTexto(c, QStringLiteral("99/99/9999")));
     return c;
 }

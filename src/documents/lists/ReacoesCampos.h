@@ -71,7 +71,8 @@ void configurarCaixasNumericas(formulario::Dec0003 &f, int ficha);
 // validator.
 QMap<QString, QString> valoresDaFicha(formulario::Dec0003 &f, int ficha);
 
-// A document date box: mask "##/##/####" with "_" in the places not typed.
+// A document date box: mask "##/##/####" with "_" in the places not typed; an empty one takes
+// the typing from its first place (pelk::digitarDoInicio).
 QLineEdit *novaCaixaData(const QString &nome, QWidget *pai);
 // Its text as shown ("__/__/____" when nothing was typed), as the rules read it.
 QString textoData(const QLineEdit *caixa);
