@@ -11,9 +11,9 @@
 
 #include <QClipboard>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -25,12 +25,9 @@ namespace {
 
 class FiltroTeclado : public QObject {
 public:
-    FiltroTeclado(QLineEdit *caixa, FiltroTecla filtro) : QObject(caixa), m_caixa(caixa), m_filtro(std::move(filtro)) {}
-
     FiltroTeclado(QLineEdit *caixa, FiltroTecla filtro, PreparoColagem preparo)
-        : FiltroTeclado(caixa, std::move(filtro))
+        : QObject(caixa), m_caixa(caixa), m_filtro(std::move(filtro)), m_preparo(std::move(preparo))
     {
-        m_preparo = std::move(preparo);
     }
 
     bool eventFilter(QObject *objeto, QEvent *evento) override
