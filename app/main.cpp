@@ -18,6 +18,7 @@
 #include "Sobras.h"
 #include "Traducoes.h"
 #include "dec0020.h"
+#include "EdicaoTexto.h"
 
 #include <QApplication>
 #include <memory>
@@ -30,6 +31,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("PELK"));
     // Qt's own dialogs (print, page setup, file chooser) in Portuguese like the rest.
     pelk::carregarTraducoesQt();
+    pelk::instalarMenuEdicao();
 
     // Each subsystem offers the windows the others open.
     pelk::shell::registrar();

@@ -6,6 +6,7 @@
 #include "PELK_ECF_Detalhe_R05.h"
 #include "PELK_SerieD_Detalhe.h"
 
+#include "EdicaoTexto.h"
 #include "Erro.h"
 #include "JanelaPrincipal.h"
 #include "LimiteDigitacao.h"
@@ -379,6 +380,7 @@ QWidget *Dec0015::montarPaginaECF()
     MskDataEmissaoPesq = new QLineEdit(pagina);
     MskDataEmissaoPesq->setObjectName(QStringLiteral("MskDataEmissaoPesq"));
     MskDataEmissaoPesq->setInputMask(QStringLiteral("99/99/9999;_"));
+    digitarDoInicio(MskDataEmissaoPesq);
     larguraFixaPara(MskDataEmissaoPesq, QStringLiteral("00/00/00000"));
     cmdECFBuscar = new QPushButton(QStringLiteral("Filtrar"), pagina);
     cmdECFBuscar->setObjectName(QStringLiteral("cmdECFBuscar"));

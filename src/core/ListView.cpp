@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <QDate>
+#include <QEvent>
 #include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -677,6 +678,135 @@ void ListView::aplicarColunas()
             QTreeView::setColumnWidth(i, c.larguraPendente);
         c.larguraPendente = -1;
     }
+}
+
+// ---- widths from the contents ------------------------------------------------------------------
+
+namespace {
+
+// The widths users gave the lists' columns in this session, by the list's objectName.
+QHash<QString, QHash<int, int>> &largurasDaSessao()
+{
+    static QHash<QString, QHash<int, int>> larguras;
+    return larguras;
+}
+
+// Tells the list when the user's mouse is pressed on its header: only then is a change of a
+// column's width the user's.
+class MaoNoCabecalho : public QObject {
+public:
+    MaoNoCabecalho(QObject *dono, bool &arrastando) : QObject(dono), m_arrastando(arrastando) {}
+    bool eventFilter(QObject *, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseButtonDblClick)
+            m_arrastando = true;
+        else if (evento->type() == QEvent::MouseButtonRelease)
+            m_arrastando = false;
+        return false;
+    }
+
+private:
+    bool &m_arrastando;
+};
+
+}  // namespace
+
+void ListView::setAutoColumnWidths(bool ligar)
+{
+    if (ligar == m_larguraConteudo)
+        return;
+    m_larguraConteudo = ligar;
+    if (!ligar)
+        return;
+    if (!m_medindoConteudo) {
+        m_medindoConteudo = true;
+        header()->viewport()->installEventFilter(new MaoNoCabecalho(this, m_arrastando));
+        connect(header(), &QHeaderView::sectionResized, this, [this](int coluna, int, int largura) {
+            if (!m_larguraConteudo || m_ajustando || !m_arrastando || largura <= 0)
+                return;
+            m_larguraUsuario.insert(coluna, largura);
+            if (!objectName().isEmpty())
+                largurasDaSessao()[objectName()].insert(coluna, largura);
+            esticarUltima();
+        });
+        auto medir = [this] { agendarLarguras(); };
+        connect(m_modelo, &QAbstractItemModel::modelReset, this, medir);
+        connect(m_modelo, &QAbstractItemModel::layoutChanged, this, medir);
+        connect(m_modelo, &QAbstractItemModel::rowsInserted, this, medir);
+        connect(m_modelo, &QAbstractItemModel::rowsRemoved, this, medir);
+        connect(m_modelo, &QAbstractItemModel::columnsInserted, this, medir);
+        connect(m_modelo, &QAbstractItemModel::dataChanged, this, medir);
+        connect(m_modelo, &QAbstractItemModel::headerDataChanged, this, medir);
+        // Another column may be the last one now.
+        connect(header(), &QHeaderView::sectionMoved, this, medir);
+    }
+    if (!objectName().isEmpty())
+        m_larguraUsuario.insert(largurasDaSessao().value(objectName()));
+    agendarLarguras();
+}
+
+// Rows come one by one outside a batch: they are measured once, after the last of them.
+void ListView::agendarLarguras()
+{
+    if (m_medidaAgendada || !m_larguraConteudo)
+        return;
+    m_medidaAgendada = true;
+    QMetaObject::invokeMethod(this, [this] { medirLarguras(); }, Qt::QueuedConnection);
+}
+
+int ListView::ultimaVisivel() const
+{
+    const QHeaderView *h = header();
+    for (int v = h->count() - 1; v >= 0; --v)
+        if (!isColumnHidden(h->logicalIndex(v)))
+            return h->logicalIndex(v);
+    return -1;
+}
+
+void ListView::medirLarguras()
+{
+    m_medidaAgendada = false;
+    if (!m_larguraConteudo || inBatch())
+        return;
+    m_ajustando = true;
+    for (int c = 0; c < columnCount(); ++c) {
+        if (isColumnHidden(c))
+            continue;
+        const int largura = m_larguraUsuario.value(
+            c, qMax(sizeHintForColumn(c), header()->sectionSizeHint(c)));
+        QTreeView::setColumnWidth(c, largura);
+    }
+    const int ultima = ultimaVisivel();
+    m_conteudoUltima = ultima < 0 ? 0 : qMax(sizeHintForColumn(ultima), header()->sectionSizeHint(ultima));
+    m_ajustando = false;
+    esticarUltima();
+}
+
+void ListView::esticarUltima()
+{
+    const int ultima = ultimaVisivel();
+    if (!m_larguraConteudo || ultima < 0 || m_larguraUsuario.contains(ultima))
+        return;
+    int outras = 0;
+    for (int c = 0; c < columnCount(); ++c)
+        if (c != ultima && !isColumnHidden(c))
+            outras += columnWidth(c);
+    m_ajustando = true;
+    QTreeView::setColumnWidth(ultima, qMax(m_conteudoUltima, viewport()->width() - outras));
+    m_ajustando = false;
+}
+
+void ListView::resizeEvent(QResizeEvent *evento)
+{
+    QTreeView::resizeEvent(evento);
+    esticarUltima();
+}
+
+void ListView::showEvent(QShowEvent *evento)
+{
+    QTreeView::showEvent(evento);
+    if (m_larguraConteudo)
+        medirLarguras();
 }
 
 // ---- typed columns --------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 // its sub-items. Small-icon numbers count from 1 into smallIcons(); 0 is "no icon".
 // Operations the list refuses (a repeated column key, a sub-item without a column, a row
 // that does not exist) raise pelk::Erro, so the caller's own trap reports them.
+#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QString>
@@ -65,6 +66,15 @@ public:
     void setColumnAlignment(int coluna, Qt::Alignment alinhamento);
     // Widths in the forms' layouts are given in twips.
     int pixelsFromTwips(double twips) const;
+
+    // ---- widths from the contents ----
+    // On: every visible column is as wide as its title and the longest text it shows, measured
+    // again whenever the rows change, and the last visible column also takes the room left up to
+    // the list's right edge, as the list grows or shrinks with its window. A column whose edge
+    // the user has dragged keeps the user's width for the rest of the session, also in a list of
+    // the same objectName made anew (the form opened again). Hidden columns stay hidden.
+    void setAutoColumnWidths(bool ligar);
+    bool autoColumnWidths() const { return m_larguraConteudo; }
 
     // ---- typed columns ----
     // What a column keeps of the values appended with addValues / insertValues, as the database
@@ -164,11 +174,17 @@ signals:
     void selectedRowChanged(int linha);
 
 protected:
+    void resizeEvent(QResizeEvent *evento) override;
+    void showEvent(QShowEvent *evento) override;
     void drawRow(QPainter *painter, const QStyleOptionViewItem &opcao,
                  const QModelIndex &indice) const override;
 
 private:
     void aplicarColunas();
+    void agendarLarguras();
+    void medirLarguras();
+    void esticarUltima();
+    int ultimaVisivel() const;
     void exigirLinha(int linha) const;
     void exigirColuna(int coluna) const;
 
@@ -180,6 +196,13 @@ private:
     bool m_grade = false;
     bool m_ordenada = false;
     int m_lotes = 0;
+    bool m_larguraConteudo = false;
+    bool m_medidaAgendada = false;
+    bool m_medindoConteudo = false;   // the signals that start a measure are connected
+    bool m_ajustando = false;
+    bool m_arrastando = false;   // the user's mouse is on the header
+    int m_conteudoUltima = 0;    // what the last visible column's contents need
+    QHash<int, int> m_larguraUsuario;
 
     friend class ModeloListView;
 };

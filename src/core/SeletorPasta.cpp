@@ -17,6 +17,10 @@ SeletorPasta::SeletorPasta(QWidget *pai, AposRecusa aposRecusa, QObject *dono)
 {
     m_unidades = new QComboBox(pai);
     m_unidades->setObjectName(QStringLiteral("drvDestino"));
+    // A volume's path can be long (a mount point deep in the tree): it does not set the width of
+    // the box, and so of the form that holds it.
+    m_unidades->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_unidades->setMinimumContentsLength(12);
     m_arvore = new QTreeView(pai);
     m_arvore->setObjectName(QStringLiteral("drtDestino"));
     m_modelo = new QFileSystemModel(this);

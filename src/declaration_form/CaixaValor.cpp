@@ -1,6 +1,10 @@
 #include "CaixaValor.h"
 #include "ValoresFormulario.h"
 
+#include "EdicaoTexto.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 
@@ -43,14 +47,16 @@ void CaixaValor::mostrar()
 void CaixaValor::keyPressEvent(QKeyEvent *evento)
 {
     if (m_filtrar && !isReadOnly()) {
+        // A paste is taken as typed, through the same filter; copying and cutting type nothing.
+        if (evento->matches(QKeySequence::Paste)) {
+            colarComoDigitado(this, QGuiApplication::clipboard()->text(), [](QChar c, const QString &) {
+                return c.isPrint() && c.unicode() < 0x8000 && CampoValor(qint16(c.unicode())) != 0;
+            });
+            evento->accept();
+            return;
+        }
         int codigo = 0;
-        if (evento->matches(QKeySequence::Paste))
-            codigo = 22;
-        else if (evento->matches(QKeySequence::Copy))
-            codigo = 3;
-        else if (evento->matches(QKeySequence::Cut))
-            codigo = 24;
-        else if (evento->key() == Qt::Key_Backspace)
+        if (evento->key() == Qt::Key_Backspace)
             codigo = 8;
         else if (evento->text().size() == 1 && evento->text().at(0).isPrint())
             codigo = evento->text().at(0).unicode();

@@ -1,7 +1,8 @@
 #pragma once
 // A numbered box of the declaration form: a text box bound to one item of the form's item map
 // (MapaItens). It shows what the map holds in its format, hands what the user types to the map,
-// filters its keys through CampoValor and reports its LostFocus to the map. Any sheet creates
+// filters its keys (and a paste, character by character) through CampoValor and reports its
+// LostFocus to the map. Any sheet creates
 // its own: new CaixaValor(&form.itens(), 24, "Txt_Item_024", pagina).
 #include "MapaItens.h"
 

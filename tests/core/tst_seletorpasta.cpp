@@ -46,6 +46,21 @@ private slots:
         QCOMPARE(avisos.last(), s.pasta());
     }
 
+    // A volume with a long path (a mount point deep in the tree) does not widen the volume box,
+    // nor so the form that lays it out: the declaration list opened full width for it.
+    void caminhoLongoNaoAlargaAUnidade()
+    {
+        QWidget janela;
+        SeletorPasta comum(&janela, SeletorPasta::AposRecusa::VoltaUnidade);
+        comum.iniciar();
+        SeletorPasta comLongo(&janela, SeletorPasta::AposRecusa::VoltaUnidade);
+        comLongo.iniciar();
+        const QString longo = QStringLiteral("/mnt/") + QString(80, QLatin1Char('v'));
+        comLongo.unidades()->addItem(longo);
+        QCOMPARE(comLongo.unidades()->sizeHint().width(), comum.unidades()->sizeHint().width());
+        QVERIFY(comLongo.unidades()->sizeHint().width() < comLongo.unidades()->fontMetrics().horizontalAdvance(longo));
+    }
+
     // A volume that cannot be read is refused, with the system's message unless the form wants
     // none; the folder stays the one before, and the list shows the volume before or the one
     // picked, as the form wants.

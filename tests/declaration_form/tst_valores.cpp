@@ -6,6 +6,7 @@
 #include "MapaItens.h"
 #include "ValoresFormulario.h"
 
+#include <QClipboard>
 #include <QSignalSpy>
 
 using namespace pelk;
@@ -171,6 +172,33 @@ private slots:
         outra->setFocus();
         QCOMPARE(saiu.size(), 1);
         QCOMPARE(saiu.first().first().toInt(), 24);
+    }
+
+    // A paste reaches the numbered box as typing would: through CampoValor, into the map.
+    void caixaColaComoDigitado_data()
+    {
+        QTest::addColumn<QString>("colado");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<qint64>("centavos");
+        QTest::newRow("valor formatado") << "1.234,56" << "1.234,56" << qint64(123456);
+        QTest::newRow("letras e sinal caem") << "R$ -1.234,56" << "1.234,56" << qint64(123456);
+        QTest::newRow("nada aproveitavel") << "abc" << "" << qint64(0);
+    }
+    void caixaColaComoDigitado()
+    {
+        QFETCH(QString, colado);
+        QFETCH(QString, texto);
+        QFETCH(qint64, centavos);
+        MapaItens m;
+        QWidget janela;
+        auto *caixa = new CaixaValor(&m, 24, QStringLiteral("Txt_Item_024"), &janela);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        caixa->setFocus();
+        QGuiApplication::clipboard()->setText(colado);
+        QTest::keyClick(caixa, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(caixa->text(), texto);
+        QCOMPARE(m.lido(24).value_or(Moeda()), Moeda::deCentavos(centavos));
     }
 };
 

@@ -4,6 +4,8 @@
 #include "ApoioListas.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 
 using namespace pelk;
 using namespace pelk::formulario;
@@ -84,13 +86,64 @@ private slots:
         QVERIFY(msgs().mostradas().isEmpty());
     }
 
-    void colarNaoPassaPeloFiltro()
+    // A paste is taken as typed: the box's filter and typing limit, whichever paste shortcut.
+    void colarComoDigitado_data()
     {
-        QGuiApplication::clipboard()->setText(QStringLiteral("12,5x"));
-        digitar("TxtNumNota", QString());
-        QTest::keySequence(c("TxtNumNota"), QKeySequence::Paste);
-        QCOMPARE(c("TxtNumNota")->text(), QString());
-        QCOMPARE(c("TxtNumNota")->contextMenuPolicy(), Qt::NoContextMenu);
+        QTest::addColumn<int>("ficha");
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<QString>("colado");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("valor formatado") << 0 << "TxtTotalNota" << "" << "1.234,56" << "1.234,56";
+        QTest::newRow("valor com moeda e sinal") << 1 << "txtSTotalNota" << "" << "R$ -1.234,56" << "1.234,56";
+        QTest::newRow("valor apos o digitado") << 0 << "TxtFrete" << "9" << "1,5" << "91,5";
+        QTest::newRow("valor ate 16") << 0 << "TxtValIPI" << "" << "12345678901234567890" << "1234567890123456";
+        QTest::newRow("numero so digitos") << 0 << "TxtNumNota" << "" << "12,5x" << "125";
+        QTest::newRow("numero ate 7") << 1 << "txtSNumNota" << "12" << "3.456.789" << "1234567";
+        QTest::newRow("CNPJ mascarado") << 0 << "TxtCnpjRemet" << "" << "07.418.526/0001-35" << "07418526000135";
+        QTest::newRow("CPF mascarado") << 1 << "txtSCNPJDest" << "" << "123.456.789-09" << "12345678909";
+        QTest::newRow("CNPJ ate 14 digitos") << 4 << "TxtCNPJTransp" << "" << "1122233300018199" << "11222333000181";
+    }
+    void colarComoDigitado()
+    {
+        QFETCH(int, ficha);
+        QFETCH(QString, caixa);
+        QFETCH(QString, antes);
+        QFETCH(QString, colado);
+        QFETCH(QString, texto);
+        f->TabDec->setCurrentIndex(ficha);
+        const QByteArray nome = caixa.toLatin1();
+        QGuiApplication::clipboard()->setText(colado);
+        digitar(nome.constData(), antes);
+        QTest::keyClick(c(nome.constData()), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(c(nome.constData())->text(), texto);
+        digitar(nome.constData(), antes);
+        QTest::keyClick(c(nome.constData()), Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(c(nome.constData())->text(), texto);
+        QVERIFY(msgs().mostradas().isEmpty());
+    }
+
+    // The boxes with a key filter offer the edit menu too; its paste goes through the filter.
+    void menuDeEdicao()
+    {
+        QLineEdit *b = c("TxtTotalNota");
+        digitar("TxtTotalNota", QStringLiteral("12"));
+        b->selectAll();
+        QContextMenuEvent clique(QContextMenuEvent::Mouse, QPoint(5, 5), b->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(b, &clique);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QStringList textos;
+        for (QAction *a : menu->actions())
+            if (!a->isSeparator())
+                textos << a->text();
+        QCOMPARE(textos, (QStringList{"Recortar", "Copiar", "Colar", "Selecionar tudo"}));
+        QGuiApplication::clipboard()->setText(QStringLiteral("3.456,7x"));
+        for (QAction *a : menu->actions())
+            if (a->text() == QLatin1String("Colar"))
+                a->trigger();
+        menu->close();
+        QCOMPARE(b->text(), QStringLiteral("3.456,7"));
     }
 
     // ---- CFOP and UF ----------------------------------------------------------------------------
@@ -267,6 +320,59 @@ private slots:
         // The entry-date rule never touches the issue date.
         if (caixa == QLatin1String("MskDataEntrada"))
             QCOMPARE(c("MskDataEmissao")->displayText(), QStringLiteral("05/03/2024"));
+    }
+
+    // After a refused date the emptied box takes the next digits from its first place.
+    void dataRecusadaRecebeADigitacao_data()
+    {
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("digitado");
+        QTest::newRow("entrada invalida") << "MskDataEntrada" << "31042024";
+        QTest::newRow("emissao incompleta") << "MskDataEmissao" << "120320";
+        QTest::newRow("saida de outro periodo") << "MskSEmissao" << "01042024";
+    }
+    void dataRecusadaRecebeADigitacao()
+    {
+        QFETCH(QString, caixa);
+        QFETCH(QString, digitado);
+        f->TabDec->setCurrentIndex(caixa == QLatin1String("MskSEmissao") ? 1 : 0);
+        const QByteArray nome = caixa.toLatin1();
+        digitar(nome.constData(), digitado);
+        sair(c(nome.constData()));
+        QCOMPARE(msgs().textos().size(), 1);
+        QCOMPARE(::pelk::teste::foco(), caixa);
+        QTest::keyClicks(c(nome.constData()), QStringLiteral("05032024"));
+        QCOMPARE(c(nome.constData())->displayText(), QStringLiteral("05/03/2024"));
+    }
+
+    // A click into an empty date box starts the typing at the day; into a filled one, where it was.
+    void cliqueNaData_data()
+    {
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<int>("lugar");
+        QTest::addColumn<QString>("teclas");
+        QTest::addColumn<QString>("depois");
+        QTest::newRow("vazia no meio") << "" << 5 << "05032024" << "05/03/2024";
+        QTest::newRow("vazia no fim") << "" << 9 << "05032024" << "05/03/2024";
+        QTest::newRow("preenchida no ano") << "05/03/2023" << 9 << "4" << "05/03/2024";
+    }
+    void cliqueNaData()
+    {
+        QFETCH(QString, antes);
+        QFETCH(int, lugar);
+        QFETCH(QString, teclas);
+        QFETCH(QString, depois);
+        QLineEdit *b = c("MskDataEmissao");
+        escrever(*f, "MskDataEmissao", antes);
+        // The point of the box where the place `lugar` begins.
+        b->setCursorPosition(lugar);
+        const QPoint ponto = b->inputMethodQuery(Qt::ImCursorRectangle).toRect().center() + QPoint(1, 0);
+        b->setCursorPosition(0);
+        c("TxtNumNota")->setFocus();
+        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, ponto);
+        QVERIFY(b->hasFocus());
+        QTest::keyClicks(b, teclas);
+        QCOMPARE(b->displayText(), depois);
     }
 
     // ---- the tax burden -------------------------------------------------------------------------

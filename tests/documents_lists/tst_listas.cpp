@@ -224,6 +224,52 @@ private slots:
         QCOMPARE(texto(*f, "Txt3Inicio"), QStringLiteral("0000020"));
         QCOMPARE(texto(*f, "Txt3ValContabil"), QStringLiteral("30,00"));
     }
+
+    // In a wide window every column shows its whole title and values (no CNPJ cut beside empty
+    // room) and the last one reaches the list's right edge; a width the user dragged stays when
+    // the list is read again and when the form is opened anew. Last: the dragged width stays
+    // for the rest of the process.
+    void colunasPeloConteudo()
+    {
+        auto f = abrirFichas();
+        QVERIFY(f);
+        guardarNota(10, "1", 1102, "QX");
+        QVERIFY(f->chamar(procedimentos::Carrega_List_Notas));
+        f->resize(f->minimumSizeHint());
+        QCoreApplication::processEvents();
+        f->resize(f->minimumSizeHint() + QSize(700, 0));
+        QCoreApplication::processEvents();
+
+        ListView *l = f->LtvEntradas;
+        const QFontMetrics fm(l->font());
+        int ultima = -1;
+        for (int c = 0; c < l->columnCount(); ++c) {
+            if (l->isColumnHidden(c))
+                continue;
+            ultima = c;
+            const int texto = qMax(fm.horizontalAdvance(l->text(0, c)), fm.horizontalAdvance(l->columnTitle(c)));
+            QVERIFY2(l->columnWidth(c) > texto, qPrintable(l->columnTitle(c)));
+        }
+        QCOMPARE(l->text(0, 6), QStringLiteral("11.222.333/0001-81"));
+        QCOMPARE(l->header()->sectionViewportPosition(ultima) + l->columnWidth(ultima), l->viewport()->width());
+
+        // The user drags the CNPJ column's edge.
+        QTest::mousePress(l->header()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+        l->header()->resizeSection(6, 333);
+        QTest::mouseRelease(l->header()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+        QVERIFY(f->chamar(procedimentos::Carrega_List_Notas));
+        QCoreApplication::processEvents();
+        QCOMPARE(l->columnWidth(6), 333);
+        QCOMPARE(l->header()->sectionViewportPosition(ultima) + l->columnWidth(ultima), l->viewport()->width());
+
+        f.reset();
+        f = abrirFichas();
+        QVERIFY(f);
+        guardarNota(10, "1", 1102, "QX");
+        QVERIFY(f->chamar(procedimentos::Carrega_List_Notas));
+        QCoreApplication::processEvents();
+        QCOMPARE(f->LtvEntradas->columnWidth(6), 333);
+    }
 };
 
 PELK_TESTE(TstListas)

@@ -357,7 +357,8 @@ private slots:
         QCOMPARE(f->LtvEntradas->text(0, 2), serie);
         QCOMPARE(f->LtvEntradas->text(0, 6), cnpjMostrado);
         QCOMPARE(f->LtvEntradas->text(0, 7), QStringLiteral("1.234,50"));
-        QCOMPARE(f->LtvEntradas->columnWidth(4), f->LtvEntradas->pixelsFromTwips(900));
+        QCoreApplication::processEvents();
+        QVERIFY(f->LtvEntradas->columnWidth(6) > f->LtvEntradas->fontMetrics().horizontalAdvance(cnpjMostrado));
 
         f->LtvEntradas->selectRow(0);
         QCOMPARE(texto(*f, "TxtNumNota"), QStringLiteral("77"));

@@ -208,30 +208,7 @@ void FichaECF::montar(QWidget *pagina)
     alturaDeLinhas(l, 4);
     principal->addWidget(legendaDaLista(QStringLiteral("Resumo das ECF Digitadas"), QStringLiteral("LblResumoECF"), l));
     principal->addWidget(l, 1);
-    // Nine columns: all of them in the list's width.
-    repartirColunasAoMostrar(l, [l] {
-        QList<int> visiveis;
-        for (int c = 0; c < l->columnCount(); ++c)
-            if (!l->isColumnHidden(c))
-                visiveis.append(c);
-        if (visiveis.isEmpty())
-            return;
-        const int largura = (l->viewport()->width() - l->pixelsFromTwips(50)) / int(visiveis.size()) - 1;
-        // On a narrow sheet the date (after the row's icon) and the four amounts (grand totals,
-        // gross sale, ICMS) keep room for their widest text; the counters share what they leave.
-        const int valor = larguraParaTexto(l, AmostraValor);
-        const int data = larguraParaTexto(l, AmostraData) + l->style()->pixelMetric(QStyle::PM_SmallIconSize);
-        auto medida = [&](int c) { return c == 0 ? data : c >= 5 && c <= 8 ? valor : 0; };
-        int medidas = 0;
-        int outras = 0;
-        for (int c : visiveis) {
-            medidas += medida(c);
-            outras += medida(c) ? 0 : 1;
-        }
-        const int resto = outras > 0 ? (l->viewport()->width() - medidas) / outras - 1 : 0;
-        for (int c : visiveis)
-            l->setColumnWidth(c, largura >= valor ? qMax(40, largura) : medida(c) ? medida(c) : qMax(40, resto));
-    });
+    l->setAutoColumnWidths(true);
     // The situation's text takes what the two amounts leave.
     repartirColunasAoMostrar(st, [st] {
         if (st->columnCount() < 3)

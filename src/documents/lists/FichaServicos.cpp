@@ -115,7 +115,7 @@ void FichaServicos::montar(QWidget *pagina)
     alturaDeLinhas(l, 4);
     principal->addWidget(legendaDaLista(QStringLiteral("Resumo das Operações Digitadas"), QStringLiteral("Label36"), l));
     principal->addWidget(l, 1);
-    repartirColunasAoMostrar(l);
+    l->setAutoColumnWidths(true);
 
     ordemTab({servico, municipios, cnpj, entradas, saidas});
 }
@@ -147,7 +147,7 @@ void FichaServicos::ligarRegras()
 
     // The CPF/CNPJ of a type-4 line, checked as the other sheets' CNPJ/CPF boxes are.
     QLineEdit *cnpj = caixa(f, Cnpj);
-    filtrarTeclas(cnpj, [](qint16 tecla, const QString &atual) { return filtroCNPJ(tecla, atual); });
+    filtrarTeclasCNPJ(cnpj);
     aoEntrar(cnpj, [cnpj] {
         const QString digitos = textoAoEntrarCNPJ(cnpj->text());
         if (cnpj->text() != digitos)

@@ -138,7 +138,7 @@ void FichaTalao::montar(QWidget *pagina)
     alturaDeLinhas(l, 4);
     principal->addWidget(legendaDaLista(QStringLiteral("Resumo das Notas Digitadas"), QStringLiteral("LblResumoTaloes"), l));
     principal->addWidget(l, 1);
-    repartirColunasAoMostrar(l);
+    l->setAutoColumnWidths(true);
 
     ordemTab({data, modelo, serie, subserie, inicio, final, cancelar, contabil, controle(form(), Base),
               controle(form(), ICMS), controle(form(), Isentas), controle(form(), Outros)});

@@ -202,10 +202,7 @@ void FichaTransporte::montar(QWidget *pagina)
     l->setParent(pagina);
     alturaDeLinhas(l, 4);
     principal->addWidget(l, 1);
-    repartirColunasAoMostrar(l, [l] {
-        if (l->columnCount() > 4)
-            l->setColumnWidth(4, l->pixelsFromTwips(900));
-    });
+    l->setAutoColumnWidths(true);
 
     ordemTab({numero, modelo, serie, subserie, data, cancelar, cfop, uf, cnpj, total, opcao(Entrada), opcao(Saida),
               opcao(CIF), opcao(FOB), controle(f, Base), controle(f, ICMS), controle(f, Isentas),
@@ -283,7 +280,7 @@ void FichaTransporte::ligarRegras()
     QLineEdit *modelo = caixa(f, Modelo);
     aoSair(modelo, [this, modelo] { aplicar(form(), sairModelo(FolhaModelo::Transporte, modelo->text()), modelo); });
     QLineEdit *cnpj = caixa(f, Cnpj);
-    filtrarTeclas(cnpj, [](qint16 tecla, const QString &atual) { return filtroCNPJ(tecla, atual); });
+    filtrarTeclasCNPJ(cnpj);
     aoEntrar(cnpj, [cnpj] {
         const QString digitos = textoAoEntrarCNPJ(cnpj->text());
         if (cnpj->text() != digitos)

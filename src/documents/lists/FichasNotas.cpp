@@ -266,10 +266,7 @@ void FichaNotas::montar(QWidget *pagina)
     l->setParent(pagina);
     alturaDeLinhas(l, 4);
     principal->addWidget(l, 1);
-    repartirColunasAoMostrar(l, [l] {
-        if (l->columnCount() > 4)
-            l->setColumnWidth(4, l->pixelsFromTwips(900));
-    });
+    l->setAutoColumnWidths(true);
 
     // Tab order of the sheet.
     QList<QWidget *> ordem;
@@ -355,7 +352,7 @@ void FichaNotas::ligarRegras()
 
     // Model and CNPJ/CPF.
     aoSair(modelo, [this, modelo] { aplicar(form(), sairModelo(m_n.folhaModelo, modelo->text()), modelo); });
-    filtrarTeclas(cnpj, [](qint16 tecla, const QString &atual) { return filtroCNPJ(tecla, atual); });
+    filtrarTeclasCNPJ(cnpj);
     aoEntrar(cnpj, [cnpj] {
         const QString digitos = textoAoEntrarCNPJ(cnpj->text());
         if (cnpj->text() != digitos)

@@ -1,14 +1,19 @@
 #include "ReacoesCampos.h"
 
 #include "Dec0003.h"
+#include "EdicaoTexto.h"
 #include "FiltrosValores.h"
 #include "LimiteDigitacao.h"
 #include "Medidas.h"
+#include "ModPelk.h"
+#include "RegrasCNPJModelo.h"
 #include "ValidadoresDocumentos.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -20,24 +25,43 @@ namespace {
 
 class FiltroTeclado : public QObject {
 public:
-    FiltroTeclado(QLineEdit *caixa, FiltroTecla filtro) : QObject(caixa), m_caixa(caixa), m_filtro(std::move(filtro)) {}
+    FiltroTeclado(QLineEdit *caixa, FiltroTecla filtro, PreparoColagem preparo)
+        : QObject(caixa), m_caixa(caixa), m_filtro(std::move(filtro)), m_preparo(std::move(preparo))
+    {
+    }
 
     bool eventFilter(QObject *objeto, QEvent *evento) override
     {
         if (objeto != m_caixa || evento->type() != QEvent::KeyPress || m_caixa->isReadOnly())
             return false;
         const int codigo = codigoDaTecla(static_cast<QKeyEvent *>(evento));
-        if (codigo == 0)
+        // Copying and cutting type nothing.
+        if (codigo == 0 || codigo == TeclaCopiar || codigo == TeclaRecortar)
             return false;
-        if (m_filtro(qint16(codigo), m_caixa->text()) != 0)
+        if (codigo == TeclaColar)
+            colar();
+        else if (m_filtro(qint16(codigo), m_caixa->text()) != 0)
             return false;
         evento->accept();
         return true;
     }
 
 private:
+    void colar()
+    {
+        QString texto = QGuiApplication::clipboard()->text();
+        if (m_preparo)
+            texto = m_preparo(texto);
+        colarComoDigitado(m_caixa, texto, [this](QChar c, const QString &atual) {
+            // Only characters a key can type; Backspace and the other control codes are no text.
+            const int codigo = c.unicode();
+            return c.isPrint() && codigo < 0x8000 && m_filtro(qint16(codigo), atual) != 0;
+        });
+    }
+
     QLineEdit *m_caixa;
     FiltroTecla m_filtro;
+    PreparoColagem m_preparo;
 };
 
 bool saidaDoUsuario(Qt::FocusReason motivo)
@@ -80,11 +104,11 @@ private:
 int codigoDaTecla(const QKeyEvent *e)
 {
     if (e->matches(QKeySequence::Paste))
-        return 22;
+        return TeclaColar;
     if (e->matches(QKeySequence::Copy))
-        return 3;
+        return TeclaCopiar;
     if (e->matches(QKeySequence::Cut))
-        return 24;
+        return TeclaRecortar;
     if (e->key() == Qt::Key_Backspace)
         return TeclaBackspace;
     const QString t = e->text();
@@ -94,13 +118,19 @@ int codigoDaTecla(const QKeyEvent *e)
 }
 
 
-void filtrarTeclas(QLineEdit *caixa, FiltroTecla filtro)
+void filtrarTeclas(QLineEdit *caixa, FiltroTecla filtro, PreparoColagem preparo)
 {
     if (!caixa || !filtro)
         return;
-    caixa->installEventFilter(new FiltroTeclado(caixa, std::move(filtro)));
-    caixa->setContextMenuPolicy(Qt::NoContextMenu);
+    caixa->installEventFilter(new FiltroTeclado(caixa, std::move(filtro), std::move(preparo)));
     caixa->setAcceptDrops(false);
+}
+
+void filtrarTeclasCNPJ(QLineEdit *caixa)
+{
+    filtrarTeclas(
+        caixa, [](qint16 tecla, const QString &atual) { return filtroCNPJ(tecla, atual); },
+        [](const QString &colado) { return ModPelk::tiratudo(colado, 0); });
 }
 
 void aoEntrar(QWidget *controle, std::function<void()> reacao)
@@ -189,6 +219,7 @@ QLineEdit *novaCaixaData(const QString &nome, QWidget *pai)
     c->setObjectName(nome);
     // The mask holds the box to its ten places, and the box is as wide as they are in its font.
     c->setInputMask(QStringLiteral("99/99/9999;_"));
+    digitarDoInicio(c);
     c->setFixedWidth(larguraParaTexto(c, QStringLiteral("99/99/9999")));
     return c;
 }

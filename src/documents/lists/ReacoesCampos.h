@@ -27,16 +27,26 @@ namespace pelk::formulario { class Dec0003; }
 
 namespace pelk::documentos {
 
-// Key filter: gets the typed character code (Backspace 8; the paste, copy and cut shortcuts as
-// 22, 3 and 24) and the box's text before the key, answers the code to let through or 0 to drop
-// the key. Enter, Tab, Escape, Delete and the cursor keys never reach it. A filtered box offers
-// no context menu and takes no drops, so nothing reaches it around the filter.
+// Key filter: gets the typed character code (Backspace 8) and the box's text before the key,
+// answers the code to let through or 0 to drop the key. Enter, Tab, Escape, Delete, the cursor
+// keys, copy and cut never reach it. A paste (its shortcuts, or "Colar" of the edit menu) is
+// taken as typed: each character of the clipboard's text goes through the filter in turn
+// (pelk::colarComoDigitado), after `preparo` when one is given. A filtered box takes no drops,
+// so nothing reaches it around the filter.
 // The character code a key press types, as the key filters know it (Backspace, and the codes of
 // paste, copy and cut); 0 for keys no filter looks at (cursor keys, Delete, Enter, Tab).
+constexpr int TeclaCopiar = 3;
+constexpr int TeclaColar = 22;
+constexpr int TeclaRecortar = 24;
 int codigoDaTecla(const QKeyEvent *e);
 
 using FiltroTecla = std::function<qint16(qint16 tecla, const QString &textoAtual)>;
-void filtrarTeclas(QLineEdit *caixa, FiltroTecla filtro);
+// What of the clipboard's text a paste offers the filter.
+using PreparoColagem = std::function<QString(const QString &colado)>;
+void filtrarTeclas(QLineEdit *caixa, FiltroTecla filtro, PreparoColagem preparo = {});
+// A CNPJ/CPF box: its key filter; a pasted number gives its digits (a number copied in its
+// display form brings the mask's dots, slash and hyphen, which are no typing).
+void filtrarTeclasCNPJ(QLineEdit *caixa);
 
 // Runs `reacao` when the control gets the focus (not when it comes back from a message box,
 // a menu or another window).
@@ -61,7 +71,8 @@ void configurarCaixasNumericas(formulario::Dec0003 &f, int ficha);
 // validator.
 QMap<QString, QString> valoresDaFicha(formulario::Dec0003 &f, int ficha);
 
-// A document date box: mask "##/##/####" with "_" in the places not typed.
+// A document date box: mask "##/##/####" with "_" in the places not typed; an empty one takes
+// the typing from its first place (pelk::digitarDoInicio).
 QLineEdit *novaCaixaData(const QString &nome, QWidget *pai);
 // Its text as shown ("__/__/____" when nothing was typed), as the rules read it.
 QString textoData(const QLineEdit *caixa);

@@ -1,0 +1,44 @@
+#pragma once
+// What every text box of the program offers the user beyond typing: the edit menu of a right
+// click, in Portuguese, and a paste that reaches a box with a key filter the way typing does;
+// and where the typing starts in a masked box.
+//
+// Edit menu. "Recortar", "Copiar", "Colar" and "Selecionar tudo" for any text box, built here so
+// it reads the same whatever translations the platform has. "Colar" is the paste shortcut sent
+// to the box, so a box that takes a paste its own way (through its key filter) takes the menu's
+// the same way. A box that sets Qt::NoContextMenu keeps without one.
+//
+// Paste as typed. A box whose keys pass a filter takes a pasted text one character at a time,
+// each offered to the filter with the box's text as it stands then, as if the user had typed the
+// text: what the filter refuses is dropped, and the box's typing limit (LimiteDigitacao) holds
+// back what does not fit.
+#include <QString>
+#include <functional>
+
+class QLineEdit;
+class QMenu;
+class QWidget;
+
+namespace pelk {
+
+// Every text box of the application gets the edit menu. Call once, after the application object
+// exists; later calls do nothing.
+void instalarMenuEdicao();
+
+// The edit menu of `caixa` (owned by `pai`), with its entries enabled as the box allows: cut and
+// copy need a selection (and a box that shows its text), cut and paste a box that can be edited,
+// paste a text on the clipboard, select all a text.
+QMenu *menuEdicao(QLineEdit *caixa, QWidget *pai);
+
+// Whether the box would take this character typed with its current text: the filter of the box.
+using AceitaCaractere = std::function<bool(QChar caractere, const QString &textoAtual)>;
+// Inserts `texto` at the cursor of `caixa` (in place of its selection) as if typed, through
+// `aceita`. The whole paste is one step of the box's undo.
+void colarComoDigitado(QLineEdit *caixa, const QString &texto, const AceitaCaractere &aceita);
+
+// A masked box in which nothing has been typed starts the typing at its first place: a click
+// anywhere in it, and the program emptying it, put the cursor there (a click into a box that
+// holds something puts it where the click was, as always).
+void digitarDoInicio(QLineEdit *caixaMascarada);
+
+}  // namespace pelk
