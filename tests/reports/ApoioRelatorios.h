@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -41,6 +43,54 @@ inline bool textoPdf(pelk::relatorios::Relatorio &r, const QString &pasta, QStri
     return true;
 }
 
+// A word of the PDF and where it lies: page (0 for the first) and box in twips from the page's
+// top-left corner, as pdftotext -bbox reads them.
+struct PalavraPdf {
+    int pagina = 0;
+    QString texto;
+    QRectF caixa;
+};
+
+// The report printed to a PDF in `pasta` and read back word by word with their boxes.
+inline bool palavrasPdf(pelk::relatorios::Relatorio &r, const QString &pasta, QList<PalavraPdf> &palavras,
+                        QString &falha)
+{
+    const QString programa = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (programa.isEmpty()) {
+        falha = QStringLiteral("pdftotext não encontrado: instale o pacote poppler-utils (scripts/setup.sh)");
+        return false;
+    }
+    const QString pdf = QDir(pasta).filePath(QStringLiteral("palavras.pdf"));
+    if (!r.gravarPdf(pdf)) {
+        falha = QStringLiteral("o relatório não foi gravado em PDF");
+        return false;
+    }
+    QProcess p;
+    p.start(programa, {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+        falha = QStringLiteral("pdftotext falhou: ") + QString::fromUtf8(p.readAllStandardError());
+        return false;
+    }
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression marca(QStringLiteral(
+        "<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    int pagina = -1;
+    for (auto it = marca.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            ++pagina;
+            continue;
+        }
+        QString t = m.captured(5);
+        t.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"))
+            .replace(QLatin1String("&quot;"), QLatin1String("\"")).replace(QLatin1String("&amp;"), QLatin1String("&"));
+        // Points (1/72 inch) to twips.
+        palavras.append({pagina, t, QRectF(QPointF(m.captured(1).toDouble() * 20, m.captured(2).toDouble() * 20),
+                                          QPointF(m.captured(3).toDouble() * 20, m.captured(4).toDouble() * 20))});
+    }
+    return true;
+}
+
 // A page's lines without blanks at the ends, empty ones left out.
 inline QStringList linhasPagina(const QString &pagina)
 {
@@ -68,6 +118,14 @@ inline void inserirLinha(int id, const QString &grupo, const QString &nome, cons
 }  // namespace apoio_relatorios
 
 // Fails the test (never skips it) when the PDF cannot be read back.
+#define REL_PALAVRAS_PDF(relatorio, pasta, palavras)                                    \
+    QList<apoio_relatorios::PalavraPdf> palavras;                                       \
+    do {                                                                                \
+        QString falha_;                                                                 \
+        if (!apoio_relatorios::palavrasPdf((relatorio), (pasta), palavras, falha_))     \
+            QFAIL(qPrintable(falha_));                                                  \
+    } while (0)
+
 #define REL_PAGINAS_PDF(relatorio, pasta, paginas)                                      \
     QStringList paginas;                                                                \
     do {                                                                                \
