@@ -224,8 +224,10 @@ void desenharApuracao(Desenho &d)
         {5745, "TOTAL DOS CRÉDITOS", 27},
     };
     for (const LinhaItem &l : direita) {
-        d.rotulo(nomeItem(l.item, "lblItem"), 5760, l.topo, 3285, 315, QString::fromUtf8(l.legenda), 7);
-        d.campo(nomeItem(l.item), 9030, l.topo, 1920, 8.5);
+        // Most of these rows begin on the rule that closes the row above: caption and value stand
+        // clear of it.
+        d.rotulo(nomeItem(l.item, "lblItem"), 5760, l.topo + 30, 3285, 285, QString::fromUtf8(l.legenda), 7);
+        d.campo(nomeItem(l.item), 9030, l.topo + 30, 1920, 8.5);
         if (l.item != 27)
             d.linha(5745, l.topo + 315, 10965, l.topo + 315);
     }
@@ -334,7 +336,8 @@ void desenharCreditoPresumido(Desenho &d)
             d.campo(nomeItem(371 + 4 * r + k), colunas[k + 1], topos[r], 1950, 7);
     }
     d.rotulo(1155, 2715, 2040, 240, "Total do Estorno de Crédito", 7);
-    d.campo(nomeItem(305), 3195, 2715, 1950, 7);
+    // Ends short of the next caption: a long amount stays clear of it.
+    d.campo(nomeItem(305), 3195, 2715, 1860, 7);
     d.rotulo(5115, 2715, 2100, 240, "Total do Crédito Presumido", 7);
     d.campo(QStringLiteral("fldItem310_2"), 7260, 2715, 1950, 7);
 }
@@ -353,11 +356,12 @@ void desenharIncentivo(Desenho &d)
     for (int r = 0; r < 8; ++r) {
         d.linha(90, topos[r] - 15, 11055, topos[r] - 15);
         d.rotulo(195, topos[r], 1000, 240, taxas[r], 7, false, Alinhamento::Centro);
+        // The last column stops short of the frame, like the others of their next column.
         for (int k = 0; k < 5; ++k)
-            d.campo(nomeItem(311 + 5 * r + k), colunas[k + 1], topos[r], 1900, 7);
+            d.campo(nomeItem(311 + 5 * r + k), colunas[k + 1], topos[r], k == 4 ? 1830 : 1900, 7);
     }
     d.rotulo(7185, 2940, 1900, 240, "Total ICMS Incentivado", 7, true);
-    d.campo(nomeItem(310), 9150, 2940, 1900, 7);
+    d.campo(nomeItem(310), 9150, 2940, 1830, 7);
 }
 
 }  // namespace

@@ -138,8 +138,10 @@ RptEntradas::RptEntradas(QObject *pai)
                                     col.dados ? QString::fromLatin1(col.dados) : QString(),
                                     col.valor ? QStringLiteral("#,##0.00")
                                               : (qstrcmp(col.campo, "fldDataDoc") == 0 ? QStringLiteral("dd/mm/yyyy") : QString()));
-        // Amounts stop short of the rule on their right; the narrow rate column takes a smaller type.
-        estilo(f, qstrcmp(col.campo, "fldAliq") == 0 ? 6 : 7, false, col.valor ? Alinhamento::Direita : c);
+        // Every field of the row in one type, on one baseline: a value too wide for its column
+        // (the narrow rate among them) is set smaller by the engine on that same baseline.
+        // Amounts stop short of the rule on their right.
+        estilo(f, 7, false, col.valor ? Alinhamento::Direita : c);
         if (col.valor)
             f.largura -= EntRecuo;
         if (col.total)

@@ -92,6 +92,11 @@ double larguraTextoTwips(const Fonte &fonte, const QString &texto)
     return QFontMetricsF(fonteQt(fonte), &dispositivoTwips()).horizontalAdvance(texto);
 }
 
+double ascendenteTwips(const Fonte &fonte)
+{
+    return QFontMetricsF(fonteQt(fonte), &dispositivoTwips()).ascent();
+}
+
 AjusteTexto ajustarTexto(const Fonte &fonte, const QString &texto, double largura, double altura, bool quebra,
                          double tamanhoMinimo)
 {

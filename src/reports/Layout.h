@@ -82,6 +82,9 @@ QFont fonteQt(const Fonte &fonte);
 // How wide a text prints in this font, in twips (one line).
 double larguraTextoTwips(const Fonte &fonte, const QString &texto);
 
+// How far a line's baseline lies under its top in this font, in twips.
+double ascendenteTwips(const Fonte &fonte);
+
 // How a text is set in its box, in twips.
 struct AjusteTexto {
     double tamanho = 8;          // points

@@ -7,6 +7,7 @@
 #include "Unidades.h"
 #include "Visualizador.h"
 
+#include <QMap>
 #include <QPdfWriter>
 #include <algorithm>
 
@@ -90,6 +91,25 @@ bool motorItem(const Controle &c, double dy, ItemDesenho &i, Crescimento &cresci
         break;
     }
     return false;
+}
+
+// The texts that start at one height form a row, and a row reads along one baseline: each is
+// lowered to the deepest first baseline among them (a smaller type, a field set smaller to fit).
+// A text of several lines is lowered only while its lines stay within its box.
+void alinharLinhasBase(Faixa &f)
+{
+    QMap<double, double> basePorTopo;
+    const auto base = [](const ItemDesenho &i) { return i.recuoTopo + ascendenteTwips(i.fonte); };
+    for (const ItemDesenho &i : f.itens)
+        if (i.tipo == ItemDesenho::Tipo::Texto && !i.linhas.isEmpty())
+            basePorTopo[i.caixa.top()] = qMax(basePorTopo.value(i.caixa.top()), base(i));
+    for (ItemDesenho &i : f.itens) {
+        if (i.tipo != ItemDesenho::Tipo::Texto || i.linhas.isEmpty())
+            continue;
+        const double recuo = i.recuoTopo + basePorTopo.value(i.caixa.top()) - base(i);
+        if (i.linhas.size() == 1 || recuo + i.linhas.size() * i.alturaLinha <= i.caixa.height() + 0.5)
+            i.recuoTopo = recuo;
+    }
 }
 
 // Makes room in a slice for the texts that need more lines than their boxes hold. Everything
@@ -344,8 +364,10 @@ QVector<Faixa> Motor::renderizar(Secao &s)
         if (crescimento.extra > 0)
             crescimentos[k].append(crescimento);
     }
-    for (int k = 0; k < partes; ++k)
+    for (int k = 0; k < partes; ++k) {
+        alinharLinhasBase(trechos[k]);
         crescerFaixa(trechos[k], crescimentos[k]);
+    }
 
     QVector<Faixa> r;
     for (int k = 0; k < partes; ++k) {

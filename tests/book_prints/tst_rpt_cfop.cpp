@@ -132,9 +132,11 @@ private slots:
     // in a smaller type; the row grows, so the next code stands under its last line.
     void descricaoLongaEmDuasLinhas()
     {
+        // The longest description of the shipped table.
         const QString longa = QStringLiteral(
-            "Entrada de mercadoria recebida para industrialização por conta e ordem do adquirente da mercadoria,"
-            " quando esta não transitar pelo estabelecimento do adquirente, com destino a outro estado");
+            "Lançamento efetuado pelo tomador do serviço de transporte quando a responsabilidade de retenção do imposto"
+            " for atribuída ao remetente ou alienante da mercadoria, pelo serviço de transporte realizado por"
+            " transportador autônomo ou por transportador não inscrito na unidade da Federação onde iniciado o serviço");
         cfopInserir(QStringLiteral("1924"), longa, QStringLiteral("3"));
         cfopInserir(QStringLiteral("1925"), QStringLiteral("Retorno"), QStringLiteral("3"));
         auto r = novo();

@@ -6,6 +6,9 @@
 #include "Relatorio.h"
 
 #include <QDir>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
@@ -51,9 +54,9 @@ struct PalavraPdf {
     QRectF caixa;
 };
 
-// The report printed to a PDF in `pasta` and read back word by word with their boxes.
-inline bool palavrasPdf(pelk::relatorios::Relatorio &r, const QString &pasta, QList<PalavraPdf> &palavras,
-                        QString &falha)
+// Pages already laid out, printed to a PDF in `pasta` and read back word by word with their boxes.
+inline bool palavrasPdf(const pelk::relatorios::DocumentoRelatorio &doc, const QString &pasta,
+                        QList<PalavraPdf> &palavras, QString &falha)
 {
     const QString programa = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (programa.isEmpty()) {
@@ -61,9 +64,13 @@ inline bool palavrasPdf(pelk::relatorios::Relatorio &r, const QString &pasta, QL
         return false;
     }
     const QString pdf = QDir(pasta).filePath(QStringLiteral("palavras.pdf"));
-    if (!r.gravarPdf(pdf)) {
-        falha = QStringLiteral("o relatório não foi gravado em PDF");
-        return false;
+    {
+        QPdfWriter escritor(pdf);
+        escritor.setResolution(600);
+        if (!doc.imprimirEm(escritor)) {
+            falha = QStringLiteral("o relatório não foi gravado em PDF");
+            return false;
+        }
     }
     QProcess p;
     p.start(programa, {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
@@ -89,6 +96,72 @@ inline bool palavrasPdf(pelk::relatorios::Relatorio &r, const QString &pasta, QL
                                           QPointF(m.captured(3).toDouble() * 20, m.captured(4).toDouble() * 20))});
     }
     return true;
+}
+
+// The report run once, printed to a PDF in `pasta` and read back word by word with their boxes.
+inline bool palavrasPdf(pelk::relatorios::Relatorio &r, const QString &pasta, QList<PalavraPdf> &palavras,
+                        QString &falha)
+{
+    return palavrasPdf(r.executar(), pasta, palavras, falha);
+}
+
+// Where a drawn text's first line stands on the page: its baseline, in twips.
+inline double linhaBase(const pelk::relatorios::ItemDesenho &i)
+{
+    static const QImage twips = [] {
+        QImage img(1, 1, QImage::Format_Mono);
+        img.setDotsPerMeterX(qRound(1440 / 0.0254));
+        img.setDotsPerMeterY(qRound(1440 / 0.0254));
+        return img;
+    }();
+    return i.caixa.top() + i.recuoTopo + QFontMetricsF(pelk::relatorios::fonteQt(i.fonte), &twips).ascent();
+}
+
+// Run once, every amount the report prints ("1.234,56", "-0,50") is read back from the PDF whole
+// and inside the box of the field that prints it (over as many lines as it took); each of
+// `esperados` is among them, as often as it is listed. What failed; empty when all holds.
+inline QStringList valoresForaDasCaixas(pelk::relatorios::Relatorio &r, const QString &pasta,
+                                        const QStringList &esperados)
+{
+    using pelk::relatorios::ItemDesenho;
+    const pelk::relatorios::DocumentoRelatorio doc = r.executar();
+    QList<PalavraPdf> palavras;
+    QString falha;
+    if (!palavrasPdf(doc, pasta, palavras, falha))
+        return {falha};
+    static const QRegularExpression valor(QStringLiteral("^-?\\d[\\d.]*,\\d\\d$"));
+    QStringList falhas, impressos;
+    for (int pg = 0; pg < doc.paginas.size(); ++pg)
+        for (const ItemDesenho &i : doc.paginas[pg].itens) {
+            if (i.tipo != ItemDesenho::Tipo::Texto || !valor.match(i.texto).hasMatch())
+                continue;
+            // Half a twip per point of slack: what pdftotext reads is rounded.
+            const QRectF caixa = i.caixa.adjusted(-5, -40, 5, 40);
+            QList<PalavraPdf> dentro;
+            for (const PalavraPdf &p : palavras)
+                if (p.pagina == pg && i.caixa.adjusted(0, -40, 0, 40).contains(p.caixa.center()))
+                    dentro << p;
+            std::sort(dentro.begin(), dentro.end(), [](const PalavraPdf &a, const PalavraPdf &b) {
+                return qAbs(a.caixa.top() - b.caixa.top()) > 20 ? a.caixa.top() < b.caixa.top() : a.caixa.left() < b.caixa.left();
+            });
+            QString lido;
+            for (const PalavraPdf &p : dentro) {
+                lido += p.texto;
+                if (p.caixa.left() < caixa.left() || p.caixa.right() > caixa.right())
+                    falhas << QStringLiteral("página %1: %2 sai da caixa (%3 a %4 em %5 a %6)")
+                                  .arg(pg + 1).arg(p.texto).arg(p.caixa.left()).arg(p.caixa.right())
+                                  .arg(i.caixa.left()).arg(i.caixa.right());
+            }
+            if (lido != i.texto)
+                falhas << QStringLiteral("página %1: %2 lido como \"%3\"").arg(pg + 1).arg(i.texto, lido);
+            impressos << i.texto;
+        }
+    for (const QString &e : esperados) {
+        if (impressos.removeOne(e))
+            continue;
+        falhas << QStringLiteral("%1 não impresso").arg(e);
+    }
+    return falhas;
 }
 
 // A page's lines without blanks at the ends, empty ones left out.

@@ -223,18 +223,6 @@ int motOcorrencias(const QStringList &paginas, const QString &texto)
     return paginas.join(QLatin1Char('\f')).count(texto);
 }
 
-// Where a drawn text's first line stands on the page: the baseline, in twips.
-double motLinhaBase(const ItemDesenho &i)
-{
-    static const QImage twips = [] {
-        QImage img(1, 1, QImage::Format_Mono);
-        img.setDotsPerMeterX(qRound(1440 / 0.0254));
-        img.setDotsPerMeterY(qRound(1440 / 0.0254));
-        return img;
-    }();
-    return i.caixa.top() + i.recuoTopo + QFontMetricsF(fonteQt(i.fonte), &twips).ascent();
-}
-
 // The lines of a page: each drawn line's rule, horizontal ones only, by their height.
 QList<double> motRegrasHorizontais(const PaginaRelatorio &p)
 {
@@ -528,7 +516,7 @@ private slots:
         QCOMPARE(v.fonte.tamanho < 7, menor);
         QVERIFY(v.fonte.tamanho >= TamanhoMinimoLegivel);
         if (linhas == 1)
-            QVERIFY2(qAbs(motLinhaBase(v) - motLinhaBase(nome)) < 1, qPrintable(QString::number(v.fonte.tamanho)));
+            QVERIFY2(qAbs(apoio_relatorios::linhaBase(v) - apoio_relatorios::linhaBase(nome)) < 1, qPrintable(QString::number(v.fonte.tamanho)));
         // The row ends under the amount's last line: its rule, and the next row, lie below it.
         const double fimValor = v.caixa.top() + v.recuoTopo + v.linhas.size() * v.alturaLinha;
         const QList<double> regras = motRegrasHorizontais(d.paginas[0]);
