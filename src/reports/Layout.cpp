@@ -59,6 +59,25 @@ Medida medir(const Fonte &fonte, double tamanho, const QString &texto, double la
             m.linhas << paragrafo;
             continue;
         }
+        // A number (no blanks) in two lines breaks after one of its separators, where the longer
+        // half is shortest: "1.599.999." over "999.999,84" reads as one amount.
+        if (!paragrafo.contains(QLatin1Char(' ')) && fm.horizontalAdvance(paragrafo) > largura) {
+            int melhor = -1;
+            double maior = 0;
+            for (int i = 1; i < paragrafo.size(); ++i) {
+                if (paragrafo[i - 1] != QLatin1Char('.') && paragrafo[i - 1] != QLatin1Char(','))
+                    continue;
+                const double l = qMax(fm.horizontalAdvance(paragrafo.left(i)), fm.horizontalAdvance(paragrafo.mid(i)));
+                if (l <= largura && (melhor < 0 || l < maior)) {
+                    melhor = i;
+                    maior = l;
+                }
+            }
+            if (melhor > 0) {
+                m.linhas << paragrafo.left(melhor) << paragrafo.mid(melhor);
+                continue;
+            }
+        }
         QTextLayout layout(paragrafo, q, &dispositivoTwips());
         QTextOption opcao;
         opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
