@@ -506,6 +506,9 @@ private slots:
         }
         QCOMPARE(pedacos.join(QString()), impresso);
         QCOMPARE(pedacos.size(), linhas);
+        // Two lines part after a separator, never inside a group of digits.
+        if (linhas > 1)
+            QVERIFY2(pedacos[0].endsWith(QLatin1Char('.')) || pedacos[0].endsWith(QLatin1Char(',')), qPrintable(pedacos[0]));
         QVERIFY2(topoSegunda >= fim - 10, qPrintable(QStringLiteral("%1 / %2").arg(topoSegunda).arg(fim)));
 
         const DocumentoRelatorio d = r.executar();
