@@ -122,10 +122,12 @@ RptIntermunicipais::RptIntermunicipais(QObject *pai)
         {"fldEntrada", "VAL_ENTRADA", "#,##0.00", 8145, 1455, 225, d},
         {"fldSaida", "VAL_SAIDA", "#,##0.00", 9705, 1455, 225, d},
     };
+    // Rows are 210 twips apart: a line of 8.5 points would run into the next row (and the last
+    // one into the totals' rule), so the row's texts take 7.5.
     for (const Coluna &k : colunas)
         estiloInter(det.adicionarCampo(QString::fromLatin1(k.nome), QRect(k.esquerda, 0, k.largura, k.altura),
                                        QString::fromLatin1(k.dados), QString::fromLatin1(k.formato)),
-                    Arial, 8.5, false, k.alinhamento);
+                    Arial, 7.5, false, k.alinhamento);
     n = 0;
     for (int x : {5550, 8100, 9660, 11220})
         det.adicionarLinha(QStringLiteral("LineDet%1").arg(++n), x, 0, x, 230);

@@ -127,6 +127,18 @@ private slots:
     }
     void cleanup() { amb.reset(); }
 
+    // The column heads of both bands and of the subtotal blocks ("ISENTAS OU NÃO TRIBUTADAS" in
+    // two lines) and the lines' descriptions stand clear of the rules.
+    void legendasLivresDasRegras()
+    {
+        apuNota(QStringLiteral("1"), 1, 1102, QStringLiteral("10"));
+        apuSerieD(10, QStringLiteral("10"), QStringLiteral("'0'"));
+        RptApuracao r;
+        r.inicializar();
+        const QStringList sobre = apoio_relatorios::textosSobreRegras(r.executar());
+        QVERIFY2(sobre.isEmpty(), qPrintable(sobre.join(QLatin1Char('\n'))));
+    }
+
     // The largest amount the program accepts in every column of the entry and exit lines (the
     // ECF and series-D lines among them; one document a group, as a group's sum may not pass it)
     // prints whole inside its column, and so do the subtotals and totals that go past it.

@@ -231,6 +231,18 @@ private slots:
         QVERIFY(amb->mensagens().mostradas().isEmpty());
     }
 
+    // The map's column heads ("ISENTAS OU NAO TRIBUTADAS", "MOVIMENTO DO DIA" …) stand clear of
+    // the rules, and so do the lines under them.
+    void legendasLivresDasRegras()
+    {
+        ecfLeitura(1, QStringLiteral("2015-07-01"), QStringLiteral("100"));
+        ecfSituacao(1, QStringLiteral("2015-07-01"), QStringLiteral("1700"), QStringLiteral("100"), QStringLiteral("17"));
+        RptECF r;
+        r.inicializar();
+        const QStringList sobre = apoio_relatorios::textosSobreRegras(r.executar());
+        QVERIFY2(sobre.isEmpty(), qPrintable(sobre.join(QLatin1Char('\n'))));
+    }
+
     // The largest amount the program accepts in every situation, in the grand total and as the
     // ICMS of every taxed situation prints whole inside its column; so do the day's and the
     // register's sums that go past it.

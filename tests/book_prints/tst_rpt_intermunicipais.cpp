@@ -144,6 +144,16 @@ private slots:
         QVERIFY(amb->mensagens().mostradas().isEmpty());
     }
 
+    // The rows' texts stand clear of the rules: the last row's never runs into the totals' rule.
+    void linhasLivresDasRegras()
+    {
+        teste::definirDeclaracao(QStringLiteral("12/2015"), QStringLiteral("1"));
+        RptIntermunicipais r;
+        r.inicializar();
+        const QStringList sobre = apoio_relatorios::textosSobreRegras(r.executar());
+        QVERIFY2(sobre.isEmpty(), qPrintable(sobre.join(QLatin1Char('\n'))));
+    }
+
     // The largest amount the program accepts as entries and exits prints whole inside its column,
     // and so do the totals of two such lines, which go past it.
     void valoresMaximos()

@@ -117,6 +117,32 @@ inline double linhaBase(const pelk::relatorios::ItemDesenho &i)
     return i.caixa.top() + i.recuoTopo + QFontMetricsF(pelk::relatorios::fonteQt(i.fonte), &twips).ascent();
 }
 
+// The texts whose lines a horizontal rule of their page runs through (a caption's second line
+// under the row's rule, say), as "page: text"; empty when every text stands clear of the rules.
+inline QStringList textosSobreRegras(const pelk::relatorios::DocumentoRelatorio &doc)
+{
+    using pelk::relatorios::ItemDesenho;
+    QStringList r;
+    for (int pg = 0; pg < doc.paginas.size(); ++pg) {
+        const auto &itens = doc.paginas[pg].itens;
+        for (const ItemDesenho &t : itens) {
+            if (t.tipo != ItemDesenho::Tipo::Texto || t.linhas.isEmpty() || t.texto.trimmed().isEmpty())
+                continue;
+            const double topo = t.caixa.top() + t.recuoTopo;
+            const double base = topo + t.linhas.size() * t.alturaLinha;
+            for (const ItemDesenho &l : itens) {
+                if (l.tipo != ItemDesenho::Tipo::Linha || l.linha.y1() != l.linha.y2())
+                    continue;
+                const double y = l.linha.y1();
+                const double x1 = qMin(l.linha.x1(), l.linha.x2()), x2 = qMax(l.linha.x1(), l.linha.x2());
+                if (y > topo + 2 && y < base - 2 && x1 < t.caixa.right() - 2 && x2 > t.caixa.left() + 2)
+                    r << QStringLiteral("página %1: %2 (linhas de %3 a %4, regra em %5)").arg(pg + 1).arg(t.texto).arg(topo).arg(base).arg(y);
+            }
+        }
+    }
+    return r;
+}
+
 // Run once, every amount the report prints ("1.234,56", "-0,50") is read back from the PDF whole
 // and inside the box of the field that prints it (over as many lines as it took); each of
 // `esperados` is among them, as often as it is listed. What failed; empty when all holds.
