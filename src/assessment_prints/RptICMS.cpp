@@ -171,11 +171,15 @@ void desenharApuracao(Desenho &d)
         {5310, "BASE CALC. RETEN. ATACAREJO", 54},
     };
     d.faixa(165, 3210, 5220, 285, "APURAÇÃO DO IMPOSTO", 7);
+    int regraAnterior = 0;
     for (const LinhaItem &l : esquerda) {
         const bool menor = (l.item >= 10 && l.item <= 14) || l.item == 54;
-        d.rotulo(nomeItem(l.item, "lblItem"), 180, l.topo, 3285, 345, QString::fromUtf8(l.legenda), 7);
-        d.campo(nomeItem(l.item), 3450, l.topo, 1920, menor ? 8 : 8.5);
+        // A row that begins above the rule closing the row before starts its texts under it.
+        const int topo = qMax(l.topo, regraAnterior + 15);
+        d.rotulo(nomeItem(l.item, "lblItem"), 180, topo, 3285, l.topo + 345 - topo, QString::fromUtf8(l.legenda), 7);
+        d.campo(nomeItem(l.item), 3450, topo, 1920, menor ? 8 : 8.5);
         d.linha(165, l.topo + 345, 5385, l.topo + 345);
+        regraAnterior = l.topo + 345;
     }
 
     // Right half: FECOP bases, the wholesale block, credits.
@@ -224,8 +228,10 @@ void desenharApuracao(Desenho &d)
         {5745, "TOTAL DOS CRÉDITOS", 27},
     };
     for (const LinhaItem &l : direita) {
-        d.rotulo(nomeItem(l.item, "lblItem"), 5760, l.topo, 3285, 315, QString::fromUtf8(l.legenda), 7);
-        d.campo(nomeItem(l.item), 9030, l.topo, 1920, 8.5);
+        // Most of these rows begin on the rule that closes the row above: caption and value stand
+        // clear of it.
+        d.rotulo(nomeItem(l.item, "lblItem"), 5760, l.topo + 30, 3285, 285, QString::fromUtf8(l.legenda), 7);
+        d.campo(nomeItem(l.item), 9030, l.topo + 30, 1920, 8.5);
         if (l.item != 27)
             d.linha(5745, l.topo + 315, 10965, l.topo + 315);
     }
@@ -234,10 +240,12 @@ void desenharApuracao(Desenho &d)
 void desenharRecolhimento(Desenho &d)
 {
     d.faixa(90, 60, 10965, 225, "RECOLHIMENTO NO PERÍODO", 7);
-    d.rotulo(195, 285, 4350, 195, "DESCRIÇÃO", 7, true);
-    d.rotulo(4605, 285, 2025, 195, "ICMS APURADO", 7, true, Alinhamento::Centro);
-    d.rotulo(6735, 285, 2025, 195, "ICMS RECOLHIDO", 7, true, Alinhamento::Centro);
-    d.rotulo(8880, 285, 2025, 195, "ICMS A RECOLHER", 7, true, Alinhamento::Centro);
+    // The heading row is lower than a line of 7-point bold: its headings take a size whose line
+    // ends above the rule under them.
+    d.rotulo(195, 280, 4350, 180, "DESCRIÇÃO", 6.5, true);
+    d.rotulo(4605, 280, 2025, 180, "ICMS APURADO", 6.5, true, Alinhamento::Centro);
+    d.rotulo(6735, 280, 2025, 180, "ICMS RECOLHIDO", 6.5, true, Alinhamento::Centro);
+    d.rotulo(8880, 280, 2025, 180, "ICMS A RECOLHER", 6.5, true, Alinhamento::Centro);
     static const LinhaItem linhas[] = {
         {480, "01 - Regime Normal", 0},
         {750, "02 - Regime  Microempresa", 1},
@@ -286,7 +294,7 @@ void desenharOutrosCreditos(Desenho &d)
         {630, 630, "030 - Restituição --> Imposto pago Indevidamente, objeto de pedido administrativo.", 30},
         {870, 870, "031 - Credito Presumido --> Crédito outorgado sobre o imposto devido em hipóteses previstas no RICMS.", 31},
         {1110, 1110, "032 - Antecipação Parcial --> Imposto recolhido ou a recolher, referente às entradas interestaduais de mercadorias para comercialização.", 32},
-        {1335, 1365, "033 - Antecipação Total --> Imposto recolhido por situação Irregular conforme Artigo 247 do Decreto 13.500/2008.", 33},
+        {1335, 1335, "033 - Antecipação Total --> Imposto recolhido por situação Irregular conforme Artigo 247 do Decreto 13.500/2008.", 33},
         {1560, 1560, "034 - Crédito Ativo Imobilizado --> Parcela 1/48.", 34},
         {1785, 1785, "035 - Outros Créditos --> Crédito não definidos nas ocorrências acima", 35},
         {2010, 2040, "036 - Crédito Extemporâneo --> Crédito de NF não aproveitado na PELK do mês de ocorrência do fato gerador e de saldo credor não transferido para a PELK do mês seguinte.", 36},
@@ -334,7 +342,8 @@ void desenharCreditoPresumido(Desenho &d)
             d.campo(nomeItem(371 + 4 * r + k), colunas[k + 1], topos[r], 1950, 7);
     }
     d.rotulo(1155, 2715, 2040, 240, "Total do Estorno de Crédito", 7);
-    d.campo(nomeItem(305), 3195, 2715, 1950, 7);
+    // Ends short of the next caption: a long amount stays clear of it.
+    d.campo(nomeItem(305), 3195, 2715, 1860, 7);
     d.rotulo(5115, 2715, 2100, 240, "Total do Crédito Presumido", 7);
     d.campo(QStringLiteral("fldItem310_2"), 7260, 2715, 1950, 7);
 }
@@ -353,11 +362,12 @@ void desenharIncentivo(Desenho &d)
     for (int r = 0; r < 8; ++r) {
         d.linha(90, topos[r] - 15, 11055, topos[r] - 15);
         d.rotulo(195, topos[r], 1000, 240, taxas[r], 7, false, Alinhamento::Centro);
+        // The last column stops short of the frame, like the others of their next column.
         for (int k = 0; k < 5; ++k)
-            d.campo(nomeItem(311 + 5 * r + k), colunas[k + 1], topos[r], 1900, 7);
+            d.campo(nomeItem(311 + 5 * r + k), colunas[k + 1], topos[r], k == 4 ? 1830 : 1900, 7);
     }
     d.rotulo(7185, 2940, 1900, 240, "Total ICMS Incentivado", 7, true);
-    d.campo(nomeItem(310), 9150, 2940, 1900, 7);
+    d.campo(nomeItem(310), 9150, 2940, 1830, 7);
 }
 
 }  // namespace

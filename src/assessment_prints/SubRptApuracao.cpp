@@ -61,9 +61,13 @@ SubRptApuracaoBase::SubRptApuracaoBase(const QString &nome, bool saidas, QObject
     };
     for (const Coluna &c : colunas) {
         const bool valor = c.dados && qstrcmp(c.dados, "CFOP") != 0;
-        // An amount keeps clear of the column rule on its right (the boxes reach past the rules).
+        // An amount keeps clear of the column rules at both its sides (the boxes reach past the
+        // rules on their right, and start just after those on their left); every text stands
+        // clear of the rule above the row.
+        const int recuo = valor ? 45 : 0;
         const int folga = valor ? 60 : 0;
-        const QRect caixa(saidas ? c.esquerdaSaida : c.esquerda, 0, (saidas ? c.larguraSaida : c.largura) - folga, 350);
+        const QRect caixa((saidas ? c.esquerdaSaida : c.esquerda) + recuo, 30,
+                          (saidas ? c.larguraSaida : c.largura) - folga - recuo, 310);
         Campo &f = detalhe().adicionarCampo(QString::fromLatin1(c.nome), caixa,
                                             c.dados ? QString::fromLatin1(c.dados) : QString(),
                                             valor ? QStringLiteral("#,##0.00") : QString());

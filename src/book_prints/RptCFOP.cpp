@@ -98,9 +98,14 @@ RptCFOP::RptCFOP(QObject *pai) : PadraoRelatorio(cfopPerfil(), pai)
     det.altura = 285;
     texto(det.adicionarCampo(QStringLiteral("Field1"), QRect(CfopEsquerdaCodigo, 0, 1695, 240), QStringLiteral("CODIGO")),
           8, false);
-    texto(det.adicionarCampo(QStringLiteral("Field2"), QRect(CfopEsquerdaDescricao, 0, CfopDireitaDescricao - CfopEsquerdaDescricao, 270),
-                             QStringLiteral("DESCRICAO")),
-          CfopTamanhoDescricao, false);
+    auto &descricao = det.adicionarCampo(QStringLiteral("Field2"),
+                                         QRect(CfopEsquerdaDescricao, 0, CfopDireitaDescricao - CfopEsquerdaDescricao, 270),
+                                         QStringLiteral("DESCRICAO"));
+    texto(descricao, CfopTamanhoDescricao, false);
+    // A description longer than its line goes on over the next ones at its own size (the row
+    // grows): set smaller it would no longer be read.
+    descricao.quebraLinha = true;
+    descricao.tamanhoMinimo = CfopTamanhoDescricao;
     auto &nivel = det.adicionarCampo(QStringLiteral("Field4"), QRect(1065, 240, 735, 225), QStringLiteral("NIVEL"));
     texto(nivel, 8, false);
     nivel.visivel = false;
@@ -168,17 +173,8 @@ void RptCFOP::formatarDetalhe()
         descricao->fonte.negrito = recuo->negrito;
         descricao->esquerda = CfopEsquerdaDescricao + recuo->codigo;
         // The description ends where the heading band ends, whatever its indent: a long one is
-        // cut at the band, never by the edge of the paper.
+        // wrapped at the band, never run off the edge of the paper.
         descricao->largura = CfopDireitaDescricao - descricao->esquerda;
-    });
-    passo("Detail_Format", 102, [this] {
-        // A description longer than its line prints in a smaller type (down to 5 points) rather
-        // than cut; the next row starts again from the designed size.
-        ControleTexto *descricao = controleTexto(QStringLiteral("Field2"));
-        descricao->fonte.tamanho = CfopTamanhoDescricao;
-        while (descricao->fonte.tamanho > 5
-               && relatorios::larguraTextoTwips(descricao->fonte, descricao->texto.trimmed()) > descricao->largura)
-            descricao->fonte.tamanho -= 0.5;
     });
 }
 

@@ -17,8 +17,10 @@ namespace {
 
 // Right edge of the ruled grid (the frames start at 210 and are 15240 wide).
 constexpr int EntDireita = 15450;
-// Room kept between a right-aligned amount and the rule after it.
+// Room kept between a right-aligned amount and the rule after it, and before it: a long amount
+// never touches the rules of its column.
 constexpr int EntRecuo = 45;
+constexpr int EntRecuoEsquerda = 30;
 
 // One column of the book: heading, detail field, bound column, place and the total field under it.
 struct EntColuna {
@@ -138,12 +140,17 @@ RptEntradas::RptEntradas(QObject *pai)
                                     col.dados ? QString::fromLatin1(col.dados) : QString(),
                                     col.valor ? QStringLiteral("#,##0.00")
                                               : (qstrcmp(col.campo, "fldDataDoc") == 0 ? QStringLiteral("dd/mm/yyyy") : QString()));
-        // Amounts stop short of the rule on their right; the narrow rate column takes a smaller type.
-        estilo(f, qstrcmp(col.campo, "fldAliq") == 0 ? 6 : 7, false, col.valor ? Alinhamento::Direita : c);
-        if (col.valor)
-            f.largura -= EntRecuo;
+        // Every field of the row in one type, on one baseline: a value too wide for its column
+        // (the narrow rate among them) is set smaller by the engine on that same baseline.
+        // Amounts stop short of the rule on their right.
+        estilo(f, 7, false, col.valor ? Alinhamento::Direita : c);
+        if (col.valor) {
+            f.esquerda += EntRecuoEsquerda;
+            f.largura -= EntRecuo + EntRecuoEsquerda;
+        }
         if (col.total)
-            estilo(gf.adicionarCampo(QString::fromLatin1(col.total), QRect(col.esqTotal, 15, col.largTotal - EntRecuo, 240)),
+            estilo(gf.adicionarCampo(QString::fromLatin1(col.total),
+                                     QRect(col.esqTotal + EntRecuoEsquerda, 15, col.largTotal - EntRecuo - EntRecuoEsquerda, 240)),
                      7, true, Alinhamento::Direita);
     }
     n = 0;

@@ -113,17 +113,21 @@ RptIntermunicipais::RptIntermunicipais(QObject *pai)
         int esquerda, largura, altura;
         Alinhamento alinhamento;
     };
+    // Every text keeps clear of the column rules at its sides (at 5550, 8100, 9660 and 11220):
+    // a long name or amount never touches the rule or the column next to it.
     const Coluna colunas[] = {
         {"fldCodigo", "COD_MUNIC", "", 240, 990, 230, c},
-        {"fldMunicipio", "NOME_MUNIC", "", 1230, 4320, 225, e},
-        {"fldTipoOperacao", "COD_SERV", "0000000", 5565, 2535, 225, e},
-        {"fldEntrada", "VAL_ENTRADA", "#,##0.00", 8100, 1560, 225, d},
-        {"fldSaida", "VAL_SAIDA", "#,##0.00", 9660, 1560, 225, d},
+        {"fldMunicipio", "NOME_MUNIC", "", 1290, 4200, 225, e},
+        {"fldTipoOperacao", "COD_SERV", "0000000", 5610, 2445, 225, e},
+        {"fldEntrada", "VAL_ENTRADA", "#,##0.00", 8145, 1455, 225, d},
+        {"fldSaida", "VAL_SAIDA", "#,##0.00", 9705, 1455, 225, d},
     };
+    // Rows are 210 twips apart: a line of 8.5 points would run into the next row (and the last
+    // one into the totals' rule), so the row's texts take 7.5.
     for (const Coluna &k : colunas)
         estiloInter(det.adicionarCampo(QString::fromLatin1(k.nome), QRect(k.esquerda, 0, k.largura, k.altura),
                                        QString::fromLatin1(k.dados), QString::fromLatin1(k.formato)),
-                    Arial, 8.5, false, k.alinhamento);
+                    Arial, 7.5, false, k.alinhamento);
     n = 0;
     for (int x : {5550, 8100, 9660, 11220})
         det.adicionarLinha(QStringLiteral("LineDet%1").arg(++n), x, 0, x, 230);
@@ -151,9 +155,9 @@ RptIntermunicipais::RptIntermunicipais(QObject *pai)
                 Verdana, 7, false, e);
     estiloInter(rf.adicionarRotulo(QStringLiteral("Label15"), QRect(6803, 60, 1275, 225), QStringLiteral("TOTAIS: ")), Verdana,
                 7, false, d);
-    total(QStringLiteral("fldTTEntrada"), 8100, 1560, QStringLiteral("VAL_ENTRADA"), QStringLiteral("#,##0.00"),
+    total(QStringLiteral("fldTTEntrada"), 8145, 1455, QStringLiteral("VAL_ENTRADA"), QStringLiteral("#,##0.00"),
           TipoResumo::Soma);
-    total(QStringLiteral("fldTTSaida"), 9660, 1560, QStringLiteral("VAL_SAIDA"), QStringLiteral("#,##0.00"),
+    total(QStringLiteral("fldTTSaida"), 9705, 1455, QStringLiteral("VAL_SAIDA"), QStringLiteral("#,##0.00"),
           TipoResumo::Soma);
 }
 

@@ -29,15 +29,6 @@ QString PaginaRelatorio::texto() const
 
 namespace {
 
-QFont docFonte(const Fonte &f)
-{
-    QFont q(f.familia);
-    q.setPointSizeF(f.tamanho > 0 ? f.tamanho : 8);
-    q.setBold(f.negrito);
-    q.setItalic(f.italico);
-    return q;
-}
-
 Qt::Alignment docAlinhamento(Alinhamento a)
 {
     switch (a) {
@@ -65,13 +56,18 @@ void DocumentoRelatorio::desenharPagina(QPainter &p, int indice, double dpi) con
             if (i.texto.isEmpty())
                 break;
             p.save();
-            // A text is clipped to its box: it never runs into its neighbours.
-            p.setClipRect(caixa);
-            p.setFont(docFonte(i.fonte));
+            p.setFont(fonteQt(i.fonte));
             p.setPen(i.cor);
-            int flags = int(docAlinhamento(i.alinhamento));
-            flags |= i.quebraLinha ? Qt::TextWordWrap : Qt::TextSingleLine;
-            p.drawText(caixa, flags, i.texto);
+            // The engine has fitted the text to its box (smaller type, more lines): it is drawn
+            // whole, line by line where it set the lines, never cut at the box's edge.
+            const int flags = int(docAlinhamento(i.alinhamento)) | Qt::TextSingleLine | Qt::TextDontClip;
+            const QStringList linhas = i.linhas.isEmpty() ? QStringList{i.texto} : i.linhas;
+            const double passo = twipsParaDispositivo(i.alturaLinha, dpi);
+            double y = caixa.top() + twipsParaDispositivo(i.recuoTopo, dpi);
+            for (const QString &l : linhas) {
+                p.drawText(QRectF(caixa.left(), y, caixa.width(), qMax(passo, 1.0)), flags, l);
+                y += passo;
+            }
             p.restore();
             break;
         }

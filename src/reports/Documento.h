@@ -21,6 +21,12 @@ struct ItemDesenho {
     QRectF caixa;   // twips
     QLineF linha;   // twips (lines)
     QString texto;
+    // The text as the engine set it to fit its box (fonte.tamanho is the size it chose): one
+    // entry per line, each `alturaLinha` under the one before, the first `recuoTopo` under the
+    // box's top. Empty: `texto` on one line at the box's top.
+    QStringList linhas;
+    double alturaLinha = 0;
+    double recuoTopo = 0;
     Fonte fonte;
     Alinhamento alinhamento = Alinhamento::Esquerda;
     bool quebraLinha = false;

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QTextLayout>
 
 namespace pelk::relatorios {
 
@@ -15,20 +16,146 @@ Controle::Controle(Tipo tipo, QString nome, const QRect &caixaTwips)
 
 Controle::~Controle() = default;
 
-double larguraTextoTwips(const Fonte &fonte, const QString &texto)
+namespace {
+
+// A device of 1440 dots per inch, where a dot is a twip: layouts are measured on it.
+const QImage &dispositivoTwips()
 {
-    // Measured on a device of 1440 dots per inch, where a dot is a twip.
     static const QImage dispositivo = [] {
         QImage i(1, 1, QImage::Format_Mono);
         i.setDotsPerMeterX(qRound(1440 / 0.0254));
         i.setDotsPerMeterY(qRound(1440 / 0.0254));
         return i;
     }();
+    return dispositivo;
+}
+
+// A wrapped or unwrapped text's lines at one size, with the widest one's width.
+struct Medida {
+    QStringList linhas;
+    double larguraMaior = 0;
+    double alturaLinha = 0;
+    double ascendente = 0;
+};
+
+QString semBrancosNoFim(QString t)
+{
+    while (!t.isEmpty() && t.back().isSpace())
+        t.chop(1);
+    return t;
+}
+
+Medida medir(const Fonte &fonte, double tamanho, const QString &texto, double largura, bool quebra)
+{
+    Fonte f = fonte;
+    f.tamanho = tamanho;
+    const QFont q = fonteQt(f);
+    const QFontMetricsF fm(q, &dispositivoTwips());
+    Medida m;
+    m.alturaLinha = fm.height();
+    m.ascendente = fm.ascent();
+    for (const QString &paragrafo : texto.split(QLatin1Char('\n'))) {
+        if (!quebra || paragrafo.isEmpty()) {
+            m.linhas << paragrafo;
+            continue;
+        }
+        // A number (no blanks) in two lines breaks after one of its separators, where the longer
+        // half is shortest: "1.599.999." over "999.999,84" reads as one amount.
+        if (!paragrafo.contains(QLatin1Char(' ')) && fm.horizontalAdvance(paragrafo) > largura) {
+            int melhor = -1;
+            double maior = 0;
+            for (int i = 1; i < paragrafo.size(); ++i) {
+                if (paragrafo[i - 1] != QLatin1Char('.') && paragrafo[i - 1] != QLatin1Char(','))
+                    continue;
+                const double l = qMax(fm.horizontalAdvance(paragrafo.left(i)), fm.horizontalAdvance(paragrafo.mid(i)));
+                if (l <= largura && (melhor < 0 || l < maior)) {
+                    melhor = i;
+                    maior = l;
+                }
+            }
+            if (melhor > 0) {
+                m.linhas << paragrafo.left(melhor) << paragrafo.mid(melhor);
+                continue;
+            }
+        }
+        QTextLayout layout(paragrafo, q, &dispositivoTwips());
+        QTextOption opcao;
+        opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(opcao);
+        layout.beginLayout();
+        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+            l.setLineWidth(qMax(1.0, largura));
+            m.linhas << semBrancosNoFim(paragrafo.mid(l.textStart(), l.textLength()));
+        }
+        layout.endLayout();
+    }
+    for (const QString &l : m.linhas)
+        m.larguraMaior = qMax(m.larguraMaior, fm.horizontalAdvance(l));
+    return m;
+}
+
+}  // namespace
+
+QFont fonteQt(const Fonte &fonte)
+{
     QFont f(fonte.familia);
     f.setPointSizeF(fonte.tamanho > 0 ? fonte.tamanho : 8);
     f.setBold(fonte.negrito);
     f.setItalic(fonte.italico);
-    return QFontMetricsF(f, &dispositivo).horizontalAdvance(texto);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+double larguraTextoTwips(const Fonte &fonte, const QString &texto)
+{
+    return QFontMetricsF(fonteQt(fonte), &dispositivoTwips()).horizontalAdvance(texto);
+}
+
+double ascendenteTwips(const Fonte &fonte)
+{
+    return QFontMetricsF(fonteQt(fonte), &dispositivoTwips()).ascent();
+}
+
+AjusteTexto ajustarTexto(const Fonte &fonte, const QString &texto, double largura, double altura, bool quebra,
+                         double tamanhoMinimo)
+{
+    const double proprio = fonte.tamanho > 0 ? fonte.tamanho : 8;
+    const double piso = qMin(proprio, tamanhoMinimo > 0 ? tamanhoMinimo : TamanhoMinimoLegivel);
+    // Half a twip of slack: a text as wide as its box fits it.
+    constexpr double Folga = 0.5;
+    const double ascendenteProprio = medir(fonte, proprio, QString(), largura, false).ascendente;
+    const auto ajuste = [&](const Medida &m, double tamanho) {
+        AjusteTexto a;
+        a.tamanho = tamanho;
+        a.linhas = m.linhas;
+        a.alturaLinha = m.alturaLinha;
+        // One line set smaller stands on the baseline it had at its own size, level with its
+        // neighbours in the row.
+        if (m.linhas.size() == 1)
+            a.recuoTopo = qMax(0.0, ascendenteProprio - m.ascendente);
+        a.alturaNecessaria = a.recuoTopo + m.linhas.size() * m.alturaLinha;
+        return a;
+    };
+    const auto cabe = [&](const Medida &m) {
+        return m.larguraMaior <= largura + Folga
+            && (m.linhas.size() <= 1 || m.linhas.size() * m.alturaLinha <= altura + Folga);
+    };
+    if (largura <= 0 || texto.isEmpty())
+        return ajuste(medir(fonte, proprio, texto, largura, false), proprio);
+    const Medida inteiro = medir(fonte, proprio, texto, largura, quebra);
+    if (cabe(inteiro))
+        return ajuste(inteiro, proprio);
+    if (!quebra && texto.trimmed().contains(QLatin1Char(' '))) {
+        const Medida emLinhas = medir(fonte, proprio, texto, largura, true);
+        if (cabe(emLinhas))
+            return ajuste(emLinhas, proprio);
+    }
+    for (double t = proprio - 0.5; t >= piso - 1e-9; t -= 0.5) {
+        const Medida m = medir(fonte, t, texto, largura, quebra);
+        if (cabe(m))
+            return ajuste(m, t);
+    }
+    return ajuste(medir(fonte, piso, texto, largura, true), piso);
 }
 
 Rotulo::Rotulo(QString nome, const QRect &caixaTwips, const QString &t)

@@ -6,10 +6,12 @@
 #include "Moeda.h"
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QLineF>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -50,20 +52,59 @@ private:
     QString m_nome;
 };
 
-// What labels and fields share: a text drawn in its box, clipped to it.
+// The smallest type, in points, the engine sets a text in to make it fit its box; below it a text
+// takes more lines instead (a control designed smaller keeps its own size).
+inline constexpr double TamanhoMinimoLegivel = 5.5;
+
+// What labels and fields share: a text drawn whole in its box. A text too wide for its box is set
+// in a smaller type (down to `tamanhoMinimo`, on the baseline it had at its own size); one that
+// still does not fit takes more lines, and its section grows to hold them (see ajustarTexto).
 class ControleTexto : public Controle {
 public:
     using Controle::Controle;
     QString texto;
     Fonte fonte;
     Alinhamento alinhamento = Alinhamento::Esquerda;
+    // Wraps at word boundaries within the box (a word wider than the box is broken anywhere).
     bool quebraLinha = false;
+    // The smallest type (points) this text may be set in to fit; 0: TamanhoMinimoLegivel. A text
+    // that must keep its size (a long description, say) sets its own size here and wraps instead.
+    double tamanhoMinimo = 0;
     QColor cor = Qt::black;
     QColor fundo;   // invalid: transparent
 };
 
+// The font a report's Fonte stands for, at its point size. Unhinted: a text measures the same
+// (in twips) on every device, so what fits on the layout fits on the PDF, the printer and the
+// preview alike.
+QFont fonteQt(const Fonte &fonte);
+
 // How wide a text prints in this font, in twips (one line).
 double larguraTextoTwips(const Fonte &fonte, const QString &texto);
+
+// How far a line's baseline lies under its top in this font, in twips.
+double ascendenteTwips(const Fonte &fonte);
+
+// How a text is set in its box, in twips.
+struct AjusteTexto {
+    double tamanho = 8;          // points
+    QStringList linhas;          // one entry per printed line
+    double alturaLinha = 0;      // from one line's top to the next one's
+    double recuoTopo = 0;        // first line's top under the box's top (keeps the baseline of a
+                                 // text set smaller than designed)
+    double alturaNecessaria = 0; // height the lines take from the box's top
+};
+
+// Fits a text to a box of `largura` x `altura` twips:
+// 1. at its own size, on one line (wrapped when `quebra`), when it fits;
+// 2. a text of several words that is not wrapped is wrapped at its own size when the lines fit
+//    the box's height;
+// 3. else in a smaller type, half a point at a time down to the floor, the first size that fits;
+// 4. else at the floor, wrapped over as many lines as it needs (alturaNecessaria beyond the box:
+//    the section grows).
+// The floor is `tamanhoMinimo` (0: TamanhoMinimoLegivel), never above the text's own size.
+AjusteTexto ajustarTexto(const Fonte &fonte, const QString &texto, double largura, double altura, bool quebra,
+                         double tamanhoMinimo = 0);
 
 // A text control's size, weight, alignment and wrapping in one call, as a report declares its
 // layout; the control itself comes back.

@@ -7,6 +7,7 @@
 #include "Unidades.h"
 #include "Visualizador.h"
 
+#include <QMap>
 #include <QPdfWriter>
 #include <algorithm>
 
@@ -20,7 +21,17 @@ struct Faixa {
     QVector<ItemDesenho> itens;
 };
 
-ItemDesenho motorItemTexto(const ControleTexto &c, double dy)
+// A text that needs more height than its box: what lies from the box's bottom down moves by
+// what it needs beyond it.
+struct Crescimento {
+    double topo = 0;
+    double base = 0;
+    double extra = 0;
+};
+
+// The text fitted to its box, once for every report (ajustarTexto); a text that needs more lines
+// than its box holds reports it in `crescimento`.
+ItemDesenho motorItemTexto(const ControleTexto &c, double dy, Crescimento &crescimento)
 {
     ItemDesenho i;
     i.tipo = ItemDesenho::Tipo::Texto;
@@ -31,16 +42,25 @@ ItemDesenho motorItemTexto(const ControleTexto &c, double dy)
     i.quebraLinha = c.quebraLinha;
     i.cor = c.cor;
     i.fundo = c.fundo;
+    if (!c.texto.isEmpty()) {
+        const AjusteTexto a = ajustarTexto(c.fonte, c.texto, c.largura, c.altura, c.quebraLinha, c.tamanhoMinimo);
+        i.fonte.tamanho = a.tamanho;
+        i.linhas = a.linhas;
+        i.alturaLinha = a.alturaLinha;
+        i.recuoTopo = a.recuoTopo;
+        if (a.linhas.size() > 1 && a.alturaNecessaria > c.altura)
+            crescimento = {i.caixa.top(), i.caixa.bottom(), a.alturaNecessaria - c.altura};
+    }
     return i;
 }
 
 // The control as what it draws, `dy` twips up from where the section places it.
-bool motorItem(const Controle &c, double dy, ItemDesenho &i)
+bool motorItem(const Controle &c, double dy, ItemDesenho &i, Crescimento &crescimento)
 {
     switch (c.tipo()) {
     case Controle::Tipo::Rotulo:
     case Controle::Tipo::Campo:
-        i = motorItemTexto(static_cast<const ControleTexto &>(c), dy);
+        i = motorItemTexto(static_cast<const ControleTexto &>(c), dy, crescimento);
         return true;
     case Controle::Tipo::Linha: {
         const auto &l = static_cast<const Linha &>(c);
@@ -71,6 +91,62 @@ bool motorItem(const Controle &c, double dy, ItemDesenho &i)
         break;
     }
     return false;
+}
+
+// The texts that start at one height form a row, and a row reads along one baseline: each is
+// lowered to the deepest first baseline among them (a smaller type, a field set smaller to fit).
+// A text of several lines is lowered only while its lines stay within its box.
+void alinharLinhasBase(Faixa &f)
+{
+    QMap<double, double> basePorTopo;
+    const auto base = [](const ItemDesenho &i) { return i.recuoTopo + ascendenteTwips(i.fonte); };
+    for (const ItemDesenho &i : f.itens)
+        if (i.tipo == ItemDesenho::Tipo::Texto && !i.linhas.isEmpty())
+            basePorTopo[i.caixa.top()] = qMax(basePorTopo.value(i.caixa.top()), base(i));
+    for (ItemDesenho &i : f.itens) {
+        if (i.tipo != ItemDesenho::Tipo::Texto || i.linhas.isEmpty())
+            continue;
+        const double recuo = i.recuoTopo + basePorTopo.value(i.caixa.top()) - base(i);
+        if (i.linhas.size() == 1 || recuo + i.linhas.size() * i.alturaLinha <= i.caixa.height() + 0.5)
+            i.recuoTopo = recuo;
+    }
+}
+
+// Makes room in a slice for the texts that need more lines than their boxes hold. Everything
+// from such a box's bottom down moves by what the text needs beyond it (growths one under the
+// other add up, side by side the largest counts); rules and frames that cross that bottom stretch
+// with it, so a row's rules still close the grown row.
+void crescerFaixa(Faixa &f, QVector<Crescimento> cs)
+{
+    if (cs.isEmpty())
+        return;
+    std::sort(cs.begin(), cs.end(), [](const Crescimento &a, const Crescimento &b) { return a.base < b.base; });
+    // (bottom, how far what lies from there down moves), the move never decreasing.
+    QVector<QPair<double, double>> degraus;
+    const auto desvio = [&degraus](double y) {
+        double d = 0;
+        for (const auto &g : degraus)
+            if (g.first <= y + 0.5)
+                d = qMax(d, g.second);
+        return d;
+    };
+    for (const Crescimento &c : cs)
+        degraus.append({c.base, qMax(desvio(c.base), desvio(c.topo) + c.extra)});
+    for (ItemDesenho &i : f.itens) {
+        if (i.tipo == ItemDesenho::Tipo::Linha) {
+            i.linha = QLineF(i.linha.x1(), i.linha.y1() + desvio(i.linha.y1()), i.linha.x2(),
+                             i.linha.y2() + desvio(i.linha.y2()));
+            continue;
+        }
+        const double topo = i.caixa.top() + desvio(i.caixa.top());
+        double base = i.caixa.bottom() + desvio(i.caixa.bottom());
+        if (i.tipo == ItemDesenho::Tipo::Texto && !i.linhas.isEmpty())
+            base = qMax(base, topo + i.recuoTopo + i.linhas.size() * i.alturaLinha);
+        i.caixa = QRectF(i.caixa.left(), topo, i.caixa.width(), base - topo);
+    }
+    f.altura += desvio(f.altura);
+    for (const Crescimento &c : cs)
+        f.altura = qMax(f.altura, c.base + desvio(c.base));
 }
 
 }  // namespace
@@ -273,6 +349,7 @@ QVector<Faixa> Motor::renderizar(Secao &s)
         fim[k] = k < partes - 1 ? subs[size_t(k)]->topo : qMax(s.altura, inicio[k]);
         trechos[k].altura = qMax(0, fim[k] - inicio[k]);
     }
+    QVector<QVector<Crescimento>> crescimentos(partes);
     for (const auto &c : s.controles()) {
         if (!c->visivel || c->tipo() == Controle::Tipo::SubRelatorio)
             continue;
@@ -281,8 +358,15 @@ QVector<Faixa> Motor::renderizar(Secao &s)
             ++k;
         const int dy = qMin(inicio[k], c->topo);
         ItemDesenho item;
-        if (motorItem(*c, dy, item))
+        Crescimento crescimento;
+        if (motorItem(*c, dy, item, crescimento))
             trechos[k].itens.append(item);
+        if (crescimento.extra > 0)
+            crescimentos[k].append(crescimento);
+    }
+    for (int k = 0; k < partes; ++k) {
+        alinharLinhasBase(trechos[k]);
+        crescerFaixa(trechos[k], crescimentos[k]);
     }
 
     QVector<Faixa> r;

@@ -162,6 +162,32 @@ private slots:
             QVERIFY2(resTexto(*r, c).isEmpty(), qPrintable(c + QLatin1Char('=') + resTexto(*r, c)));
     }
 
+    // Every caption and every value of every block (the two-line captions among them) stands
+    // clear of the rules: none runs under the rule that closes its row or over the one above.
+    void legendasLivresDasRegras()
+    {
+        for (int n = 1; n <= 390; ++n)
+            if (n <= 57 || (n >= 200 && n <= 254) || n >= 305)
+                resGuardar(n, QStringLiteral("1234.5"));
+        auto r = novo();
+        const QStringList sobre = apoio_relatorios::textosSobreRegras(r->executar());
+        QVERIFY2(sobre.isEmpty(), qPrintable(sobre.join(QLatin1Char('\n'))));
+    }
+
+    // The largest amount the program accepts (and its negative) in every item of every block
+    // prints whole inside its field, and so do the payment totals that go past it.
+    void valoresMaximos()
+    {
+        for (int n = 1; n <= 390; ++n)
+            if (n <= 57 || (n >= 200 && n <= 254) || n >= 305)
+                resGuardar(n, n == 5 ? QStringLiteral("-99999999999.99") : QStringLiteral("99999999999.99"));
+        auto r = novo();
+        const QStringList falhas = apoio_relatorios::valoresForaDasCaixas(
+            *r, pasta.path(),
+            QStringList{"99.999.999.999,99", "-99.999.999.999,99"} + QStringList(3, QStringLiteral("1.499.999.999.999,85")));
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(QLatin1Char('\n'))));
+    }
+
     // Each payment column sums the items found; a zero sum leaves the total blank.
     void totaisDosRecolhimentos()
     {

@@ -127,6 +127,40 @@ private slots:
     }
     void cleanup() { amb.reset(); }
 
+    // The column heads of both bands and of the subtotal blocks ("ISENTAS OU NÃO TRIBUTADAS" in
+    // two lines) and the lines' descriptions stand clear of the rules.
+    void legendasLivresDasRegras()
+    {
+        apuNota(QStringLiteral("1"), 1, 1102, QStringLiteral("10"));
+        apuSerieD(10, QStringLiteral("10"), QStringLiteral("'0'"));
+        RptApuracao r;
+        r.inicializar();
+        const QStringList sobre = apoio_relatorios::textosSobreRegras(r.executar());
+        QVERIFY2(sobre.isEmpty(), qPrintable(sobre.join(QLatin1Char('\n'))));
+    }
+
+    // The largest amount the program accepts in every column of the entry and exit lines (the
+    // ECF and series-D lines among them; one document a group, as a group's sum may not pass it)
+    // prints whole inside its column, and so do the subtotals and totals that go past it.
+    void valoresMaximos()
+    {
+        const QString maior = QStringLiteral("99999999999.99");
+        apuNota(QStringLiteral("1"), 1, 1102, maior);
+        apuTransporte(QStringLiteral("1"), 3, 2102, maior);
+        apuNota(QStringLiteral("2"), 4, 5102, maior);
+        apuTransporte(QStringLiteral("2"), 5, 6102, maior);
+        apuEcf(ApuIe, 1, QStringLiteral("1700"), maior, maior);
+        apuSerieD(10, maior, QStringLiteral("'0'"));
+        RptApuracao r;
+        r.inicializar();
+        const QStringList falhas = apoio_relatorios::valoresForaDasCaixas(
+            r, amb->pasta(),
+            apuCinco(QStringLiteral("199.999.999.999,98")) + apuCinco(QStringLiteral("99.999.999.999,99"))
+                + QStringList(4, QStringLiteral("299.999.999.999,97")));
+        QVERIFY(amb->mensagens().mostradas().isEmpty());
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(QLatin1Char('\n'))));
+    }
+
     // No documents: captions, the header lines, every subtotal 0,00, no ECF line (no readings).
     void vazio()
     {

@@ -128,6 +128,38 @@ private slots:
         QCOMPARE(msgs().textos(), QStringList());
     }
 
+    // A description longer than its line goes on over a second one at its own 7 points, never
+    // in a smaller type; the row grows, so the next code stands under its last line.
+    void descricaoLongaEmDuasLinhas()
+    {
+        // The longest description of the shipped table.
+        const QString longa = QStringLiteral(
+            "Lançamento efetuado pelo tomador do serviço de transporte quando a responsabilidade de retenção do imposto"
+            " for atribuída ao remetente ou alienante da mercadoria, pelo serviço de transporte realizado por"
+            " transportador autônomo ou por transportador não inscrito na unidade da Federação onde iniciado o serviço");
+        cfopInserir(QStringLiteral("1924"), longa, QStringLiteral("3"));
+        cfopInserir(QStringLiteral("1925"), QStringLiteral("Retorno"), QStringLiteral("3"));
+        auto r = novo();
+        const relatorios::DocumentoRelatorio doc = r->executar();
+        const auto *d = cfopItem(doc, longa);
+        const auto *seguinte = cfopItem(doc, QStringLiteral("1925"));
+        QVERIFY(d && seguinte);
+        QCOMPARE(d->fonte.tamanho, 7.0);
+        QCOMPARE(d->linhas.size(), 2);
+        QCOMPARE(d->linhas.join(QLatin1Char(' ')), longa);
+        QVERIFY(seguinte->caixa.top() >= d->caixa.top() + 2 * d->alturaLinha);
+        // The PDF gives the words back in order, every one inside the band's right edge.
+        REL_PALAVRAS_PDF(*r, pasta.path(), palavras);
+        QStringList lidas;
+        for (const auto &p : palavras)
+            if (p.caixa.left() >= CfopMargem + 2350 - 5 && p.caixa.top() < seguinte->caixa.top() - 20
+                && p.caixa.top() > 1365) {
+                lidas << p.texto;
+                QVERIFY2(p.caixa.right() <= CfopMargem + 14820 + 5, qPrintable(p.texto));
+            }
+        QCOMPARE(lidas.join(QLatin1Char(' ')), longa);
+    }
+
     // The whole table, ascending by code whatever the order of insertion, on A4 landscape pages
     // numbered 001, 002 …, each with the title block, headings and footer; no taxpayer is needed.
     void listagemCompletaEmPaisagem()

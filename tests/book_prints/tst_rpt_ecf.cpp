@@ -231,6 +231,36 @@ private slots:
         QVERIFY(amb->mensagens().mostradas().isEmpty());
     }
 
+    // The map's column heads ("ISENTAS OU NAO TRIBUTADAS", "MOVIMENTO DO DIA" …) stand clear of
+    // the rules, and so do the lines under them.
+    void legendasLivresDasRegras()
+    {
+        ecfLeitura(1, QStringLiteral("2015-07-01"), QStringLiteral("100"));
+        ecfSituacao(1, QStringLiteral("2015-07-01"), QStringLiteral("1700"), QStringLiteral("100"), QStringLiteral("17"));
+        RptECF r;
+        r.inicializar();
+        const QStringList sobre = apoio_relatorios::textosSobreRegras(r.executar());
+        QVERIFY2(sobre.isEmpty(), qPrintable(sobre.join(QLatin1Char('\n'))));
+    }
+
+    // The largest amount the program accepts in every situation, in the grand total and as the
+    // ICMS of every taxed situation prints whole inside its column; so do the day's and the
+    // register's sums that go past it.
+    void valoresMaximos()
+    {
+        const QString maior = QStringLiteral("99999999999.99");
+        for (const QString &dia : {QStringLiteral("2015-07-01"), QStringLiteral("2015-07-02")}) {
+            ecfLeitura(1, dia, maior);
+            for (const char *s : {"1200", "1700", "2500", "2000", "3000", "I", "F", "CANC"})
+                ecfSituacao(1, dia, QString::fromLatin1(s), maior, QString::fromLatin1(s).size() == 4 && s[0] != 'C' ? maior : QStringLiteral("0"));
+        }
+        RptECF r;
+        r.inicializar();
+        const QStringList falhas = apoio_relatorios::valoresForaDasCaixas(
+            r, amb->pasta(), QStringList(16, QStringLiteral("99.999.999.999,99")) + QStringList(8, QStringLiteral("199.999.999.999,98")));
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(QLatin1Char('\n'))));
+    }
+
     // A register of more readings than one page holds: its totals run over every line.
     void totaisAtravessamPaginas()
     {

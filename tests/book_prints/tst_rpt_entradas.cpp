@@ -218,6 +218,62 @@ private slots:
         QVERIFY(amb->mensagens().mostradas().isEmpty());
     }
 
+    // The largest amount the program accepts, in every amount column of both books and in the
+    // totals (of one document, and of two, which go past it), prints whole inside its column.
+    void valoresMaximos_data()
+    {
+        QTest::addColumn<QString>("tipoNota");
+        QTest::addColumn<int>("documentos");
+        QTest::addColumn<QStringList>("esperados");
+        const QString maior = QStringLiteral("99.999.999.999,99");
+        const QString dobro = QStringLiteral("199.999.999.999,98");
+        QTest::newRow("entradas") << QStringLiteral("1") << 1 << QStringList(14, maior) + QStringList{"100,00"};
+        QTest::newRow("saidas") << QStringLiteral("2") << 1 << QStringList(14, maior) + QStringList{"100,00"};
+        QTest::newRow("totais acima do maior") << QStringLiteral("1") << 2
+                                               << QStringList(14, maior) + QStringList(7, dobro);
+    }
+    void valoresMaximos()
+    {
+        QFETCH(QString, tipoNota);
+        QFETCH(int, documentos);
+        QFETCH(QStringList, esperados);
+        const QString maior = QStringLiteral("99999999999.99");
+        for (int i = 0; i < documentos; ++i)
+            entNota(tipoNota, 7001 + i, QStringLiteral("2015-07-01"), maior, QStringLiteral("'0'"),
+                    QStringLiteral("100, %1, %1").arg(maior));
+        ModPelk::strTipoNota = tipoNota;
+        RptEntradas r;
+        r.inicializar();
+        const QStringList falhas = apoio_relatorios::valoresForaDasCaixas(r, amb->pasta(), esperados);
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(QLatin1Char('\n'))));
+    }
+
+    // Every field of a document's line stands on one baseline, the rate and an amount set
+    // smaller to fit their columns among them.
+    void umaLinhaDeBase()
+    {
+        entNota(QStringLiteral("1"), 7001, QStringLiteral("2015-07-01"), QStringLiteral("99999999999.99"),
+                QStringLiteral("'0'"), QStringLiteral("18, 10, 5"));
+        ModPelk::strTipoNota = QStringLiteral("1");
+        RptEntradas r;
+        r.inicializar();
+        const DocumentoRelatorio d = r.executar();
+        const ItemDesenho *numero = nullptr;
+        for (const ItemDesenho &i : d.paginas[0].itens)
+            if (i.tipo == ItemDesenho::Tipo::Texto && i.texto == QLatin1String("7001"))
+                numero = &i;
+        QVERIFY(numero);
+        QStringList linha;
+        for (const ItemDesenho &i : d.paginas[0].itens)
+            if (i.tipo == ItemDesenho::Tipo::Texto && !i.texto.isEmpty() && qAbs(i.caixa.top() - numero->caixa.top()) < 1) {
+                linha << i.texto;
+                QVERIFY2(qAbs(apoio_relatorios::linhaBase(i) - apoio_relatorios::linhaBase(*numero)) < 1,
+                         qPrintable(QStringLiteral("%1 em %2 pontos").arg(i.texto).arg(i.fonte.tamanho)));
+            }
+        QVERIFY2(linha.contains(QStringLiteral("18,00")) && linha.contains(QStringLiteral("99.999.999.999,99")),
+                 qPrintable(linha.join(QLatin1Char(' '))));
+    }
+
     // The total line prints once, after the last line, with what every page added up.
     void totalAoFim_data()
     {

@@ -88,6 +88,18 @@ private slots:
         msgs().limpar();
     }
 
+    // The largest amount the program accepts (and its negative) in every box prints whole inside
+    // it.
+    void valoresMaximos()
+    {
+        for (int n = 100; n <= 132; ++n)
+            infoGuardar(n, n == 132 ? -99999999999.99 : 99999999999.99);
+        auto r = novo();
+        const QStringList falhas = apoio_relatorios::valoresForaDasCaixas(
+            *r, pasta.path(), QStringList(32, QStringLiteral("99.999.999.999,99")) + QStringList{"-99.999.999.999,99"});
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(QLatin1Char('\n'))));
+    }
+
     // A stored value prints "Standard"; an item without a row keeps its single blank and
     // prints nothing (never 0,00).
     void valoresDosItens_data()

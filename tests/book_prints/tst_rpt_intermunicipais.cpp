@@ -144,6 +144,35 @@ private slots:
         QVERIFY(amb->mensagens().mostradas().isEmpty());
     }
 
+    // The rows' texts stand clear of the rules: the last row's never runs into the totals' rule.
+    void linhasLivresDasRegras()
+    {
+        teste::definirDeclaracao(QStringLiteral("12/2015"), QStringLiteral("1"));
+        RptIntermunicipais r;
+        r.inicializar();
+        const QStringList sobre = apoio_relatorios::textosSobreRegras(r.executar());
+        QVERIFY2(sobre.isEmpty(), qPrintable(sobre.join(QLatin1Char('\n'))));
+    }
+
+    // The largest amount the program accepts as entries and exits prints whole inside its column,
+    // and so do the totals of two such lines, which go past it.
+    void valoresMaximos()
+    {
+        teste::executar(QStringLiteral("DELETE FROM PELK_SERVICOS"));
+        teste::definirDeclaracao(QStringLiteral("12/2015"), QStringLiteral("1"));
+        interMunicipio(1, QStringLiteral("MUNICIPIO DE NOME MUITO LONGO PARA A COLUNA DA LISTAGEM"));
+        interLinha(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("99999999999.99"),
+                   QStringLiteral("99999999999.99"));
+        interLinha(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("99999999999.99"),
+                   QStringLiteral("-99999999999.99"));
+        RptIntermunicipais r;
+        r.inicializar();
+        const QStringList falhas = apoio_relatorios::valoresForaDasCaixas(
+            r, amb->pasta(),
+            QStringList(3, QStringLiteral("99.999.999.999,99")) + QStringList{"-99.999.999.999,99", "199.999.999.999,98"});
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(QLatin1Char('\n'))));
+    }
+
     // More rows than a page holds: header and page label on every page, the count and totals
     // over all rows at the end.
     void duasPaginas()

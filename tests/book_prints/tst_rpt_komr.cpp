@@ -91,6 +91,18 @@ private slots:
         msgs().limpar();
     }
 
+    // The largest amount the program accepts (and its negative) in every field prints whole
+    // inside it.
+    void valoresMaximos()
+    {
+        for (int n = 310; n <= 320; ++n)
+            komrGuardar(n, n == 320 ? -99999999999.99 : 99999999999.99);
+        auto r = novo();
+        const QStringList falhas = apoio_relatorios::valoresForaDasCaixas(
+            *r, pasta.path(), QStringList(10, QStringLiteral("99.999.999.999,99")) + QStringList{"-99.999.999.999,99"});
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(QLatin1Char('\n'))));
+    }
+
     // Each stored item prints "Standard" in the row of its caption; 314 in row 1, 313 in row 2.
     void itensNasSuasLegendas_data()
     {

@@ -102,6 +102,21 @@ private slots:
         QCOMPARE(talLinhas(paginas, QStringLiteral("TOTAL")).value(0).mid(1), QStringList(5, QStringLiteral("1.340,50")));
     }
 
+    // The largest amount the program accepts in every amount column (and the rate of 100 %)
+    // prints whole inside it, and so do the totals of two such ranges, which go past it.
+    void valoresMaximos()
+    {
+        talFaixa(QString(), QStringLiteral("2015-07-01"), QStringLiteral("1"), QStringLiteral("9999999999"),
+                 QStringLiteral("99999999999.99"), QStringLiteral("100"), QStringLiteral("'0'"));
+        talFaixa(QString(), QStringLiteral("2015-07-02"), QStringLiteral("1"), QStringLiteral("9999999999"),
+                 QStringLiteral("99999999999.99"), QStringLiteral("100"), QStringLiteral("'0'"));
+        RptTaloes r;
+        r.inicializar();
+        const QStringList falhas = apoio_relatorios::valoresForaDasCaixas(
+            r, amb->pasta(), QStringList(10, QStringLiteral("99.999.999.999,99")) + QStringList(5, QStringLiteral("199.999.999.999,98")));
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(QLatin1Char('\n'))));
+    }
+
     // Two pages: the header and the page label on each, one total line at the end with every page.
     void duasPaginas()
     {

@@ -109,6 +109,17 @@ private slots:
         QCOMPARE(r->controleTexto(QStringLiteral("Receita"))->texto, QStringLiteral("113387"));
     }
 
+    // The largest amount the bar code carries prints whole inside its boxes of both copies.
+    void valorMaximo()
+    {
+        QString motivo;
+        std::unique_ptr<RptDare> r = montarDar(darPedido(QStringLiteral("999.999.999,99")), &motivo);
+        QVERIFY2(r, qPrintable(motivo));
+        const QStringList falhas =
+            apoio_relatorios::valoresForaDasCaixas(*r, amb->pasta(), QStringList(4, QStringLiteral("999.999.999,99")));
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(QLatin1Char('\n'))));
+    }
+
     // The bar code of the printed page holds the same 44 digits as the digitable line.
     void codigoBarrasDaPagina()
     {

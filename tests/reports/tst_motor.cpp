@@ -189,9 +189,48 @@ private:
     bool m_noInicio;
 };
 
+// One ruled row per rel_linhas row: the name at the left, the amount right-aligned in a column
+// `largura` twips wide, a rule under the row and one at each side of the amount; a caption over
+// the column, wrapped, in a box of one line with a rule under it.
+class MotValor : public Relatorio {
+public:
+    explicit MotValor(int largura, const QString &legenda = QStringLiteral("VALOR"))
+    {
+        cabecalhoPagina().altura = 400;
+        auto &l = cabecalhoPagina().adicionarRotulo(QStringLiteral("legenda"), QRect(3000, 0, largura, 180), legenda);
+        estilo(l, 7, false, Alinhamento::Centro, true);
+        cabecalhoPagina().adicionarLinha(QStringLiteral("regraLegenda"), 0, 200, 3000 + largura, 200);
+        detalhe().altura = 230;
+        estilo(detalhe().adicionarCampo(QStringLiteral("nome"), QRect(0, 0, 2900, 225), QStringLiteral("nome")), 7, false,
+               Alinhamento::Esquerda);
+        estilo(detalhe().adicionarCampo(QStringLiteral("valor"), QRect(3000, 0, largura, 225), QStringLiteral("valor"),
+                                        QStringLiteral("#,##0.00")),
+               7, false, Alinhamento::Direita);
+        detalhe().adicionarLinha(QStringLiteral("regraBase"), 0, 225, 3000 + largura, 225);
+        detalhe().adicionarLinha(QStringLiteral("regraEsq"), 2950, 0, 2950, 230);
+        detalhe().adicionarLinha(QStringLiteral("regraDir"), 3000 + largura, 0, 3000 + largura, 230);
+    }
+
+protected:
+    void aoInicializar() override
+    {
+        fonteDados().definirConsulta(QStringLiteral("SELECT nome, valor FROM rel_linhas ORDER BY id"));
+    }
+};
+
 int motOcorrencias(const QStringList &paginas, const QString &texto)
 {
     return paginas.join(QLatin1Char('\f')).count(texto);
+}
+
+// The lines of a page: each drawn line's rule, horizontal ones only, by their height.
+QList<double> motRegrasHorizontais(const PaginaRelatorio &p)
+{
+    QList<double> r;
+    for (const ItemDesenho &i : p.itens)
+        if (i.tipo == ItemDesenho::Tipo::Linha && i.linha.y1() == i.linha.y2())
+            r << i.linha.y1();
+    return r;
 }
 
 // The text items of a page named by their text.
@@ -414,6 +453,108 @@ private slots:
         QVERIFY2(r.erros[0].descricao.contains(QStringLiteral("tabela_que_nao_existe")), qPrintable(r.erros[0].descricao));
         QCOMPARE(amb->mensagens().textos(), cancelar ? QStringList() : QStringList{r.erros[0].descricao});
         QCOMPARE(apoio_relatorios::linhasPagina(paginas[0]), QStringList{QStringLiteral("CABECALHO")});
+    }
+
+    // An amount wider than its column prints whole: in a smaller type on the row's baseline while
+    // that type stays readable, beyond it over two lines, the row growing to hold them (its
+    // rules with it, the next row below). The PDF gives every digit back.
+    void valorLargoInteiro_data()
+    {
+        QTest::addColumn<int>("largura");
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<QString>("impresso");
+        QTest::addColumn<int>("linhas");     // lines the amount takes
+        QTest::addColumn<bool>("menor");     // set smaller than its 7 points
+        QTest::newRow("cabe") << 1080 << 1234.5 << QStringLiteral("1.234,50") << 1 << false;
+        QTest::newRow("tipo menor") << 1080 << 16999999999.99 << QStringLiteral("16.999.999.999,99") << 1 << true;
+        QTest::newRow("maior aceito") << 1080 << 99999999999.99 << QStringLiteral("99.999.999.999,99") << 1 << true;
+        QTest::newRow("duas linhas") << 700 << 199999999999.98 << QStringLiteral("199.999.999.999,98") << 2 << true;
+    }
+    void valorLargoInteiro()
+    {
+        QFETCH(int, largura);
+        QFETCH(double, valor);
+        QFETCH(QString, impresso);
+        QFETCH(int, linhas);
+        QFETCH(bool, menor);
+        apoio_relatorios::inserirLinha(1, QString(), QStringLiteral("PRIMEIRA"), valor);
+        apoio_relatorios::inserirLinha(2, QString(), QStringLiteral("SEGUNDA"), 1);
+        MotValor r(largura);
+        r.inicializar();
+        REL_PALAVRAS_PDF(r, pasta->path(), palavras);
+        // The words in the amount's column under the caption, top to bottom: the amount's pieces
+        // then the next row's amount.
+        const double esquerda = r.pagina().margemEsquerda + 3000, direita = esquerda + largura;
+        double topoPrimeira = -1, topoSegunda = -1;
+        for (const auto &p : palavras) {
+            if (p.texto == QLatin1String("PRIMEIRA"))
+                topoPrimeira = p.caixa.top();
+            if (p.texto == QLatin1String("SEGUNDA"))
+                topoSegunda = p.caixa.top();
+        }
+        QStringList pedacos;
+        double fim = 0;
+        for (const auto &p : palavras) {
+            if (p.pagina != 0 || p.caixa.center().x() < esquerda || p.caixa.top() < topoPrimeira - 20
+                || p.caixa.top() >= topoSegunda - 20)
+                continue;
+            pedacos << p.texto;
+            fim = qMax(fim, p.caixa.bottom());
+            // Inside its column, clear of the rules at its sides.
+            QVERIFY2(p.caixa.left() >= esquerda - 5 && p.caixa.right() <= direita + 5,
+                     qPrintable(QStringLiteral("%1: %2 a %3").arg(p.texto).arg(p.caixa.left()).arg(p.caixa.right())));
+        }
+        QCOMPARE(pedacos.join(QString()), impresso);
+        QCOMPARE(pedacos.size(), linhas);
+        // Two lines part after a separator, never inside a group of digits.
+        if (linhas > 1)
+            QVERIFY2(pedacos[0].endsWith(QLatin1Char('.')) || pedacos[0].endsWith(QLatin1Char(',')), qPrintable(pedacos[0]));
+        QVERIFY2(topoSegunda >= fim - 10, qPrintable(QStringLiteral("%1 / %2").arg(topoSegunda).arg(fim)));
+
+        const DocumentoRelatorio d = r.executar();
+        const ItemDesenho v = motItens(d, impresso).value(0);
+        const ItemDesenho nome = motItens(d, QStringLiteral("PRIMEIRA")).value(0);
+        const ItemDesenho seguinte = motItens(d, QStringLiteral("SEGUNDA")).value(0);
+        QCOMPARE(v.linhas.size(), linhas);
+        QCOMPARE(v.fonte.tamanho < 7, menor);
+        QVERIFY(v.fonte.tamanho >= TamanhoMinimoLegivel);
+        if (linhas == 1)
+            QVERIFY2(qAbs(apoio_relatorios::linhaBase(v) - apoio_relatorios::linhaBase(nome)) < 1, qPrintable(QString::number(v.fonte.tamanho)));
+        // The row ends under the amount's last line: its rule, and the next row, lie below it.
+        const double fimValor = v.caixa.top() + v.recuoTopo + v.linhas.size() * v.alturaLinha;
+        const QList<double> regras = motRegrasHorizontais(d.paginas[0]);
+        QVERIFY(std::any_of(regras.begin(), regras.end(), [&](double y) {
+            return y >= fimValor - 1 && y < seguinte.caixa.top();
+        }));
+        QVERIFY(seguinte.caixa.top() >= fimValor);
+    }
+
+    // A caption wrapped in a box too low for its lines never runs under the rule below it: it
+    // takes a smaller type, or more height (what lies under it moving down).
+    void legendaQuebradaAcimaDaRegra_data()
+    {
+        QTest::addColumn<int>("largura");
+        QTest::addColumn<QString>("legenda");
+        QTest::newRow("tipo menor") << 1300 << QStringLiteral("ISENTAS OU NÃO TRIBUTADAS");
+        QTest::newRow("mais altura") << 1300 << QStringLiteral("OUTROS CRÉDITOS ACUMULADOS OU RESSARCIMENTO");
+    }
+    void legendaQuebradaAcimaDaRegra()
+    {
+        QFETCH(int, largura);
+        QFETCH(QString, legenda);
+        apoio_relatorios::inserirLinha(1, QString(), QStringLiteral("PRIMEIRA"), 1);
+        MotValor r(largura, legenda);
+        r.inicializar();
+        REL_PAGINAS_PDF(r, pasta->path(), paginas);
+        QCOMPARE(paginas[0].simplified().section(QStringLiteral(" PRIMEIRA"), 0, 0), legenda);
+        const DocumentoRelatorio d = r.executar();
+        const ItemDesenho l = motItens(d, legenda).value(0);
+        QVERIFY(l.linhas.size() >= 2);
+        const double fimLegenda = l.caixa.top() + l.recuoTopo + l.linhas.size() * l.alturaLinha;
+        // The rule under the caption is the page's first one.
+        QVERIFY2(motRegrasHorizontais(d.paginas[0]).value(0) >= fimLegenda,
+                 qPrintable(QStringLiteral("%1 / %2").arg(motRegrasHorizontais(d.paginas[0]).value(0)).arg(fimLegenda)));
+        QVERIFY(motItens(d, QStringLiteral("PRIMEIRA")).value(0).caixa.top() > fimLegenda);
     }
 
     // Orientation code 2 lays the A4 page on its side; the margins place the first text, whether
