@@ -1,5 +1,4 @@
 #include "ProgramaTestes.h"
-#include "EdicaoTexto.h"
 
 #include <QCoreApplication>
 
@@ -12,10 +11,6 @@
 namespace pelk::teste {
 
 namespace {
-
-// The tests see the text boxes as the program shows them, with the edit menu.
-void prepararAplicacao() { pelk::instalarMenuEdicao(); }
-Q_COREAPP_STARTUP_FUNCTION(prepararAplicacao)
 
 struct Registro {
     std::map<std::string, Execucao> testes;

@@ -4,6 +4,7 @@
 // data folder, while the folder compiles and links one program instead of one per source.
 #pragma once
 
+#include "EdicaoTexto.h"
 #include "Traducoes.h"
 
 #include <QtTest>
@@ -30,6 +31,7 @@ int executarPrograma(int argc, char **argv);
         Aplicacao app(argc, argv);                                                     \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                       \
         pelk::carregarTraducoesQt(); /* Qt's own texts as the program shows them */    \
+        pelk::instalarMenuEdicao();  /* and the text boxes with the program's edit menu */ \
         Classe tc;                                                                     \
         QTEST_SET_MAIN_SOURCE_PATH                                                     \
         return QTest::qExec(&tc, argc, argv);                                          \
