@@ -404,7 +404,7 @@ enum class Conteudo {
     Vazio,       // no object at all (a new file, or a creation that was cut short and rolled back)
     Nosso,       // the program's tables
     Alheio,      // an SQLite database of something else
-    Danificado,  // not SQLite at all, or an SQLite file that fails its integrity check
+    Danificado,  // not SQLite at all, a header that disagrees with the length, or a failed check
     Ilegivel,    // the engine could not read it (permissions, a folder in its place …)
 };
 
