@@ -11,6 +11,19 @@ using pelk::registro::Comando;
 namespace {
 
 const QString Tabela = QStringLiteral("PELK_ECF_Detalhe");
+
+// The rows of PELK_ECF_View of one declaration (IE, period and type bound twice, as texts). Read
+// through the view, the tax situations are found by the IE alone — the engine carries only the
+// IE from a reading to its situations — so every period the taxpayer keeps is read; here both
+// tables are given the declaration's key.
+const QString LeiturasZDaDeclaracao = QStringLiteral(
+    "(SELECT E.IE, E.Periodo, E.Tipo, E.SerieECF, E.NumECF, E.DataEmissao, "
+    "Sum(T.ValImposto) AS SomaDeValorContabil "
+    "FROM PELK_ECF AS E INNER JOIN PELK_ECF_Situacao_Tributaria AS T ON (E.IE = T.IE) AND (E.Periodo = T.Periodo) "
+    "AND (E.Tipo = T.Tipo) AND (E.NumECF = T.NumECF) AND (E.DataEmissao = T.DataEmissao) "
+    "WHERE E.IE = ? AND E.Periodo = ? AND E.Tipo = ? AND T.IE = ? AND T.Periodo = ? AND T.Tipo = ? "
+    "AND T.Situacao NOT IN ('DESC','CANC') "
+    "GROUP BY E.IE, E.Periodo, E.Tipo, E.SerieECF, E.NumECF, E.DataEmissao)");
 constexpr qint16 Numero = 0, Texto = 1, Data = 7;
 
 QVariantList chaveDeclaracao(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl)
@@ -155,11 +168,16 @@ void PELK_ECF_Detalhe::ValidarECFDetalhe(double pIE, double pPeriodo, qint16 pTi
         anexos::registro::abrir(
             QStringLiteral(
                 "SELECT E.IE, E.Periodo, E.Tipo, E.SerieECF, E.DataEmissao, E.SomaDeValorContabil, "
-                "D.SomaDeValorLiquido FROM PELK_ECF_View AS E "
-                "LEFT JOIN PELK_ECF_Detalhe_ViewLZ AS D ON (E.IE = D.IE AND Val(E.Periodo) = D.Periodo "
-                "AND Val(E.Tipo) = D.Tipo AND E.SerieECF = D.NFabricacao AND E.DataEmissao = D.DataEmissao) "
-                "WHERE E.IE = ? AND E.Periodo = ? AND E.Tipo = ? ORDER BY E.SerieECF, E.DataEmissao"),
-            {ie, QString::number(periodo), QString::number(pTipo)}, rs);
+                "D.SomaDeValorLiquido FROM ")
+                + LeiturasZDaDeclaracao
+                + QStringLiteral(
+                    " AS E LEFT JOIN (SELECT * FROM PELK_ECF_Detalhe_ViewLZ WHERE IE = ? AND Periodo = ? AND Tipo = ?) "
+                    "AS D ON (E.IE = D.IE AND Val(E.Periodo) = D.Periodo "
+                    "AND Val(E.Tipo) = D.Tipo AND E.SerieECF = D.NFabricacao AND E.DataEmissao = D.DataEmissao) "
+                    "ORDER BY E.SerieECF, E.DataEmissao"),
+            {ie, QString::number(periodo), QString::number(pTipo), ie, QString::number(periodo),
+             QString::number(pTipo), ie, periodo, qint64(pTipo)},
+            rs);
         for (; !rs.eof(); rs.moveNext()) {
             const QVariant anexo = rs[QStringLiteral("SomaDeValorLiquido")];
             const QString serie = r::textoOuVazio(rs[QStringLiteral("SerieECF")]);
@@ -176,11 +194,16 @@ void PELK_ECF_Detalhe::ValidarECFDetalhe(double pIE, double pPeriodo, qint16 pTi
             QStringLiteral(
                 "SELECT D.IE, D.Periodo, D.Tipo, D.NFabricacao, D.DataEmissao, D.SomaDeValorLiquido, "
                 "E.SomaDeValorContabil FROM PELK_ECF_Detalhe_ViewLZ AS D "
-                "LEFT JOIN PELK_ECF_View AS E ON (E.IE = D.IE AND Val(E.Periodo) = D.Periodo AND Val(E.Tipo) = D.Tipo "
-                "AND E.SerieECF = D.NFabricacao AND E.DataEmissao = D.DataEmissao) "
-                "WHERE D.IE = ? AND D.Periodo = ? AND D.Tipo = ? AND E.SomaDeValorContabil Is Null "
-                "ORDER BY D.NFabricacao, D.DataEmissao"),
-            {ie, periodo, qint64(pTipo)}, rs);
+                "LEFT JOIN ")
+                + LeiturasZDaDeclaracao
+                + QStringLiteral(
+                    " AS E ON (E.IE = D.IE AND Val(E.Periodo) = D.Periodo AND Val(E.Tipo) = D.Tipo "
+                    "AND E.SerieECF = D.NFabricacao AND E.DataEmissao = D.DataEmissao) "
+                    "WHERE D.IE = ? AND D.Periodo = ? AND D.Tipo = ? AND E.SomaDeValorContabil Is Null "
+                    "ORDER BY D.NFabricacao, D.DataEmissao"),
+            {ie, QString::number(periodo), QString::number(pTipo), ie, QString::number(periodo),
+             QString::number(pTipo), ie, periodo, qint64(pTipo)},
+            rs);
         for (; !rs.eof(); rs.moveNext())
             achados << achadoECF(3, r::textoOuVazio(rs[QStringLiteral("NFabricacao")]),
                                  r::dataOuVazia(rs[QStringLiteral("DataEmissao")]));

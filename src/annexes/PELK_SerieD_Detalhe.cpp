@@ -234,17 +234,19 @@ void PELK_SerieD_Detalhe::ValidarSerieDDetalhe(double pIE, double pPeriodo, qint
         }
         ModPelk::FechaRS(rs);
 
-        // Annex invoices that no range covers, cancelled ranges included.
+        // Annex invoices that no range covers, cancelled ranges included. The ranges are sought by
+        // the declaration's key as the summary sheet keeps it (texts), so by its index, not among
+        // every period of the taxpayer.
         anexos::registro::abrir(
             QStringLiteral("SELECT D.NumeroNF, D.DataEmissao FROM PELK_SerieD_Detalhe AS D "
                            "WHERE D.IE = ? AND D.Periodo = ? AND D.Tipo = ? AND NOT EXISTS (SELECT 1 "
-                           "FROM PELK_SERIED AS S WHERE S.IE = D.IE AND Val(S.PERIODO) = D.Periodo "
-                           "AND Val(S.TIPO_DECLARACAO) = D.Tipo AND S.MODELO = D.Modelo AND S.SERIE = D.Serie "
+                           "FROM PELK_SERIED AS S WHERE S.IE = D.IE AND S.PERIODO = ? "
+                           "AND S.TIPO_DECLARACAO = ? AND S.MODELO = D.Modelo AND S.SERIE = D.Serie "
                            "AND S.SUB_SERIE = D.Sub_Serie AND S.DATAEMISSAO = D.DataEmissao "
                            "AND D.NumeroNF BETWEEN min(Val(S.NUMINICIO), Val(S.NUMFIM)) "
                            "AND max(Val(S.NUMINICIO), Val(S.NUMFIM))) "
                            "ORDER BY D.DataEmissao, D.Modelo, D.Serie, D.Sub_Serie, D.NumeroNF"),
-            {ie, periodo, qint64(pTipo)}, rs);
+            {ie, periodo, qint64(pTipo), QString::number(periodo), QString::number(pTipo)}, rs);
         for (; !rs.eof(); rs.moveNext()) {
             const double numero = r::duplo(rs[QStringLiteral("NumeroNF")]);
             achados << AchadoLog{3, QStringLiteral("Registro de Nota Fiscal Serie D Nº Inicio ")

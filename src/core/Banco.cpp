@@ -404,7 +404,7 @@ enum class Conteudo {
     Vazio,       // no object at all (a new file, or a creation that was cut short and rolled back)
     Nosso,       // the program's tables
     Alheio,      // an SQLite database of something else
-    Danificado,  // not SQLite at all, or an SQLite file that fails its integrity check
+    Danificado,  // not SQLite at all, a header that disagrees with the length, or a failed check
     Ilegivel,    // the engine could not read it (permissions, a folder in its place …)
 };
 
@@ -415,12 +415,43 @@ bool erroDeDano(const QSqlError &e)
     return ok && (codigo == SQLITE_CORRUPT || codigo == SQLITE_NOTADB);
 }
 
-Conteudo examinar(const QSqlDatabase &d)
+// The file's header agrees with its length: the magic text, a page size the engine can have,
+// and as many whole pages as the header counts (a copy cut short, or cut within a page, has
+// fewer). A header whose page count the engine does not keep up to date (an old writer) only
+// asks for whole pages. An empty file has no header yet.
+bool cabecalhoCoerente(const QString &caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 tamanho = f.size();
+    if (tamanho == 0)
+        return true;
+    const QByteArray c = f.read(100);
+    if (c.size() < 100 || !c.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return false;
+    const auto u8 = [&c](int i) { return quint32(quint8(c[i])); };
+    const auto u32 = [&](int i) { return u8(i) << 24 | u8(i + 1) << 16 | u8(i + 2) << 8 | u8(i + 3); };
+    quint32 pagina = u8(16) << 8 | u8(17);
+    if (pagina == 1)
+        pagina = 65536;
+    if (pagina < 512 || (pagina & (pagina - 1)) != 0)
+        return false;
+    const quint32 paginas = u32(28);
+    if (paginas != 0 && u32(24) == u32(92))
+        return tamanho == qint64(paginas) * pagina;
+    return tamanho % pagina == 0;
+}
+
+// What the file holds. completo walks every table and index of the file (the integrity check,
+// which reads the whole file: seconds on an office's years); otherwise the header, the schema's
+// own pages and the schema's text are judged, which costs the same on any size.
+Conteudo examinar(const QSqlDatabase &d, bool completo)
 {
     QSqlQuery q(d);
-    // quick_check walks every table and index of the file, so a truncated or overwritten copy
-    // fails here and not in the middle of the user's work.
-    if (!q.exec(QStringLiteral("PRAGMA quick_check")))
+    // The first read rolls back a change that was cut short (its journal), so the header is
+    // judged as the engine will use it.
+    if (!q.exec(completo ? QStringLiteral("PRAGMA quick_check") : QStringLiteral("PRAGMA quick_check(sqlite_master)")))
         return erroDeDano(q.lastError()) ? Conteudo::Danificado : Conteudo::Ilegivel;
     QStringList achados;
     while (q.next())
@@ -428,6 +459,8 @@ Conteudo examinar(const QSqlDatabase &d)
     if (q.lastError().isValid())
         return erroDeDano(q.lastError()) ? Conteudo::Danificado : Conteudo::Ilegivel;
     if (achados != QStringList{QStringLiteral("ok")})
+        return Conteudo::Danificado;
+    if (!cabecalhoCoerente(d.databaseName()))
         return Conteudo::Danificado;
     if (!q.exec(QStringLiteral("SELECT lower(name), type FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")))
         return erroDeDano(q.lastError()) ? Conteudo::Danificado : Conteudo::Ilegivel;
@@ -465,6 +498,10 @@ bool abrirArquivo(const QString &caminho, bool &criado, QString &motivo, bool &d
         criado = f.open(QIODevice::WriteOnly | QIODevice::NewOnly, SoDono);
         f.close();
     }
+    // The whole file is read only when the last run did not end cleanly (its lock left behind, or
+    // the journal of a change it cut short): a run that ended well left a file the engine had
+    // written whole, and reading several years of an office at every start costs seconds.
+    const bool completo = pelk::travaHerdada() || QFileInfo::exists(caminho + QStringLiteral("-journal"));
     Conteudo conteudo = Conteudo::Ilegivel;
     {
         QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Conexao::nomeConexao());
@@ -476,7 +513,7 @@ bool abrirArquivo(const QString &caminho, bool &criado, QString &motivo, bool &d
             return false;
         // Nothing before the schema's creation writes to the file: a refused file is left as it
         // was found (only the engine's journal of a change that was cut short is rolled back).
-        conteudo = examinar(d);
+        conteudo = examinar(d, completo);
         QSqlQuery q(d);
         if (!q.exec(QStringLiteral("PRAGMA foreign_keys = ON")))
             return false;
@@ -526,8 +563,9 @@ pelk::ConteudoBanco pelk::examinarArquivoBanco(const QString &caminho)
         QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
         d.setDatabaseName(caminho);
         d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        // A copy about to take the database's place is read whole.
         if (d.open())
-            c = ModPelk::examinar(d);
+            c = ModPelk::examinar(d, true);
         d.close();
     }
     QSqlDatabase::removeDatabase(nome);

@@ -16,6 +16,8 @@ std::unique_ptr<QSettings> g_config;
 // Held from the first opening of the database until the program ends, so that the utilities
 // which close the connection and reopen it never let it go in between.
 std::unique_ptr<QLockFile> g_trava;
+// The lock taken at this start replaced one that a run which did not end cleanly left behind.
+bool g_travaHerdada = false;
 QDate g_hoje;
 }  // namespace
 
@@ -64,9 +66,19 @@ Trava travarPastaDados()
     // A lock is stale only when the process that took it is gone, never because of its age:
     // the program keeps it for as long as it runs.
     g_trava->setStaleLockTime(0);
-    if (g_trava->tryLock(0))
+    // A clean end removes the file; one still there that the lock takes over was left by a run
+    // that was killed or crashed.
+    const bool deixada = QFileInfo::exists(caminhoTrava());
+    if (g_trava->tryLock(0)) {
+        g_travaHerdada = deixada;
         return Trava::Obtida;
+    }
     return g_trava->error() == QLockFile::LockFailedError ? Trava::EmUso : Trava::Falhou;
+}
+
+bool travaHerdada()
+{
+    return g_travaHerdada;
 }
 
 QString caminhoConfiguracao()
@@ -104,6 +116,7 @@ void reiniciarConfiguracao()
 {
     g_config.reset();
     g_trava.reset();
+    g_travaHerdada = false;
     g_pasta.clear();
 }
 

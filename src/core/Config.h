@@ -30,6 +30,9 @@ void gravarConfiguracao(const QString &chave, const QVariant &valor);
 // taken over.
 enum class Trava { Obtida, EmUso, Falhou };
 Trava travarPastaDados();
+// True when the lock held was left behind by a run that did not end cleanly (killed, crashed,
+// the machine switched off) and taken over at this start.
+bool travaHerdada();
 // Forget the resolved folder, its lock and the settings (tests that switch folders).
 void reiniciarConfiguracao();
 

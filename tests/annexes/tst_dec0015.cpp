@@ -207,7 +207,7 @@ private slots:
                               "50, 48, 8.16, 2, 0, 1, NULL)")
                    .arg(chave)
             << "" << false << 1;
-        QTest::newRow("ECF check fails") << true << QStringLiteral("DROP VIEW PELK_ECF_View") << ""
+        QTest::newRow("ECF check fails") << true << QStringLiteral("DROP VIEW PELK_ECF_Detalhe_ViewLZ") << ""
                                          << true << 0;
         QTest::newRow("series D in agreement")
             << false << logAntigoSerieD << "Anexo Serie D Detalhe validado com Sucesso." << false << 0;

@@ -102,6 +102,9 @@ class TstPartida : public QObject {
     // The bytes of a database as the program leaves it after its first start, and of an SQLite
     // database of some other program.
     QByteArray bancoPronto, bancoAlheio;
+    // A database of the program with a table of its own whose data pages in the middle were
+    // overwritten: header, length and schema as the engine wrote them.
+    QByteArray bancoPaginasDanificadas;
     // The domain rows such a database holds.
     int ufs = 0, cfops = 0;
 
@@ -134,6 +137,18 @@ private slots:
                              QStringLiteral("INSERT INTO clientes VALUES (1, 'Ana')")});
         bancoAlheio = conteudo(alheio);
         QVERIFY(!bancoAlheio.isEmpty());
+
+        const QString comLastro = QDir(inicial.pasta()).filePath(QStringLiteral("lastro.db"));
+        gravar(comLastro, bancoPronto);
+        criarSqlite(comLastro, {QStringLiteral("CREATE TABLE lastro (x BLOB)"),
+                                QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                               "WHERE i < 3000) INSERT INTO lastro SELECT randomblob(200) FROM n")});
+        bancoPaginasDanificadas = conteudo(comLastro);
+        // The table's pages follow the ones the program wrote; one in the middle of them.
+        const qsizetype pagina = 4096;
+        const qsizetype meio = (bancoPronto.size() + bancoPaginasDanificadas.size()) / 2 / pagina * pagina;
+        QVERIFY(meio > bancoPronto.size());
+        bancoPaginasDanificadas.replace(meio, pagina, QByteArray(pagina, '\xa5'));
     }
     void init() { amb = std::make_unique<teste::Ambiente>(); }
     void cleanup() { amb.reset(); }
@@ -207,6 +222,39 @@ private slots:
         QCOMPARE(msgs().encerramentos(), 1);
         QVERIFY(!ModPelk::cnnBanco.aberta());
         QCOMPARE(conteudo(caminhoBanco()), bytes);
+    }
+
+    // Reading the whole file is kept for a start after a run that did not end cleanly: a clean
+    // start judges the header and the schema only, so damage within the data pages passes it.
+    void paginasDanificadasLidasSoAposFimSujo_data()
+    {
+        QTest::addColumn<bool>("fimSujo");   // the last run was killed: its lock is left behind
+        QTest::newRow("clean end") << false;
+        QTest::newRow("lock left behind") << true;
+    }
+    void paginasDanificadasLidasSoAposFimSujo()
+    {
+        QFETCH(bool, fimSujo);
+        gravar(caminhoBanco(), bancoPaginasDanificadas);
+        if (fimSujo) {
+            Ajudante morto;
+            QVERIFY(morto.iniciar(QStringLiteral("travar"), caminhoTrava()));
+            morto.matar();
+            QVERIFY(QFile::exists(caminhoTrava()));
+        }
+        const bool encerrou = abreBdEncerra();
+        if (!fimSujo) {
+            QVERIFY(!encerrou);
+            QVERIFY(ModPelk::cnnBanco.aberta());
+            QCOMPARE(msgs().textos(), QStringList());
+            return;
+        }
+        QVERIFY(encerrou);
+        QCOMPARE(msgs().textos().size(), 2);
+        QVERIFY2(msgs().textos().first().contains(QStringLiteral("está danificado e não pode ser aberto")),
+                 qPrintable(msgs().textos().first()));
+        QVERIFY(!ModPelk::cnnBanco.aberta());
+        QCOMPARE(conteudo(caminhoBanco()), bancoPaginasDanificadas);
     }
 
     void pastaEArquivoSoDoDono_data()

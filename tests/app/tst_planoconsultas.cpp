@@ -1,0 +1,351 @@
+// The work on one declaration costs the same in an office's database of many taxpayers and
+// years: every statement the program runs for one declaration — the lists, opening it, saving an
+// invoice, the assessment, the checks, the file, the copy into a retificadora, the deletion —
+// reaches the document tables through an index, never by reading a whole table.
+#include "ProgramaTestes.h"
+#include "Anexos.h"
+#include "ApoioLista.h"
+#include "CadeiaVerificacoes.h"
+#include "Contexto.h"
+#include "CopiaRetificadora.h"
+#include "DEC0002.h"
+#include "Dec0003.h"
+#include "Dec0004.h"
+#include "MDIPELK.h"
+#include "ExclusaoDeclaracao.h"
+#include "FichaApuracao.h"
+#include "IncentivoECreditos.h"
+#include "ListasDocumentos.h"
+#include "ModPelk.h"
+#include "PELK_Arquivo.h"
+#include "PELK_Notas_Fiscais.h"
+#include "PelkTeste.h"
+#include "PortoesAnexos.h"
+#include "Shell.h"
+#include "NomesServicos.h"
+#include "Servicos.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QtTest>
+#include <sqlite3.h>
+
+using namespace pelk;
+namespace lista = pelk::teste::lista;
+
+namespace {
+
+// The tables that grow with the declarations kept: whatever a declaration owns.
+const QStringList TabelasDocumentos = {
+    QStringLiteral("PELK_NOTAS_FISCAIS"), QStringLiteral("PELK_NF_TRANSPORTE"),
+    QStringLiteral("PELK_SERIED"), QStringLiteral("PELK_SERVICOS"),
+    QStringLiteral("PELK_ECF"), QStringLiteral("PELK_ECF_Situacao_Tributaria"),
+    QStringLiteral("PELK_Itens_Declaracao"), QStringLiteral("PELK_SerieD_Detalhe"),
+    QStringLiteral("PELK_ECF_Detalhe"), QStringLiteral("PELK_ECF_Detalhe_R05"),
+    QStringLiteral("PELK_ZLogs"), QStringLiteral("PELK_DECLARACAO"),
+};
+
+const QString PeriodoJulho = QStringLiteral("201507");
+
+sqlite3 *handle()
+{
+    const QVariant v = ModPelk::cnnBanco.db().driver()->handle();
+    return *static_cast<sqlite3 *const *>(v.data());
+}
+
+// Every statement the engine starts on the program's connection, with its bound values in place.
+class Captura {
+public:
+    Captura() { sqlite3_trace_v2(handle(), SQLITE_TRACE_STMT, &Captura::anotar, this); }
+    ~Captura() { parar(); }
+    void parar() { sqlite3_trace_v2(handle(), 0, nullptr, nullptr); }
+    QStringList textos;
+
+private:
+    static int anotar(unsigned, void *eu, void *comando, void *)
+    {
+        char *texto = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(comando));
+        if (texto) {
+            static_cast<Captura *>(eu)->textos << QString::fromUtf8(texto);
+            sqlite3_free(texto);
+        }
+        return 0;
+    }
+};
+
+// The names under which a statement reads the document tables: the tables and the aliases it
+// gives them; with comVisoes, also those in the text of the views it reads (the plan shows a
+// view's own steps under the view, with the view's aliases).
+QStringList nomesDocumentos(QString sql, bool comVisoes)
+{
+    if (comVisoes) {
+        QSqlQuery v(ModPelk::cnnBanco.db());
+        v.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'view'"));
+        while (v.next())
+            if (sql.contains(v.value(0).toString(), Qt::CaseInsensitive))
+                sql += QLatin1Char(' ') + v.value(1).toString();
+    }
+    static const QStringList palavras = {
+        QStringLiteral("WHERE"), QStringLiteral("INNER"), QStringLiteral("LEFT"), QStringLiteral("JOIN"),
+        QStringLiteral("ON"), QStringLiteral("SET"), QStringLiteral("VALUES"), QStringLiteral("GROUP"),
+        QStringLiteral("ORDER"), QStringLiteral("UNION"), QStringLiteral("SELECT"), QStringLiteral("LIMIT"),
+        QStringLiteral("DEFAULT"), QStringLiteral("AS")};
+    QStringList nomes;
+    for (const QString &t : TabelasDocumentos) {
+        nomes << t;
+        const QRegularExpression apelido(QStringLiteral("\\b%1\\b\\s+(?:AS\\s+)?(\\w+)").arg(t),
+                                         QRegularExpression::CaseInsensitiveOption);
+        for (auto it = apelido.globalMatch(sql); it.hasNext();) {
+            const QString a = it.next().captured(1);
+            if (!palavras.contains(a, Qt::CaseInsensitive))
+                nomes << a;
+        }
+    }
+    return nomes;
+}
+
+// The plan's steps that read more of a document table than one declaration's rows: a whole
+// table (or a temporary index built by reading it), or a search by the taxpayer alone, which
+// reads every period kept (the taxpayer's list of declarations is read so, on purpose).
+QStringList leiturasInteiras(const QString &sql)
+{
+    QSqlQuery q(ModPelk::cnnBanco.db());
+    if (!q.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + sql))
+        return {QStringLiteral("<falhou> ") + sql};
+    struct Passo {
+        int pai;
+        QString detalhe;
+    };
+    QList<Passo> passos;
+    while (q.next())
+        passos << Passo{q.value(1).toInt(), q.value(3).toString()};
+    // A subquery's result (a CO-ROUTINE or MATERIALIZE step), read beside it, is no table; a step at
+    // the top names what the statement itself names; under a view or subquery, what its text names.
+    static const QRegularExpression subconsulta(QStringLiteral("^(?:CO-ROUTINE|MATERIALIZE) (\\w+)"));
+    QSet<QString> resultados;
+    for (const Passo &p : std::as_const(passos)) {
+        const auto m = subconsulta.match(p.detalhe);
+        if (m.hasMatch())
+            resultados << QString::number(p.pai) + QLatin1Char(' ') + m.captured(1).toUpper();
+    }
+    const QStringList doComando = nomesDocumentos(sql, false), dasVisoes = nomesDocumentos(sql, true);
+    QStringList achados;
+    static const QRegularExpression passo(QStringLiteral("^(SCAN|SEARCH) (\\w+)(.*)$"));
+    static const QRegularExpression soContribuinte(QStringLiteral("\\(IE=\\?\\)"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+    for (const Passo &p : std::as_const(passos)) {
+        const auto m = passo.match(p.detalhe);
+        const QStringList &nomes = p.pai == 0 ? doComando : dasVisoes;
+        if (!m.hasMatch() || !nomes.contains(m.captured(2), Qt::CaseInsensitive)
+            || resultados.contains(QString::number(p.pai) + QLatin1Char(' ') + m.captured(2).toUpper()))
+            continue;
+        if (m.captured(1) == QLatin1String("SCAN") || p.detalhe.contains(QLatin1String("AUTOMATIC"))
+            || (soContribuinte.match(m.captured(3)).hasMatch()
+                && !p.detalhe.contains(QLatin1String("PELK_DECLARACAO"), Qt::CaseInsensitive)))
+            achados << p.detalhe;
+    }
+    return achados;
+}
+
+// A small office: taxpayers × months of declarations, each with a few documents in every table
+// a declaration owns, through bound inserts.
+void gerarEscritorio(const QList<qint64> &ies, int anoInicial, int anos)
+{
+    struct Modelo {
+        QString tabela;
+        bool anexo;            // key held as integers
+        int variavel;          // the column (after the key) that tells the rows apart
+        int linhas;
+        QVariantList resto;    // the columns after the key
+    };
+    const QList<Modelo> modelos = {
+        {QStringLiteral("PELK_NOTAS_FISCAIS"), false, 1, 6,
+         {QStringLiteral("1"), 10, QStringLiteral("01"), QStringLiteral("1"), QStringLiteral("0"), 1102,
+          QStringLiteral("2015-07-03"), QStringLiteral("PE"), QStringLiteral("11222333000181"), 1000.5, 900.25, 800,
+          96, 10, 5, 12, 50, 9, 3, 7, 20, 1, 2, QStringLiteral("2015-07-05"), QStringLiteral("0")}},
+        {QStringLiteral("PELK_NOTAS_FISCAIS"), false, 1, 6,
+         {QStringLiteral("2"), 10, QStringLiteral("01"), QStringLiteral("1"), QStringLiteral("0"), 5102,
+          QStringLiteral("2015-07-04"), QStringLiteral("QX"), QStringLiteral("11222333000181"), 200, 200, 200, 34, 0,
+          0, 17, 0, 0, 0, 0, 0, 0, 0, QVariant(), QStringLiteral("0")}},
+        {QStringLiteral("PELK_NF_TRANSPORTE"), false, 0, 2,
+         {12, QStringLiteral("08"), QStringLiteral("1"), QStringLiteral("0"), 5353, QStringLiteral("QX"),
+          QStringLiteral("11222333000181"), 300, 300, 36, 0, 0, QStringLiteral("2015-07-06"), 1, QStringLiteral("0"),
+          QStringLiteral("2")}},
+        {QStringLiteral("PELK_SERIED"), false, 4, 2,
+         {QStringLiteral("02"), QStringLiteral("D"), QStringLiteral("0"), QStringLiteral("2015-07-07"), 1, 50, 500,
+          500, 85, 0, 0, 17, QStringLiteral("0")}},
+        {QStringLiteral("PELK_SERVICOS"), false, 1, 2,
+         {QStringLiteral("1"), 12345, QStringLiteral("11222333000181"), 10.5, 20.25}},
+        {QStringLiteral("PELK_ECF"), false, 0, 2,
+         {3, QStringLiteral("BE0512SC5600000012"), QStringLiteral("2015-07-08"), QStringLiteral("2D"), 100, 180,
+          QStringLiteral("0042"), 1000, 1450.5, 450.5, 61.2}},
+        {QStringLiteral("PELK_ECF_Situacao_Tributaria"), false, 0, 2,
+         {3, QStringLiteral("2015-07-08"), QStringLiteral("1700"), 450.5, 76.58}},
+        {QStringLiteral("PELK_Itens_Declaracao"), false, 0, 3, {40, 1234.56}},
+        {QStringLiteral("PELK_SerieD_Detalhe"), true, 4, 2,
+         {QStringLiteral("02"), QStringLiteral("D"), QStringLiteral("0"), QStringLiteral("2015-07-07"), 1, 10, 10,
+          1.7, 0, 0, 11222333000181.0}},
+        {QStringLiteral("PELK_ECF_Detalhe"), true, 1, 2,
+         {QStringLiteral("BE0512SC5600000012"), 7, 101, QStringLiteral("2015-07-08"), 50, 48, 8.16, 2, 0, 1,
+          12345678909.0}},
+        {QStringLiteral("PELK_ECF_Detalhe_R05"), true, 3, 2,
+         {QStringLiteral("BE0512SC5600000012"), 7, 101, 1, QStringLiteral("T17,00"), 48, 8.16, 1}},
+        {QStringLiteral("PELK_ZLogs"), true, 1, 2, {1, 1, 2, QStringLiteral("Diferença no ECF 3")}},
+    };
+    QSqlDatabase db = ModPelk::cnnBanco.db();
+    QVERIFY(db.transaction());
+    QSqlQuery contribuinte(db), cabecalho(db);
+    QVERIFY(contribuinte.prepare(QStringLiteral(
+        "INSERT INTO PELK_CONTRIBUINTE (IE, NOME, DDDFONE, NUMFONE, EMAIL, TIPO, KOMR, ECF, PRESTADOR, "
+        "FecopEspecial, CNAE) VALUES (?, 'EMPRESA TESTE', '91', '32221234', 'fiscal@empresa.com.br', '0', '2', '2', "
+        "'2', '2', '4711302')")));
+    QVERIFY(cabecalho.prepare(QStringLiteral("INSERT INTO PELK_DECLARACAO (IE, PERIODO, TIPO_DECLARACAO, ESTADO, "
+                                             "REGIME, VersaoApuracao) VALUES (?, ?, '1', '1', '1', 216)")));
+    QList<QSqlQuery> insercoes;
+    for (const Modelo &m : modelos) {
+        QSqlQuery q(db);
+        const QString marcas = QStringList(3 + int(m.resto.size()), QStringLiteral("?")).join(QLatin1Char(','));
+        QVERIFY(q.prepare(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(m.tabela, marcas)));
+        insercoes << q;
+    }
+    for (const qint64 ie : ies) {
+        contribuinte.addBindValue(ie);
+        QVERIFY2(contribuinte.exec(), qPrintable(contribuinte.lastError().text()));
+        for (int ano = anoInicial; ano < anoInicial + anos; ++ano)
+            for (int mes = 1; mes <= 12; ++mes) {
+                const int periodo = ano * 100 + mes;
+                cabecalho.addBindValue(ie);
+                cabecalho.addBindValue(QString::number(periodo));
+                QVERIFY(cabecalho.exec());
+                for (int i = 0; i < modelos.size(); ++i) {
+                    const Modelo &m = modelos[i];
+                    for (int n = 0; n < m.linhas; ++n) {
+                        QSqlQuery &q = insercoes[i];
+                        q.addBindValue(ie);
+                        q.addBindValue(m.anexo ? QVariant(periodo) : QVariant(QString::number(periodo)));
+                        q.addBindValue(m.anexo ? QVariant(1) : QVariant(QStringLiteral("1")));
+                        for (int c = 0; c < m.resto.size(); ++c)
+                            q.addBindValue(c == m.variavel ? QVariant(m.resto[c].toInt() + n) : m.resto[c]);
+                        QVERIFY2(q.exec(), qPrintable(m.tabela + QLatin1Char(' ') + q.lastError().text()));
+                    }
+                }
+            }
+    }
+    QVERIFY(db.commit());
+}
+
+}  // namespace
+
+class TstPlanoConsultas : public QObject {
+    Q_OBJECT
+    std::unique_ptr<teste::Ambiente> amb;
+
+private slots:
+    void initTestCase()
+    {
+        amb = std::make_unique<teste::Ambiente>();
+        QVERIFY(amb->abrirBancoNovo());
+        shell::registrar();
+        declaracoes::registrar();
+        formulario::registrar();
+        documentos::registrarListas();
+        apuracao::registrarFichaApuracao();
+        apuracao::registrarIncentivoECreditos();
+        anexos::registrarAnexos();
+        gerarEscritorio({190000001, lista::IeNumero, 190000002}, 2014, 2);
+    }
+    void cleanupTestCase() { amb.reset(); }
+
+    void declaracaoSoLePorIndices()
+    {
+        // The declaration worked on is yet to be assessed.
+        teste::executar(QStringLiteral("UPDATE PELK_DECLARACAO SET ESTADO = '0', VersaoApuracao = NULL WHERE IE = %1 "
+                                       "AND PERIODO = '%2'").arg(lista::Ie, PeriodoJulho));
+        Captura captura;
+
+        {
+            MDIPELK principal;
+            DEC0002 selecao(&principal);
+            selecao.Carrega_List();
+        }
+
+        Contexto::atual().limpar();
+        teste::definirContribuinte(lista::Ie);
+        QVERIFY(servicos::executar(servicos::nomes::ListaDeclaracoes));
+        Dec0004 *listaDeclaracoes = Dec0004::instancia();
+        QVERIFY(listaDeclaracoes);
+        auto *regime = listaDeclaracoes->findChild<QComboBox *>(QStringLiteral("CmbRegime"));
+        auto *periodo = listaDeclaracoes->findChild<QLineEdit *>(QStringLiteral("Txt_Periodo"));
+        auto *tipo = listaDeclaracoes->findChild<QComboBox *>(QStringLiteral("CmbTipo"));
+        QVERIFY(regime && periodo && tipo);
+        regime->setCurrentIndex(regime->findText(QStringLiteral("1 - NORMAL")));
+        periodo->setText(QStringLiteral("07/2015"));
+        tipo->setCurrentIndex(0);
+        amb->mensagens().limpar();
+        listaDeclaracoes->Command1_Click();
+        formulario::Dec0003 *f = formulario::Dec0003::instancia();
+        QVERIFY2(f, qPrintable(amb->mensagens().textos().join(QLatin1Char('|'))));
+
+        PELK_Notas_Fiscais n;
+        n.setIE(int(lista::IeNumero));
+        n.setPeriodo(PeriodoJulho.toInt());
+        n.setTipo_Declaracao(1);
+        n.setTipoNota(1);
+        n.setNum_Nota(900);
+        n.setModelo(QStringLiteral("55"));
+        n.setSerie(QStringLiteral("1"));
+        n.setSubSerie(QString());
+        n.setDataNota(QStringLiteral("10/07/2015"));
+        n.setDataEntrada(QStringLiteral("10/07/2015"));
+        n.setCancelada(QStringLiteral("0"));
+        n.setCFOP(1102);
+        n.setUFRemetDest(QStringLiteral("QX"));
+        n.setCNPJRemetDest(QStringLiteral("11222333000181"));
+        n.setVal_Tot_Nota(Moeda::deDouble(100));
+        QVERIFY(n.Incluir_Dados());
+        QVERIFY(n.Excluir_Nota());
+
+        f->TabDec->setCurrentIndex(6);
+        QTRY_COMPARE(teste::valor(QStringLiteral("SELECT ESTADO FROM PELK_DECLARACAO WHERE IE = %1 AND PERIODO = '%2' "
+                                                 "AND TIPO_DECLARACAO = '1'").arg(lista::Ie, PeriodoJulho)),
+                     QStringLiteral("1"));
+
+        declaracoes::ProgressoNulo progresso;
+        declaracoes::CadeiaVerificacoes().executar(
+            {QStringLiteral("1 - NORMAL"), QStringLiteral("07/2015"), QStringLiteral("1 - ORIGINAL")}, progresso);
+        // The chain stops at the first gate that refuses; the series-D gate runs on its own.
+        anexos::ValidarSerieDAnexo({lista::chave(PeriodoJulho, QStringLiteral("1")), Regime::Normal, 0}, progresso);
+
+        transmissao::PELK_Arquivo arquivo;
+        QVERIFY(arquivo.Gerar_Backup(amb->pasta(), lista::chave(PeriodoJulho, QStringLiteral("1")), Regime::Normal));
+
+        QString estado = QStringLiteral("0");
+        QVERIFY(ModPelk::GravarDeclaracao(lista::Ie, PeriodoJulho, QStringLiteral("2"), estado));
+        QVERIFY(declaracoes::Gerar_Substitutiva(lista::IeNumero, *pelk::Periodo::deChave(PeriodoJulho)));
+        QCOMPARE(declaracoes::Deletar_Declaracao(lista::chave(PeriodoJulho, QStringLiteral("2")), false),
+                 declaracoes::ResultadoExclusao::Excluida);
+        captura.parar();
+
+        QStringList lidos, vistos;
+        for (const QString &sql : std::as_const(captura.textos)) {
+            // Trigger programs are shown as comments; their statements are in the plan of their own.
+            if (sql.startsWith(QLatin1String("--")) || vistos.contains(sql))
+                continue;
+            vistos << sql;
+            const QStringList achados = leiturasInteiras(sql);
+            if (!achados.isEmpty())
+                lidos << achados.join(QStringLiteral(", ")) + QStringLiteral(" ← ") + sql;
+        }
+        QVERIFY(vistos.size() > 30);
+        for (const QString &l : std::as_const(lidos))
+            qWarning().noquote() << l;
+        QVERIFY2(lidos.isEmpty(), qPrintable(lidos.value(0)));
+    }
+};
+
+PELK_TESTE(TstPlanoConsultas)
+#include "tst_planoconsultas.moc"
