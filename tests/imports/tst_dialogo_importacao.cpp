@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <QPointer>
 #include <QtTest>
 
 using namespace pelk;
@@ -122,9 +123,14 @@ private slots:
     }
     void cleanup()
     {
+        // A window may own another top-level one (its dialog), which goes with it: only what is
+        // still there is deleted.
+        QList<QPointer<QWidget>> janelas;
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->objectName().startsWith(QLatin1String("dec00")))
-                delete w;
+                janelas.append(w);
+        for (const QPointer<QWidget> &w : janelas)
+            delete w.data();
         servicos::limpar();
         fixarHoje(QDate());
         pasta.reset();
