@@ -136,6 +136,14 @@ void colarComoDigitado(QLineEdit *caixa, const QString &texto, const AceitaCarac
         caixa->insert(aceitos);
 }
 
+AceitaCaractere aceitaComoTecla(FiltroCodigoTecla filtro)
+{
+    return [filtro = std::move(filtro)](QChar c, const QString &atual) {
+        const int codigo = c.unicode();
+        return c.isPrint() && codigo < 0x8000 && filtro(qint16(codigo), atual) != 0;
+    };
+}
+
 void digitarDoInicio(QLineEdit *caixaMascarada)
 {
     if (!caixaMascarada)

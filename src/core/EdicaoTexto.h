@@ -35,6 +35,10 @@ using AceitaCaractere = std::function<bool(QChar caractere, const QString &texto
 // Inserts `texto` at the cursor of `caixa` (in place of its selection) as if typed, through
 // `aceita`. The whole paste is one step of the box's undo.
 void colarComoDigitado(QLineEdit *caixa, const QString &texto, const AceitaCaractere &aceita);
+// A box's key filter (the code of a typed key and the box's text; 0 where the key is refused) as
+// the filter of a paste: only characters a key can type reach it, never a control code.
+using FiltroCodigoTecla = std::function<qint16(qint16 codigo, const QString &textoAtual)>;
+AceitaCaractere aceitaComoTecla(FiltroCodigoTecla filtro);
 
 // A masked box in which nothing has been typed starts the typing at its first place: a click
 // anywhere in it, and the program emptying it, put the cursor there (a click into a box that

@@ -49,9 +49,8 @@ void CaixaValor::keyPressEvent(QKeyEvent *evento)
     if (m_filtrar && !isReadOnly()) {
         // A paste is taken as typed, through the same filter; copying and cutting type nothing.
         if (evento->matches(QKeySequence::Paste)) {
-            colarComoDigitado(this, QGuiApplication::clipboard()->text(), [](QChar c, const QString &) {
-                return c.isPrint() && c.unicode() < 0x8000 && CampoValor(qint16(c.unicode())) != 0;
-            });
+            colarComoDigitado(this, QGuiApplication::clipboard()->text(),
+                              aceitaComoTecla([](qint16 codigo, const QString &) { return CampoValor(codigo); }));
             evento->accept();
             return;
         }

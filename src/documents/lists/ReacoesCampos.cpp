@@ -52,11 +52,7 @@ private:
         QString texto = QGuiApplication::clipboard()->text();
         if (m_preparo)
             texto = m_preparo(texto);
-        colarComoDigitado(m_caixa, texto, [this](QChar c, const QString &atual) {
-            // Only characters a key can type; Backspace and the other control codes are no text.
-            const int codigo = c.unicode();
-            return c.isPrint() && codigo < 0x8000 && m_filtro(qint16(codigo), atual) != 0;
-        });
+        colarComoDigitado(m_caixa, texto, aceitaComoTecla(m_filtro));
     }
 
     QLineEdit *m_caixa;
