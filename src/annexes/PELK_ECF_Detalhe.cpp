@@ -163,6 +163,10 @@ void PELK_ECF_Detalhe::ValidarECFDetalhe(double pIE, double pPeriodo, qint16 pTi
         const qint64 periodo = qint64(pPeriodo);
         QList<AchadoLog> achados;
         Recordset rs;
+        // Both queries bind the key three times: twice as the readings' text columns hold it,
+        // then as the annex view's numbers.
+        const QVariantList chaves{ie, QString::number(periodo), QString::number(pTipo), ie, QString::number(periodo),
+                                  QString::number(pTipo), ie, periodo, qint64(pTipo)};
 
         // Every Z reading against the annex documents of its cash register and day.
         anexos::registro::abrir(
@@ -175,9 +179,7 @@ void PELK_ECF_Detalhe::ValidarECFDetalhe(double pIE, double pPeriodo, qint16 pTi
                     "AS D ON (E.IE = D.IE AND Val(E.Periodo) = D.Periodo "
                     "AND Val(E.Tipo) = D.Tipo AND E.SerieECF = D.NFabricacao AND E.DataEmissao = D.DataEmissao) "
                     "ORDER BY E.SerieECF, E.DataEmissao"),
-            {ie, QString::number(periodo), QString::number(pTipo), ie, QString::number(periodo),
-             QString::number(pTipo), ie, periodo, qint64(pTipo)},
-            rs);
+            chaves, rs);
         for (; !rs.eof(); rs.moveNext()) {
             const QVariant anexo = rs[QStringLiteral("SomaDeValorLiquido")];
             const QString serie = r::textoOuVazio(rs[QStringLiteral("SerieECF")]);
@@ -201,9 +203,7 @@ void PELK_ECF_Detalhe::ValidarECFDetalhe(double pIE, double pPeriodo, qint16 pTi
                     "AND E.SerieECF = D.NFabricacao AND E.DataEmissao = D.DataEmissao) "
                     "WHERE D.IE = ? AND D.Periodo = ? AND D.Tipo = ? AND E.SomaDeValorContabil Is Null "
                     "ORDER BY D.NFabricacao, D.DataEmissao"),
-            {ie, QString::number(periodo), QString::number(pTipo), ie, QString::number(periodo),
-             QString::number(pTipo), ie, periodo, qint64(pTipo)},
-            rs);
+            chaves, rs);
         for (; !rs.eof(); rs.moveNext())
             achados << achadoECF(3, r::textoOuVazio(rs[QStringLiteral("NFabricacao")]),
                                  r::dataOuVazia(rs[QStringLiteral("DataEmissao")]));
