@@ -1367,11 +1367,14 @@ bool Dec0003::salvarAoFechar(Botoes botoes)
                Icone::Exclamacao, TituloAviso);
         return false;
     };
+    // The documents' declaration row first, once for all of them.
+    QString estado;
+    if (!documentos.isEmpty() && !ModPelk::GravarDeclaracao(chave(), estado))
+        return naoGravou();
     for (int ficha : documentos) {
         // The sheet is shown, so that a refusal points at its field.
         TabDec->setCurrentIndex(ficha);
-        QString estado;
-        if (!ModPelk::GravarDeclaracao(chave(), estado) || !chamar(gravacaoDaFicha(ficha)))
+        if (!chamar(gravacaoDaFicha(ficha)))
             return naoGravou();
     }
     // A stored document asks for the assessment again before the declaration may close.
