@@ -1,4 +1,5 @@
 #include "Anexos.h"
+#include "CaixaMensagem.h"
 #include "Dec0003.h"
 #include "Dec0004.h"
 #include "CopiaRestauracao.h"
@@ -32,6 +33,8 @@ int main(int argc, char *argv[])
     // Qt's own dialogs (print, page setup, file chooser) in Portuguese like the rest.
     pelk::carregarTraducoesQt();
     pelk::instalarMenuEdicao();
+    // The boxes the user answers and the busy pointer, for every layer that speaks to the user.
+    pelk::instalarCaixasMensagem();
 
     // Each subsystem offers the windows the others open.
     pelk::shell::registrar();

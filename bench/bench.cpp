@@ -13,6 +13,7 @@
 //
 // Every measure runs on a fresh database in a temporary data folder; nothing of the user's is read
 // or written.
+#include "CaixaMensagem.h"
 #include "ChaveDeclaracao.h"
 #include "Config.h"
 #include "ApuracaoCfop.h"
@@ -889,6 +890,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("PELK"));
     QApplication::setApplicationName(QStringLiteral("PELK-bench"));
+    pelk::instalarCaixasMensagem();
     SemCaixas semCaixas;
     instalarServicoMensagens(&semCaixas);
     const int linhas = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;

@@ -1,131 +1,26 @@
 #include "Mensagens.h"
 #include "Erro.h"
 
-#include <QApplication>
-#include <QCloseEvent>
-#include <QDialogButtonBox>
-#include <QFontMetrics>
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <QLayout>
-#include <QMessageBox>
-#include <QPushButton>
+#include <QtGlobal>
 #include <cstdlib>
 
 namespace pelk {
 
 namespace {
 
-// How wide a box must be for its title bar to show the whole title.
-int larguraTitulo(const QString &titulo)
-{
-    // Title bars draw their text in bold; beside it they hold the window's icon and its close
-    // button, each about two lines of text wide, and a margin at either end.
-    QFont fonte = QApplication::font();
-    fonte.setBold(true);
-    const QFontMetrics fm(fonte);
-    return fm.horizontalAdvance(titulo) + 6 * fm.height();
-}
-
-// The box the user answers. A question without a Cancelar button (Sim / Não, Anular / Repetir /
-// Ignorar) is answered only by one of its buttons: Escape and the window's close button do
-// nothing there, so that no answer is ever taken for one the user did not give. A box with
-// Cancelar takes Escape for Cancelar, a box with one button for that button.
-class CaixaMensagem : public QMessageBox {
-public:
-    CaixaMensagem(QWidget *pai, bool semEscape) : QMessageBox(pai), m_semEscape(semEscape) {}
-
-    // The box is at least as wide as its title bar needs for the whole title.
-    void larguraParaTitulo()
-    {
-        auto *botoes = findChild<QDialogButtonBox *>();
-        if (!botoes || !layout())
-            return;
-        const QMargins margens = layout()->contentsMargins();
-        botoes->setMinimumWidth(larguraTitulo(windowTitle()) - margens.left() - margens.right());
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent *evento) override
-    {
-        if (m_semEscape && evento->matches(QKeySequence::Cancel)) {
-            evento->accept();
-            return;
-        }
-        QMessageBox::keyPressEvent(evento);
-    }
-
-    void closeEvent(QCloseEvent *evento) override
-    {
-        if (m_semEscape) {
-            evento->ignore();
-            return;
-        }
-        QMessageBox::closeEvent(evento);
-    }
-
-private:
-    bool m_semEscape;
-};
-
-class ServicoPadrao : public ServicoMensagens {
+// Until the program installs the boxes of its windows (instalarCaixasMensagem), a box goes to the
+// log and gets the answer its Escape would give: no question is ever answered yes unseen.
+class ServicoSemJanelas : public ServicoMensagens {
 public:
     Resposta mostrar(const Mensagem &m) override
     {
-        const bool semEscape = m.botoes == Botoes::SimNao || m.botoes == Botoes::AbortarRepetirIgnorar;
-        CaixaMensagem caixa(QApplication::activeWindow(), semEscape);
-        caixa.setWindowTitle(m.titulo.isEmpty() ? tituloPadrao() : m.titulo);
-        caixa.setText(QString(m.texto).replace(QLatin1String("\r\n"), QLatin1String("\n"))
-                          .replace(QLatin1Char('\r'), QLatin1Char('\n')));
-        switch (m.icone) {
-        case Icone::Nenhum: caixa.setIcon(QMessageBox::NoIcon); break;
-        case Icone::Critico: caixa.setIcon(QMessageBox::Critical); break;
-        case Icone::Pergunta: caixa.setIcon(QMessageBox::Question); break;
-        case Icone::Exclamacao: caixa.setIcon(QMessageBox::Warning); break;
-        case Icone::Informacao: caixa.setIcon(QMessageBox::Information); break;
-        }
-        struct B { QMessageBox::StandardButton b; Resposta r; const char *texto; };
-        QList<B> botoes;
+        qWarning("%s: %s", qPrintable(m.titulo), qPrintable(m.texto));
         switch (m.botoes) {
-        case Botoes::Ok: botoes = {{QMessageBox::Ok, Resposta::Ok, "OK"}}; break;
-        case Botoes::OkCancelar:
-            botoes = {{QMessageBox::Ok, Resposta::Ok, "OK"}, {QMessageBox::Cancel, Resposta::Cancelar, "Cancelar"}};
-            break;
-        case Botoes::AbortarRepetirIgnorar:
-            botoes = {{QMessageBox::Abort, Resposta::Abortar, "Anular"}, {QMessageBox::Retry, Resposta::Repetir, "Repetir"},
-                      {QMessageBox::Ignore, Resposta::Ignorar, "Ignorar"}};
-            break;
-        case Botoes::SimNaoCancelar:
-            botoes = {{QMessageBox::Yes, Resposta::Sim, "Sim"}, {QMessageBox::No, Resposta::Nao, "Não"},
-                      {QMessageBox::Cancel, Resposta::Cancelar, "Cancelar"}};
-            break;
-        case Botoes::SimNao:
-            botoes = {{QMessageBox::Yes, Resposta::Sim, "Sim"}, {QMessageBox::No, Resposta::Nao, "Não"}};
-            break;
-        case Botoes::RepetirCancelar:
-            botoes = {{QMessageBox::Retry, Resposta::Repetir, "Repetir"}, {QMessageBox::Cancel, Resposta::Cancelar, "Cancelar"}};
-            break;
+        case Botoes::Ok: return Resposta::Ok;
+        case Botoes::SimNao: return Resposta::Nao;
+        case Botoes::AbortarRepetirIgnorar: return Resposta::Abortar;
+        default: return Resposta::Cancelar;
         }
-        QMessageBox::StandardButtons todos;
-        for (const B &b : botoes)
-            todos |= b.b;
-        caixa.setStandardButtons(todos);
-        for (const B &b : botoes)
-            caixa.button(b.b)->setText(QString::fromUtf8(b.texto));
-        caixa.setDefaultButton(botoes.first().b);
-        caixa.larguraParaTitulo();
-        // A box over a busy pointer must still be usable.
-        const bool ocupado = QGuiApplication::overrideCursor() != nullptr;
-        if (ocupado)
-            QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-        const int escolhido = caixa.exec();
-        if (ocupado)
-            QGuiApplication::restoreOverrideCursor();
-        for (const B &b : botoes)
-            if (escolhido == b.b)
-                return b.r;
-        // Escape or the window's close button on a box that takes them (see CaixaMensagem).
-        return m.botoes == Botoes::Ok ? Resposta::Ok : Resposta::Cancelar;
     }
 
     [[noreturn]] void encerrar(int codigo) override
@@ -134,21 +29,37 @@ public:
     }
 };
 
-ServicoPadrao &padrao()
+ServicoMensagens &semJanelas()
 {
-    static ServicoPadrao s;
+    static ServicoSemJanelas s;
     return s;
 }
 
+ServicoMensagens *g_padrao = nullptr;
 ServicoMensagens *g_servico = nullptr;
+void (*g_cursorEspera)() = nullptr;
+void (*g_cursorPadrao)() = nullptr;
 
 }  // namespace
 
 QString tituloPadrao() { return QStringLiteral("Declaração Eletrônica PELK"); }
 
-ServicoMensagens &servicoMensagens() { return g_servico ? *g_servico : padrao(); }
+ServicoMensagens &servicoMensagens()
+{
+    if (g_servico)
+        return *g_servico;
+    return g_padrao ? *g_padrao : semJanelas();
+}
 
 void instalarServicoMensagens(ServicoMensagens *servico) { g_servico = servico; }
+
+void definirServicoPadrao(ServicoMensagens *servico) { g_padrao = servico; }
+
+void definirCursores(void (*espera)(), void (*padrao)())
+{
+    g_cursorEspera = espera;
+    g_cursorPadrao = padrao;
+}
 
 Resposta MsgBox(const QString &texto, Botoes botoes, Icone icone, const QString &titulo)
 {
@@ -168,16 +79,14 @@ void EncerrarPrograma(int codigo)
 
 void cursorEspera()
 {
-    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (g_cursorEspera)
+        g_cursorEspera();
 }
 
 void cursorPadrao()
 {
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return;
-    while (QGuiApplication::overrideCursor())
-        QGuiApplication::restoreOverrideCursor();
+    if (g_cursorPadrao)
+        g_cursorPadrao();
 }
 
 GravadorMensagens::GravadorMensagens() { instalarServicoMensagens(this); }

@@ -1,6 +1,7 @@
 #pragma once
-// The one way the program speaks to the user in a box. Production shows QMessageBox;
-// tests install a recorder that keeps what was shown and answers questions.
+// The one way the program speaks to the user in a box. The program shows its boxes through the
+// service of the widgets library (instalarCaixasMensagem, at start); tests install a recorder that
+// keeps what was shown and answers questions. Nothing here needs a window.
 #include <QString>
 #include <QList>
 
@@ -31,14 +32,19 @@ QString tituloPadrao();
 ServicoMensagens &servicoMensagens();
 // Replaces the service (nullptr restores the default one). The caller keeps ownership.
 void instalarServicoMensagens(ServicoMensagens *servico);
+// The default service: the boxes the user answers, set once at start. Without one a box is only
+// logged and answered as its Escape would answer it (Ok, Não, Cancelar; Anular where there is none).
+void definirServicoPadrao(ServicoMensagens *servico);
 
 Resposta MsgBox(const QString &texto, Botoes botoes = Botoes::Ok, Icone icone = Icone::Nenhum,
                 const QString &titulo = QString());
 [[noreturn]] void EncerrarPrograma(int codigo = 0);
 
-// Mouse pointer: the hourglass of long operations and the default pointer.
+// Mouse pointer: the hourglass of long operations and the default pointer. Whoever shows the
+// windows draws them (definirCursores, at start); without that they do nothing.
 void cursorEspera();
 void cursorPadrao();
+void definirCursores(void (*espera)(), void (*padrao)());
 
 // A service for tests: records every box and answers from a queue (Ok/Sim when empty).
 class GravadorMensagens : public ServicoMensagens {

@@ -1,7 +1,8 @@
 #pragma once
 // The shared module: the one database connection and the column/value buffer from which
 // generated INSERT and UPDATE statements are built, the start-up schema upkeep, the
-// declaration header rows, and the text, check-digit and list helpers every form uses.
+// declaration header rows, and the text and check-digit helpers every form uses (the list
+// helpers are with the list, ListView.h).
 #include "Recordset.h"
 
 #include <QSqlDatabase>
@@ -12,7 +13,7 @@
 
 class QSqlQuery;
 
-namespace pelk { class ListView; struct ChaveDeclaracao; }
+namespace pelk { struct ChaveDeclaracao; }
 
 namespace ModPelk {
 
@@ -173,11 +174,5 @@ int GenDV(const QString &digitos, int pesoMaximo);
 bool Calcula_Mod_11(const QString &digitos, double posicao, double multiplicadorMaximo);
 bool Verifica_CGC_CPF(const QString &texto);
 QString Mascara_Tudo(const QString &texto);
-
-// ---- list-view helpers ----------------------------------------------------------------------
-
-void Monta_List_View(pelk::ListView *lista, qint16 naoUsado, const QString &cabecalhos,
-                     const QString &naoUsado2, const QString &cabecalhosOcultos);
-void Preenche_List_View(pelk::ListView *lista, const QString &valores, qint16 icone);
 
 }  // namespace ModPelk

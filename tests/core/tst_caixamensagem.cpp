@@ -1,7 +1,8 @@
 // The real message box as the user meets it: which answer Escape and the window's close button
 // give (none, in a question the user must answer with a button), and that a box is wide enough
-// to show its whole title.
+// to show its whole title; and what becomes of a box before the program has installed its boxes.
 #include "ProgramaTestes.h"
+#include "CaixaMensagem.h"
 #include "Mensagens.h"
 #include "PelkTeste.h"
 
@@ -131,6 +132,40 @@ private slots:
             QTest::keyClick(caixa, Qt::Key_Return);
         });
         QVERIFY2(largura >= necessaria, qPrintable(QStringLiteral("%1 < %2").arg(largura).arg(necessaria)));
+    }
+
+    // Before the program installs its boxes (a program without windows, or a start that forgot
+    // them) a box shows nothing: its title and text go to the log and it takes the answer its
+    // Escape gives, so no question is ever answered yes unseen. Installing the boxes again
+    // brings the real box back as the default.
+    void semCaixasDoPrograma_data()
+    {
+        QTest::addColumn<Botoes>("botoes");
+        QTest::addColumn<Resposta>("resposta");
+        QTest::addColumn<Resposta>("padrao");   // the real box's default button, once installed
+        QTest::newRow("ok") << Botoes::Ok << Resposta::Ok << Resposta::Ok;
+        QTest::newRow("sim/não") << Botoes::SimNao << Resposta::Nao << Resposta::Sim;
+        QTest::newRow("sim/não/cancelar") << Botoes::SimNaoCancelar << Resposta::Cancelar << Resposta::Sim;
+        QTest::newRow("ok/cancelar") << Botoes::OkCancelar << Resposta::Cancelar << Resposta::Ok;
+        QTest::newRow("repetir/cancelar") << Botoes::RepetirCancelar << Resposta::Cancelar << Resposta::Repetir;
+        QTest::newRow("anular/repetir/ignorar") << Botoes::AbortarRepetirIgnorar << Resposta::Abortar << Resposta::Abortar;
+    }
+    void semCaixasDoPrograma()
+    {
+        QFETCH(Botoes, botoes);
+        QFETCH(Resposta, resposta);
+        QFETCH(Resposta, padrao);
+
+        definirServicoPadrao(nullptr);
+        QTest::ignoreMessage(QtWarningMsg, "Aviso do Sistema: Excluir a declaração?");
+        const Resposta semCaixas = MsgBox(QStringLiteral("Excluir a declaração?"), botoes, Icone::Pergunta,
+                                          QStringLiteral("Aviso do Sistema"));
+        instalarCaixasMensagem();
+        QCOMPARE(semCaixas, resposta);
+
+        const Resposta r = mostrarEAgir(QStringLiteral("Excluir a declaração?"), botoes, QStringLiteral("Aviso do Sistema"),
+                                        [](QMessageBox *caixa) { caixa->defaultButton()->click(); });
+        QCOMPARE(r, padrao);
     }
 };
 

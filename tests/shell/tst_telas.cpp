@@ -282,6 +282,7 @@ static int executarTelas(int argc, char *argv[])
     tela.flush();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + tela.fileName().toLocal8Bit());
     QApplication app(argc, argv);
+    pelk::instalarCaixasMensagem();
     pelk::carregarTraducoesQt();
     TstTelas teste;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -4,6 +4,7 @@
 // data folder, while the folder compiles and links one program instead of one per source.
 #pragma once
 
+#include "CaixaMensagem.h"
 #include "EdicaoTexto.h"
 #include "Traducoes.h"
 
@@ -32,6 +33,7 @@ int executarPrograma(int argc, char **argv);
         app.setAttribute(Qt::AA_Use96Dpi, true);                                       \
         pelk::carregarTraducoesQt(); /* Qt's own texts as the program shows them */    \
         pelk::instalarMenuEdicao();  /* and the text boxes with the program's edit menu */ \
+        pelk::instalarCaixasMensagem(); /* the boxes and the pointer, as the program has them */ \
         Classe tc;                                                                     \
         QTEST_SET_MAIN_SOURCE_PATH                                                     \
         return QTest::qExec(&tc, argc, argv);                                          \

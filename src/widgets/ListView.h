@@ -208,3 +208,12 @@ private:
 };
 
 }  // namespace pelk
+
+// The shared module's helpers with which every form lays out and fills its report-style lists.
+namespace ModPelk {
+
+void Monta_List_View(pelk::ListView *lista, qint16 naoUsado, const QString &cabecalhos,
+                     const QString &naoUsado2, const QString &cabecalhosOcultos);
+void Preenche_List_View(pelk::ListView *lista, const QString &valores, qint16 icone);
+
+}  // namespace ModPelk
