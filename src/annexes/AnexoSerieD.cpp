@@ -1,4 +1,5 @@
 #include "AnexoSerieD.h"
+#include "ConsultasAnexos.h"
 #include "Dialeto.h"
 #include "Erro.h"
 #include "LimiteDigitacao.h"
@@ -22,7 +23,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -117,8 +117,8 @@ public:
     // An amount box read for saving; raises the procedure's error for a text that is no amount.
     std::optional<Moeda> valorDaCaixa(int indice);
     int indiceCaixa(QObject *o) const;
-    // Annex rows of the declaration under an extra condition (the range's), as stored now.
-    int contarNotas(const QString &condicao, const QVariantList &extra);
+    // Annex rows of the declaration, or of one range of it, as stored now (-1: the count failed).
+    int contarNotas(const std::optional<FaixaSerieD> &faixa);
 
     ChaveDeclaracao m_chave;
     QString strIE() const { return m_chave.ieTexto(); }
@@ -354,25 +354,17 @@ void AnexoSerieD::Impl::montarColunas()
 void AnexoSerieD::Impl::Carrega_List_SerieD()
 {
     try {
-        QList<QStringList> linhas;
-        const bool ok = ModPelk::PercorreTabela(
-            QStringLiteral("SELECT DATAEMISSAO, MODELO, SERIE, SUB_SERIE, NUMINICIO, NUMFIM, VAL_CONTABIL"
-                           " FROM PELK_SERIED WHERE IE = ? AND PERIODO = ? AND TIPO_DECLARACAO = ?"
-                           " AND Cancelada = '0' ORDER BY DATAEMISSAO, NUMINICIO"),
-            m_chave.parametros(), [&linhas](const QSqlQuery &q) {
-                linhas << QStringList{dialeto::dataExibida(q.value(0).toString()), q.value(1).toString(),
-                                      q.value(2).toString(), q.value(3).toString(), q.value(4).toString(),
-                                      q.value(5).toString(), Moeda::deVariant(q.value(6)).padrao()};
-            });
+        const auto faixas = faixasSerieD(m_chave);
         LtvTaloes->clear();
         ltvTalaoDetalhe->clear();
-        if (!ok)
+        if (!faixas)
             return;
         ListView::Lote lote(LtvTaloes);
-        for (const QStringList &l : linhas) {
-            const int r = LtvTaloes->addRow(l.at(0));
-            for (int c = 1; c < l.size(); ++c)
-                LtvTaloes->setText(r, c, l.at(c));
+        for (const FaixaSerieDGuardada &f : *faixas) {
+            const int r = LtvTaloes->addRow(dialeto::dataExibida(f.dataEmissao));
+            const QString colunas[] = {f.modelo, f.serie, f.subSerie, f.numInicio, f.numFim, f.valorContabil.padrao()};
+            for (int c = 1; c <= 6; ++c)
+                LtvTaloes->setText(r, c, colunas[c - 1]);
         }
     }
     PELK_TRAP("Dec0015", "Carrega_List_SerieD")
@@ -452,41 +444,29 @@ void AnexoSerieD::Impl::CarregaTalaoDetalhes(const QString &modelo, const QStrin
     cursorEspera();
     try {
         zerarResumo();
-        QVariantList p = m_chave.parametrosAnexo();
-        p << modelo << serie << subSerie << data << inicio << fim;
         TotaisTalao soma;
         int quantas = 0;
         {
             ListView::Lote lote(ltvTalaoDetalhe);
-            const bool ok = ModPelk::PercorreTabela(
-                QStringLiteral("SELECT NumeroNF, Val_Contabil, Val_Base_Calculo, Val_ICMSRetido, CPFCNPJ,"
-                               " Val_Isentas, Val_Outras FROM PELK_SerieD_Detalhe"
-                               " WHERE IE = ? AND Periodo = ? AND Tipo = ? AND Modelo = ? AND Serie = ?"
-                               " AND Sub_Serie = ? AND DataEmissao = CDate(?) AND NumeroNF BETWEEN ? AND ?"
-                               " ORDER BY NumeroNF"),
-                p, [&](const QSqlQuery &q) {
-                    const Moeda contabil = Moeda::deVariant(q.value(1));
-                    const Moeda base = Moeda::deVariant(q.value(2));
-                    const Moeda icms = Moeda::deVariant(q.value(3));
-                    const int r = ltvTalaoDetalhe->addRow(textoNumero(q.value(0).toDouble()));
-                    ltvTalaoDetalhe->setText(r, 1, contabil.padrao());
-                    ltvTalaoDetalhe->setText(r, 2, base.padrao());
-                    ltvTalaoDetalhe->setText(r, 3, icms.padrao());
-                    ltvTalaoDetalhe->setText(r, 4, textoNumero(q.value(4).toDouble()));
-                    ltvTalaoDetalhe->setText(r, 5, Moeda::deVariant(q.value(5)).padrao());
-                    ltvTalaoDetalhe->setText(r, 6, Moeda::deVariant(q.value(6)).padrao());
-                    soma.contabil += contabil;
-                    soma.base += base;
-                    soma.icms += icms;
+            const auto notas = notasSerieD(m_chave, {modelo, serie, subSerie, data, inicio, fim});
+            if (notas) {
+                for (const NotaSerieD &n : *notas) {
+                    const int r = ltvTalaoDetalhe->addRow(textoNumero(n.numeroNF));
+                    ltvTalaoDetalhe->setText(r, 1, n.contabil.padrao());
+                    ltvTalaoDetalhe->setText(r, 2, n.base.padrao());
+                    ltvTalaoDetalhe->setText(r, 3, n.icmsRetido.padrao());
+                    ltvTalaoDetalhe->setText(r, 4, textoNumero(n.cpfCnpj));
+                    ltvTalaoDetalhe->setText(r, 5, n.isentas.padrao());
+                    ltvTalaoDetalhe->setText(r, 6, n.outras.padrao());
+                    soma.contabil += n.contabil;
+                    soma.base += n.base;
+                    soma.icms += n.icmsRetido;
                     ++quantas;
-                });
-            if (ok) {
+                }
                 m_totaisRegistrados = soma;
                 m_notasCarregadas = true;
             } else {
                 ltvTalaoDetalhe->clear();
-                quantas = 0;
-                soma = {};
             }
         }
         txtTalaoDetalheTT[0]->setText(soma.contabil.padrao());
@@ -692,14 +672,9 @@ bool AnexoSerieD::Impl::ValidarTalaoDetalheValor(const TotaisTalao &armazenada, 
 
 // ---- deleting ---------------------------------------------------------------------------------
 
-int AnexoSerieD::Impl::contarNotas(const QString &condicao, const QVariantList &extra)
+int AnexoSerieD::Impl::contarNotas(const std::optional<FaixaSerieD> &faixa)
 {
-    int n = -1;
-    const bool ok = ModPelk::PercorreTabela(
-        QStringLiteral("SELECT COUNT(*) FROM PELK_SerieD_Detalhe WHERE IE = ? AND Periodo = ? AND Tipo = ?")
-            + condicao,
-        m_chave.parametrosAnexo() + extra, [&n](const QSqlQuery &q) { n = q.value(0).toInt(); });
-    return ok ? n : -1;
+    return contarNotasSerieD(m_chave, faixa).value_or(-1);
 }
 
 void AnexoSerieD::Impl::cmdExcluir_Click()
@@ -746,9 +721,9 @@ void AnexoSerieD::Impl::cmdExcluirAnexoSerieD_Click()
                        Botoes::SimNao, Icone::Pergunta, Aviso)
                 != Resposta::Sim)
                 return;
-            const int antes = contarNotas(QString(), {});
+            const int antes = contarNotas(std::nullopt);
             excluiu = antes > 0 && nota.Excluir_Nota_Todas(strIE(), strPeriodo(), strTipo())
-                      && contarNotas(QString(), {}) == 0;
+                      && contarNotas(std::nullopt) == 0;
             if (excluiu)
                 MsgBox(QStringLiteral("Anexos Saída Talão excluídos com Sucesso"), Botoes::Ok, Icone::Exclamacao, Aviso);
             else
@@ -765,20 +740,18 @@ void AnexoSerieD::Impl::cmdExcluirAnexoSerieD_Click()
                        Botoes::SimNao, Icone::Pergunta, Aviso)
                 != Resposta::Sim)
                 return;
-            const QString condicao = QStringLiteral(" AND Modelo = ? AND Serie = ? AND Sub_Serie = ?"
-                                                    " AND DataEmissao = CDate(?) AND NumeroNF BETWEEN ? AND ?");
-            const QVariantList faixa{Txt3Modelo->text(),
-                                     Txt3Serie->text(),
-                                     Txt3SubSerie->text(),
-                                     m_txtDataEmissao->text(),
-                                     numeroInicial(Txt3Inicio->text()),
-                                     numeroInicial(Txt3Final->text())};
-            const int antes = contarNotas(condicao, faixa);
+            const FaixaSerieD faixa{Txt3Modelo->text(),
+                                    Txt3Serie->text(),
+                                    Txt3SubSerie->text(),
+                                    m_txtDataEmissao->text(),
+                                    numeroInicial(Txt3Inicio->text()),
+                                    numeroInicial(Txt3Final->text())};
+            const int antes = contarNotas(faixa);
             excluiu = antes > 0
                       && nota.Excluir_Nota(strIE(), strPeriodo(), strTipo(), Txt3Modelo->text(), Txt3Serie->text(),
                                            Txt3SubSerie->text(), m_txtDataEmissao->text(), Txt3Inicio->text(),
                                            Txt3Final->text())
-                      && contarNotas(condicao, faixa) == 0;
+                      && contarNotas(faixa) == 0;
             if (excluiu)
                 MsgBox(QStringLiteral("Anexo Saída Talão excluído com Sucesso"), Botoes::Ok, Icone::Exclamacao, Aviso);
             else

@@ -1,6 +1,7 @@
 #include "Dec0015.h"
 
 #include "AnexoSerieD.h"
+#include "ConsultasAnexos.h"
 #include "ImportacoesAnexos.h"
 #include "PELK_ECF_Detalhe.h"
 #include "PELK_ECF_Detalhe_R05.h"
@@ -35,12 +36,20 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
-#include <QSqlQuery>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 using namespace pelk;
+using anexos::CupomEcf;
+using anexos::DocumentoLog;
+using anexos::FiltroCuponsEcf;
+using anexos::ItemCupomEcf;
+using anexos::LinhaLog;
+using anexos::contarLinhasAnexoEcf;
+using anexos::cuponsEcf;
+using anexos::itensCupomEcf;
+using anexos::linhasLog;
 
 namespace {
 
@@ -633,7 +642,7 @@ void Dec0015::validar(bool ecf)
 void Dec0015::CarregaZLogs()
 {
     try {
-        carregarLog(1, ltvValidacaoLog, txtECFMensagem, lblECFErros, sstAnexoECF);
+        carregarLog(DocumentoLog::ECF, ltvValidacaoLog, txtECFMensagem, lblECFErros, sstAnexoECF);
     }
     PELK_TRAP("Dec0015", "CarregaZLogs")
 }
@@ -641,12 +650,12 @@ void Dec0015::CarregaZLogs()
 void Dec0015::CarregaZLogsSerieD()
 {
     try {
-        carregarLog(2, ltvValidacaoLogSerieD, txtSerieDMensagem, lblSerieDErros, sstAnexoSerieD);
+        carregarLog(DocumentoLog::SerieD, ltvValidacaoLogSerieD, txtSerieDMensagem, lblSerieDErros, sstAnexoSerieD);
     }
     PELK_TRAP("Dec0015", "CarregaZLogsSerieD")
 }
 
-void Dec0015::carregarLog(int tipoDocumento, ListView *lista, QPlainTextEdit *mensagem, QLabel *contagem,
+void Dec0015::carregarLog(DocumentoLog documento, ListView *lista, QPlainTextEdit *mensagem, QLabel *contagem,
                           QTabWidget *abas)
 {
     cursorEspera();
@@ -662,17 +671,12 @@ void Dec0015::carregarLog(int tipoDocumento, ListView *lista, QPlainTextEdit *me
         abas->setCurrentIndex(comLinhas ? 1 : 0);
     });
 
-    Recordset rs;
-    QVariantList p = m_chave.parametrosAnexo();
-    p << tipoDocumento;
-    if (!ModPelk::AbreTabela(QStringLiteral("SELECT Sequencia, TipoMensagem, Mensagem FROM PELK_ZLogs "
-                                            "WHERE IE = ? AND Periodo = ? AND Tipo = ? AND TipoDocumento = ? "
-                                            "ORDER BY Sequencia"),
-                             rs, p))
+    const auto linhas = linhasLog(m_chave, documento);
+    if (!linhas)
         return;
     ListView::Lote lote(lista);
-    for (; !rs.eof(); rs.moveNext()) {
-        const QVariant valores[3] = {rs.valor(0), rs.valor(1), rs.texto(2)};
+    for (const LinhaLog &l : *linhas) {
+        const QVariant valores[3] = {l.sequencia, l.tipoMensagem, l.mensagem};
         lista->addValues(valores, 3);
     }
 }
@@ -725,50 +729,36 @@ void Dec0015::CarregaECFDetalhe()
         cursorEspera();
         auto padrao = qScopeGuard([] { cursorPadrao(); });
 
-        QString sql = QStringLiteral("SELECT NFabricacao, CCFDocumento, COODocumento, DataEmissao, ValorBruto, "
-                                     "ValorLiquido, ValorICMS, ValorDesconto, ValorAcrescimo, CPFCNPJ "
-                                     "FROM PELK_ECF_Detalhe WHERE IE = ? AND Periodo = ? AND Tipo = ?");
-        QVariantList p = m_chave.parametrosAnexo();
+        FiltroCuponsEcf filtro;
         const QString serie = txtECFDetalhePesq[PesqSerie]->text();
-        if (!ModPelk::Trim(serie).isEmpty()) {
-            sql += QStringLiteral(" AND NFabricacao = ?");
-            p << serie;
-        }
+        if (!ModPelk::Trim(serie).isEmpty())
+            filtro.serie = serie;
         const QString cpfCnpj = txtECFDetalhePesq[PesqCpfCnpj]->text();
-        if (!ModPelk::Trim(cpfCnpj).isEmpty()) {
-            sql += QStringLiteral(" AND CPFCNPJ = ?");
-            p << apenasDigitos(cpfCnpj).toDouble();
-        }
+        if (!ModPelk::Trim(cpfCnpj).isEmpty())
+            filtro.cpfCnpj = apenasDigitos(cpfCnpj).toDouble();
         // Typed day first; compared with the stored date as YYYYMMDD, so a date typed only in
         // part matches no day.
         const QString data = apenasDigitos(MskDataEmissaoPesq->text());
-        if (!data.isEmpty()) {
-            sql += QStringLiteral(" AND strftime('%Y%m%d', DataEmissao) = ?");
-            p << data.mid(4, 4) + data.mid(2, 2) + data.mid(0, 2);
-        }
+        if (!data.isEmpty())
+            filtro.dataAaaammdd = data.mid(4, 4) + data.mid(2, 2) + data.mid(0, 2);
         const QString coo = txtECFDetalhePesq[PesqCoo]->text();
-        if (!ModPelk::Trim(coo).isEmpty()) {
-            sql += QStringLiteral(" AND COODocumento = ?");
-            p << apenasDigitos(coo).toDouble();
-        }
-        sql += QStringLiteral(" ORDER BY NFabricacao, DataEmissao, CCFDocumento");
+        if (!ModPelk::Trim(coo).isEmpty())
+            filtro.coo = apenasDigitos(coo).toDouble();
 
-        Recordset rs;
-        const bool aberta = ModPelk::AbreTabela(sql, rs, p);
+        const auto cupons = cuponsEcf(m_chave, filtro);
         ltvECFDetalhe->clear();
         lblTotalRegistros->setText(QStringLiteral("0"));
         lblSomaRegistros->setText(QStringLiteral("0,00"));
         qint64 quantidade = 0;
         Moeda soma;
-        if (aberta) {
+        if (cupons) {
             ListView::Lote lote(ltvECFDetalhe);
-            for (; !rs.eof(); rs.moveNext()) {
+            for (const CupomEcf &c : *cupons) {
                 ++quantidade;
-                soma += Moeda::deVariant(rs.valor(ColLiquido));
-                QVariant valores[ColunasDocumento];
-                for (int c = 0; c < ColunasDocumento; ++c)
-                    valores[c] = rs.valor(c);
-                valores[ColCpfCnpj] = cpfCnpjExibido(valores[ColCpfCnpj]);
+                soma += Moeda::deVariant(c.valorLiquido);
+                const QVariant valores[ColunasDocumento] = {
+                    c.nFabricacao, c.ccf,           c.coo,           c.dataEmissao,    c.valorBruto,
+                    c.valorLiquido, c.valorIcms, c.valorDesconto, c.valorAcrescimo, cpfCnpjExibido(c.cpfCnpj)};
                 ltvECFDetalhe->addValues(valores, ColunasDocumento);
             }
         }
@@ -809,24 +799,17 @@ void Dec0015::CarregaECFTotalizador(const QString &serie, const QString &ccf, co
     try {
         cursorEspera();
         auto padrao = qScopeGuard([] { cursorPadrao(); });
-        QVariantList p = m_chave.parametrosAnexo();
-        p << serie << ModPelk::Val(ccf) << ModPelk::Val(coo);
-        Recordset rs;
-        const bool aberta = ModPelk::AbreTabela(
-            QStringLiteral("SELECT Item, ValorLiquido, ValorICMS, Totalizador, Quantidade FROM PELK_ECF_Detalhe_R05 "
-                           "WHERE IE = ? AND Periodo = ? AND Tipo = ? AND NFabricacao = ? AND CCFDocumento = ? "
-                           "AND COODocumento = ? ORDER BY Item"),
-            rs, p);
+        const auto itens = itensCupomEcf(m_chave, serie, ModPelk::Val(ccf), ModPelk::Val(coo));
         ltvECFTotalizador->clear();
         qint64 quantidade = 0;
         Moeda soma;
-        if (aberta) {
+        if (itens) {
             ListView::Lote lote(ltvECFTotalizador);
-            for (; !rs.eof(); rs.moveNext()) {
+            for (const ItemCupomEcf &i : *itens) {
                 ++quantidade;
-                soma += Moeda::deVariant(rs.valor(1));
-                const QVariant valores[5] = {rs.valor(0), rs.valor(1), rs.valor(2), rs.texto(3),
-                                             numeroSimples(rs.valor(4))};
+                soma += Moeda::deVariant(i.valorLiquido);
+                const QVariant valores[5] = {i.item, i.valorLiquido, i.valorIcms, i.totalizador,
+                                             numeroSimples(i.quantidade)};
                 ltvECFTotalizador->addValues(valores, 5);
             }
         }
@@ -849,18 +832,7 @@ void Dec0015::optECFExclusao_Click(int /*indice*/)
 
 qint64 Dec0015::linhasAnexoECF() const
 {
-    const QVariantList p = m_chave.parametrosAnexo();
-    qint64 total = 0;
-    for (const QString &tabela : {QStringLiteral("PELK_ECF_Detalhe"), QStringLiteral("PELK_ECF_Detalhe_R05")}) {
-        Recordset rs;
-        if (!ModPelk::AbreTabela(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IE = ? AND Periodo = ? AND Tipo = ?")
-                                     .arg(tabela),
-                                 rs, p)
-            || rs.eof())
-            return -1;
-        total += rs.valor(0).toLongLong();
-    }
-    return total;
+    return contarLinhasAnexoEcf(m_chave).value_or(-1);
 }
 
 void Dec0015::cmdExcluirAnexoECF_Click()

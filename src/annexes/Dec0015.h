@@ -8,6 +8,7 @@
 // Controls that the forms know as arrays carry their index in their name: txtECFDetalhePesq(0),
 // txtECFDetalhe(4), optECFExclusao(1) …
 #include "ChaveDeclaracao.h"
+#include "LogValidacao.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -112,7 +113,7 @@ private:
     QWidget *montarPaginaECF();
     QWidget *montarPaginaLog(pelk::ListView *&lista, QPlainTextEdit *&mensagem, QLabel *&contagem,
                              const char *nomeLista, const char *nomeMensagem, const char *nomeContagem);
-    void carregarLog(int tipoDocumento, pelk::ListView *lista, QPlainTextEdit *mensagem, QLabel *contagem,
+    void carregarLog(pelk::anexos::DocumentoLog documento, pelk::ListView *lista, QPlainTextEdit *mensagem, QLabel *contagem,
                      QTabWidget *abas);
     void validar(bool ecf);
     void fechar();

@@ -1,11 +1,9 @@
 #include "PortoesAnexos.h"
+#include "ConsultasAnexos.h"
 #include "PELK_ECF_Detalhe.h"
 #include "PELK_SerieD_Detalhe.h"
 
 #include "Erro.h"
-#include "ModPelk.h"
-
-#include <QSqlQuery>
 
 namespace pelk::anexos {
 
@@ -49,18 +47,12 @@ bool soDivergencias(const DeclaracaoExaminada &d)
 
 qint64 contarAchados(DocumentoAnexo documento, const DeclaracaoExaminada &d)
 {
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM PELK_ZLogs WHERE IE = ? AND Periodo = ? AND Tipo = ?"
-                                 " AND TipoDocumento = ?");
-    if (soDivergencias(d))
-        sql += QStringLiteral(" AND TipoMensagem IN (2, 3)");
-    QVariantList parametros = d.chave.parametrosAnexo();
-    parametros << int(documento);
-    QSqlQuery q(ModPelk::cnnBanco.db());
     QString erro;
-    if (!ModPelk::AbreCursor(q, sql, parametros, &erro) || !q.next())
+    const auto quantidade = contarLog(d.chave, DocumentoLog(int(documento)), soDivergencias(d), &erro);
+    if (!quantidade)
         PELK_RAISE(ErroComponente, QStringLiteral("PELK.Dec0004.") + QLatin1String(textos(documento).procedimento),
                    erro.isEmpty() ? QStringLiteral("Contagem do registro de mensagens dos anexos falhou") : erro);
-    return q.value(0).toLongLong();
+    return *quantidade;
 }
 
 }  // namespace

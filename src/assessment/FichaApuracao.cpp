@@ -8,8 +8,10 @@
 #include "ExtensoesDec0003.h"
 #include "LimiteDigitacao.h"
 #include "MedidasFormulario.h"
+#include "FichaOutrosCreditos.h"
 #include "OutrosCreditos.h"
 #include "ProcedimentosFichaApuracao.h"
+#include "RegistroExecucaoApuracao.h"
 #include "RegrasFichaApuracao.h"
 
 #include <QEvent>

@@ -17,6 +17,7 @@
 #include "LinhasRecolhimento.h"
 #include "Mensagens.h"
 #include "ModPelk.h"
+#include "FichaOutrosCreditos.h"
 #include "OutrosCreditos.h"
 #include "PassosDec0003.h"
 #include "ValoresFormulario.h"

@@ -4,6 +4,7 @@
 // nothing but enable sheets 7 and 8 and set the form's assessment key).
 #include "../declaration_form/ApoioFormulario.h"
 #include "IncentivoECreditos.h"
+#include "FichaOutrosCreditos.h"
 #include "OutrosCreditos.h"
 #include "JanelaPrincipal.h"
 

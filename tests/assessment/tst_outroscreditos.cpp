@@ -3,6 +3,7 @@
 #include "ProgramaTestes.h"
 #include "ApoioFichas.h"
 #include "FixturaApuracao.h"
+#include "FichaOutrosCreditos.h"
 #include "OutrosCreditos.h"
 
 #include <QLineEdit>

@@ -2,10 +2,10 @@
 // The assessment run of one declaration, free of widgets: the sheet's amounts in, every item the
 // run leaves out, with the payment lines it fills and the message the form must still show.
 //
-// The declaration form calls it through the typed seam it registers (ExtensoesDec0003.h,
-// registrarExecucaoApuracao); the prints, the file writer and the imports call it directly,
-// with the input built from what is stored (entradaGuardada) and the result stored without a
-// form (gravarApuracao, or apurarEGravar for the three steps at once).
+// The declaration form calls it through the typed seam the assessment sheet registers
+// (ExtensoesDec0003.h, RegistroExecucaoApuracao.h); the prints, the file writer and the imports
+// call it directly, with the input built from what is stored (entradaGuardada) and the result
+// stored without a form (gravarApuracao, or apurarEGravar for the three steps at once).
 //
 // A full run, in its order: item 011 at zero when the incentive sheet is not shown; the clearing
 // of the layout for the regime and period; the regime's accumulations from the stored documents
@@ -13,7 +13,7 @@
 // the credit check; and the payment lines 05 (substitution tax), 07 and 10 (other-credit detail)
 // and 12 (FECOP).
 #include "ApuracaoItens.h"
-#include "ExtensoesDec0003.h"
+#include "EntradaApuracao.h"
 #include "ItensDeclaracao.h"
 
 #include <QMap>
@@ -62,8 +62,5 @@ ResultadoGravacao gravarApuracao(const ChaveDeclaracao &chave, Regime regime, co
 // The full run of a declaration from what is stored, stored.
 ResultadoGravacao apurarEGravar(const ChaveDeclaracao &chave, Regime regime,
                                 const std::function<void(int)> &progresso = {});
-
-// Registers the run for the declaration form (once, at start-up).
-void registrarExecucaoApuracao();
 
 }  // namespace pelk::apuracao

@@ -429,12 +429,4 @@ ResultadoGravacao apurarEGravar(const ChaveDeclaracao &chave, Regime regime, con
     return gravarApuracao(chave, regime, apurar(*entrada, progresso));
 }
 
-void registrarExecucaoApuracao()
-{
-    formulario::registrarApuracao(
-        [](const EntradaApuracao &entrada, const std::function<void(int)> &progresso) {
-            return apurar(entrada, progresso);
-        });
-}
-
 }  // namespace pelk::apuracao

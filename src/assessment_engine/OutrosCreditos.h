@@ -4,9 +4,7 @@
 // becomes payment line "07 - Antecipação Parcial" and, after 201202, item 033 line
 // "10 - Antecipação Total".
 //
-// The detail lives in the declaration form's grid model abgCredito (column 0 the line's text,
-// whose first three characters are its item number; column 1 the amount), shown in the popup
-// frame Fra_Creditos that the assessment sheet opens with its button beside item 023.
+// On the declaration form the detail lives in the grid model abgCredito (FichaOutrosCreditos.h).
 //
 // Row i of the grid holds item itensOutrosCreditos(periodo)[i]: the assessment items' load and
 // save go by that list. A line is listed only for the periods whose save stores its item, so an
@@ -16,10 +14,6 @@
 #include <QList>
 #include <QString>
 #include <optional>
-
-namespace pelk::formulario {
-class Dec0003;
-}
 
 namespace pelk::apuracao {
 
@@ -85,18 +79,5 @@ constexpr int PeriodoAntecipacaoTotal = 201203;
 // already paid on them ("ICMS Recolhido").
 ResultadoOutrosCreditos calcularOutrosCreditos(int periodo, const QList<ValorCredito> &linhas, Moeda recolhido07,
                                                Moeda recolhido10);
-
-// ---- the popup on the declaration form ----------------------------------------------------------
-
-// Opens the detail over the assessment sheet (the sheet tabs are disabled while it is open):
-// what the button beside item 023 (CmdCreditos) does.
-void abrirOutrosCreditos(formulario::Dec0003 &f);
-// Closes it: the payments grid is redrawn, item 023 takes the total and the tabs come back.
-void fecharOutrosCreditos(formulario::Dec0003 &f);
-// Recomputes the total into item 023 and payment lines 07 and 10 from the grid (after an edit,
-// on opening, and after the assessment items are loaded into the grid).
-void recalcularOutrosCreditos(formulario::Dec0003 &f);
-// Fills the grid with the period's lines (once, when the form loads).
-void carregarOcorrencias(formulario::Dec0003 &f);
 
 }  // namespace pelk::apuracao
