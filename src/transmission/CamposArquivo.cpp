@@ -174,9 +174,14 @@ int digito(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9') ? c.unicode() - '0' : -1;
 }
 
+struct Dia {
+    int ano = 0, mes = 0, dia = 0;
+};
+
 // "yyyy-MM-dd", the form the database keeps every date in, read without the general parser: a
-// file carries a date or two on each of its lines. nullopt when the text has another form.
-std::optional<QDate> dataDoBanco(QStringView t)
+// file carries a date or two on each of its lines. nullopt when the text has another form; the
+// day is not checked here.
+std::optional<Dia> diaDoBanco(QStringView t)
 {
     if (t.size() != 10 || t.at(4) != QLatin1Char('-') || t.at(7) != QLatin1Char('-'))
         return std::nullopt;
@@ -190,7 +195,13 @@ std::optional<QDate> dataDoBanco(QStringView t)
             partes[p] = partes[p] * 10 + d;
         }
     }
-    return QDate(partes[0], partes[1], partes[2]);
+    return Dia{partes[0], partes[1], partes[2]};
+}
+
+// The day part of a date the database gives as text, perhaps followed by a time.
+QStringView parteDia(const QString &texto)
+{
+    return QStringView(texto).trimmed().left(10);
 }
 
 std::optional<QDate> dataDoValor(const QVariant &v)
@@ -202,10 +213,10 @@ std::optional<QDate> dataDoValor(const QVariant &v)
     if (textual(v)) {
         // The database keeps dates as "yyyy-MM-dd", sometimes followed by a time.
         const QString texto = v.toString();
-        const QStringView dia = QStringView(texto).trimmed().left(10);
+        const QStringView dia = parteDia(texto);
         QDate d;
-        if (const std::optional<QDate> rapida = dataDoBanco(dia))
-            d = *rapida;
+        if (const std::optional<Dia> partes = diaDoBanco(dia))
+            d = QDate(partes->ano, partes->mes, partes->dia);
         else
             d = QDate::fromString(dia.toString(), QStringLiteral("yyyy-MM-dd"));
         if (d.isValid())
@@ -315,6 +326,17 @@ Falhou escreverData(QByteArray &destino, const QString &nome, const QVariant &va
             return ausente(nome);
         destino.append(8, ' ');
         return std::nullopt;
+    }
+    if (textual(valor)) {
+        // The database's own form, written as it stands once the day is known to exist.
+        const QString texto = valor.toString();
+        const std::optional<Dia> p = diaDoBanco(parteDia(texto));
+        if (p && p->ano >= 1 && QDate::isValid(p->ano, p->mes, p->dia)) {
+            acrescentarNumero(destino, quint64(p->ano), 4, '0');
+            acrescentarNumero(destino, quint64(p->mes), 2, '0');
+            acrescentarNumero(destino, quint64(p->dia), 2, '0');
+            return std::nullopt;
+        }
     }
     const std::optional<QDate> d = dataDoValor(valor);
     if (!d || d->year() < 1 || d->year() > 9999)
