@@ -179,7 +179,7 @@ bool abrirArquivo(const QString &caminho, bool &criado, QString &motivo, bool &d
 
 }  // namespace ModPelk
 
-pelk::ConteudoBanco pelk::examinarArquivoBanco(const QString &caminho)
+pelk::ConteudoBanco pelk::examinarArquivoBanco(const QString &caminho, bool completo)
 {
     using ModPelk::Conteudo;
     // Opening a missing file read-only fails instead of creating it.
@@ -192,9 +192,8 @@ pelk::ConteudoBanco pelk::examinarArquivoBanco(const QString &caminho)
         QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
         d.setDatabaseName(caminho);
         d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        // A copy about to take the database's place is read whole.
         if (d.open())
-            c = ModPelk::examinar(d, true);
+            c = ModPelk::examinar(d, completo);
         d.close();
     }
     QSqlDatabase::removeDatabase(nome);

@@ -14,7 +14,9 @@ enum class ConteudoBanco {
 };
 
 // Opens the file read-only on a connection of its own (never the shared one), judges it and
-// closes it again; the file is not written.
-ConteudoBanco examinarArquivoBanco(const QString &caminho);
+// closes it again; the file is not written. `completo` reads every page (for a file about to take
+// the database's place); otherwise only the schema, the header and the tables are judged, as at a
+// start after a clean end.
+ConteudoBanco examinarArquivoBanco(const QString &caminho, bool completo = true);
 
 }  // namespace pelk

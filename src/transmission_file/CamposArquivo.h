@@ -53,7 +53,21 @@ Campo codigo(const QString &nome, const QVariant &valor, const QString &seFaltar
 // CR LF. The first failing field is kept and is what fechar() answers.
 class Linha {
 public:
+    Linha() = default;
+    // With room for a line of that length taken once.
+    explicit Linha(int comprimento);
+
     Linha &operator<<(const Campo &campo);
+    // The fields of campo::, written straight at the end of the line: a file's writers make one
+    // line per row without a buffer per field. After a failure nothing more is written.
+    Linha &literal(const QString &texto);
+    Linha &texto(const QString &nome, const QVariant &valor, int largura, SeFaltar seFaltar);
+    Linha &digitos(const QString &nome, const QVariant &valor, int largura, SeFaltar seFaltar);
+    Linha &valor(const QString &nome, const QVariant &valor, int largura, SeFaltar seFaltar);
+    Linha &valorEsquerda(const QString &nome, const QVariant &valor, int largura = 15);
+    Linha &data(const QString &nome, const QVariant &valor, SeFaltar seFaltar);
+    Linha &codigo(const QString &nome, const QVariant &valor, const QString &seFaltar = {});
+
     // The line with its check value and CR LF. With a length (the record's, check value included,
     // CR LF not) a line of another length is refused: a field of the wrong width is a fault of
     // ours, and the receiving side would read every later field out of place.

@@ -10,6 +10,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <sqlite3.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -58,8 +60,17 @@ void gravarPastaNoDisco(const QString &pasta)
     }
 }
 
+// The engine's answer to a file it found damaged while reading it.
+bool erroDeDano(const QSqlError &e)
+{
+    bool ok = false;
+    const int codigo = e.nativeErrorCode().toInt(&ok) & 0xff;
+    return ok && (codigo == SQLITE_CORRUPT || codigo == SQLITE_NOTADB);
+}
+
 // VACUUM INTO on a connection of its own: the shared connection is closed while this runs.
-bool escreverCopia(const QString &origem, const QString &copia, QString &erro)
+// `danificado` tells that the engine stopped on a damaged page of the database.
+bool escreverCopia(const QString &origem, const QString &copia, QString &erro, bool &danificado)
 {
     static int serie = 0;
     const QString nome = QStringLiteral("pelk_compactacao_%1").arg(++serie);
@@ -79,8 +90,10 @@ bool escreverCopia(const QString &origem, const QString &copia, QString &erro)
                 q.addBindValue(copia);
                 ok = q.exec();
             }
-            if (!ok)
+            if (!ok) {
                 erro = descricaoErroCompactacao(q.lastError());
+                danificado = erroDeDano(q.lastError());
+            }
         }
         d.close();
     }
@@ -110,7 +123,11 @@ void removerSobrasCompactacao(const QString &caminhoBanco)
 ResultadoCompactacao compactarBanco(const QString &caminhoBanco, const std::function<void(const QString &)> &aposCopia)
 {
     const QString nativo = QDir::toNativeSeparators(caminhoBanco);
-    switch (examinarArquivoBanco(caminhoBanco)) {
+    // The database is judged as at a start: whose it is, its schema and header. Its pages are all
+    // read by the copy itself, which stops on a damaged one, and the copy is then read whole
+    // before it takes the database's place; reading them a third time here cost as much again as
+    // the copy.
+    switch (examinarArquivoBanco(caminhoBanco, false)) {
     case ConteudoBanco::Nosso:
         break;
     case ConteudoBanco::Ilegivel:
@@ -132,8 +149,10 @@ ResultadoCompactacao compactarBanco(const QString &caminhoBanco, const std::func
     // with it. A partial one may fill the very disk the database needs to save.
     auto semSobras = qScopeGuard([&caminhoBanco] { removerSobrasCompactacao(caminhoBanco); });
     QString erro;
-    if (!escreverCopia(caminhoBanco, copia, erro))
-        return falhou(FalhaCompactacao::Outra, erro);
+    bool danificado = false;
+    if (!escreverCopia(caminhoBanco, copia, erro, danificado))
+        return danificado ? falhou(FalhaCompactacao::FormatoNaoReconhecido, QString())
+                          : falhou(FalhaCompactacao::Outra, erro);
     if (aposCopia)
         aposCopia(copia);
 

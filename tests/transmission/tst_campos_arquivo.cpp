@@ -86,11 +86,16 @@ private slots:
         QTest::newRow("texto nulo para") << "texto" << 4 << nulo << P << QByteArray();
         QTest::newRow("texto fora da página") << "texto" << 9 << QVariant(QStringLiteral("a→b")) << B << QByteArray();
         QTest::newRow("texto fora, além do corte") << "texto" << 2 << QVariant(QStringLiteral("ab→")) << B << QByteArray("ab");
+        // A character of the Windows band among plain ones, and one past the width that is cut away.
+        QTest::newRow("texto com euro") << "texto" << 5 << QVariant(QStringLiteral("a€b")) << B << QByteArray("a\x80" "b  ");
+        QTest::newRow("texto com euro cortado") << "texto" << 2 << QVariant(QStringLiteral("ab€")) << B << QByteArray("ab");
 
         QTest::newRow("dígitos 123 em 7") << "digitos" << 7 << QVariant(123) << P << QByteArray("0000123");
         QTest::newRow("dígitos de double") << "digitos" << 5 << QVariant(24.0) << P << QByteArray("00024");
         QTest::newRow("dígitos de texto") << "digitos" << 14 << QVariant(QStringLiteral("12345678901")) << P << QByteArray("00012345678901");
         QTest::newRow("dígitos zeros à esquerda") << "digitos" << 3 << QVariant(QStringLiteral("000123")) << P << QByteArray("123");
+        QTest::newRow("dígitos só zeros") << "digitos" << 3 << QVariant(QStringLiteral(" 0000 ")) << P << QByteArray("000");
+        QTest::newRow("dígitos zero") << "digitos" << 1 << QVariant(0) << P << QByteArray("0");
         QTest::newRow("série com letras vira texto") << "digitos" << 10 << QVariant(QStringLiteral("BE0512SC")) << P << QByteArray("BE0512SC  ");
         QTest::newRow("dígitos texto vazio") << "digitos" << 5 << QVariant(QStringLiteral("")) << P << QByteArray("     ");
         QTest::newRow("dígitos nulo em branco") << "digitos" << 5 << nulo << B << QByteArray("     ");
@@ -127,6 +132,10 @@ private slots:
         QTest::newRow("data nula em branco") << "data" << 8 << nulo << B << QByteArray("        ");
         QTest::newRow("data nula para") << "data" << 8 << nulo << P << QByteArray();
         QTest::newRow("data inválida") << "data" << 8 << QVariant(QStringLiteral("31/13/2015")) << P << QByteArray();
+        QTest::newRow("data do banco com brancos") << "data" << 8 << QVariant(QStringLiteral(" 2015-07-01 ")) << P << QByteArray("20150701");
+        QTest::newRow("data do banco que não existe") << "data" << 8 << QVariant(QStringLiteral("2015-02-29")) << P << QByteArray();
+        QTest::newRow("data do banco no ano 1") << "data" << 8 << QVariant(QStringLiteral("0001-01-01")) << P << QByteArray("00010101");
+        QTest::newRow("data do banco no ano 0") << "data" << 8 << QVariant(QStringLiteral("0000-12-31")) << P << QByteArray();
 
         QTest::newRow("código") << "codigo" << 1 << QVariant(QStringLiteral("1")) << P << QByteArray("1");
         QTest::newRow("código nulo com padrão") << "codigo" << 1 << nulo << B << QByteArray("0");

@@ -166,6 +166,9 @@ private slots:
         QTest::newRow("pasta sem escrita") << "semEscrita" << outra << false;
         QTest::newRow("banco de outro programa") << "alheio" << int(FalhaCompactacao::FormatoNaoReconhecido) << false;
         QTest::newRow("banco danificado") << "lixo" << int(FalhaCompactacao::FormatoNaoReconhecido) << false;
+        // Schema and header whole, a page of a table's rows not: found while the copy reads it.
+        QTest::newRow("banco danificado numa tabela") << "paginaDanificada"
+                                                      << int(FalhaCompactacao::FormatoNaoReconhecido) << false;
     }
     void falhaDeixaOBancoComoEstava()
     {
@@ -175,6 +178,8 @@ private slots:
         if (caso == QLatin1String("semEscrita") && ::geteuid() == 0)
             QSKIP("root writes into any folder");
         compEncherEApagar();
+        const qint64 tamanhoPagina = teste::contar(QStringLiteral("PRAGMA page_size"));
+        const qint64 raizTabela = teste::contar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'COMP_T'"));
         ModPelk::cnnBanco.Close();
         const QString banco = caminhoBanco();
         const QString copia = caminhoCopiaCompactada(banco);
@@ -198,6 +203,11 @@ private slots:
             d.close();
             d = QSqlDatabase();
             QSqlDatabase::removeDatabase(QStringLiteral("comp_alheio"));
+        } else if (caso == QLatin1String("paginaDanificada")) {
+            QFile f(banco);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek((raizTabela - 1) * tamanhoPagina));
+            f.write(QByteArray(int(tamanhoPagina), '\xA5'));
         } else if (caso == QLatin1String("lixo")) {
             QFile f(banco);
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
