@@ -337,7 +337,7 @@ void registrarFichaApuracao()
         carregarOcorrencias(f);
         return true;
     };
-    formulario::registrarProcedimentos(std::move(procedimentos));
+    formulario::ligarProcedimentos(std::move(procedimentos));
     registrarExecucaoApuracao();
 }
 

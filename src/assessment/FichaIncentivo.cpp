@@ -485,7 +485,7 @@ void registrarFichaIncentivo()
     };
     p.Confirmar_Tab_10 = [](Dec0003 &f) { return confirmar(f); };
     p.Deletar_KOMR = [](Dec0003 &f) { return excluir(f); };
-    registrarProcedimentos(std::move(p));
+    ligarProcedimentos(std::move(p));
 }
 
 }  // namespace pelk::apuracao

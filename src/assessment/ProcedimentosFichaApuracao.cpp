@@ -199,7 +199,7 @@ bool Confirmar_Tab_07(Dec0003 &f)
         return false;
     // The payments sheet follows the stored assessment; where it is not offered there is no
     // payment line to store.
-    const auto *recolhimento = formulario::procedimentosRegistrados<formulario::ProcedimentosRecolhimento>();
+    const auto *recolhimento = formulario::procedimentosLigados<formulario::ProcedimentosRecolhimento>();
     if (!recolhimento || !recolhimento->Calcula_Recolhimento_Devido)
         return true;
     return f.Calcula_Recolhimento_Devido();

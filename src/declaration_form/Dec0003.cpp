@@ -652,14 +652,14 @@ bool Dec0003::carregarItens(const QList<int> &numeros, Ausente ausente)
 template <class P, class F>
 bool Dec0003::oferecido(F P::*membro)
 {
-    const P *p = procedimentosRegistrados<P>();
+    const P *p = procedimentosLigados<P>();
     return p && bool(p->*membro);
 }
 
 template <class P, class F, class... A>
 bool Dec0003::rodar(F P::*membro, int ficha, const char *nome, A... argumentos)
 {
-    const P *p = procedimentosRegistrados<P>();
+    const P *p = procedimentosLigados<P>();
     const F procedimento = p ? p->*membro : F();
     if (!procedimento) {
         // A procedure of a sheet that is not plugged in: the sheet itself says it is not available.

@@ -74,7 +74,7 @@ const char *nomeProcedimentos<ProcedimentosRecolhimento>() { return "recolhiment
 }  // namespace
 
 template <class P>
-void registrarProcedimentos(P procedimentos)
+void ligarProcedimentos(P procedimentos)
 {
     if (procedimentosGuardados<P>())
         PELK_RAISE(ErroRegistroDuplicado, QStringLiteral("Dec0003"),
@@ -83,21 +83,21 @@ void registrarProcedimentos(P procedimentos)
 }
 
 template <class P>
-const P *procedimentosRegistrados()
+const P *procedimentosLigados()
 {
     return procedimentosGuardados<P>() ? &*procedimentosGuardados<P>() : nullptr;
 }
 
 template <class P>
-void removerProcedimentos()
+void desligarProcedimentos()
 {
     procedimentosGuardados<P>().reset();
 }
 
 #define PELK_PROCEDIMENTOS(P)                                  \
-    template void registrarProcedimentos<P>(P);                \
-    template const P *procedimentosRegistrados<P>();           \
-    template void removerProcedimentos<P>();
+    template void ligarProcedimentos<P>(P);                \
+    template const P *procedimentosLigados<P>();           \
+    template void desligarProcedimentos<P>();
 PELK_PROCEDIMENTOS(ProcedimentosDocumentos)
 PELK_PROCEDIMENTOS(ProcedimentosApuracao)
 PELK_PROCEDIMENTOS(ProcedimentosIncentivo)
@@ -107,10 +107,10 @@ PELK_PROCEDIMENTOS(ProcedimentosRecolhimento)
 void limparRegistrosDec0003()
 {
     fichas().clear();
-    removerProcedimentos<ProcedimentosDocumentos>();
-    removerProcedimentos<ProcedimentosApuracao>();
-    removerProcedimentos<ProcedimentosIncentivo>();
-    removerProcedimentos<ProcedimentosRecolhimento>();
+    desligarProcedimentos<ProcedimentosDocumentos>();
+    desligarProcedimentos<ProcedimentosApuracao>();
+    desligarProcedimentos<ProcedimentosIncentivo>();
+    desligarProcedimentos<ProcedimentosRecolhimento>();
     apuracaoGuardada() = nullptr;
     quadroGuardado().reset();
     limparImpressoes();

@@ -23,14 +23,14 @@
 // 2. Procedures, one typed set per subsystem (the structs below), registered once:
 //        ProcedimentosApuracao p;
 //        p.Confirmar_Tab_07 = [](Dec0003 &f) { ...; return gravou; };
-//        registrarProcedimentos(std::move(p));
+//        ligarProcedimentos(std::move(p));
 //    Only what crosses libraries goes through them: the form calls them, as its own members of
 //    the same names (f.Confirmar_Tab_07(), f.Excluir(ficha) …), at the moments its own rules say
 //    (load, sheet change, toolbar, close), and the document sheets ask the assessment for item
 //    020 (f.Acumular_CreditosEntradas()). Inside one library procedures call each other
 //    directly. The result is true when the procedure did its work: for a save, only when every
 //    write succeeded (a refusal has shown its reason). A subsystem that may not be built (the
-//    payments) is asked for with procedimentosRegistrados<…>() first; a procedure nobody offers
+//    payments) is asked for with procedimentosLigados<…>() first; a procedure nobody offers
 //    (its set not registered, or the member empty) shows that it is not available and answers
 //    false, unless its sheet is one nobody plugged in, which says so itself.
 //
@@ -170,14 +170,14 @@ struct ProcedimentosRecolhimento {
 
 // Each set is registered once at start-up by its subsystem (twice raises pelk::Erro,
 // ErroRegistroDuplicado); a member left empty is a procedure the subsystem does not offer.
-// procedimentosRegistrados: nullptr when nobody registered the set. removerProcedimentos forgets
+// procedimentosLigados: nullptr when nobody registered the set. desligarProcedimentos forgets
 // it (tests). Defined for the four sets above.
 template <class Procedimentos>
-void registrarProcedimentos(Procedimentos procedimentos);
+void ligarProcedimentos(Procedimentos procedimentos);
 template <class Procedimentos>
-const Procedimentos *procedimentosRegistrados();
+const Procedimentos *procedimentosLigados();
 template <class Procedimentos>
-void removerProcedimentos();
+void desligarProcedimentos();
 
 // Forgets every builder, procedure, the assessment run and the payment lines (tests).
 void limparRegistrosDec0003();

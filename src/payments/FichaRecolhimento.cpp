@@ -658,7 +658,7 @@ void registrarFichaRecolhimento()
     p.Confirmar_Tab_09 = [](Dec0003 &f, int Confirma) { return Confirmar_Tab_09(f, Confirma); };
     p.Calcula_Recolhimento_Devido = [](Dec0003 &f) { return Calcula_Recolhimento_Devido(f); };
     p.Excluir_Recolhimento = [](Dec0003 &f) { return Excluir_Recolhimento(f); };
-    registrarProcedimentos(std::move(p));
+    ligarProcedimentos(std::move(p));
 }
 
 }  // namespace pelk::recolhimento

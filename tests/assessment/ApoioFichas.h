@@ -44,7 +44,7 @@ protected:
             ::pelk::apuracao::carregarOcorrencias(f);
             return true;
         };
-        formulario::registrarProcedimentos(std::move(procedimentos));
+        formulario::ligarProcedimentos(std::move(procedimentos));
         ModPelk::Dec0003_bolMudouRegime = false;
         ModPelk::bolApurado = false;
         executar(QStringLiteral("DROP TRIGGER IF EXISTS falha_item"));

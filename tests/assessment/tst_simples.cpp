@@ -73,7 +73,7 @@ private slots:
                 zeros.insert(i, Moeda());
             return f.gravarValores(zeros);
         };
-        registrarProcedimentos(std::move(recolhimento));
+        ligarProcedimentos(std::move(recolhimento));
     }
 
     // Items 1 to 6, 10 to 14, 20 to 27, 41, 42 and 50 to 53 and the credit detail go; 28, 40 and

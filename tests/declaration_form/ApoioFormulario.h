@@ -219,11 +219,11 @@ struct Procedimento {
 template <class P, class F>
 void substituirMembro(F P::*membro, F p)
 {
-    const P *atual = formulario::procedimentosRegistrados<P>();
+    const P *atual = formulario::procedimentosLigados<P>();
     P novo = atual ? *atual : P();
     novo.*membro = std::move(p);
-    formulario::removerProcedimentos<P>();
-    formulario::registrarProcedimentos(std::move(novo));
+    formulario::desligarProcedimentos<P>();
+    formulario::ligarProcedimentos(std::move(novo));
 }
 
 template <class P>
@@ -235,7 +235,7 @@ Procedimento procedimento(formulario::Acao P::*membro, const char *nome, int fic
                                            : formulario::Acao());
             },
             [membro] {
-                const P *atual = formulario::procedimentosRegistrados<P>();
+                const P *atual = formulario::procedimentosLigados<P>();
                 return atual && bool(atual->*membro);
             }};
 }
@@ -246,7 +246,7 @@ Procedimento procedimento(formulario::AcaoComNumero P::*membro, const char *nome
     return {QString::fromLatin1(nome), ficha, true,
             [membro](std::function<bool(formulario::Dec0003 &, int)> p) { substituirMembro(membro, formulario::AcaoComNumero(p)); },
             [membro] {
-                const P *atual = formulario::procedimentosRegistrados<P>();
+                const P *atual = formulario::procedimentosLigados<P>();
                 return atual && bool(atual->*membro);
             }};
 }

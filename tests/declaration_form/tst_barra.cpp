@@ -430,17 +430,17 @@ private slots:
 
     // Each subsystem's set of procedures is registered once: a second registration raises and
     // keeps the first.
-    void procedimentosRegistradosUmaVez()
+    void procedimentosLigadosUmaVez()
     {
         auto duasVezes = [](auto conjunto) {
             using Conjunto = decltype(conjunto);
-            registrarProcedimentos(conjunto);
-            const Conjunto *primeiro = procedimentosRegistrados<Conjunto>();
+            ligarProcedimentos(conjunto);
+            const Conjunto *primeiro = procedimentosLigados<Conjunto>();
             try {
-                registrarProcedimentos(conjunto);
+                ligarProcedimentos(conjunto);
                 return false;
             } catch (const Erro &e) {
-                return e.numero() == ErroRegistroDuplicado && procedimentosRegistrados<Conjunto>() == primeiro;
+                return e.numero() == ErroRegistroDuplicado && procedimentosLigados<Conjunto>() == primeiro;
             }
         };
         QVERIFY(duasVezes(ProcedimentosDocumentos()));
@@ -448,7 +448,7 @@ private slots:
         QVERIFY(duasVezes(ProcedimentosIncentivo()));
         QVERIFY(duasVezes(ProcedimentosRecolhimento()));
         limparRegistrosDec0003();
-        QVERIFY(!procedimentosRegistrados<ProcedimentosApuracao>());
+        QVERIFY(!procedimentosLigados<ProcedimentosApuracao>());
     }
 
     // A procedure nobody offers (its set not registered, or registered without it): on a sheet
@@ -474,7 +474,7 @@ private slots:
                 log.chamadas << procedimentos::Busca_Valores_Tab_10;
                 return true;
             };
-            registrarProcedimentos(std::move(incentivo));
+            ligarProcedimentos(std::move(incentivo));
         }
         prepararDeclaracao(DadosDeclaracao());
         auto f = std::make_unique<Dec0003>();

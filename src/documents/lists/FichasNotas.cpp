@@ -630,7 +630,7 @@ const ConsultaDocumentos &consultaNotas()
             for (int ficha : {formulario::FichaEntradas, formulario::FichaSaidas})
                 if (FichaDocumento *fd = FichaDocumento::daFicha(f, ficha))
                     fd->reselecionarCarregado();
-            const auto *apuracao = formulario::procedimentosRegistrados<formulario::ProcedimentosApuracao>();
+            const auto *apuracao = formulario::procedimentosLigados<formulario::ProcedimentosApuracao>();
             if (apuracao && apuracao->Acumular_CreditosEntradas)
                 f.Acumular_CreditosEntradas();
             for (ListView *l : {f.LtvEntradas, f.LtvSaidas})

@@ -24,7 +24,7 @@ void registrarListas()
     registrarFichaTransporte(p);
     registrarFichaServicos(p);
     preencherExclusaoELimpeza(p);
-    registrarProcedimentos(std::move(p));
+    ligarProcedimentos(std::move(p));
 }
 
 }  // namespace pelk::documentos
