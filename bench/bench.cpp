@@ -364,20 +364,13 @@ void guardarNotas(int linhas)
     t.confirmar();
 }
 
-// The declaration form on the bench's declaration, with the document sheets registered and every
-// other sheet's procedures doing nothing (as the document-list tests open it).
+// The declaration form on the bench's declaration, with the document sheets registered (as the
+// document-list tests open it).
 std::unique_ptr<formulario::Dec0003> abrirFormulario()
 {
     using namespace formulario;
     limparRegistrosDec0003();
     documentos::registrarListas();
-    for (int ficha = 0; ficha < QuantidadeFichas; ++ficha) {
-        if (!fichaRegistrada(ficha))
-            continue;
-        for (const QString &nome : procedimentosDaFicha(ficha))
-            if (!procedimentoRegistrado(nome))
-                registrarProcedimento(nome, [](Dec0003 &, const QVariant &) { return true; });
-    }
     ModPelk::cnnBanco.Execute(QStringLiteral("INSERT INTO PELK_CONTRIBUINTE (IE, [CNPJ/CPF], NOME, ECF, PRESTADOR, KOMR,"
                                              " FecopEspecial, TIPO) VALUES (?, '11222333000181', 'EMPRESA', '1', '1',"
                                              " '2', '2', '0')"),
@@ -425,7 +418,7 @@ double selectCru(int &linhasLidas)
 double preenchimento(formulario::Dec0003 &f)
 {
     return segundos([&] {
-        if (!f.chamar(formulario::procedimentos::Carrega_List_Notas))
+        if (!f.Carrega_List_Notas())
             falhar("Carrega_List_Notas falhou");
         // The rows on screen drawn: what the user waits for.
         QCoreApplication::processEvents();
@@ -469,13 +462,13 @@ Listas medirListas(int linhas, SemCaixas &caixas)
     const int meio = f->LtvEntradas->rowCount() / 2;
     f->LtvEntradas->selectRow(meio);
     r.gravar = segundos([&] {
-        if (!f->chamar(formulario::procedimentos::Confirmar_Tab_01))
+        if (!f->Confirmar_Tab_01())
             falhar("a nota carregada não foi gravada");
         QCoreApplication::processEvents();
     });
     f->LtvEntradas->selectRow(meio);
     r.excluir = segundos([&] {
-        if (!f->chamar(formulario::procedimentos::Excluir, formulario::FichaEntradas))
+        if (!f->Excluir(formulario::FichaEntradas))
             falhar("a nota carregada não foi excluída");
         QCoreApplication::processEvents();
     });

@@ -332,14 +332,15 @@ void construirFichaApuracao(Dec0003 &formulario, QWidget *pagina)
 void registrarFichaApuracao()
 {
     formulario::registrarFicha(formulario::FichaApuracao, &construirFichaApuracao);
-    ficha::registrarProcedimentos();
-    registrarExecucaoApuracao();
+    formulario::ProcedimentosApuracao procedimentos;
+    ficha::preencherProcedimentos(procedimentos);
     // The other-credit detail is part of this sheet: the form loads its lines at set-up.
-    formulario::registrarProcedimento(formulario::procedimentos::Carrega_Grade_Ocorrencias,
-                                      [](formulario::Dec0003 &f, const QVariant &) {
-                                          carregarOcorrencias(f);
-                                          return true;
-                                      });
+    procedimentos.Carrega_Grade_Ocorrencias = [](formulario::Dec0003 &f) {
+        carregarOcorrencias(f);
+        return true;
+    };
+    formulario::ligarProcedimentos(std::move(procedimentos));
+    registrarExecucaoApuracao();
 }
 
 }  // namespace pelk::apuracao

@@ -475,18 +475,17 @@ void registrarFichaIncentivo()
 {
     using namespace formulario;
     registrarFicha(FichaIncentivo, construirFicha);
-    registrarProcedimento(procedimentos::Carrega_Grade_IncentivoFiscal,
-                          [](Dec0003 &f, const QVariant &) { return carregarGrades(f); });
-    registrarProcedimento(procedimentos::Busca_Valores_Tab_10,
-                          [](Dec0003 &f, const QVariant &) { return buscarValores(f); });
-    registrarProcedimento(procedimentos::Acumular_Faturamento_Producao,
-                          [](Dec0003 &f, const QVariant &) { return faturamentoProducaoNaFicha(f); });
-    registrarProcedimento(procedimentos::Acumular_IncentivoFiscal, [](Dec0003 &f, const QVariant &) {
+    ProcedimentosIncentivo p;
+    p.Carrega_Grade_IncentivoFiscal = [](Dec0003 &f) { return carregarGrades(f); };
+    p.Busca_Valores_Tab_10 = [](Dec0003 &f) { return buscarValores(f); };
+    p.Acumular_Faturamento_Producao = [](Dec0003 &f) { return faturamentoProducaoNaFicha(f); };
+    p.Acumular_IncentivoFiscal = [](Dec0003 &f) {
         acumularNaFicha(f);
         return true;
-    });
-    registrarProcedimento(procedimentos::Confirmar_Tab_10, [](Dec0003 &f, const QVariant &) { return confirmar(f); });
-    registrarProcedimento(procedimentos::Deletar_KOMR, [](Dec0003 &f, const QVariant &) { return excluir(f); });
+    };
+    p.Confirmar_Tab_10 = [](Dec0003 &f) { return confirmar(f); };
+    p.Deletar_KOMR = [](Dec0003 &f) { return excluir(f); };
+    ligarProcedimentos(std::move(p));
 }
 
 }  // namespace pelk::apuracao

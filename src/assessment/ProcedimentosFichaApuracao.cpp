@@ -34,7 +34,6 @@ namespace {
 using formulario::Dec0003;
 using formulario::passo;
 using formulario::MapaItens;
-namespace fp = formulario::procedimentos;
 
 const QString TituloAviso = QStringLiteral("Aviso do Sistema");
 
@@ -119,7 +118,7 @@ void zerarDetalhe(Dec0003 &f, const char *procedimento)
 
 // ---- loading and saving ----------------------------------------------------------------------------
 
-bool Busca_Valores_Tab_07(Dec0003 &f, const QVariant &)
+bool Busca_Valores_Tab_07(Dec0003 &f)
 {
     MapaItens &m = f.itens();
     const QList<int> caixas = itensComCaixa();
@@ -153,7 +152,7 @@ bool Busca_Valores_Tab_07(Dec0003 &f, const QVariant &)
     return true;
 }
 
-bool Confirmar_Tab_07(Dec0003 &f, const QVariant &)
+bool Confirmar_Tab_07(Dec0003 &f)
 {
     MapaItens &m = f.itens();
     const int p = periodo(f);
@@ -201,14 +200,15 @@ bool Confirmar_Tab_07(Dec0003 &f, const QVariant &)
         return false;
     // The payments sheet follows the stored assessment; where it is not offered there is no
     // payment line to store.
-    if (!f.disponivel(fp::Calcula_Recolhimento_Devido))
+    const auto *recolhimento = formulario::procedimentosLigados<formulario::ProcedimentosRecolhimento>();
+    if (!recolhimento || !recolhimento->Calcula_Recolhimento_Devido)
         return true;
-    return f.chamar(fp::Calcula_Recolhimento_Devido);
+    return f.Calcula_Recolhimento_Devido();
 }
 
 // ---- layout --------------------------------------------------------------------------------------
 
-bool Interface_FichaApuracao(Dec0003 &f, const QVariant &)
+bool Interface_FichaApuracao(Dec0003 &f)
 {
     const char *const nome = "Interface_FichaApuracao";
     const LayoutFicha layout = layoutFicha(regime(), periodo(f), fecopEspecial(f), f.intKOMR);
@@ -505,22 +505,18 @@ void ligarRegrasDasCaixas(Dec0003 &f, QObject *contexto)
     });
 }
 
-void registrarProcedimentos()
+void preencherProcedimentos(formulario::ProcedimentosApuracao &p)
 {
-    using formulario::registrarProcedimento;
-    using P = formulario::Procedimento;
-    auto fixo = [](bool (*proc)(Dec0003 &, const QVariant &)) { return P(proc); };
-
-    registrarProcedimento(fp::Busca_Valores_Tab_07, fixo(&Busca_Valores_Tab_07));
-    registrarProcedimento(fp::Confirmar_Tab_07, fixo(&Confirmar_Tab_07));
-    registrarProcedimento(fp::Interface_FichaApuracao, fixo(&Interface_FichaApuracao));
+    p.Busca_Valores_Tab_07 = &Busca_Valores_Tab_07;
+    p.Confirmar_Tab_07 = &Confirmar_Tab_07;
+    p.Interface_FichaApuracao = &Interface_FichaApuracao;
     // The invoice lists recompute item 020 under any regime: it changes only under regime 1.
-    registrarProcedimento(fp::Acumular_CreditosEntradas, [](Dec0003 &f, const QVariant &) {
+    p.Acumular_CreditosEntradas = [](Dec0003 &f) {
         if (regime() != Regime::Normal)
             return true;
         f.itens().definir(item::CreditoEntradas, apuracao::Acumular_CreditosEntradas(f.chave()));
         return true;
-    });
+    };
 }
 
 }  // namespace pelk::apuracao::ficha

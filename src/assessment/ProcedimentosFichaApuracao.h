@@ -8,6 +8,7 @@ class QWidget;
 
 namespace pelk::formulario {
 class Dec0003;
+struct ProcedimentosApuracao;
 }
 
 namespace pelk::apuracao::ficha {
@@ -19,7 +20,7 @@ void ligarRegrasDasCaixas(formulario::Dec0003 &f, QObject *contexto);
 // Locks or unlocks a box and gives it its text colour.
 void travar(QWidget *caixa, const Travamento &travamento);
 
-// Registers the procedures the form calls on the sheet by name.
-void registrarProcedimentos();
+// The procedures of the sheet the form calls, but the other-credit detail's load.
+void preencherProcedimentos(formulario::ProcedimentosApuracao &procedimentos);
 
 }  // namespace pelk::apuracao::ficha

@@ -649,26 +649,80 @@ bool Dec0003::carregarItens(const QList<int> &numeros, Ausente ausente)
 }
 
 
-bool Dec0003::chamar(const QString &nome, const QVariant &argumento)
+template <class P, class F>
+bool Dec0003::oferecido(F P::*membro)
 {
-    const Procedimento p = procedimento(nome);
-    if (!p) {
+    const P *p = procedimentosLigados<P>();
+    return p && bool(p->*membro);
+}
+
+template <class P, class F, class... A>
+bool Dec0003::rodar(F P::*membro, int ficha, const char *nome, A... argumentos)
+{
+    const P *p = procedimentosLigados<P>();
+    const F procedimento = p ? p->*membro : F();
+    if (!procedimento) {
         // A procedure of a sheet that is not plugged in: the sheet itself says it is not available.
-        const int ficha = fichaDoProcedimento(nome);
         if (ficha >= 0 && !fichaRegistrada(ficha))
             return false;
         // Anything else is a fault the user is told of, never a step silently skipped.
-        qWarning("Procedimento não registrado: %s", qPrintable(nome));
-        MsgBox(QStringLiteral("O procedimento %1 não está disponível nesta versão do programa.").arg(nome),
+        qWarning("Procedimento não registrado: %s", nome);
+        MsgBox(QStringLiteral("O procedimento %1 não está disponível nesta versão do programa.")
+                   .arg(QString::fromUtf8(nome)),
                Botoes::Ok, Icone::Critico, TituloAviso);
         return false;
     }
     try {
-        return p(*this, argumento);
+        return procedimento(*this, argumentos...);
     } catch (...) {
-        tratarErro(QStringLiteral("Dec0003"), nome, __LINE__);
+        tratarErro(QStringLiteral("Dec0003"), QString::fromUtf8(nome), __LINE__);
     }
     return false;
+}
+
+#define PELK_PROCEDIMENTO(P, nome, ficha) \
+    bool Dec0003::nome() { return rodar(&P::nome, ficha, #nome); }
+PELK_PROCEDIMENTO(ProcedimentosDocumentos, Carrega_List_Notas, FichaEntradas)
+PELK_PROCEDIMENTO(ProcedimentosDocumentos, Carrega_List_SerieD, FichaTaloes)
+PELK_PROCEDIMENTO(ProcedimentosDocumentos, Carrega_List_ECF, FichaECF)
+PELK_PROCEDIMENTO(ProcedimentosDocumentos, Carrega_List_Notas_Trans, FichaTransporte)
+PELK_PROCEDIMENTO(ProcedimentosDocumentos, Carrega_List_Servicos, FichaIntermunicipal)
+PELK_PROCEDIMENTO(ProcedimentosDocumentos, Confirmar_Tab_01, FichaEntradas)
+PELK_PROCEDIMENTO(ProcedimentosDocumentos, Confirmar_Tab_02, FichaSaidas)
+PELK_PROCEDIMENTO(ProcedimentosDocumentos, Confirmar_Tab_03, FichaTaloes)
+PELK_PROCEDIMENTO(ProcedimentosDocumentos, Confirmar_Tab_04, FichaECF)
+PELK_PROCEDIMENTO(ProcedimentosDocumentos, Confirmar_Tab_05, FichaTransporte)
+PELK_PROCEDIMENTO(ProcedimentosDocumentos, Confirmar_Tab_06, FichaIntermunicipal)
+PELK_PROCEDIMENTO(ProcedimentosApuracao, Carrega_Grade_Ocorrencias, FichaApuracao)
+PELK_PROCEDIMENTO(ProcedimentosApuracao, Busca_Valores_Tab_07, FichaApuracao)
+PELK_PROCEDIMENTO(ProcedimentosApuracao, Interface_FichaApuracao, FichaApuracao)
+PELK_PROCEDIMENTO(ProcedimentosApuracao, Confirmar_Tab_07, FichaApuracao)
+PELK_PROCEDIMENTO(ProcedimentosApuracao, Acumular_CreditosEntradas, FichaApuracao)
+PELK_PROCEDIMENTO(ProcedimentosIncentivo, Carrega_Grade_IncentivoFiscal, FichaIncentivo)
+PELK_PROCEDIMENTO(ProcedimentosIncentivo, Busca_Valores_Tab_10, FichaIncentivo)
+PELK_PROCEDIMENTO(ProcedimentosIncentivo, Acumular_Faturamento_Producao, FichaIncentivo)
+PELK_PROCEDIMENTO(ProcedimentosIncentivo, Acumular_IncentivoFiscal, FichaIncentivo)
+PELK_PROCEDIMENTO(ProcedimentosIncentivo, Confirmar_Tab_10, FichaIncentivo)
+PELK_PROCEDIMENTO(ProcedimentosIncentivo, Deletar_KOMR, FichaIncentivo)
+PELK_PROCEDIMENTO(ProcedimentosRecolhimento, Carrega_Grade_Recolhimento, FichaRecolhimento)
+PELK_PROCEDIMENTO(ProcedimentosRecolhimento, Busca_Valores_Tab_09, FichaRecolhimento)
+PELK_PROCEDIMENTO(ProcedimentosRecolhimento, Calcula_Recolhimento_Devido, FichaRecolhimento)
+PELK_PROCEDIMENTO(ProcedimentosRecolhimento, Excluir_Recolhimento, FichaRecolhimento)
+#undef PELK_PROCEDIMENTO
+
+bool Dec0003::Excluir(int ficha)
+{
+    return rodar(&ProcedimentosDocumentos::Excluir, -1, "Excluir", ficha);
+}
+
+bool Dec0003::Limpar_Tela(int ficha)
+{
+    return rodar(&ProcedimentosDocumentos::Limpar_Tela, -1, "Limpar_Tela", ficha);
+}
+
+bool Dec0003::Confirmar_Tab_09(int Confirma)
+{
+    return rodar(&ProcedimentosRecolhimento::Confirmar_Tab_09, FichaRecolhimento, "Confirmar_Tab_09", Confirma);
 }
 
 // ---- the assessment run ---------------------------------------------------------------------------
@@ -895,16 +949,16 @@ void Dec0003::Form_Load()
         objApuracao.setTipoDeclaracao(ctx.tipoAberto() ? double(*ctx.tipoAberto()) : 0.0);
     });
 
-    chamar(procedimentos::Carrega_Grade_Ocorrencias);
+    Carrega_Grade_Ocorrencias();
     Carregar_Combos();
     Carrega_Grade_Anual();
-    chamar(procedimentos::Carrega_List_ECF);
-    chamar(procedimentos::Carrega_Grade_Recolhimento);
-    chamar(procedimentos::Carrega_List_Notas);
-    chamar(procedimentos::Carrega_List_SerieD);
-    chamar(procedimentos::Carrega_List_Notas_Trans);
-    chamar(procedimentos::Carrega_List_Servicos);
-    chamar(procedimentos::Carrega_Grade_IncentivoFiscal);
+    Carrega_List_ECF();
+    Carrega_Grade_Recolhimento();
+    Carrega_List_Notas();
+    Carrega_List_SerieD();
+    Carrega_List_Notas_Trans();
+    Carrega_List_Servicos();
+    Carrega_Grade_IncentivoFiscal();
 
     bolDeclaracaoSalva = true;
     bolAbriuRecolhimento = false;
@@ -1052,22 +1106,22 @@ void Dec0003::PrepararSimplesNacional()
     if (semRecolhimento) {
         passo("PrepararSimplesNacional", __LINE__, [&] { TabDec->setTabVisible(FichaRecolhimento, false); });
         if (!leitura)
-            pagamentosLimpos = disponivel(procedimentos::Excluir_Recolhimento)
-                               && chamar(procedimentos::Excluir_Recolhimento, false);
+            pagamentosLimpos = oferecido(&ProcedimentosRecolhimento::Excluir_Recolhimento)
+                               && Excluir_Recolhimento();
         passo("PrepararSimplesNacional", __LINE__, [&] { habilitarEntradaMenu(6, false); });
     } else {
         passo("PrepararSimplesNacional", __LINE__, [&] { TabDec->setTabEnabled(FichaRecolhimento, true); });
         passo("PrepararSimplesNacional", __LINE__, [&] { habilitarEntradaMenu(6, true); });
     }
     passo("PrepararSimplesNacional", __LINE__, [&] { TabDec->setTabVisible(FichaIncentivo, false); });
-    chamar(procedimentos::Busca_Valores_Tab_07);
+    Busca_Valores_Tab_07();
     // A read-only declaration is shown as stored.
     if (leitura)
         return;
 
     // The assessment boxes and the credit detail at zero, then saved.
     const bool zerou = apurar(AlcanceApuracao::ZerarSimples);
-    const bool gravou = zerou && disponivel(procedimentos::Confirmar_Tab_07) && chamar(procedimentos::Confirmar_Tab_07);
+    const bool gravou = zerou && oferecido(&ProcedimentosApuracao::Confirmar_Tab_07) && Confirmar_Tab_07();
     // Worked on only once the zeroed items and the cleared payments are stored.
     if (semRecolhimento && gravou && pagamentosLimpos)
         marcarApurada();
@@ -1131,11 +1185,10 @@ void Dec0003::TabDec_Click(int /*fichaAnterior*/)
 
 void Dec0003::rodarApuracao()
 {
-    using namespace procedimentos;
     const bool leitura = somenteLeitura();
     passo("TabDec_Click", __LINE__, [&] { mostrarAlerta(true); });
     if (!bolApurado() || leitura)
-        chamar(Busca_Valores_Tab_07);
+        Busca_Valores_Tab_07();
     passo("TabDec_Click", __LINE__, [&] {
         TabDec->setTabEnabled(FichaRecolhimento, true);
         TabDec->setTabEnabled(FichaIncentivo, true);
@@ -1143,7 +1196,7 @@ void Dec0003::rodarApuracao()
     PrgTermo->setValue(10);
     ajustarChavesItem();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    chamar(Interface_FichaApuracao);
+    Interface_FichaApuracao();
 
     // A read-only declaration shows what is stored.
     if (!leitura && apurar(AlcanceApuracao::Completa, [this](int p) { PrgTermo->setValue(p); })) {
@@ -1151,7 +1204,7 @@ void Dec0003::rodarApuracao()
         // what the user corrects after a refused or failed save, and saves that.
         bolApurado() = true;
         // Assessed only when everything the save writes was stored.
-        const bool gravou = disponivel(Confirmar_Tab_07) && chamar(Confirmar_Tab_07);
+        const bool gravou = oferecido(&ProcedimentosApuracao::Confirmar_Tab_07) && Confirmar_Tab_07();
         if (gravou && marcarApurada())
             bolFaltaApurar = false;
         bolDeclaracaoSalva = false;
@@ -1161,7 +1214,6 @@ void Dec0003::rodarApuracao()
 
 void Dec0003::rodarRecolhimento()
 {
-    using namespace procedimentos;
     const bool leitura = somenteLeitura();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     passo("TabDec_Click", __LINE__, [&] {
@@ -1171,17 +1223,17 @@ void Dec0003::rodarRecolhimento()
     bolAbriuRecolhimento = true;
     ajustarChavesItem();
     if (leitura) {
-        chamar(Busca_Valores_Tab_09);
+        Busca_Valores_Tab_09();
     } else {
         const bool apurou = apurar(AlcanceApuracao::ImpostoDevido);
-        const bool gravou = apurou && disponivel(Confirmar_Tab_07) && chamar(Confirmar_Tab_07);
+        const bool gravou = apurou && oferecido(&ProcedimentosApuracao::Confirmar_Tab_07) && Confirmar_Tab_07();
         if (ModPelk::strRegime.trimmed() == QLatin1String("5") && gravou && marcarApurada())
             bolFaltaApurar = false;
     }
     passo("TabDec_Click", __LINE__, [&] { PrgTermo->setValue(50); });
     PrgTermo->setValue(80);
     if (!leitura)
-        chamar(Calcula_Recolhimento_Devido);
+        Calcula_Recolhimento_Devido();
     passo("TabDec_Click", __LINE__, [&] {
         mostrarAlerta(false, 100);
         if (const QuadroRecolhimentoFormulario *q = quadroRecolhimento())
@@ -1191,15 +1243,14 @@ void Dec0003::rodarRecolhimento()
 
 void Dec0003::rodarIncentivo()
 {
-    using namespace procedimentos;
-    chamar(Busca_Valores_Tab_10);
+    Busca_Valores_Tab_10();
     passo("TabDec_Click", __LINE__, [&] {
         if (!GrdIncentivo->isHidden()) {
             m_itens->definir(307, m_itens->RetValor(40));
             m_itens->definirTexto(305, QStringLiteral("0"));
             m_itens->definirTexto(306, QStringLiteral("0"));
         } else if (!GrdIncentivoCred->isHidden()) {
-            chamar(Acumular_Faturamento_Producao);
+            Acumular_Faturamento_Producao();
         }
     });
     passo("TabDec_Click", __LINE__, [&] {
@@ -1220,7 +1271,7 @@ void Dec0003::rodarIncentivo()
         m_itens->definir(308, m_itens->RetValor(5) - m_itens->RetValor(6));
         m_itens->definir(309, m_itens->RetValor(27) - m_itens->RetValor(24));
     });
-    chamar(Acumular_IncentivoFiscal);
+    Acumular_IncentivoFiscal();
 }
 
 // ---- toolbar ----------------------------------------------------------------------------------
@@ -1265,37 +1316,56 @@ void Dec0003::Toolbar1_ButtonClick(int indice)
 
 bool Dec0003::limparNaFicha(int ficha)
 {
-    if (!fichaRegistrada(ficha) || !disponivel(procedimentos::Limpar_Tela)) {
+    if (!fichaRegistrada(ficha) || !oferecido(&ProcedimentosDocumentos::Limpar_Tela)) {
         MsgBox(textoIndisponivel(TabDec->tabText(ficha)), Botoes::Ok, Icone::Informacao, TituloAviso);
         return false;
     }
-    return chamar(procedimentos::Limpar_Tela, ficha);
+    return Limpar_Tela(ficha);
 }
 
 bool Dec0003::excluirNaFicha(int ficha)
 {
-    const QString nome = ficha == FichaIncentivo ? procedimentos::Deletar_KOMR : procedimentos::Excluir;
-    if (!fichaRegistrada(ficha) || !disponivel(nome)) {
+    const bool incentivo = ficha == FichaIncentivo;
+    if (!fichaRegistrada(ficha)
+        || !(incentivo ? oferecido(&ProcedimentosIncentivo::Deletar_KOMR) : oferecido(&ProcedimentosDocumentos::Excluir))) {
         MsgBox(textoIndisponivel(TabDec->tabText(ficha)), Botoes::Ok, Icone::Informacao, TituloAviso);
         return false;
     }
-    return ficha == FichaIncentivo ? chamar(nome) : chamar(nome, ficha);
+    return incentivo ? Deletar_KOMR() : Excluir(ficha);
 }
 
-namespace {
+bool Dec0003::gravacaoOferecida(int ficha)
+{
+    switch (ficha) {
+    case FichaEntradas: return oferecido(&ProcedimentosDocumentos::Confirmar_Tab_01);
+    case FichaSaidas: return oferecido(&ProcedimentosDocumentos::Confirmar_Tab_02);
+    case FichaTaloes: return oferecido(&ProcedimentosDocumentos::Confirmar_Tab_03);
+    case FichaECF: return oferecido(&ProcedimentosDocumentos::Confirmar_Tab_04);
+    case FichaTransporte: return oferecido(&ProcedimentosDocumentos::Confirmar_Tab_05);
+    case FichaIntermunicipal: return oferecido(&ProcedimentosDocumentos::Confirmar_Tab_06);
+    case FichaApuracao: return oferecido(&ProcedimentosApuracao::Confirmar_Tab_07);
+    case FichaIncentivo: return oferecido(&ProcedimentosIncentivo::Confirmar_Tab_10);
+    case FichaRecolhimento: return oferecido(&ProcedimentosRecolhimento::Confirmar_Tab_09);
+    default: return false;
+    }
+}
 
 // The save of a sheet (0 to 8; the annual sheet is the form's own Confirmar_Tab_08).
-const QString &gravacaoDaFicha(int ficha)
+bool Dec0003::gravarFicha(int ficha, int Confirma)
 {
-    static const QString *const Saves[] = {
-        &procedimentos::Confirmar_Tab_01, &procedimentos::Confirmar_Tab_02, &procedimentos::Confirmar_Tab_03,
-        &procedimentos::Confirmar_Tab_04, &procedimentos::Confirmar_Tab_05, &procedimentos::Confirmar_Tab_06,
-        &procedimentos::Confirmar_Tab_07, &procedimentos::Confirmar_Tab_10, &procedimentos::Confirmar_Tab_09,
-    };
-    return *Saves[ficha];
+    switch (ficha) {
+    case FichaEntradas: return Confirmar_Tab_01();
+    case FichaSaidas: return Confirmar_Tab_02();
+    case FichaTaloes: return Confirmar_Tab_03();
+    case FichaECF: return Confirmar_Tab_04();
+    case FichaTransporte: return Confirmar_Tab_05();
+    case FichaIntermunicipal: return Confirmar_Tab_06();
+    case FichaApuracao: return Confirmar_Tab_07();
+    case FichaIncentivo: return Confirmar_Tab_10();
+    case FichaRecolhimento: return Confirmar_Tab_09(Confirma);
+    default: return false;
+    }
 }
-
-}  // namespace
 
 void Dec0003::Confirmar(int ficha)
 {
@@ -1306,15 +1376,11 @@ void Dec0003::Confirmar(int ficha)
         }
         if (ficha < 0 || ficha > FichaRecolhimento)
             return;
-        const QString &nome = gravacaoDaFicha(ficha);
-        if (!fichaRegistrada(ficha) || !disponivel(nome)) {
+        if (!fichaRegistrada(ficha) || !gravacaoOferecida(ficha)) {
             MsgBox(textoIndisponivel(TabDec->tabText(ficha)), Botoes::Ok, Icone::Informacao, TituloAviso);
             return;
         }
-        if (ficha == FichaRecolhimento)
-            chamar(nome, 0);
-        else
-            chamar(nome);
+        gravarFicha(ficha, 0);
     });
 }
 
@@ -1345,12 +1411,11 @@ bool Dec0003::DeclaracaoApurada()
 
 bool Dec0003::salvarAoFechar(Botoes botoes)
 {
-    using namespace procedimentos;
     if (somenteLeitura())
         return true;
     QList<int> documentos;
     for (int ficha = FichaEntradas; ficha <= FichaIntermunicipal; ++ficha)
-        if (fichaDigitada(ficha) && fichaRegistrada(ficha) && disponivel(gravacaoDaFicha(ficha)))
+        if (fichaDigitada(ficha) && fichaRegistrada(ficha) && gravacaoOferecida(ficha))
             documentos << ficha;
     if (bolDeclaracaoSalva && documentos.isEmpty())
         return true;
@@ -1374,7 +1439,7 @@ bool Dec0003::salvarAoFechar(Botoes botoes)
     for (int ficha : documentos) {
         // The sheet is shown, so that a refusal points at its field.
         TabDec->setCurrentIndex(ficha);
-        if (!chamar(gravacaoDaFicha(ficha)))
+        if (!gravarFicha(ficha, 0))
             return naoGravou();
     }
     // A stored document asks for the assessment again before the declaration may close.
@@ -1382,11 +1447,10 @@ bool Dec0003::salvarAoFechar(Botoes botoes)
         return false;
     if (!bolDeclaracaoSalva) {
         // A save that is not offered has nothing to store.
-        auto salvar = [this](const QString &nome, const QVariant &arg) { return !disponivel(nome) || chamar(nome, arg); };
         apurar(AlcanceApuracao::ImpostoDevido);
-        bool ok = salvar(Confirmar_Tab_07, QVariant());
+        bool ok = !gravacaoOferecida(FichaApuracao) || Confirmar_Tab_07();
         if (bolAbriuRecolhimento)
-            ok = salvar(Confirmar_Tab_09, 9) && ok;
+            ok = (!gravacaoOferecida(FichaRecolhimento) || Confirmar_Tab_09(9)) && ok;
         if (bolAbriuAnuais)
             ok = Confirmar_Tab_08(9) && ok;
         if (!ok)

@@ -14,7 +14,7 @@
 //   models, the seven document lists, the four combos, Fra_Alerta / PrgTermo, TreeView1) —
 //   builders place the ones of their sheet into their page;
 // - the item map itens() with the item load/store helpers;
-// - chamar() to run a registered procedure, and the form's own procedures by their names.
+// - the plugged procedures and the form's own, by their names.
 // The sheet-visible and grid-visible tests the procedures make are on the controls' own
 // setting: TabDec->isTabVisible(i), !GrdIncentivo->isHidden().
 #include "ABGrid.h"
@@ -133,10 +133,42 @@ public:
     enum class Ausente { Vazio, Zero };
     bool carregarItens(const QList<int> &numeros, Ausente ausente);
 
-    // ---- plugged procedures ---------------------------------------------------------------------
-    bool disponivel(const QString &nome) const { return procedimentoRegistrado(nome); }
-    // Runs the procedure; false when it is not registered or did not do its work.
-    bool chamar(const QString &nome, const QVariant &argumento = QVariant());
+    // ---- plugged procedures (ExtensoesDec0003.h) -----------------------------------------------
+    // Each runs what its subsystem registered; false when it did not do its work, or when nobody
+    // offers it (shown, unless its sheet is not plugged in at all).
+    // Document sheets.
+    bool Carrega_List_Notas();
+    bool Carrega_List_SerieD();
+    bool Carrega_List_ECF();
+    bool Carrega_List_Notas_Trans();
+    bool Carrega_List_Servicos();
+    bool Confirmar_Tab_01();
+    bool Confirmar_Tab_02();
+    bool Confirmar_Tab_03();
+    bool Confirmar_Tab_04();
+    bool Confirmar_Tab_05();
+    bool Confirmar_Tab_06();
+    bool Excluir(int ficha);
+    bool Limpar_Tela(int ficha);
+    // Assessment sheet.
+    bool Carrega_Grade_Ocorrencias();
+    bool Busca_Valores_Tab_07();
+    bool Interface_FichaApuracao();
+    bool Confirmar_Tab_07();
+    bool Acumular_CreditosEntradas();
+    // Incentive sheet.
+    bool Carrega_Grade_IncentivoFiscal();
+    bool Busca_Valores_Tab_10();
+    bool Acumular_Faturamento_Producao();
+    bool Acumular_IncentivoFiscal();
+    bool Confirmar_Tab_10();
+    bool Deletar_KOMR();
+    // Payments sheet.
+    bool Carrega_Grade_Recolhimento();
+    bool Busca_Valores_Tab_09();
+    bool Calcula_Recolhimento_Devido();
+    bool Excluir_Recolhimento();
+    bool Confirmar_Tab_09(int Confirma);
 
     // ---- the assessment run ---------------------------------------------------------------------
     // The assessment sheet as the run takes it: the boxes of items 1 to 57 that hold an amount
@@ -227,6 +259,16 @@ protected:
     void resizeEvent(QResizeEvent *evento) override;
 
 private:
+    // Runs a registered procedure of sheet `ficha` (-1: of none in particular).
+    template <class P, class F, class... A>
+    bool rodar(F P::*membro, int ficha, const char *nome, A... argumentos);
+    // The procedure is registered (nothing is shown when it is not).
+    template <class P, class F>
+    static bool oferecido(F P::*membro);
+    // The save of a sheet (0 to 8) is offered.
+    static bool gravacaoOferecida(int ficha);
+    bool gravarFicha(int ficha, int Confirma);
+
     void criarControles();
     void criarGrades();
     void criarBarra();

@@ -14,10 +14,12 @@ QHash<int, ConstrutorFicha> &fichas()
     return t;
 }
 
-QHash<QString, Procedimento> &procedimentosRegistrados()
+// One registered set of procedures per kind.
+template <class P>
+std::optional<P> &procedimentosGuardados()
 {
-    static QHash<QString, Procedimento> t;
-    return t;
+    static std::optional<P> p;
+    return p;
 }
 
 ExecucaoApuracao &apuracaoGuardada()
@@ -56,88 +58,59 @@ ConstrutorFicha construtorFicha(int ficha)
     return fichas().value(ficha);
 }
 
-void registrarProcedimento(const QString &nome, Procedimento p)
+namespace {
+
+template <class P>
+const char *nomeProcedimentos();
+template <>
+const char *nomeProcedimentos<ProcedimentosDocumentos>() { return "documentos"; }
+template <>
+const char *nomeProcedimentos<ProcedimentosApuracao>() { return "apuração"; }
+template <>
+const char *nomeProcedimentos<ProcedimentosIncentivo>() { return "incentivo"; }
+template <>
+const char *nomeProcedimentos<ProcedimentosRecolhimento>() { return "recolhimento"; }
+
+}  // namespace
+
+template <class P>
+void ligarProcedimentos(P procedimentos)
 {
-    if (!p)
-        PELK_RAISE(ErroRegistroDuplicado, QStringLiteral("Dec0003"), QStringLiteral("Procedimento vazio: ") + nome);
-    if (procedimentosRegistrados().contains(nome))
+    if (procedimentosGuardados<P>())
         PELK_RAISE(ErroRegistroDuplicado, QStringLiteral("Dec0003"),
-                   QStringLiteral("Procedimento registrado duas vezes: ") + nome);
-    procedimentosRegistrados().insert(nome, std::move(p));
+                   QStringLiteral("Procedimentos registrados duas vezes: ") + QString::fromUtf8(nomeProcedimentos<P>()));
+    procedimentosGuardados<P>() = std::move(procedimentos);
 }
 
-bool procedimentoRegistrado(const QString &nome)
+template <class P>
+const P *procedimentosLigados()
 {
-    const auto it = procedimentosRegistrados().constFind(nome);
-    return it != procedimentosRegistrados().constEnd() && bool(*it);
+    return procedimentosGuardados<P>() ? &*procedimentosGuardados<P>() : nullptr;
 }
 
-Procedimento procedimento(const QString &nome)
+template <class P>
+void desligarProcedimentos()
 {
-    return procedimentosRegistrados().value(nome);
+    procedimentosGuardados<P>().reset();
 }
 
-void removerProcedimento(const QString &nome)
-{
-    procedimentosRegistrados().remove(nome);
-}
-
-// The sheet whose subsystem offers a procedure (-1: none in particular).
-static const QHash<QString, int> &fichasDosProcedimentos()
-{
-    using namespace procedimentos;
-    static const QHash<QString, int> fichas = {
-        {Carrega_List_Notas, FichaEntradas},
-        {Confirmar_Tab_01, FichaEntradas},
-        {Confirmar_Tab_02, FichaSaidas},
-        {Carrega_List_SerieD, FichaTaloes},
-        {Confirmar_Tab_03, FichaTaloes},
-        {Carrega_List_ECF, FichaECF},
-        {Confirmar_Tab_04, FichaECF},
-        {Carrega_List_Notas_Trans, FichaTransporte},
-        {Confirmar_Tab_05, FichaTransporte},
-        {Carrega_List_Servicos, FichaIntermunicipal},
-        {Confirmar_Tab_06, FichaIntermunicipal},
-        {Carrega_Grade_Ocorrencias, FichaApuracao},
-        {Carrega_Grade_Recolhimento, FichaRecolhimento},
-        {Busca_Valores_Tab_07, FichaApuracao},
-        {Confirmar_Tab_07, FichaApuracao},
-        {Interface_FichaApuracao, FichaApuracao},
-        {Acumular_CreditosEntradas, FichaApuracao},
-        {Carrega_Grade_IncentivoFiscal, FichaIncentivo},
-        {Busca_Valores_Tab_10, FichaIncentivo},
-        {Acumular_Faturamento_Producao, FichaIncentivo},
-        {Acumular_IncentivoFiscal, FichaIncentivo},
-        {Confirmar_Tab_10, FichaIncentivo},
-        {Deletar_KOMR, FichaIncentivo},
-        {Calcula_Recolhimento_Devido, FichaRecolhimento},
-        {Busca_Valores_Tab_09, FichaRecolhimento},
-        {Excluir_Recolhimento, FichaRecolhimento},
-        {Confirmar_Tab_09, FichaRecolhimento},
-    };
-    return fichas;
-}
-
-
-int fichaDoProcedimento(const QString &nome)
-{
-    return fichasDosProcedimentos().value(nome, -1);
-}
-
-QStringList procedimentosDaFicha(int ficha)
-{
-    QStringList nomes;
-    for (auto it = fichasDosProcedimentos().cbegin(); it != fichasDosProcedimentos().cend(); ++it)
-        if (it.value() == ficha)
-            nomes << it.key();
-    nomes.sort();
-    return nomes;
-}
+#define PELK_PROCEDIMENTOS(P)                                  \
+    template void ligarProcedimentos<P>(P);                \
+    template const P *procedimentosLigados<P>();           \
+    template void desligarProcedimentos<P>();
+PELK_PROCEDIMENTOS(ProcedimentosDocumentos)
+PELK_PROCEDIMENTOS(ProcedimentosApuracao)
+PELK_PROCEDIMENTOS(ProcedimentosIncentivo)
+PELK_PROCEDIMENTOS(ProcedimentosRecolhimento)
+#undef PELK_PROCEDIMENTOS
 
 void limparRegistrosDec0003()
 {
     fichas().clear();
-    procedimentosRegistrados().clear();
+    desligarProcedimentos<ProcedimentosDocumentos>();
+    desligarProcedimentos<ProcedimentosApuracao>();
+    desligarProcedimentos<ProcedimentosIncentivo>();
+    desligarProcedimentos<ProcedimentosRecolhimento>();
     apuracaoGuardada() = nullptr;
     quadroGuardado().reset();
     limparImpressoes();

@@ -20,19 +20,19 @@
 //    reactions to items (f.itens().aoMudar / aoSair). A sheet whose builder is not registered
 //    shows a short note saying it is not available; its save, delete and clean say so too.
 //
-// 2. Procedures, by name (the constants in `procedimentos` below):
-//        registrarProcedimento(procedimentos::Confirmar_Tab_01, [](Dec0003 &f, const QVariant &arg) {
-//            ...; return gravou; });
-//    Only what crosses libraries goes by name: the form calls them at the moments its own rules
-//    say (load, sheet change, toolbar, close), with the argument shown below, and the document
-//    sheets ask the assessment for item 020 (Acumular_CreditosEntradas). Inside one library
-//    procedures call each other directly. The result is true when the procedure did its work: for
-//    a save, only when every write succeeded (a refusal has shown its reason). Procedures of a
-//    subsystem that may not be built (the payments: Calcula_Recolhimento_Devido,
-//    Busca_Valores_Tab_09, Excluir_Recolhimento, Confirmar_Tab_09) are asked for with
-//    f.disponivel(nome) first; f.chamar() of a name nobody registered shows that it is not
-//    available and answers false, unless the name belongs to a sheet nobody plugged in
-//    (fichaDoProcedimento), which says so itself.
+// 2. Procedures, one typed set per subsystem (the structs below), registered once:
+//        ProcedimentosApuracao p;
+//        p.Confirmar_Tab_07 = [](Dec0003 &f) { ...; return gravou; };
+//        ligarProcedimentos(std::move(p));
+//    Only what crosses libraries goes through them: the form calls them, as its own members of
+//    the same names (f.Confirmar_Tab_07(), f.Excluir(ficha) …), at the moments its own rules say
+//    (load, sheet change, toolbar, close), and the document sheets ask the assessment for item
+//    020 (f.Acumular_CreditosEntradas()). Inside one library procedures call each other
+//    directly. The result is true when the procedure did its work: for a save, only when every
+//    write succeeded (a refusal has shown its reason). A subsystem that may not be built (the
+//    payments) is asked for with procedimentosLigados<…>() first; a procedure nobody offers
+//    (its set not registered, or the member empty) shows that it is not available and answers
+//    false, unless its sheet is one nobody plugged in, which says so itself.
 //
 // 3. The assessment run (registrarApuracao below): one typed function, free of widgets, from the
 //    sheet's amounts to every item it leaves, the payment lines it fills and the message it asks
@@ -108,27 +108,79 @@ enum Ficha : int {
 constexpr int QuantidadeFichas = 10;
 
 using ConstrutorFicha = std::function<void(Dec0003 &formulario, QWidget *pagina)>;
-using Procedimento = std::function<bool(Dec0003 &formulario, const QVariant &argumento)>;
 
-// Registering a sheet or a procedure twice raises pelk::Erro (ErroRegistroDuplicado), as does a
-// builder for sheet 9 (annual information, the form's own) or for a sheet the form does not have.
+// Registering a sheet twice raises pelk::Erro (ErroRegistroDuplicado), as does a builder for
+// sheet 9 (annual information, the form's own) or for a sheet the form does not have.
 void registrarFicha(int ficha, ConstrutorFicha construir);
 bool fichaRegistrada(int ficha);
 ConstrutorFicha construtorFicha(int ficha);
 
-void registrarProcedimento(const QString &nome, Procedimento procedimento);
-bool procedimentoRegistrado(const QString &nome);
-Procedimento procedimento(const QString &nome);
+// ---- the procedures -----------------------------------------------------------------------------
 
-// The sheet whose subsystem offers a procedure of `procedimentos` (-1: none in particular), and
-// the procedures of a sheet. The form does not call the procedures of a sheet nobody plugged in:
-// the sheet itself says it is not available.
-int fichaDoProcedimento(const QString &nome);
-QStringList procedimentosDaFicha(int ficha);
+// A procedure of a sheet; true when it did its work.
+using Acao = std::function<bool(Dec0003 &formulario)>;
+// A procedure given a number: the sheet it acts on, or how it ends (Confirmar_Tab_09).
+using AcaoComNumero = std::function<bool(Dec0003 &formulario, int numero)>;
 
-// Forgets one procedure, or every builder, procedure, the assessment run and the payment lines
-// (tests).
-void removerProcedimento(const QString &nome);
+// The document sheets (0 to 5).
+struct ProcedimentosDocumentos {
+    // The lists, loaded at load and after a save or delete.
+    Acao Carrega_List_Notas;          // sheets 0 and 1
+    Acao Carrega_List_SerieD;         // 2
+    Acao Carrega_List_ECF;            // 3
+    Acao Carrega_List_Notas_Trans;    // 4
+    Acao Carrega_List_Servicos;       // 5
+    // Saves of the toolbar's "Gravar", by sheet.
+    Acao Confirmar_Tab_01, Confirmar_Tab_02, Confirmar_Tab_03, Confirmar_Tab_04, Confirmar_Tab_05,
+        Confirmar_Tab_06;
+    // Toolbar "Excluir" and "Cancelar" on the sheet given (0 to 5).
+    AcaoComNumero Excluir;
+    AcaoComNumero Limpar_Tela;
+};
+
+// The assessment sheet (6): loading the stored items into the sheet, laying the sheet out for the
+// regime and period (its computations are the run's, section 3 above), saving items 1 to 57; the
+// document sheets' lists recompute item 020 (regime 1) with Acumular_CreditosEntradas.
+struct ProcedimentosApuracao {
+    Acao Carrega_Grade_Ocorrencias;
+    Acao Busca_Valores_Tab_07;
+    Acao Interface_FichaApuracao;
+    Acao Confirmar_Tab_07;
+    Acao Acumular_CreditosEntradas;
+};
+
+// The incentive sheet (7): items 305 to 390.
+struct ProcedimentosIncentivo {
+    Acao Carrega_Grade_IncentivoFiscal;
+    Acao Busca_Valores_Tab_10;
+    Acao Acumular_Faturamento_Producao;
+    Acao Acumular_IncentivoFiscal;
+    Acao Confirmar_Tab_10;
+    Acao Deletar_KOMR;
+};
+
+// The payments sheet (8): items 200 to 254.
+struct ProcedimentosRecolhimento {
+    Acao Carrega_Grade_Recolhimento;
+    Acao Busca_Valores_Tab_09;
+    Acao Calcula_Recolhimento_Devido;
+    Acao Excluir_Recolhimento;
+    // 0 from the toolbar; 9 on closing = without the success message.
+    AcaoComNumero Confirmar_Tab_09;
+};
+
+// Each set is registered once at start-up by its subsystem (twice raises pelk::Erro,
+// ErroRegistroDuplicado); a member left empty is a procedure the subsystem does not offer.
+// procedimentosLigados: nullptr when nobody registered the set. desligarProcedimentos forgets
+// it (tests). Defined for the four sets above.
+template <class Procedimentos>
+void ligarProcedimentos(Procedimentos procedimentos);
+template <class Procedimentos>
+const Procedimentos *procedimentosLigados();
+template <class Procedimentos>
+void desligarProcedimentos();
+
+// Forgets every builder, procedure, the assessment run and the payment lines (tests).
 void limparRegistrosDec0003();
 
 // ---- the assessment run -----------------------------------------------------------------------
@@ -171,53 +223,5 @@ void registrarQuadroRecolhimento(QuadroRecolhimentoFormulario quadro);
 bool quadroRecolhimentoRegistrado();
 // nullptr when nobody registered it.
 const QuadroRecolhimentoFormulario *quadroRecolhimento();
-
-// The procedures the form calls, with who offers them and the argument they get.
-namespace procedimentos {
-// At load, in this order (no argument).
-inline const QString Carrega_Grade_Ocorrencias = QStringLiteral("Carrega_Grade_Ocorrencias");     // assessment
-inline const QString Carrega_List_ECF = QStringLiteral("Carrega_List_ECF");                       // documents
-inline const QString Carrega_Grade_Recolhimento = QStringLiteral("Carrega_Grade_Recolhimento");   // payments
-inline const QString Carrega_List_Notas = QStringLiteral("Carrega_List_Notas");                   // documents
-inline const QString Carrega_List_SerieD = QStringLiteral("Carrega_List_SerieD");                 // documents
-inline const QString Carrega_List_Notas_Trans = QStringLiteral("Carrega_List_Notas_Trans");       // documents
-inline const QString Carrega_List_Servicos = QStringLiteral("Carrega_List_Servicos");             // documents
-inline const QString Carrega_Grade_IncentivoFiscal = QStringLiteral("Carrega_Grade_IncentivoFiscal");  // assessment
-
-// Saves of the toolbar's "Gravar", by sheet (no argument, except Confirmar_Tab_09: 0 from the
-// toolbar, 9 on closing = without the success message).
-inline const QString Confirmar_Tab_01 = QStringLiteral("Confirmar_Tab_01");
-inline const QString Confirmar_Tab_02 = QStringLiteral("Confirmar_Tab_02");
-inline const QString Confirmar_Tab_03 = QStringLiteral("Confirmar_Tab_03");
-inline const QString Confirmar_Tab_04 = QStringLiteral("Confirmar_Tab_04");
-inline const QString Confirmar_Tab_05 = QStringLiteral("Confirmar_Tab_05");
-inline const QString Confirmar_Tab_06 = QStringLiteral("Confirmar_Tab_06");
-inline const QString Confirmar_Tab_07 = QStringLiteral("Confirmar_Tab_07");   // assessment items 1-57
-inline const QString Confirmar_Tab_09 = QStringLiteral("Confirmar_Tab_09");   // payments 200-254
-inline const QString Confirmar_Tab_10 = QStringLiteral("Confirmar_Tab_10");   // incentive 305-390
-
-// Toolbar "Excluir" (argument: the sheet index 0-5) and the incentive sheet's delete (none);
-// toolbar "Cancelar" on sheets 0-5 (argument: the sheet index).
-inline const QString Excluir = QStringLiteral("Excluir");
-inline const QString Deletar_KOMR = QStringLiteral("Deletar_KOMR");
-inline const QString Limpar_Tela = QStringLiteral("Limpar_Tela");
-
-// Assessment sheet (no argument): loading the stored items into the sheet and laying the sheet
-// out for the regime and period (its computations are the run's, section 3 above); the document
-// sheets' lists recompute item 020 (regime 1) with Acumular_CreditosEntradas.
-inline const QString Busca_Valores_Tab_07 = QStringLiteral("Busca_Valores_Tab_07");
-inline const QString Interface_FichaApuracao = QStringLiteral("Interface_FichaApuracao");
-inline const QString Acumular_CreditosEntradas = QStringLiteral("Acumular_CreditosEntradas");
-
-// Incentive sheet (no argument).
-inline const QString Busca_Valores_Tab_10 = QStringLiteral("Busca_Valores_Tab_10");
-inline const QString Acumular_Faturamento_Producao = QStringLiteral("Acumular_Faturamento_Producao");
-inline const QString Acumular_IncentivoFiscal = QStringLiteral("Acumular_IncentivoFiscal");
-
-// Payments (no argument; Excluir_Recolhimento gets false, not read).
-inline const QString Calcula_Recolhimento_Devido = QStringLiteral("Calcula_Recolhimento_Devido");
-inline const QString Busca_Valores_Tab_09 = QStringLiteral("Busca_Valores_Tab_09");
-inline const QString Excluir_Recolhimento = QStringLiteral("Excluir_Recolhimento");
-}  // namespace procedimentos
 
 }  // namespace pelk::formulario

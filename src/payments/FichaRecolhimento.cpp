@@ -652,16 +652,13 @@ void registrarFichaRecolhimento()
     using namespace formulario;
     registrarFicha(FichaRecolhimento, construirFicha);
     registrarQuadroRecolhimento({recolhidoDaLinha, mostrarNaGrade, habilitarFicha, fichaAberta});
-    registrarProcedimento(procedimentos::Carrega_Grade_Recolhimento,
-                          [](Dec0003 &f, const QVariant &) { return Carrega_Grade_Recolhimento(f); });
-    registrarProcedimento(procedimentos::Busca_Valores_Tab_09,
-                          [](Dec0003 &f, const QVariant &) { return Busca_Valores_Tab_09(f); });
-    registrarProcedimento(procedimentos::Confirmar_Tab_09,
-                          [](Dec0003 &f, const QVariant &a) { return Confirmar_Tab_09(f, a.toInt()); });
-    registrarProcedimento(procedimentos::Calcula_Recolhimento_Devido,
-                          [](Dec0003 &f, const QVariant &) { return Calcula_Recolhimento_Devido(f); });
-    registrarProcedimento(procedimentos::Excluir_Recolhimento,
-                          [](Dec0003 &f, const QVariant &) { return Excluir_Recolhimento(f); });
+    ProcedimentosRecolhimento p;
+    p.Carrega_Grade_Recolhimento = [](Dec0003 &f) { return Carrega_Grade_Recolhimento(f); };
+    p.Busca_Valores_Tab_09 = [](Dec0003 &f) { return Busca_Valores_Tab_09(f); };
+    p.Confirmar_Tab_09 = [](Dec0003 &f, int Confirma) { return Confirmar_Tab_09(f, Confirma); };
+    p.Calcula_Recolhimento_Devido = [](Dec0003 &f) { return Calcula_Recolhimento_Devido(f); };
+    p.Excluir_Recolhimento = [](Dec0003 &f) { return Excluir_Recolhimento(f); };
+    ligarProcedimentos(std::move(p));
 }
 
 }  // namespace pelk::recolhimento

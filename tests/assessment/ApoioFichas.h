@@ -40,11 +40,12 @@ protected:
         quadro = QuadroFalso();
         ::pelk::apuracao::registrarIncentivoECreditos();
         // The other-credit lines are loaded by the assessment sheet's set-up.
-        formulario::registrarProcedimento(formulario::procedimentos::Carrega_Grade_Ocorrencias,
-                                          [](formulario::Dec0003 &f, const QVariant &) {
-                                              ::pelk::apuracao::carregarOcorrencias(f);
-                                              return true;
-                                          });
+        formulario::ProcedimentosApuracao procedimentos;
+        procedimentos.Carrega_Grade_Ocorrencias = [](formulario::Dec0003 &f) {
+            ::pelk::apuracao::carregarOcorrencias(f);
+            return true;
+        };
+        formulario::ligarProcedimentos(std::move(procedimentos));
         ModPelk::Dec0003_bolMudouRegime = false;
         ModPelk::bolApurado = false;
         executar(QStringLiteral("DROP TRIGGER IF EXISTS falha_item"));

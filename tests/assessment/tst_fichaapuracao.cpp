@@ -254,7 +254,7 @@ private slots:
         QCOMPARE(estadoGuardado(), QStringLiteral("3"));
         QVERIFY(msgs().mostradas().isEmpty());
         // Even asked directly, the save refuses.
-        QVERIFY(!f->chamar(procedimentos::Confirmar_Tab_07));
+        QVERIFY(!f->Confirmar_Tab_07());
         QCOMPARE(msgs().textos(), QStringList{textoSomenteLeitura()});
         QCOMPARE(quantidadeItens(), 2);
         QCOMPARE(*itemGuardado(1), Moeda::deCentavos(1250));
@@ -268,10 +268,10 @@ private slots:
     {
         auto f = abrir(declaracao("2", "05/2014"), {}, {{3, "100"}, {7, "5"}, {29, "6"}, {43, "7"}, {58, "8"}});
         f->itens().definir(4, Moeda::deCentavos(4400));
-        QVERIFY(f->chamar(procedimentos::Busca_Valores_Tab_07));
+        QVERIFY(f->Busca_Valores_Tab_07());
         QCOMPARE(mostrado(*f, 3), QStringLiteral("100,00"));
         QCOMPARE(mostrado(*f, 4), QStringLiteral("44,00"));
-        QVERIFY(f->chamar(procedimentos::Confirmar_Tab_07));
+        QVERIFY(f->Confirmar_Tab_07());
         QCOMPARE(*itemGuardado(3), Moeda::deCentavos(10000));
         QCOMPARE(*itemGuardado(4), Moeda::deCentavos(4400));
         for (int semCaixa : {7, 29, 43})
@@ -285,9 +285,9 @@ private slots:
     void valorIlegivelRecusado()
     {
         auto f = abrir(declaracao("1", "05/2014"), {}, {{3, "100"}});
-        QVERIFY(f->chamar(procedimentos::Busca_Valores_Tab_07));
+        QVERIFY(f->Busca_Valores_Tab_07());
         f->itens().definirTexto(4, QStringLiteral("1,2,3"));
-        QVERIFY(!f->chamar(procedimentos::Confirmar_Tab_07));
+        QVERIFY(!f->Confirmar_Tab_07());
         QCOMPARE(msgs().mostradas().size(), 1);
         QVERIFY(msgs().textos().first().contains(QStringLiteral("004")));
         QCOMPARE(quantidadeItens(), 1);
@@ -312,13 +312,13 @@ private slots:
         QFETCH(QString, texto);
         QFETCH(QString, guardado);
         auto f = abrir(declaracao("1", "05/2014"), {}, {{26, "20"}});
-        QVERIFY(f->chamar(procedimentos::Busca_Valores_Tab_07));
+        QVERIFY(f->Busca_Valores_Tab_07());
         if (item == 31)
             f->abgCredito->ArrayGrid(1, 0, texto);
         else
             f->itens().definirTexto(item, texto);
         msgs().limpar();
-        QCOMPARE(f->chamar(procedimentos::Confirmar_Tab_07), !guardado.isEmpty());
+        QCOMPARE(f->Confirmar_Tab_07(), !guardado.isEmpty());
         if (guardado.isEmpty()) {
             QCOMPARE(msgs().textos(), QStringList{textoValorAcimaDoLimite(texto)});
             QCOMPARE(quantidadeItens(), 1);
@@ -369,12 +369,12 @@ private slots:
             guardados.insert(item, QString::number(item));
         auto f = abrir(declaracao("1", periodo), {}, guardados);
         linhasDeCredito(*f, linhas);
-        QVERIFY(f->chamar(procedimentos::Busca_Valores_Tab_07));
+        QVERIFY(f->Busca_Valores_Tab_07());
         for (int i = 0; i < linhas.size(); ++i)
             QCOMPARE(f->abgCredito->ArrayGrid(1, i).value<Moeda>(), Moeda::deCentavos(linhas.at(i) * 100));
         // A line's amount changed on the sheet reaches its item.
         f->abgCredito->ArrayGrid(1, 1, QStringLiteral("1.234,50"));
-        QVERIFY(f->chamar(procedimentos::Confirmar_Tab_07));
+        QVERIFY(f->Confirmar_Tab_07());
         for (int item = 30; item <= 37; ++item) {
             const auto guardado = itemGuardado(item);
             QVERIFY2(guardado.has_value() == guardadosDepois.contains(item), qPrintable(QString::number(item)));

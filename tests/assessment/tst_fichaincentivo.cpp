@@ -300,7 +300,7 @@ private slots:
         guardarItem(316, QStringLiteral("50"));    // of the other variant
         guardarItem(11, QStringLiteral("7"));
         auto f = abrirFicha();
-        QVERIFY(f->chamar(procedimentos::Confirmar_Tab_10));
+        QVERIFY(f->Confirmar_Tab_10());
         QCOMPARE(msgs().textos(), QStringList{QStringLiteral("Dados Guardados com sucesso")});
         QCOMPARE(guardado(305), QStringLiteral("60,00"));
         QCOMPARE(guardado(306), QStringLiteral("400,00"));
@@ -347,7 +347,7 @@ private slots:
         const TabelaGrade gradeAntes = f->abgIncentivo->grdArray();
         const QString total310 = f->itens().texto(310);
         msgs().limpar();
-        QVERIFY(!f->chamar(procedimentos::Confirmar_Tab_10));
+        QVERIFY(!f->Confirmar_Tab_10());
         QVERIFY(!msgs().textos().contains(QStringLiteral("Dados Guardados com sucesso")));
         if (!mensagem.isEmpty())
             QCOMPARE(msgs().textos(), QStringList{mensagem});
@@ -424,8 +424,8 @@ private slots:
         // Shown, and recomputed as the sheet stands.
         QCOMPARE(linhaGrade(*f->abgIncentivo, 1, 6), QStringLiteral("400,00|200,00|120,00|80,00|38,40"));
         msgs().limpar();
-        QVERIFY(!f->chamar(procedimentos::Confirmar_Tab_10));
-        QVERIFY(!f->chamar(procedimentos::Deletar_KOMR));
+        QVERIFY(!f->Confirmar_Tab_10());
+        QVERIFY(!f->Deletar_KOMR());
         QCOMPARE(msgs().textos(), (QStringList{textoSomenteLeitura(), textoSomenteLeitura()}));
         QCOMPARE(quantidadeItens(), 2);
         QCOMPARE(guardado(316), QStringLiteral("400,00"));

@@ -66,12 +66,14 @@ private slots:
     void init()
     {
         reiniciarFicha();
-        formulario::registrarProcedimento(procedimentos::Excluir_Recolhimento, [](Dec0003 &f, const QVariant &) {
+        ProcedimentosRecolhimento recolhimento;
+        recolhimento.Excluir_Recolhimento = [](Dec0003 &f) {
             QMap<int, Moeda> zeros;
             for (int i = 200; i <= 252; ++i)
                 zeros.insert(i, Moeda());
             return f.gravarValores(zeros);
-        });
+        };
+        ligarProcedimentos(std::move(recolhimento));
     }
 
     // Items 1 to 6, 10 to 14, 20 to 27, 41, 42 and 50 to 53 and the credit detail go; 28, 40 and

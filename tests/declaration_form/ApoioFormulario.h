@@ -202,13 +202,113 @@ inline void registrarQuadroFalso(QuadroFalso &q)
     formulario::registrarQuadroRecolhimento(std::move(r));
 }
 
-// Registers a procedure that logs itself and answers `resultado`.
-// A case's spy or stand-in replaces whatever was registered before (an empty one only removes).
-inline void substituirProcedimento(const QString &nome, formulario::Procedimento p)
+// A procedure the form calls, as the cases name it: its name (what the logs hold), its sheet
+// (-1: none in particular), whether it is given a number, and how to put a stand-in in its place.
+struct Procedimento {
+    QString nome;
+    int ficha = -1;
+    bool comNumero = false;
+    // Puts `p` in the place of what its subsystem registered (an empty one only removes); `p`
+    // gets the number the procedure is given (0 when it is given none).
+    std::function<void(std::function<bool(formulario::Dec0003 &, int)> p)> substituir;
+    std::function<bool()> registrado;
+    operator QString() const { return nome; }
+};
+
+// The set P as registered, with its member `membro` replaced by `p`.
+template <class P, class F>
+void substituirMembro(F P::*membro, F p)
 {
-    formulario::removerProcedimento(nome);
-    if (p)
-        formulario::registrarProcedimento(nome, std::move(p));
+    const P *atual = formulario::procedimentosLigados<P>();
+    P novo = atual ? *atual : P();
+    novo.*membro = std::move(p);
+    formulario::desligarProcedimentos<P>();
+    formulario::ligarProcedimentos(std::move(novo));
+}
+
+template <class P>
+Procedimento procedimento(formulario::Acao P::*membro, const char *nome, int ficha)
+{
+    return {QString::fromLatin1(nome), ficha, false,
+            [membro](std::function<bool(formulario::Dec0003 &, int)> p) {
+                substituirMembro(membro, p ? formulario::Acao([p](formulario::Dec0003 &f) { return p(f, 0); })
+                                           : formulario::Acao());
+            },
+            [membro] {
+                const P *atual = formulario::procedimentosLigados<P>();
+                return atual && bool(atual->*membro);
+            }};
+}
+
+template <class P>
+Procedimento procedimento(formulario::AcaoComNumero P::*membro, const char *nome, int ficha)
+{
+    return {QString::fromLatin1(nome), ficha, true,
+            [membro](std::function<bool(formulario::Dec0003 &, int)> p) { substituirMembro(membro, formulario::AcaoComNumero(p)); },
+            [membro] {
+                const P *atual = formulario::procedimentosLigados<P>();
+                return atual && bool(atual->*membro);
+            }};
+}
+
+// Every procedure the form calls.
+namespace procedimentos {
+#define PROCEDIMENTO(P, nome, ficha) \
+    inline const Procedimento nome = procedimento(&formulario::P::nome, #nome, formulario::ficha);
+PROCEDIMENTO(ProcedimentosDocumentos, Carrega_List_Notas, FichaEntradas)
+PROCEDIMENTO(ProcedimentosDocumentos, Carrega_List_SerieD, FichaTaloes)
+PROCEDIMENTO(ProcedimentosDocumentos, Carrega_List_ECF, FichaECF)
+PROCEDIMENTO(ProcedimentosDocumentos, Carrega_List_Notas_Trans, FichaTransporte)
+PROCEDIMENTO(ProcedimentosDocumentos, Carrega_List_Servicos, FichaIntermunicipal)
+PROCEDIMENTO(ProcedimentosDocumentos, Confirmar_Tab_01, FichaEntradas)
+PROCEDIMENTO(ProcedimentosDocumentos, Confirmar_Tab_02, FichaSaidas)
+PROCEDIMENTO(ProcedimentosDocumentos, Confirmar_Tab_03, FichaTaloes)
+PROCEDIMENTO(ProcedimentosDocumentos, Confirmar_Tab_04, FichaECF)
+PROCEDIMENTO(ProcedimentosDocumentos, Confirmar_Tab_05, FichaTransporte)
+PROCEDIMENTO(ProcedimentosDocumentos, Confirmar_Tab_06, FichaIntermunicipal)
+PROCEDIMENTO(ProcedimentosApuracao, Carrega_Grade_Ocorrencias, FichaApuracao)
+PROCEDIMENTO(ProcedimentosApuracao, Busca_Valores_Tab_07, FichaApuracao)
+PROCEDIMENTO(ProcedimentosApuracao, Interface_FichaApuracao, FichaApuracao)
+PROCEDIMENTO(ProcedimentosApuracao, Confirmar_Tab_07, FichaApuracao)
+PROCEDIMENTO(ProcedimentosApuracao, Acumular_CreditosEntradas, FichaApuracao)
+PROCEDIMENTO(ProcedimentosIncentivo, Carrega_Grade_IncentivoFiscal, FichaIncentivo)
+PROCEDIMENTO(ProcedimentosIncentivo, Busca_Valores_Tab_10, FichaIncentivo)
+PROCEDIMENTO(ProcedimentosIncentivo, Acumular_Faturamento_Producao, FichaIncentivo)
+PROCEDIMENTO(ProcedimentosIncentivo, Acumular_IncentivoFiscal, FichaIncentivo)
+PROCEDIMENTO(ProcedimentosIncentivo, Confirmar_Tab_10, FichaIncentivo)
+PROCEDIMENTO(ProcedimentosIncentivo, Deletar_KOMR, FichaIncentivo)
+PROCEDIMENTO(ProcedimentosRecolhimento, Carrega_Grade_Recolhimento, FichaRecolhimento)
+PROCEDIMENTO(ProcedimentosRecolhimento, Busca_Valores_Tab_09, FichaRecolhimento)
+PROCEDIMENTO(ProcedimentosRecolhimento, Calcula_Recolhimento_Devido, FichaRecolhimento)
+PROCEDIMENTO(ProcedimentosRecolhimento, Excluir_Recolhimento, FichaRecolhimento)
+PROCEDIMENTO(ProcedimentosRecolhimento, Confirmar_Tab_09, FichaRecolhimento)
+#undef PROCEDIMENTO
+// Of no sheet in particular: they get the sheet's index.
+inline const Procedimento Excluir = procedimento(&formulario::ProcedimentosDocumentos::Excluir, "Excluir", -1);
+inline const Procedimento Limpar_Tela =
+    procedimento(&formulario::ProcedimentosDocumentos::Limpar_Tela, "Limpar_Tela", -1);
+
+inline QList<Procedimento> todos()
+{
+    return {Carrega_List_Notas, Carrega_List_SerieD, Carrega_List_ECF, Carrega_List_Notas_Trans,
+            Carrega_List_Servicos, Confirmar_Tab_01, Confirmar_Tab_02, Confirmar_Tab_03, Confirmar_Tab_04,
+            Confirmar_Tab_05, Confirmar_Tab_06, Excluir, Limpar_Tela, Carrega_Grade_Ocorrencias,
+            Busca_Valores_Tab_07, Interface_FichaApuracao, Confirmar_Tab_07, Acumular_CreditosEntradas,
+            Carrega_Grade_IncentivoFiscal, Busca_Valores_Tab_10, Acumular_Faturamento_Producao,
+            Acumular_IncentivoFiscal, Confirmar_Tab_10, Deletar_KOMR, Carrega_Grade_Recolhimento,
+            Busca_Valores_Tab_09, Calcula_Recolhimento_Devido, Excluir_Recolhimento, Confirmar_Tab_09};
+}
+}  // namespace procedimentos
+
+// A case's spy or stand-in replaces whatever was registered before (an empty one only removes).
+inline void substituirProcedimento(const Procedimento &procedimento, std::function<bool(formulario::Dec0003 &, int)> p)
+{
+    procedimento.substituir(std::move(p));
+}
+inline void substituirProcedimento(const Procedimento &procedimento, std::function<bool(formulario::Dec0003 &)> p)
+{
+    procedimento.substituir(p ? [p](formulario::Dec0003 &f, int) { return p(f); }
+                              : std::function<bool(formulario::Dec0003 &, int)>());
 }
 
 // The procedures of the plugged sheets that the case left unregistered do nothing, and so does
@@ -216,22 +316,21 @@ inline void substituirProcedimento(const QString &nome, formulario::Procedimento
 // sheet).
 inline void completarProcedimentos()
 {
-    for (int ficha = 0; ficha < formulario::QuantidadeFichas; ++ficha) {
-        if (!formulario::fichaRegistrada(ficha))
-            continue;
-        for (const QString &nome : formulario::procedimentosDaFicha(ficha))
-            if (!formulario::procedimentoRegistrado(nome))
-                formulario::registrarProcedimento(nome, [](formulario::Dec0003 &, const QVariant &) { return true; });
-    }
+    for (const Procedimento &p : procedimentos::todos())
+        if (p.ficha >= 0 && formulario::fichaRegistrada(p.ficha) && !p.registrado())
+            substituirProcedimento(p, [](formulario::Dec0003 &) { return true; });
     if (formulario::fichaRegistrada(formulario::FichaApuracao) && !formulario::apuracaoRegistrada())
         formulario::registrarApuracao(
             [](const formulario::EntradaApuracao &, const std::function<void(int)> &) { return formulario::ResultadoApuracao(); });
 }
 
-inline void registrarEspiao(Registro &log, const QString &nome, bool resultado = true)
+// Registers a procedure that logs itself (with the number it is given) and answers `resultado`.
+inline void registrarEspiao(Registro &log, const Procedimento &procedimento, bool resultado = true)
 {
-    substituirProcedimento(nome, [&log, nome, resultado](formulario::Dec0003 &, const QVariant &arg) {
-        log.chamadas.append(arg.isValid() ? nome + QLatin1Char('(') + arg.toString() + QLatin1Char(')') : nome);
+    const QString nome = procedimento.nome;
+    const bool comNumero = procedimento.comNumero;
+    substituirProcedimento(procedimento, [&log, nome, comNumero, resultado](formulario::Dec0003 &, int numero) {
+        log.chamadas.append(comNumero ? nome + QLatin1Char('(') + QString::number(numero) + QLatin1Char(')') : nome);
         return resultado;
     });
 }

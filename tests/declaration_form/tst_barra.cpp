@@ -18,7 +18,7 @@ using namespace pelk::teste;
 namespace {
 
 // The assessment save as the assessment sheet does it: items 1 to 57 from the map.
-bool salvarApuracao(Dec0003 &f, const QVariant &)
+bool salvarApuracao(Dec0003 &f)
 {
     return f.gravarItens(MapaItens::faixa(1, 57));
 }
@@ -46,7 +46,7 @@ class TstBarra : public QObject {
     void registrarEspioes()
     {
         using namespace procedimentos;
-        for (const QString &n :
+        for (const Procedimento &n :
              {Confirmar_Tab_01, Confirmar_Tab_02, Confirmar_Tab_03, Confirmar_Tab_04, Confirmar_Tab_05, Confirmar_Tab_06,
               Confirmar_Tab_07, Confirmar_Tab_09, Confirmar_Tab_10, Excluir, Deletar_KOMR, Limpar_Tela,
               Busca_Valores_Tab_07, Interface_FichaApuracao, Acumular_CreditosEntradas, Busca_Valores_Tab_10,
@@ -60,9 +60,9 @@ class TstBarra : public QObject {
     // The assessment save that really stores (and logs itself).
     void registrarApuracaoQueGrava()
     {
-        substituirProcedimento(procedimentos::Confirmar_Tab_07, [this](Dec0003 &f, const QVariant &a) {
+        substituirProcedimento(procedimentos::Confirmar_Tab_07, [this](Dec0003 &f) {
             log.chamadas << procedimentos::Confirmar_Tab_07;
-            return salvarApuracao(f, a);
+            return salvarApuracao(f);
         });
     }
 
@@ -270,8 +270,8 @@ private slots:
         registrarFichas();
         registrarEspioes();
         registrarApuracaoQueGrava();
-        substituirProcedimento(procedimentos::Limpar_Tela, [this](Dec0003 &f, const QVariant &a) {
-            log.chamadas << QStringLiteral("Limpar_Tela(%1)").arg(a.toInt());
+        substituirProcedimento(procedimentos::Limpar_Tela, [this](Dec0003 &f, int a) {
+            log.chamadas << QStringLiteral("Limpar_Tela(%1)").arg(a);
             f.bolApurado() = false;
             return true;
         });
@@ -311,7 +311,7 @@ private slots:
         QFETCH(bool, fichaIncentivo);
         registrarFichas();
         registrarEspioes();
-        substituirProcedimento(procedimentos::Carrega_Grade_Ocorrencias, [](Dec0003 &f, const QVariant &) {
+        substituirProcedimento(procedimentos::Carrega_Grade_Ocorrencias, [](Dec0003 &f) {
             f.abgCredito->AddRow({QStringLiteral("031 - Antecipação"), QStringLiteral("5,00")});
             f.abgCredito->AddRow({QStringLiteral("032 - Outros"), QString()});
             f.abgCredito->AddRow({QStringLiteral("033 - Total"), QStringLiteral("1,,2")});
@@ -356,7 +356,7 @@ private slots:
                 l->addWidget(new CaixaValor(&f.itens(), item, QStringLiteral("Caixa%1").arg(item), p));
         });
         registrarEspioes();
-        substituirProcedimento(procedimentos::Carrega_Grade_Ocorrencias, [](Dec0003 &f, const QVariant &) {
+        substituirProcedimento(procedimentos::Carrega_Grade_Ocorrencias, [](Dec0003 &f) {
             f.abgCredito->AddRow({QStringLiteral("031 - Antecipação"), QStringLiteral("5,00")});
             f.abgCredito->AddRow({QStringLiteral("032 - Outros"), QStringLiteral("7,00")});
             f.abgCredito->setRowCount(2);
@@ -426,6 +426,66 @@ private slots:
         QVERIFY(quadroRecolhimentoRegistrado());
         limparRegistrosDec0003();
         QVERIFY(!quadroRecolhimento());
+    }
+
+    // Each subsystem's set of procedures is registered once: a second registration raises and
+    // keeps the first.
+    void procedimentosLigadosUmaVez()
+    {
+        auto duasVezes = [](auto conjunto) {
+            using Conjunto = decltype(conjunto);
+            ligarProcedimentos(conjunto);
+            const Conjunto *primeiro = procedimentosLigados<Conjunto>();
+            try {
+                ligarProcedimentos(conjunto);
+                return false;
+            } catch (const Erro &e) {
+                return e.numero() == ErroRegistroDuplicado && procedimentosLigados<Conjunto>() == primeiro;
+            }
+        };
+        QVERIFY(duasVezes(ProcedimentosDocumentos()));
+        QVERIFY(duasVezes(ProcedimentosApuracao()));
+        QVERIFY(duasVezes(ProcedimentosIncentivo()));
+        QVERIFY(duasVezes(ProcedimentosRecolhimento()));
+        limparRegistrosDec0003();
+        QVERIFY(!procedimentosLigados<ProcedimentosApuracao>());
+    }
+
+    // A procedure nobody offers (its set not registered, or registered without it): on a sheet
+    // that is plugged in the user is told and nothing runs; a sheet nobody plugged in says so
+    // itself, and the call adds nothing.
+    void procedimentoAusente_data()
+    {
+        QTest::addColumn<bool>("fichaLigada");
+        QTest::addColumn<bool>("conjuntoRegistrado");
+        QTest::newRow("ficha ligada, sem conjunto") << true << false;
+        QTest::newRow("ficha ligada, conjunto sem ele") << true << true;
+        QTest::newRow("ficha não ligada") << false << true;
+    }
+    void procedimentoAusente()
+    {
+        QFETCH(bool, fichaLigada);
+        QFETCH(bool, conjuntoRegistrado);
+        if (fichaLigada)
+            registrarFicha(FichaIncentivo, construtor({}));
+        if (conjuntoRegistrado) {
+            ProcedimentosIncentivo incentivo;
+            incentivo.Busca_Valores_Tab_10 = [this](Dec0003 &) {
+                log.chamadas << procedimentos::Busca_Valores_Tab_10;
+                return true;
+            };
+            ligarProcedimentos(std::move(incentivo));
+        }
+        prepararDeclaracao(DadosDeclaracao());
+        auto f = std::make_unique<Dec0003>();
+        msgs().limpar();
+        QVERIFY(!f->Confirmar_Tab_10());
+        QCOMPARE(msgs().textos(),
+                 fichaLigada ? QStringList{QStringLiteral(
+                     "O procedimento Confirmar_Tab_10 não está disponível nesta versão do programa.")}
+                             : QStringList());
+        QVERIFY(log.chamadas.isEmpty());
+        QCOMPARE(f->Busca_Valores_Tab_10(), conjuntoRegistrado);
     }
 
     void apuracaoAusente_data()
@@ -830,11 +890,11 @@ private slots:
         QFETCH(bool, dentro);
         const QList<int> itensApuracao = MapaItens::faixa(1, 28) + MapaItens::faixa(40, 57);
         registrarEspiao(log, procedimentos::Excluir_Recolhimento);
-        substituirProcedimento(procedimentos::Busca_Valores_Tab_07, [this, itensApuracao](Dec0003 &f, const QVariant &) {
+        substituirProcedimento(procedimentos::Busca_Valores_Tab_07, [this, itensApuracao](Dec0003 &f) {
             log.chamadas << procedimentos::Busca_Valores_Tab_07;
             return f.carregarItens(itensApuracao, Dec0003::Ausente::Zero);
         });
-        substituirProcedimento(procedimentos::Confirmar_Tab_07, [this, itensApuracao](Dec0003 &f, const QVariant &) {
+        substituirProcedimento(procedimentos::Confirmar_Tab_07, [this, itensApuracao](Dec0003 &f) {
             log.chamadas << procedimentos::Confirmar_Tab_07;
             return f.gravarItens(itensApuracao);
         });
@@ -851,7 +911,7 @@ private slots:
         auto f = abrirFormulario();
         QStringList esperado{"Busca_Valores_Tab_07", "Apuracao(ZerarSimples)", "Confirmar_Tab_07"};
         if (dentro)
-            esperado.prepend(QStringLiteral("Excluir_Recolhimento(false)"));
+            esperado.prepend(QStringLiteral("Excluir_Recolhimento"));
         QCOMPARE(log.chamadas, esperado);
         QCOMPARE(apuracao.entradas.first().itens.value(1), Moeda::deCentavos(10000));
         QVERIFY(!itemGuardado(1));

@@ -316,16 +316,20 @@ private slots:
 
     void carregadoresNaOrdem()
     {
-        const QStringList ordem = {procedimentos::Carrega_Grade_Ocorrencias, procedimentos::Carrega_List_ECF,
-                                   procedimentos::Carrega_Grade_Recolhimento, procedimentos::Carrega_List_Notas,
-                                   procedimentos::Carrega_List_SerieD, procedimentos::Carrega_List_Notas_Trans,
-                                   procedimentos::Carrega_List_Servicos, procedimentos::Carrega_Grade_IncentivoFiscal};
-        for (const QString &n : ordem)
+        const QList<Procedimento> carregadores = {
+            procedimentos::Carrega_Grade_Ocorrencias, procedimentos::Carrega_List_ECF,
+            procedimentos::Carrega_Grade_Recolhimento, procedimentos::Carrega_List_Notas,
+            procedimentos::Carrega_List_SerieD, procedimentos::Carrega_List_Notas_Trans,
+            procedimentos::Carrega_List_Servicos, procedimentos::Carrega_Grade_IncentivoFiscal};
+        QStringList ordem;
+        for (const Procedimento &n : carregadores) {
             registrarEspiao(log, n);
+            ordem << n.nome;
+        }
         // The credit-detail loader reads the period from the assessment context, set before it.
         QString periodoVisto;
         int ufsVistas = -1;
-        substituirProcedimento(procedimentos::Carrega_Grade_Ocorrencias, [&](Dec0003 &f, const QVariant &) {
+        substituirProcedimento(procedimentos::Carrega_Grade_Ocorrencias, [&](Dec0003 &f) {
             log.chamadas << procedimentos::Carrega_Grade_Ocorrencias;
             periodoVisto = f.objApuracao.Periodo();
             ufsVistas = f.cmbUFRem->count();

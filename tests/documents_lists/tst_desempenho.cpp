@@ -63,7 +63,7 @@ private slots:
 
         QElapsedTimer t;
         t.start();
-        QVERIFY(f->chamar(procedimentos::Carrega_List_Notas));
+        QVERIFY(f->Carrega_List_Notas());
         const qint64 ms = t.elapsed();
         qInfo("Carrega_List_Notas, %d invoices: %lld ms", Entradas + Saidas, ms);
         QVERIFY2(ms < 8000, qPrintable(QStringLiteral("%1 ms").arg(ms)));
@@ -84,7 +84,7 @@ private slots:
         QVERIFY(rolagem > 0);
         msgs().limpar();
         t.restart();
-        QVERIFY(f->chamar(procedimentos::Confirmar_Tab_01));
+        QVERIFY(f->Confirmar_Tab_01());
         QCoreApplication::processEvents();
         qInfo("save: %lld ms", t.elapsed());
         QCOMPARE(msgs().textos(), QStringList{"Dados Guardados com sucesso"});
@@ -97,7 +97,7 @@ private slots:
         QCOMPARE(texto(*f, "TxtNumNota"), QString::number(Entradas / 2 + 1));
         msgs().limpar();
         t.restart();
-        QVERIFY(f->chamar(procedimentos::Excluir, FichaEntradas));
+        QVERIFY(f->Excluir(FichaEntradas));
         QCoreApplication::processEvents();
         qInfo("delete: %lld ms", t.elapsed());
         QCOMPARE(msgs().textos().last(), QStringLiteral("Nota Fiscal excluída com Sucesso"));

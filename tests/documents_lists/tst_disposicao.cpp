@@ -160,10 +160,10 @@ private slots:
         auto f = abrirNaFicha(ficha, d);
         QVERIFY(f);
         guardarDocumentos();
-        for (const QString &carregar : {procedimentos::Carrega_List_Notas, procedimentos::Carrega_List_SerieD,
-                                        procedimentos::Carrega_List_ECF, procedimentos::Carrega_List_Notas_Trans,
-                                        procedimentos::Carrega_List_Servicos})
-            QVERIFY(f->chamar(carregar));
+        for (bool (Dec0003::*carregar)() : {&Dec0003::Carrega_List_Notas, &Dec0003::Carrega_List_SerieD,
+                                            &Dec0003::Carrega_List_ECF, &Dec0003::Carrega_List_Notas_Trans,
+                                            &Dec0003::Carrega_List_Servicos})
+            QVERIFY((f.get()->*carregar)());
         ListView *lista = documentos::FichaDocumento::daFicha(*f, ficha)->lista();
         QCOMPARE(lista->rowCount(), 1);
         clicar(lista, 0);

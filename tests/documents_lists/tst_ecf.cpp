@@ -208,7 +208,7 @@ private slots:
         guardarSituacao(1, "2024-03-05", "PREF", "30", "0");
         guardarSituacao(1, "2024-03-05", "1200", "70", "8.4");
         guardarSituacao(2, "2024-03-05", "F", "50", "0");
-        QVERIFY(f->chamar(procedimentos::Carrega_List_ECF));
+        QVERIFY(f->Carrega_List_ECF());
         QCOMPARE(f->LtvECF->rowCount(), 3);
         QCOMPARE(f->LtvST->rowCount(), 0);
 
@@ -270,7 +270,7 @@ private slots:
         guardarSituacao(1, "2024-03-05", "1700", "10", "1.7");
         guardarSituacao(1, "2024-03-05", "0700", "20", "1.4");
         guardarSituacao(1, "2024-03-05", "CANC", "40", "0");
-        QVERIFY(f->chamar(procedimentos::Carrega_List_ECF));
+        QVERIFY(f->Carrega_List_ECF());
         clicar(f->LtvECF, 0);
         QCOMPARE(linhasST(*f), (QStringList{"0700 (Aliquota 7,0%)|20,00|1,40", "1700 (Alíquota  17,0%)|10,00|1,70",
                                             "CANC (Cancelamentos)|40,00|0,00", "PREF (ISS Prefeituras)|20,00|0,00",
@@ -330,7 +330,7 @@ private slots:
         if (mensagem != MsgVendaBruta)
             adicionar(*f, "1700", "1.000,00");
         msgs().limpar();
-        QVERIFY(!f->chamar(procedimentos::Confirmar_Tab_04));
+        QVERIFY(!f->Confirmar_Tab_04());
         QCOMPARE(msgs().textos(), QStringList{mensagem});
         if (mensagem == MsgVendaBruta)
             QCOMPARE(msgs().mostradas().at(0).icone, Icone::Critico);
@@ -369,7 +369,7 @@ private slots:
         for (int i = 0; i < valores.size(); ++i)
             adicionar(*f, codigos.at(i), valores.at(i));
         msgs().limpar();
-        QCOMPARE(f->chamar(procedimentos::Confirmar_Tab_04), grava);
+        QCOMPARE(f->Confirmar_Tab_04(), grava);
         QCOMPARE(msgs().textos(), QStringList{grava ? Guardado : MsgVendaBruta});
         QCOMPARE(leituras(), grava ? 1 : 0);
         if (grava && vendaBruta.isEmpty())
@@ -384,7 +384,7 @@ private slots:
         QVERIFY(f);
         guardarLeitura(1, "2024-03-05", "S1", "100", "0");
         guardarSituacao(1, "2024-03-05", "F", "100", "0");
-        QVERIFY(f->chamar(procedimentos::Carrega_List_ECF));
+        QVERIFY(f->Carrega_List_ECF());
         clicar(f->LtvECF, 0);
         QLineEdit *gt = caixa(*f, "Txt4GTFinal");
         gt->setFocus(Qt::OtherFocusReason);
@@ -421,7 +421,7 @@ private slots:
         executar(QStringLiteral("CREATE TRIGGER recusa_situacao BEFORE INSERT ON PELK_ECF_Situacao_Tributaria"
                                 " WHEN NEW.SITUACAO = 'F' BEGIN SELECT RAISE(ABORT, 'recusada'); END"));
         msgs().limpar();
-        const bool gravou = f->chamar(procedimentos::Confirmar_Tab_04);
+        const bool gravou = f->Confirmar_Tab_04();
         QVERIFY(!gravou);
         QCOMPARE(msgs().textos().last(), QStringLiteral("Erro na tentativa de gravação de registros, tentar novamente"));
         QVERIFY(!msgs().textos().contains(Guardado));
@@ -433,7 +433,7 @@ private slots:
 
         // An update that fails keeps the stored reading and its old situations.
         executar(QStringLiteral("DROP TRIGGER recusa_situacao"));
-        QVERIFY(f->chamar(procedimentos::Confirmar_Tab_04));
+        QVERIFY(f->Confirmar_Tab_04());
         executar(QStringLiteral("CREATE TRIGGER recusa_situacao BEFORE INSERT ON PELK_ECF_Situacao_Tributaria"
                                 " WHEN NEW.SITUACAO = 'I' BEGIN SELECT RAISE(ABORT, 'recusada'); END"));
         clicar(f->LtvECF, 0);
@@ -442,7 +442,7 @@ private slots:
         f->controle<QPushButton>("cmdExcluir")->click();
         adicionar(*f, "I", "400,00");
         msgs().limpar();
-        QVERIFY(!f->chamar(procedimentos::Confirmar_Tab_04));
+        QVERIFY(!f->Confirmar_Tab_04());
         executar(QStringLiteral("DROP TRIGGER recusa_situacao"));
         QVERIFY(!msgs().textos().contains(Guardado));
         QCOMPARE(leitura("SERIEECF"), QStringLiteral("BE0123456789"));
@@ -456,14 +456,14 @@ private slots:
         QVERIFY(f);
         guardarLeitura(1, "2024-03-05", "S1", "100", "0");
         guardarSituacao(1, "2024-03-05", "F", "100", "0");
-        QVERIFY(f->chamar(procedimentos::Carrega_List_ECF));
+        QVERIFY(f->Carrega_List_ECF());
         clicar(f->LtvECF, 0);
         f->LtvST->selectRow(0);
         f->controle<QPushButton>("cmdExcluir")->click();
         adicionar(*f, "I", "100,00");
         executar(QStringLiteral("CREATE TRIGGER ignora_leitura BEFORE UPDATE ON PELK_ECF BEGIN SELECT RAISE(IGNORE); END"));
         msgs().limpar();
-        const bool gravou = f->chamar(procedimentos::Confirmar_Tab_04);
+        const bool gravou = f->Confirmar_Tab_04();
         executar(QStringLiteral("DROP TRIGGER ignora_leitura"));
         QVERIFY(!gravou);
         QCOMPARE(msgs().textos(), QStringList{"Nenhum registro foi gravado: verifique os dados e grave novamente."});
@@ -477,13 +477,13 @@ private slots:
         auto f = abrirECF(d);
         QVERIFY(f);
         guardarLeitura(1, "2024-03-05");
-        QVERIFY(f->chamar(procedimentos::Carrega_List_ECF));
+        QVERIFY(f->Carrega_List_ECF());
         clicar(f->LtvECF, 0);   // the list stays usable
         QCOMPARE(texto(*f, "Txt4NumECF"), QStringLiteral("1"));
         QVERIFY(!f->controle("FraSituacao")->isEnabled());
         msgs().limpar();
-        QVERIFY(!f->chamar(procedimentos::Confirmar_Tab_04));
-        QVERIFY(!f->chamar(procedimentos::Excluir, FichaECF));
+        QVERIFY(!f->Confirmar_Tab_04());
+        QVERIFY(!f->Excluir(FichaECF));
         QCOMPARE(msgs().textos(), (QStringList{textoSomenteLeitura(), textoSomenteLeitura()}));
         QCOMPARE(leitura("SERIEECF"), QStringLiteral("S1"));
     }
@@ -498,7 +498,7 @@ private slots:
         guardarLeitura(2, "2024-03-05");
         guardarSituacao(1, "2024-03-05", "F", "100", "0");
         guardarSituacao(2, "2024-03-05", "F", "100", "0");
-        QVERIFY(f->chamar(procedimentos::Carrega_List_ECF));
+        QVERIFY(f->Carrega_List_ECF());
         QVERIFY(!f->botao(4)->isEnabled());
         clicar(f->LtvECF, 0);
         QVERIFY(f->botao(4)->isEnabled());
@@ -531,7 +531,7 @@ private slots:
         QVERIFY(f);
         guardarLeitura(1, "2024-03-05");
         guardarSituacao(1, "2024-03-05", "F", "100", "0");
-        QVERIFY(f->chamar(procedimentos::Carrega_List_ECF));
+        QVERIFY(f->Carrega_List_ECF());
         clicar(f->LtvECF, 0);
         executar(QStringLiteral("CREATE TRIGGER recusa_exclusao BEFORE DELETE ON PELK_ECF"
                                 " BEGIN SELECT RAISE(ABORT, 'recusada'); END"));

@@ -6,6 +6,7 @@
 #include "ApoioDocumentos.h"
 
 #include <QPushButton>
+#include <array>
 #include <QSqlQuery>
 
 using namespace pelk;
@@ -22,7 +23,7 @@ struct Documento {
     QString periodo;              // MM/YYYY of the declaration
     QStringList insercoes;        // %1 is the IE
     QStringList tabelas;          // every table the sheet's save writes
-    QString carregarLista;        // the sheet's list loader
+    bool (Dec0003::*carregarLista)();   // the sheet's list loader
     QList<QPair<QString, QString>> mostrados;   // box and the whole text it shows once loaded
 };
 
@@ -52,7 +53,7 @@ Documento documento(int ficha)
         const QString total = entrada ? QStringLiteral("TxtTotalNota") : QStringLiteral("txtSTotalNota");
         const QString ipi = entrada ? QStringLiteral("TxtIPIOutros") : QStringLiteral("txtSIPIOutros");
         return {QStringLiteral("03/2024"), {sql}, {QStringLiteral("PELK_NOTAS_FISCAIS")},
-                procedimentos::Carrega_List_Notas,
+                &Dec0003::Carrega_List_Notas,
                 {{n, QStringLiteral("12345678")}, {sub, QStringLiteral("ABCD")}, {total, mostrado}, {ipi, mostrado}}};
     }
     case FichaTaloes:
@@ -63,7 +64,7 @@ Documento documento(int ficha)
                                 " 'D', 'ABC', '2024-03-10', '0000001', '0000050', %2, %2, %2, %2, %2, 17, '0')")
                      .arg(QStringLiteral("%1"), v)},
                 {QStringLiteral("PELK_SERIED")},
-                procedimentos::Carrega_List_SerieD,
+                &Dec0003::Carrega_List_SerieD,
                 {{QStringLiteral("Txt3SubSerie"), QStringLiteral("ABC")},
                  {QStringLiteral("Txt3ValContabil"), mostrado},
                  {QStringLiteral("Txt3Outros"), mostrado}}};
@@ -80,7 +81,7 @@ Documento documento(int ficha)
                                 " SITUACAO, VALIMPOSTO, ICMSDebito) VALUES (%1, '202403', '1', 123456, '2024-03-05',"
                                 " '1700', 1234567890.12, 209876541.32)")},
                 {QStringLiteral("PELK_ECF"), QStringLiteral("PELK_ECF_Situacao_Tributaria")},
-                procedimentos::Carrega_List_ECF,
+                &Dec0003::Carrega_List_ECF,
                 {{QStringLiteral("Txt4NumECF"), QStringLiteral("123456")},
                  {QStringLiteral("Txt4SerieECF"), QStringLiteral("BE0123456789012345678")},
                  {QStringLiteral("Txt4COOInicio"), QStringLiteral("12345678")},
@@ -97,7 +98,7 @@ Documento documento(int ficha)
                                 " '11222333000181', %2, %2, %2, %2, %2, '2024-03-10', 1, '0', '2')")
                      .arg(QStringLiteral("%1"), v)},
                 {QStringLiteral("PELK_NF_TRANSPORTE")},
-                procedimentos::Carrega_List_Notas_Trans,
+                &Dec0003::Carrega_List_Notas_Trans,
                 {{QStringLiteral("Txt5Serie"), QStringLiteral("ABCD")},
                  {QStringLiteral("Txt5Subserie"), QStringLiteral("XYZ")},
                  {QStringLiteral("Txt5ValNota"), mostrado},
@@ -109,7 +110,7 @@ Documento documento(int ficha)
                                 " %2, %2)")
                      .arg(QStringLiteral("%1"), v)},
                 {QStringLiteral("PELK_SERVICOS")},
-                procedimentos::Carrega_List_Servicos,
+                &Dec0003::Carrega_List_Servicos,
                 {{QStringLiteral("TxtValEntradas"), mostrado}, {QStringLiteral("TxtValSaidas"), mostrado}}};
     }
 }
@@ -157,7 +158,7 @@ class TstLimites : public QObject {
             return f;
         for (const QString &sql : d.insercoes)
             executar(sql.arg(IE));
-        f->chamar(d.carregarLista);
+        (f.get()->*d.carregarLista)();
         ListView *lista = documentos::FichaDocumento::daFicha(*f, ficha)->lista();
         if (lista->rowCount() != 1)
             return nullptr;
@@ -245,7 +246,10 @@ private slots:
         // The sheet's own save: the toolbar sends the focus on to the sheet's first field after
         // any save.
         msgs().limpar();
-        QVERIFY(!f->chamar(QStringLiteral("Confirmar_Tab_0%1").arg(ficha + 1)));
+        const std::array<bool (Dec0003::*)(), 6> salvar = {&Dec0003::Confirmar_Tab_01, &Dec0003::Confirmar_Tab_02,
+                                                           &Dec0003::Confirmar_Tab_03, &Dec0003::Confirmar_Tab_04,
+                                                           &Dec0003::Confirmar_Tab_05, &Dec0003::Confirmar_Tab_06};
+        QVERIFY(!(f.get()->*salvar[ficha])());
         QCOMPARE(msgs().textos(), QStringList{textoValorAcimaDoLimite(AlemDoLimite)});
         QCOMPARE(msgs().mostradas().first().titulo, QStringLiteral("Aviso do Sistema"));
         QCOMPARE(msgs().mostradas().first().icone, Icone::Exclamacao);

@@ -88,11 +88,11 @@ class TstListas : public QObject {
 
     // The list was changed row by row (never read again whole) and holds what reading it again
     // gives; the spy starts over.
-    static void segueARecarga(Dec0003 &f, ListView *lista, QSignalSpy &recargas, const QString &procedimento)
+    static void segueARecarga(Dec0003 &f, ListView *lista, QSignalSpy &recargas, bool (Dec0003::*carregar)())
     {
         QCOMPARE(recargas.size(), 0);
         const QStringList seguida = retrato(lista);
-        QVERIFY(f.chamar(procedimento));
+        QVERIFY((f.*carregar)());
         QCOMPARE(seguida, retrato(lista));
         recargas.clear();
     }
@@ -122,7 +122,7 @@ private slots:
         guardarNota(20, "1", 2102, "SP");
         guardarNota(30, "1", 1102, "QX");
         guardarNota(10, "1", 5102, "QX", "2");
-        QVERIFY(f->chamar(procedimentos::Carrega_List_Notas));
+        QVERIFY(f->Carrega_List_Notas());
         ListView *l = f->LtvEntradas;
         QSignalSpy recargas(l->model(), &QAbstractItemModel::modelReset);
         const QStringList saidas = retrato(f->LtvSaidas);
@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(coluna(l, 2), (QStringList{"a", "ab", "B", "1", "1"}));
         QCOMPARE(l->text(1, 6), QStringLiteral("11.222.333/0001-81"));
         QCOMPARE(l->text(1, 7), QStringLiteral("1.000,00"));
-        SEGUE_A_RECARGA(*f, l, recargas, procedimentos::Carrega_List_Notas);
+        SEGUE_A_RECARGA(*f, l, recargas, &Dec0003::Carrega_List_Notas);
 
         clicar(l, 1);
         QCOMPARE(texto(*f, "TxtSerie"), QStringLiteral("ab"));
@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(l->rowCount(), 5);
         QCOMPARE(l->text(3, 7), QStringLiteral("7,00"));
         QCOMPARE(l->selectedRow(), -1);
-        SEGUE_A_RECARGA(*f, l, recargas, procedimentos::Carrega_List_Notas);
+        SEGUE_A_RECARGA(*f, l, recargas, &Dec0003::Carrega_List_Notas);
 
         clicar(l, 0);
         msgs().limpar();
@@ -157,7 +157,7 @@ private slots:
         // Nothing else is loaded in the deleted row's place.
         QCOMPARE(l->selectedRow(), -1);
         QCOMPARE(texto(*f, "TxtNumNota"), QString());
-        SEGUE_A_RECARGA(*f, l, recargas, procedimentos::Carrega_List_Notas);
+        SEGUE_A_RECARGA(*f, l, recargas, &Dec0003::Carrega_List_Notas);
 
         QCOMPARE(retrato(f->LtvSaidas), saidas);
         clicar(l, 0);
@@ -172,19 +172,19 @@ private slots:
         QVERIFY(f);
         guardarTransporte(7, "RJ", CnpjB);
         guardarTransporte(7, "SP", CnpjA);
-        QVERIFY(f->chamar(procedimentos::Carrega_List_Notas_Trans));
+        QVERIFY(f->Carrega_List_Notas_Trans());
         ListView *l = f->LsvNFtrans;
         QSignalSpy recargas(l->model(), &QAbstractItemModel::modelReset);
 
         clicar(l, 1);
         QCOMPARE(f->CmbUFTransp->currentText().left(2), QStringLiteral("SP"));
         escrever(*f, "Chk5Cancelar", "1");
-        QVERIFY(f->chamar(procedimentos::Confirmar_Tab_05));
+        QVERIFY(f->Confirmar_Tab_05());
         QCOMPARE(linhas(QStringLiteral("PELK_NF_TRANSPORTE")), 2);
         QCOMPARE(coluna(l, 5), (QStringList{"QX", "RJ"}));
         QCOMPARE(l->text(0, 6), QStringLiteral("00.000.000/0000-00"));
         QCOMPARE(documentos::chaveDaLinha(l, 0), (QStringList{"7", "57", "1", "", "QX", "00000000000000"}));
-        SEGUE_A_RECARGA(*f, l, recargas, procedimentos::Carrega_List_Notas_Trans);
+        SEGUE_A_RECARGA(*f, l, recargas, &Dec0003::Carrega_List_Notas_Trans);
 
         clicar(l, 0);
         QVERIFY(f->controle<QCheckBox>("Chk5Cancelar")->isChecked());
@@ -200,7 +200,7 @@ private slots:
         guardarFaixa("2024-03-05", "9", "9");
         guardarFaixa("2024-03-05", "100", "199");
         guardarFaixa("2024-03-05", "0010", "0019");
-        QVERIFY(f->chamar(procedimentos::Carrega_List_SerieD));
+        QVERIFY(f->Carrega_List_SerieD());
         ListView *l = f->LtvTaloes;
         QCOMPARE(coluna(l, 4), (QStringList{"9", "0010", "100"}));
         QSignalSpy recargas(l->model(), &QAbstractItemModel::modelReset);
@@ -210,15 +210,15 @@ private slots:
             {"Txt3Inicio", "20"},              {"Txt3Final", "29"},       {"Txt3ValContabil", "30,00"},
         };
         preencher(*f, faixa);
-        QVERIFY(f->chamar(procedimentos::Confirmar_Tab_03));
+        QVERIFY(f->Confirmar_Tab_03());
         QCOMPARE(coluna(l, 4), (QStringList{"9", "0010", "0000020", "100"}));   // the sheet writes seven digits
         QCOMPARE(l->text(2, 6), QStringLiteral("30,00"));
-        SEGUE_A_RECARGA(*f, l, recargas, procedimentos::Carrega_List_SerieD);
+        SEGUE_A_RECARGA(*f, l, recargas, &Dec0003::Carrega_List_SerieD);
 
         preencher(*f, campos(faixa, "MskDDataEmissao=01/03/2024;Txt3Inicio=500;Txt3Final=599"));
-        QVERIFY(f->chamar(procedimentos::Confirmar_Tab_03));
+        QVERIFY(f->Confirmar_Tab_03());
         QCOMPARE(coluna(l, 0), (QStringList{"01/03/2024", "05/03/2024", "05/03/2024", "05/03/2024", "05/03/2024"}));
-        SEGUE_A_RECARGA(*f, l, recargas, procedimentos::Carrega_List_SerieD);
+        SEGUE_A_RECARGA(*f, l, recargas, &Dec0003::Carrega_List_SerieD);
 
         clicar(l, 3);
         QCOMPARE(texto(*f, "Txt3Inicio"), QStringLiteral("0000020"));
@@ -234,7 +234,7 @@ private slots:
         auto f = abrirFichas();
         QVERIFY(f);
         guardarNota(10, "1", 1102, "QX");
-        QVERIFY(f->chamar(procedimentos::Carrega_List_Notas));
+        QVERIFY(f->Carrega_List_Notas());
         f->resize(f->minimumSizeHint());
         QCoreApplication::processEvents();
         f->resize(f->minimumSizeHint() + QSize(700, 0));
@@ -257,7 +257,7 @@ private slots:
         QTest::mousePress(l->header()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
         l->header()->resizeSection(6, 333);
         QTest::mouseRelease(l->header()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
-        QVERIFY(f->chamar(procedimentos::Carrega_List_Notas));
+        QVERIFY(f->Carrega_List_Notas());
         QCoreApplication::processEvents();
         QCOMPARE(l->columnWidth(6), 333);
         QCOMPARE(l->header()->sectionViewportPosition(ultima) + l->columnWidth(ultima), l->viewport()->width());
@@ -266,7 +266,7 @@ private slots:
         f = abrirFichas();
         QVERIFY(f);
         guardarNota(10, "1", 1102, "QX");
-        QVERIFY(f->chamar(procedimentos::Carrega_List_Notas));
+        QVERIFY(f->Carrega_List_Notas());
         QCoreApplication::processEvents();
         QCOMPARE(f->LtvEntradas->columnWidth(6), 333);
     }

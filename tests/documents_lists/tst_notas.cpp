@@ -158,11 +158,11 @@ private slots:
         auto f = abrirFichas();
         QVERIFY(f);
         preencher(*f, campos(notaEntrada(), "TxtModelo=1"));
-        QVERIFY(f->chamar(procedimentos::Confirmar_Tab_01));
+        QVERIFY(f->Confirmar_Tab_01());
         QCOMPARE(nota("MODELO"), QStringLiteral("01"));
         // The same invoice typed again as 01 is the same record.
         preencher(*f, campos(notaEntrada(), "TxtModelo=01"));
-        QVERIFY(f->chamar(procedimentos::Confirmar_Tab_01));
+        QVERIFY(f->Confirmar_Tab_01());
         QCOMPARE(notas(), 1);
     }
 
@@ -217,7 +217,7 @@ private slots:
         preencher(*f, valores);
         QVERIFY(f->TabDec->isTabEnabled(FichaApuracao));
         msgs().limpar();
-        QVERIFY(!f->chamar(procedimentos::Confirmar_Tab_01));
+        QVERIFY(!f->Confirmar_Tab_01());
         QCOMPARE(msgs().textos(), QStringList{mensagem});
         QCOMPARE(::pelk::teste::foco(), foco);
         QCOMPARE(notas(), 0);
@@ -274,7 +274,7 @@ private slots:
         QVERIFY(f);
         preencher(*f, notaEntrada());
         msgs().limpar();
-        QVERIFY(!f->chamar(procedimentos::Confirmar_Tab_01));
+        QVERIFY(!f->Confirmar_Tab_01());
         QCOMPARE(msgs().textos(), QStringList{textoSomenteLeitura()});
         QCOMPARE(notas(), 0);
     }
@@ -287,7 +287,7 @@ private slots:
         preencher(*f, notaEntrada());
         executar(QStringLiteral("ALTER TABLE PELK_NOTAS_FISCAIS RENAME TO PELK_NOTAS_FISCAIS_X"));
         msgs().limpar();
-        const bool gravou = f->chamar(procedimentos::Confirmar_Tab_01);
+        const bool gravou = f->Confirmar_Tab_01();
         executar(QStringLiteral("ALTER TABLE PELK_NOTAS_FISCAIS_X RENAME TO PELK_NOTAS_FISCAIS"));
         QVERIFY(!gravou);
         QVERIFY(!msgs().textos().contains(Guardado));
@@ -308,7 +308,7 @@ private slots:
                                 "BEGIN SELECT RAISE(IGNORE); END"));
         preencher(*f, campos(notaEntrada(), "TxtTotalNota=5,00"));
         msgs().limpar();
-        const bool gravou = f->chamar(procedimentos::Confirmar_Tab_01);
+        const bool gravou = f->Confirmar_Tab_01();
         executar(QStringLiteral("DROP TRIGGER ignora_alteracao"));
         QVERIFY(!gravou);
         QCOMPARE(msgs().textos(), QStringList{"Nenhum registro foi gravado: verifique os dados e grave novamente."});
@@ -324,7 +324,7 @@ private slots:
         QVERIFY(f);
         f->TabDec->setTabEnabled(FichaRecolhimento, true);
         preencher(*f, notaEntrada());
-        QVERIFY(f->chamar(procedimentos::Confirmar_Tab_01));
+        QVERIFY(f->Confirmar_Tab_01());
         QVERIFY(f->TabDec->isTabEnabled(FichaRecolhimento));
         QVERIFY(f->bolFaltaApurar);
     }
@@ -352,7 +352,7 @@ private slots:
         QVERIFY(f);
         guardarNota("1", 77, "55", serie, 1102, "QX", cnpj, "1234.5");
         guardarNota("1", 78, "55", "1", 1102, "QX", "11222333000181");
-        QVERIFY(f->chamar(procedimentos::Carrega_List_Notas));
+        QVERIFY(f->Carrega_List_Notas());
         QCOMPARE(f->LtvEntradas->rowCount(), 2);
         QCOMPARE(f->LtvEntradas->text(0, 2), serie);
         QCOMPARE(f->LtvEntradas->text(0, 6), cnpjMostrado);
@@ -393,7 +393,7 @@ private slots:
         f->TabDec->setCurrentIndex(FichaSaidas);
         guardarNota("2", 9, "01", "3", 0, "QX", "00000000000000");
         executar(QStringLiteral("UPDATE PELK_NOTAS_FISCAIS SET CANCELADA = '1'"));
-        QVERIFY(f->chamar(procedimentos::Carrega_List_Notas));
+        QVERIFY(f->Carrega_List_Notas());
         QCOMPARE(f->LtvSaidas->rowCount(), 1);
         const QRect r = f->LtvSaidas->visualRect(f->LtvSaidas->model()->index(0, 0));
         QTest::mouseClick(f->LtvSaidas->viewport(), Qt::LeftButton, {}, r.center());
@@ -415,8 +415,8 @@ private slots:
         executar(QStringLiteral("INSERT INTO PELK_DECLARACAO (IE, PERIODO, TIPO_DECLARACAO, ESTADO, REGIME) "
                                 "VALUES (%1, '202402', '1', '1', '1')").arg(IE));
         executar(QStringLiteral("UPDATE PELK_NOTAS_FISCAIS SET PERIODO = '202402' WHERE NUM_NOTA = 3"));
-        QVERIFY(f->chamar(procedimentos::Carrega_List_Notas));
-        QVERIFY(f->chamar(procedimentos::Carrega_List_Notas));
+        QVERIFY(f->Carrega_List_Notas());
+        QVERIFY(f->Carrega_List_Notas());
         QCOMPARE(f->LtvEntradas->rowCount(), 1);
         QCOMPARE(f->LtvSaidas->rowCount(), 1);
         executar(QStringLiteral("DELETE FROM PELK_NOTAS_FISCAIS WHERE PERIODO = '202402'"));
@@ -432,7 +432,7 @@ private slots:
         guardarNota("1", 1, "55", "1", 1102, "QX", "11222333000181");
         guardarNota("1", 2, "55", "1", 1102, "QX", "11222333000181");
         guardarNota("1", 3, "55", "1", 1102, "QX", "11222333000181");
-        QVERIFY(f->chamar(procedimentos::Carrega_List_Notas));
+        QVERIFY(f->Carrega_List_Notas());
         f->LtvEntradas->selectRow(1);
         QLineEdit *total = caixa(*f, "TxtTotalNota");
         total->setFocus();
@@ -440,7 +440,7 @@ private slots:
         QTest::keyClicks(total, QStringLiteral("7,00"));
         f->TabDec->setCurrentIndex(FichaSaidas);
         preencher(*f, notaSaida());
-        QVERIFY(f->chamar(procedimentos::Confirmar_Tab_02));
+        QVERIFY(f->Confirmar_Tab_02());
         QCOMPARE(f->LtvEntradas->selectedRow(), 1);
         QCOMPARE(texto(*f, "TxtNumNota"), QStringLiteral("2"));
         QCOMPARE(texto(*f, "TxtTotalNota"), QStringLiteral("7,00"));
@@ -510,7 +510,7 @@ private slots:
         QVERIFY(f);
         f->TabDec->setCurrentIndex(FichaSaidas);
         guardarNota("2", 5, "55", "1", 5102, "QX", "11222333000181");
-        QVERIFY(f->chamar(procedimentos::Carrega_List_Notas));
+        QVERIFY(f->Carrega_List_Notas());
         f->LtvSaidas->selectRow(0);
         executar(QStringLiteral("DELETE FROM PELK_NOTAS_FISCAIS"));
         msgs().limpar();
@@ -521,7 +521,7 @@ private slots:
 
         // A delete the database drops silently is not reported as done either.
         guardarNota("2", 5, "55", "1", 5102, "QX", "11222333000181");
-        QVERIFY(f->chamar(procedimentos::Carrega_List_Notas));
+        QVERIFY(f->Carrega_List_Notas());
         f->LtvSaidas->selectRow(0);
         executar(QStringLiteral("CREATE TRIGGER ignora_exclusao BEFORE DELETE ON PELK_NOTAS_FISCAIS "
                                 "BEGIN SELECT RAISE(IGNORE); END"));
@@ -539,7 +539,7 @@ private slots:
         auto f = abrirFichas();
         QVERIFY(f);
         guardarNota("1", 5, "55", "1", 1102, "QX", "11222333000181");
-        QVERIFY(f->chamar(procedimentos::Carrega_List_Notas));
+        QVERIFY(f->Carrega_List_Notas());
         f->LtvEntradas->selectRow(0);
         executar(QStringLiteral("CREATE TRIGGER recusa_exclusao BEFORE DELETE ON PELK_NOTAS_FISCAIS "
                                 "BEGIN SELECT RAISE(ABORT, 'recusada'); END"));
@@ -559,11 +559,11 @@ private slots:
         auto f = abrirFichas(d);
         QVERIFY(f);
         guardarNota("1", 5, "55", "1", 1102, "QX", "11222333000181");
-        QVERIFY(f->chamar(procedimentos::Carrega_List_Notas));
+        QVERIFY(f->Carrega_List_Notas());
         f->LtvEntradas->selectRow(0);   // the lists stay usable
         QCOMPARE(texto(*f, "TxtNumNota"), QStringLiteral("5"));
         msgs().limpar();
-        QVERIFY(!f->chamar(procedimentos::Excluir, FichaEntradas));
+        QVERIFY(!f->Excluir(FichaEntradas));
         QCOMPARE(msgs().textos(), QStringList{textoSomenteLeitura()});
         QCOMPARE(notas(), 1);
     }
@@ -575,7 +575,7 @@ private slots:
         auto f = abrirFichas();
         QVERIFY(f);
         guardarNota("1", 5, "55", "1", 1102, "QX", "11222333000181");
-        QVERIFY(f->chamar(procedimentos::Carrega_List_Notas));
+        QVERIFY(f->Carrega_List_Notas());
         f->LtvEntradas->selectRow(0);
         f->TabDec->setCurrentIndex(FichaSaidas);
         preencher(*f, campos(notaSaida(), "ChkCancelada=1"));

@@ -166,7 +166,7 @@ private slots:
         auto f = abrirFichas();
         QVERIFY(f);
         guardarSaida();
-        QVERIFY(f->chamar(procedimentos::Carrega_List_Notas));
+        QVERIFY(f->Carrega_List_Notas());
         f->TabDec->setCurrentIndex(FichaSaidas);
         if (carregada) {
             digitar(*f, "txtSSerie", "9");
@@ -189,8 +189,8 @@ private slots:
         QVERIFY(f);
         guardarSaida();
         guardarLeitura();
-        QVERIFY(f->chamar(procedimentos::Carrega_List_Notas));
-        QVERIFY(f->chamar(procedimentos::Carrega_List_ECF));
+        QVERIFY(f->Carrega_List_Notas());
+        QVERIFY(f->Carrega_List_ECF());
         f->TabDec->setCurrentIndex(FichaSaidas);
         clicar(f->LtvSaidas, 0);
         QCOMPARE(texto(*f, "txtSNumNota"), QStringLiteral("777"));

@@ -124,10 +124,10 @@ private slots:
         auto f = abrir();
         QVERIFY(f);
         preencherLinha(*f, {"1", "0010", "", "1,00", "2,00"});
-        QVERIFY(f->chamar(procedimentos::Confirmar_Tab_06));
+        QVERIFY(f->Confirmar_Tab_06());
         preencherLinha(*f, {servico, municipio, "", "7,00", ""});
         msgs().limpar();
-        QVERIFY(f->chamar(procedimentos::Confirmar_Tab_06));
+        QVERIFY(f->Confirmar_Tab_06());
         QCOMPARE(msgs().textos(), QStringList{Guardado});
         QCOMPARE(linhas(TabelaServicos), quantas);
         QCOMPARE(f->LstSubst->rowCount(), quantas);
@@ -142,13 +142,13 @@ private slots:
         auto f = abrir();
         QVERIFY(f);
         guardarLinha("2", "120");
-        QVERIFY(f->chamar(procedimentos::Carrega_List_Servicos));
+        QVERIFY(f->Carrega_List_Servicos());
         QCOMPARE(f->LstSubst->text(0, 1), QStringLiteral("00120 - Itaverde do Sul"));
         clicar(f->LstSubst, 0);
         QCOMPARE(f->CmbMunicipios->currentText(), QStringLiteral("0120 - Itaverde do Sul"));
         QCOMPARE(servico(*f)->currentText(), QStringLiteral("2 - TELECOMUNICAÇÃO"));
         escrever(*f, "TxtValSaidas", "3,50");
-        QVERIFY(f->chamar(procedimentos::Confirmar_Tab_06));
+        QVERIFY(f->Confirmar_Tab_06());
         QCOMPARE(linhas(TabelaServicos), 1);
         QCOMPARE(guardado(TabelaServicos, "COD_MUNIC, VAL_SAIDA"), QStringLiteral("120|3.5"));
     }
@@ -184,7 +184,7 @@ private slots:
         QVERIFY(f->controle<QWidget>("Label7(2)")->isEnabled());
         preencherLinha(*f, {"4", "0030", cnpj, "5,00", ""});
         msgs().limpar();
-        const bool gravou = f->chamar(procedimentos::Confirmar_Tab_06);
+        const bool gravou = f->Confirmar_Tab_06();
         QCOMPARE(gravou, !guardado.isEmpty());
         QCOMPARE(msgs().textos(), QStringList{mensagem});
         QCOMPARE(msgs().mostradas().at(0).titulo, titulo);
@@ -250,7 +250,7 @@ private slots:
         QVERIFY(f);
         preencherLinha(*f, {servico, municipio, "", entradas, ""});
         msgs().limpar();
-        QVERIFY(!f->chamar(procedimentos::Confirmar_Tab_06));
+        QVERIFY(!f->Confirmar_Tab_06());
         QCOMPARE(msgs().textos(), QStringList{mensagem});
         QCOMPARE(::pelk::teste::foco(), foco);
         QCOMPARE(linhas(TabelaServicos), 0);
@@ -276,7 +276,7 @@ private slots:
         QVERIFY(!f->controle<QWidget>("Frame27")->isEnabled());
         preencherLinha(*f, {"1", "0010", "", "1,00", ""});
         msgs().limpar();
-        QVERIFY(!f->chamar(procedimentos::Confirmar_Tab_06));
+        QVERIFY(!f->Confirmar_Tab_06());
         QCOMPARE(msgs().textos(), QStringList{textoSomenteLeitura()});
         QCOMPARE(linhas(TabelaServicos), 0);
     }
@@ -289,7 +289,7 @@ private slots:
         QVERIFY(f);
         guardarLinha("1", "00020", "52998224725", "1234.5");
         guardarLinha("3", "00010");
-        QVERIFY(f->chamar(procedimentos::Carrega_List_Servicos));
+        QVERIFY(f->Carrega_List_Servicos());
         QCOMPARE(f->LstSubst->rowCount(), 2);
         QCOMPARE(linhaDaLista(f->LstSubst, 0, 5),
                  (QStringList{"1 - TRANSPORTE", "00020 - Bom Retiro do Ulmo", "529.982.247-25", "1.234,50", "2,00"}));
@@ -331,7 +331,7 @@ private slots:
         auto f = abrir();
         QVERIFY(f);
         guardarLinha("9", "00010");
-        QVERIFY(f->chamar(procedimentos::Carrega_List_Servicos));
+        QVERIFY(f->Carrega_List_Servicos());
         QCOMPARE(f->LstSubst->text(0, 0), QString());
         clicar(f->LstSubst, 0);
         QCOMPARE(servico(*f)->currentIndex(), -1);
@@ -347,7 +347,7 @@ private slots:
         auto f = abrir();
         QVERIFY(f);
         guardarLinha("1", "00010");
-        QVERIFY(f->chamar(procedimentos::Carrega_List_Servicos));
+        QVERIFY(f->Carrega_List_Servicos());
         clicar(f->LstSubst, 0);
         executar(QStringLiteral("CREATE TRIGGER recusa BEFORE DELETE ON PELK_SERVICOS "
                                 "BEGIN SELECT RAISE(ABORT, 'recusada'); END"));
@@ -366,10 +366,10 @@ private slots:
         auto f = abrir(d);
         QVERIFY(f);
         guardarLinha("1", "00010");
-        QVERIFY(f->chamar(procedimentos::Carrega_List_Servicos));
+        QVERIFY(f->Carrega_List_Servicos());
         clicar(f->LstSubst, 0);
         msgs().limpar();
-        QVERIFY(!f->chamar(procedimentos::Excluir, FichaIntermunicipal));
+        QVERIFY(!f->Excluir(FichaIntermunicipal));
         QCOMPARE(msgs().textos(), QStringList{textoSomenteLeitura()});
         QCOMPARE(linhas(TabelaServicos), 1);
     }

@@ -120,10 +120,10 @@ private slots:
         auto f = abrir();
         QVERIFY(f);
         preencher(*f, faixa());
-        QVERIFY(f->chamar(procedimentos::Confirmar_Tab_03));
+        QVERIFY(f->Confirmar_Tab_03());
         preencher(*f, campos(faixa(), mudancas));
         msgs().limpar();
-        QVERIFY(f->chamar(procedimentos::Confirmar_Tab_03));
+        QVERIFY(f->Confirmar_Tab_03());
         QCOMPARE(msgs().textos(), QStringList{Guardado});
         QCOMPARE(linhas(TabelaTalao), quantas);
         QCOMPARE(f->LtvTaloes->rowCount(), quantas);
@@ -137,7 +137,7 @@ private slots:
         auto f = abrir();
         QVERIFY(f);
         preencher(*f, campos(faixa(), "Txt3Modelo=102;Txt3Inicio=5;Txt3Final=12345678"));
-        QVERIFY(f->chamar(procedimentos::Confirmar_Tab_03));
+        QVERIFY(f->Confirmar_Tab_03());
         QCOMPARE(guardado(TabelaTalao, "MODELO, NUMINICIO, NUMFIM"), QStringLiteral("02|0000005|12345678"));
     }
 
@@ -158,7 +158,7 @@ private slots:
         QCOMPARE(texto(*f, "Txt3ValContabil"), QString());   // nothing comes back
 
         escrever(*f, "Chk3Cancelar", "1");
-        QVERIFY(f->chamar(procedimentos::Confirmar_Tab_03));
+        QVERIFY(f->Confirmar_Tab_03());
         QCOMPARE(guardado(TabelaTalao, "Cancelada, VAL_CONTABIL, VAL_BASE_CALCULO, VAL_ALIQUOTA"), QStringLiteral("1|0|0|0"));
         // The clear unticks the box and shows the block again.
         QVERIFY(!f->controle<QCheckBox>("Chk3Cancelar")->isChecked());
@@ -209,7 +209,7 @@ private slots:
         const auto valores = campos(faixa(), mudancas);
         preencher(*f, valores);
         msgs().limpar();
-        QVERIFY(!f->chamar(procedimentos::Confirmar_Tab_03));
+        QVERIFY(!f->Confirmar_Tab_03());
         QCOMPARE(msgs().textos(), QStringList{mensagem});
         QCOMPARE(::pelk::teste::foco(), foco);
         QCOMPARE(linhas(TabelaTalao), 0);
@@ -228,7 +228,7 @@ private slots:
         QVERIFY(!f->controle<QWidget>("Frame9")->isEnabled());
         preencher(*f, faixa());
         msgs().limpar();
-        QVERIFY(!f->chamar(procedimentos::Confirmar_Tab_03));
+        QVERIFY(!f->Confirmar_Tab_03());
         QCOMPARE(msgs().textos(), QStringList{textoSomenteLeitura()});
         QCOMPARE(linhas(TabelaTalao), 0);
     }
@@ -241,7 +241,7 @@ private slots:
         QVERIFY(f);
         f->TabDec->setTabEnabled(FichaRecolhimento, true);
         preencher(*f, faixa());
-        QVERIFY(f->chamar(procedimentos::Confirmar_Tab_03));
+        QVERIFY(f->Confirmar_Tab_03());
         QVERIFY(f->TabDec->isTabEnabled(FichaRecolhimento));
         QVERIFY(f->bolFaltaApurar);
     }
@@ -384,7 +384,7 @@ private slots:
         QVERIFY(f);
         guardarFaixa("2024-03-20", serie, inicio, "0000150");
         guardarFaixa("2024-03-05", "E", "1", "9");
-        QVERIFY(f->chamar(procedimentos::Carrega_List_SerieD));
+        QVERIFY(f->Carrega_List_SerieD());
         QCOMPARE(f->LtvTaloes->rowCount(), 2);
         QCOMPARE(f->LtvTaloes->text(0, 0), QStringLiteral("05/03/2024"));   // by issue date
         QCOMPARE(linhaDaLista(f->LtvTaloes, 1, 7),
@@ -401,7 +401,7 @@ private slots:
 
         // Changed and saved: the same stored range, one row.
         escrever(*f, "Txt3Outros", "7,00");
-        QVERIFY(f->chamar(procedimentos::Confirmar_Tab_03));
+        QVERIFY(f->Confirmar_Tab_03());
         QCOMPARE(linhas(TabelaTalao), 2);
         QCOMPARE(guardado(TabelaTalao, "VAL_OUTRAS, NUMINICIO", "DATAEMISSAO = '2024-03-20'"),
                  QStringLiteral("7|") + inicio);
@@ -422,7 +422,7 @@ private slots:
         QVERIFY(f);
         guardarFaixa("2024-03-20", "D", "1", "9", "1");
         guardarFaixa("2024-03-21", "D", "1", "9", "0");
-        QVERIFY(f->chamar(procedimentos::Carrega_List_SerieD));
+        QVERIFY(f->Carrega_List_SerieD());
         escrever(*f, "Chk3Cancelar", antesMarcada ? "1" : "");
         clicar(f->LtvTaloes, 0);
         QVERIFY(f->controle<QCheckBox>("Chk3Cancelar")->isChecked());
@@ -445,8 +445,8 @@ private slots:
         executar(QStringLiteral("INSERT INTO PELK_SERIED (IE, PERIODO, TIPO_DECLARACAO, MODELO, SERIE, SUB_SERIE,"
                                 " DATAEMISSAO, NUMINICIO, NUMFIM) VALUES (%1, '202402', '1', '02', 'D', '',"
                                 " '2024-02-05', '1', '9')").arg(IE));
-        QVERIFY(f->chamar(procedimentos::Carrega_List_SerieD));
-        QVERIFY(f->chamar(procedimentos::Carrega_List_SerieD));
+        QVERIFY(f->Carrega_List_SerieD());
+        QVERIFY(f->Carrega_List_SerieD());
         QCOMPARE(f->LtvTaloes->rowCount(), 1);
         executar(QStringLiteral("DELETE FROM PELK_SERIED WHERE PERIODO = '202402'"));
         executar(QStringLiteral("DELETE FROM PELK_DECLARACAO WHERE PERIODO = '202402'"));
@@ -466,7 +466,7 @@ private slots:
             guardarAnexo("2024-03-05", n);
         guardarAnexo("2024-03-06", 120);
         guardarAnexo("2024-03-05", 120, QStringLiteral("E"));
-        QVERIFY(f->chamar(procedimentos::Carrega_List_SerieD));
+        QVERIFY(f->Carrega_List_SerieD());
         QVERIFY(!f->botao(4)->isEnabled());
         clicar(f->LtvTaloes, 0);
         f->bolFaltaApurar = false;
@@ -501,7 +501,7 @@ private slots:
         QVERIFY(f);
         guardarFaixa("2024-03-05", "D", "0000101", "0000150");
         guardarAnexo("2024-03-05", 120);
-        QVERIFY(f->chamar(procedimentos::Carrega_List_SerieD));
+        QVERIFY(f->Carrega_List_SerieD());
         clicar(f->LtvTaloes, 0);
         executar(QStringLiteral("CREATE TRIGGER recusa BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, 'recusada'); END")
                      .arg(tabela));
@@ -521,7 +521,7 @@ private slots:
         auto f = abrir();
         QVERIFY(f);
         guardarFaixa("2024-03-05", "D", "1", "9");
-        QVERIFY(f->chamar(procedimentos::Carrega_List_SerieD));
+        QVERIFY(f->Carrega_List_SerieD());
         clicar(f->LtvTaloes, 0);
         msgs().limpar();
         msgs().responder(Resposta::Nao);
@@ -538,11 +538,11 @@ private slots:
         QVERIFY(f);
         guardarFaixa("2024-03-05", "D", "1", "9");
         guardarAnexo("2024-03-05", 5);
-        QVERIFY(f->chamar(procedimentos::Carrega_List_SerieD));
+        QVERIFY(f->Carrega_List_SerieD());
         clicar(f->LtvTaloes, 0);
         QCOMPARE(texto(*f, "Txt3Final"), QStringLiteral("9"));
         msgs().limpar();
-        QVERIFY(!f->chamar(procedimentos::Excluir, FichaTaloes));
+        QVERIFY(!f->Excluir(FichaTaloes));
         QCOMPARE(msgs().textos(), QStringList{textoSomenteLeitura()});
         QCOMPARE(linhas(TabelaTalao), 1);
         QCOMPARE(linhas(QStringLiteral("PELK_SerieD_Detalhe")), 1);

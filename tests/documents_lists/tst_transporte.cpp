@@ -135,10 +135,10 @@ private slots:
         auto f = abrir();
         QVERIFY(f);
         preencherTudo(*f, nota());
-        QVERIFY(f->chamar(procedimentos::Confirmar_Tab_05));
+        QVERIFY(f->Confirmar_Tab_05());
         preencherTudo(*f, campos(nota(), mudancas));
         msgs().limpar();
-        QVERIFY(f->chamar(procedimentos::Confirmar_Tab_05));
+        QVERIFY(f->Confirmar_Tab_05());
         QCOMPARE(msgs().textos(), QStringList{Guardado});
         QCOMPARE(linhas(TabelaTransporte), quantas);
         QCOMPARE(f->LsvNFtrans->rowCount(), quantas);
@@ -165,7 +165,7 @@ private slots:
         QVERIFY(f);
         QVERIFY(!opcao(*f, "OptCIF")->isChecked() && !opcao(*f, "OptFOB")->isChecked());
         preencherTudo(*f, campos(nota(), mudancas));
-        QVERIFY(f->chamar(procedimentos::Confirmar_Tab_05));
+        QVERIFY(f->Confirmar_Tab_05());
         QCOMPARE(guardado(TabelaTransporte, "FRETE, TipoOperacao, VAL_TOT_NOTA, VAL_ICMS_CALC"), gravado);
     }
 
@@ -177,14 +177,14 @@ private slots:
         QVERIFY(f);
         const auto valores = campos(nota(), "Chk5Cancelar=1;TxtCFOPNF=;CmbUFTransp=;TxtCNPJTransp=");
         preencherTudo(*f, valores);
-        QVERIFY(f->chamar(procedimentos::Confirmar_Tab_05));
+        QVERIFY(f->Confirmar_Tab_05());
         QCOMPARE(guardado(TabelaTransporte, "CFOP, UF_DESTINATARIO, CNPJ_DESTINATARIO, Cancelada"),
                  QStringLiteral("0|QX|00000000000000|1"));
         QCOMPARE(f->LsvNFtrans->text(0, 6), QStringLiteral("00.000.000/0000-00"));
         // Typed again with a partner: the same cancelled document.
         preencherTudo(*f, campos(valores, "CmbUFTransp=SP;TxtCNPJTransp=529.982.247-25;Txt5ValNota=5,00"));
         msgs().limpar();
-        QVERIFY(f->chamar(procedimentos::Confirmar_Tab_05));
+        QVERIFY(f->Confirmar_Tab_05());
         QCOMPARE(msgs().textos(), QStringList{Guardado});
         QCOMPARE(linhas(TabelaTransporte), 1);
         QCOMPARE(guardado(TabelaTransporte, "UF_DESTINATARIO, CNPJ_DESTINATARIO, VAL_TOT_NOTA"),
@@ -197,10 +197,10 @@ private slots:
         auto f = abrir();
         QVERIFY(f);
         guardarNota(7, "1", 6353, "SP", "52998224725");
-        QVERIFY(f->chamar(procedimentos::Carrega_List_Notas_Trans));
+        QVERIFY(f->Carrega_List_Notas_Trans());
         clicar(f->LsvNFtrans, 0);
         escrever(*f, "Chk5Cancelar", "1");
-        QVERIFY(f->chamar(procedimentos::Confirmar_Tab_05));
+        QVERIFY(f->Confirmar_Tab_05());
         QCOMPARE(linhas(TabelaTransporte), 1);
         QCOMPARE(guardado(TabelaTransporte, "UF_DESTINATARIO, CNPJ_DESTINATARIO, Cancelada"),
                  QStringLiteral("QX|00000000000000|1"));
@@ -255,7 +255,7 @@ private slots:
         QVERIFY(f);
         preencherTudo(*f, campos(nota(), mudancas));
         msgs().limpar();
-        QVERIFY(!f->chamar(procedimentos::Confirmar_Tab_05));
+        QVERIFY(!f->Confirmar_Tab_05());
         QCOMPARE(msgs().textos(), QStringList{mensagem});
         QCOMPARE(::pelk::teste::foco(), foco);
         QCOMPARE(linhas(TabelaTransporte), 0);
@@ -272,7 +272,7 @@ private slots:
             QVERIFY(!f->controle<QWidget>(QLatin1String(n))->isEnabled());
         preencherTudo(*f, nota());
         msgs().limpar();
-        QVERIFY(!f->chamar(procedimentos::Confirmar_Tab_05));
+        QVERIFY(!f->Confirmar_Tab_05());
         QCOMPARE(msgs().textos(), QStringList{textoSomenteLeitura()});
         QCOMPARE(linhas(TabelaTransporte), 0);
     }
@@ -468,7 +468,7 @@ private slots:
         QVERIFY(f);
         guardarNota(40, serie, 6353, "SP", cnpj);
         guardarNota(41, "1", 5353, "QX", "11222333000181");
-        QVERIFY(f->chamar(procedimentos::Carrega_List_Notas_Trans));
+        QVERIFY(f->Carrega_List_Notas_Trans());
         QCOMPARE(f->LsvNFtrans->rowCount(), 2);
         QCOMPARE(linhaDaLista(f->LsvNFtrans, 0, 8),
                  (QStringList{"40", "57", serie, "", "6353", "SP", ModPelk::Mascara_Tudo(cnpj), "500,00"}));
@@ -487,7 +487,7 @@ private slots:
         // Changed and saved: the same stored document.
         escrever(*f, "Txt5Outros", "3,00");
         msgs().limpar();
-        QVERIFY(f->chamar(procedimentos::Confirmar_Tab_05));
+        QVERIFY(f->Confirmar_Tab_05());
         QCOMPARE(msgs().textos(), QStringList{Guardado});
         QCOMPARE(linhas(TabelaTransporte), 2);
         QCOMPARE(guardado(TabelaTransporte, "VAL_OUTRAS, SERIE", "NUM_NOTA = 40"), QStringLiteral("3|") + serie);
@@ -522,7 +522,7 @@ private slots:
         auto f = abrir();
         QVERIFY(f);
         guardarNota(8, "1", cfop, "QX", "11222333000181", frete, operacao);
-        QVERIFY(f->chamar(procedimentos::Carrega_List_Notas_Trans));
+        QVERIFY(f->Carrega_List_Notas_Trans());
         marcar(*f, antes, "1");
         clicar(f->LsvNFtrans, 0);
         QVERIFY(f->controle<QRadioButton>(opcaoFrete)->isChecked());
@@ -537,7 +537,7 @@ private slots:
         auto f = abrir();
         QVERIFY(f);
         guardarNota(9, "1", 0, "QX", "00000000000000", 2, 2, 1);
-        QVERIFY(f->chamar(procedimentos::Carrega_List_Notas_Trans));
+        QVERIFY(f->Carrega_List_Notas_Trans());
         clicar(f->LsvNFtrans, 0);
         QVERIFY(f->controle<QCheckBox>("Chk5Cancelar")->isChecked());
         QCOMPARE(texto(*f, "TxtCFOPNF"), QString());
@@ -553,7 +553,7 @@ private slots:
         QVERIFY(f);
         guardarNota(40, "1", 6353, "SP", "52998224725");
         guardarNota(40, "1", 6353, "RJ", "52998224725");
-        QVERIFY(f->chamar(procedimentos::Carrega_List_Notas_Trans));
+        QVERIFY(f->Carrega_List_Notas_Trans());
         QVERIFY(!f->botao(4)->isEnabled());
         clicar(f->LsvNFtrans, 1);
         QCOMPARE(f->CmbUFTransp->currentText().left(2), QStringLiteral("SP"));
@@ -577,7 +577,7 @@ private slots:
         auto f = abrir();
         QVERIFY(f);
         guardarNota(40, "1", 6353, "SP", "52998224725");
-        QVERIFY(f->chamar(procedimentos::Carrega_List_Notas_Trans));
+        QVERIFY(f->Carrega_List_Notas_Trans());
         clicar(f->LsvNFtrans, 0);
         executar(QStringLiteral("CREATE TRIGGER recusa BEFORE DELETE ON PELK_NF_TRANSPORTE "
                                 "BEGIN SELECT RAISE(ABORT, 'recusada'); END"));
@@ -596,10 +596,10 @@ private slots:
         auto f = abrir(d);
         QVERIFY(f);
         guardarNota(40, "1", 6353, "SP", "52998224725");
-        QVERIFY(f->chamar(procedimentos::Carrega_List_Notas_Trans));
+        QVERIFY(f->Carrega_List_Notas_Trans());
         clicar(f->LsvNFtrans, 0);
         msgs().limpar();
-        QVERIFY(!f->chamar(procedimentos::Excluir, FichaTransporte));
+        QVERIFY(!f->Excluir(FichaTransporte));
         QCOMPARE(msgs().textos(), QStringList{textoSomenteLeitura()});
         QCOMPARE(linhas(TabelaTransporte), 1);
     }

@@ -292,7 +292,7 @@ private slots:
             for (int c = 1; c <= 3; ++c)
                 QCOMPARE(frCelula(*f, n, c), QString());
         }
-        QVERIFY(f->chamar(procedimentos::Carrega_Grade_Recolhimento));
+        QVERIFY(f->Carrega_Grade_Recolhimento());
         QCOMPARE(frModelo(*f)->grdArray().linhas(), 15);
     }
 

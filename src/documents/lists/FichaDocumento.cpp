@@ -367,37 +367,36 @@ void FichaDocumento::limparFicha()
 
 // ---- registration ----------------------------------------------------------------------------
 
-void registrarFichaDocumento(int ficha, const QString &salvar, FabricaFicha fabrica)
+formulario::Acao registrarFichaDocumento(int ficha, FabricaFicha fabrica)
 {
     using namespace formulario;
     registrarFicha(ficha, [fabrica](Dec0003 &f, QWidget *pagina) { fabrica(f, pagina); });
-    registrarProcedimento(salvar, [ficha](Dec0003 &f, const QVariant &) {
+    return [ficha](Dec0003 &f) {
         FichaDocumento *fd = FichaDocumento::daFicha(f, ficha);
         return fd && fd->salvar();
-    });
+    };
 }
 
-void registrarExclusaoELimpeza()
+void preencherExclusaoELimpeza(formulario::ProcedimentosDocumentos &p)
 {
     using namespace formulario;
     // One procedure for every document sheet: the form passes the sheet's index.
-    auto folha = [](Dec0003 &f, const QVariant &arg) -> FichaDocumento * {
-        const int indice = arg.toInt();
+    auto folha = [](Dec0003 &f, int indice) -> FichaDocumento * {
         FichaDocumento *fd = FichaDocumento::daFicha(f, indice);
         if (!fd)
             aviso(Dec0003::textoIndisponivel(f.TabDec->tabText(indice)), Icone::Informacao);
         return fd;
     };
-    registrarProcedimento(procedimentos::Excluir, [folha](Dec0003 &f, const QVariant &arg) {
-        FichaDocumento *fd = folha(f, arg);
+    p.Excluir = [folha](Dec0003 &f, int indice) {
+        FichaDocumento *fd = folha(f, indice);
         return fd && fd->excluir();
-    });
-    registrarProcedimento(procedimentos::Limpar_Tela, [folha](Dec0003 &f, const QVariant &arg) {
-        FichaDocumento *fd = folha(f, arg);
+    };
+    p.Limpar_Tela = [folha](Dec0003 &f, int indice) {
+        FichaDocumento *fd = folha(f, indice);
         if (fd)
             fd->limpar();
         return fd != nullptr;
-    });
+    };
 }
 
 }  // namespace pelk::documentos

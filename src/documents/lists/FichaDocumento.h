@@ -16,14 +16,15 @@
 //       the hooks …
 //       PELK_SerieD obj;          // the sheet's record object (objSerieD)
 //   };
-//   registrarFichaDocumento(FichaTaloes, procedimentos::Confirmar_Tab_03,
+//   procedimentos.Confirmar_Tab_03 = registrarFichaDocumento(FichaTaloes,
 //                           [](Dec0003 &f, QWidget *p) { return new FichaTaloes(f, p); });
-//   registrarProcedimento(procedimentos::Carrega_List_SerieD, …);   // the list loader (ListaDocumentos.h);
-//                                                                    // it ends with reselecionarCarregado()
+//   procedimentos.Carrega_List_SerieD = …;   // the list loader (ListaDocumentos.h);
+//                                            // it ends with reselecionarCarregado()
 //
-// registrarFichaDocumento registers the sheet's builder and its save procedure;
-// registrarExclusaoELimpeza, once for all the sheets, the shared procedures Excluir and
-// Limpar_Tela (which reach the sheet of the index they get). The sheet
+// registrarFichaDocumento registers the sheet's builder and answers its save procedure;
+// preencherExclusaoELimpeza gives, once for all the sheets, the shared procedures Excluir and
+// Limpar_Tela (which reach the sheet of the index they get). The whole set is registered once
+// (registrarListas). The sheet
 // object lives as long as the form (a child of it); FichaDocumento::daFicha finds it.
 //
 // ---- What the skeleton does ----------------------------------------------------------------
@@ -91,6 +92,7 @@
 //   (LstSubst: the municipality's code as stored).
 // - The field rules run at the moments ReacoesCampos.h describes; apply a rule's Resultado with
 //   aplicar(). configurarCaixasNumericas() sets up the sheet's amount and number boxes.
+#include "ExtensoesDec0003.h"
 #include "ListaDocumentos.h"
 #include "ResultadoRegra.h"
 
@@ -208,9 +210,10 @@ private:
 
 // Builds a sheet object in the sheet's page; it must lay out the page.
 using FabricaFicha = std::function<FichaDocumento *(formulario::Dec0003 &form, QWidget *pagina)>;
-// Registers the sheet's builder, its save procedure `salvar` (Confirmar_Tab_0x) and the shared
-// Excluir and Limpar_Tela procedures. Call again after the form's registries were cleared.
-void registrarFichaDocumento(int ficha, const QString &salvar, FabricaFicha fabrica);
-void registrarExclusaoELimpeza();
+// Registers the sheet's builder and answers its save procedure (Confirmar_Tab_0x). Call again
+// after the form's registries were cleared.
+formulario::Acao registrarFichaDocumento(int ficha, FabricaFicha fabrica);
+// The shared Excluir and Limpar_Tela procedures, one for all the sheets.
+void preencherExclusaoELimpeza(formulario::ProcedimentosDocumentos &procedimentos);
 
 }  // namespace pelk::documentos

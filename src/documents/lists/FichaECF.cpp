@@ -563,7 +563,7 @@ Efeito FichaECF::gravar(bool incluir)
 
 void FichaECF::recarregarLista()
 {
-    form().chamar(formulario::procedimentos::Carrega_List_ECF);
+    form().Carrega_List_ECF();
 }
 
 // ---- load ---------------------------------------------------------------------------------------
@@ -693,13 +693,11 @@ bool Carrega_List_ECF(Dec0003 &f)
 
 // ---- registration -----------------------------------------------------------------------------
 
-void registrarFichaECF()
+void registrarFichaECF(formulario::ProcedimentosDocumentos &p)
 {
     using namespace formulario;
-    registrarFichaDocumento(formulario::FichaECF, procedimentos::Confirmar_Tab_04,
-                            [](Dec0003 &f, QWidget *pagina) { return new documentos::FichaECF(f, pagina); });
-    registrarProcedimento(procedimentos::Carrega_List_ECF,
-                          [](Dec0003 &f, const QVariant &) { return Carrega_List_ECF(f); });
+    p.Confirmar_Tab_04 = registrarFichaDocumento(formulario::FichaECF, [](Dec0003 &f, QWidget *pagina) { return new documentos::FichaECF(f, pagina); });
+    p.Carrega_List_ECF = [](Dec0003 &f) { return Carrega_List_ECF(f); };
 }
 
 }  // namespace pelk::documentos

@@ -69,6 +69,6 @@ private:
 bool Carrega_List_ECF(formulario::Dec0003 &form);
 
 // Registers the sheet, its save Confirmar_Tab_04 and its list loader Carrega_List_ECF.
-void registrarFichaECF();
+void registrarFichaECF(formulario::ProcedimentosDocumentos &procedimentos);
 
 }  // namespace pelk::documentos

@@ -222,7 +222,7 @@ Efeito FichaServicos::gravar(bool incluir)
 
 void FichaServicos::recarregarLista()
 {
-    form().chamar(formulario::procedimentos::Carrega_List_Servicos);
+    form().Carrega_List_Servicos();
 }
 
 // ---- load ---------------------------------------------------------------------------------------
@@ -324,13 +324,11 @@ bool Carrega_List_Servicos(Dec0003 &f)
     return preencherLista(f, consultaServicos());
 }
 
-void registrarFichaServicos()
+void registrarFichaServicos(formulario::ProcedimentosDocumentos &p)
 {
     using namespace formulario;
-    registrarFichaDocumento(FichaIntermunicipal, procedimentos::Confirmar_Tab_06,
-                            [](Dec0003 &f, QWidget *pagina) { return new FichaServicos(f, pagina); });
-    registrarProcedimento(procedimentos::Carrega_List_Servicos,
-                          [](Dec0003 &f, const QVariant &) { return Carrega_List_Servicos(f); });
+    p.Confirmar_Tab_06 = registrarFichaDocumento(FichaIntermunicipal, [](Dec0003 &f, QWidget *pagina) { return new FichaServicos(f, pagina); });
+    p.Carrega_List_Servicos = [](Dec0003 &f) { return Carrega_List_Servicos(f); };
 }
 
 }  // namespace pelk::documentos

@@ -50,6 +50,6 @@ QString municipioCincoDigitos(const QString &codigo);
 bool Carrega_List_Servicos(formulario::Dec0003 &form);
 
 // The sheet, its save Confirmar_Tab_06 and its list loader.
-void registrarFichaServicos();
+void registrarFichaServicos(formulario::ProcedimentosDocumentos &procedimentos);
 
 }  // namespace pelk::documentos

@@ -314,7 +314,7 @@ Efeito FichaTalao::gravar(bool incluir)
 
 void FichaTalao::recarregarLista()
 {
-    form().chamar(formulario::procedimentos::Carrega_List_SerieD);
+    form().Carrega_List_SerieD();
 }
 
 // ---- load ---------------------------------------------------------------------------------------
@@ -433,13 +433,11 @@ bool Carrega_List_SerieD(Dec0003 &f)
     return preencherLista(f, consultaTaloes());
 }
 
-void registrarFichaTalao()
+void registrarFichaTalao(formulario::ProcedimentosDocumentos &p)
 {
     using namespace formulario;
-    registrarFichaDocumento(FichaTaloes, procedimentos::Confirmar_Tab_03,
-                            [](Dec0003 &f, QWidget *pagina) { return new FichaTalao(f, pagina); });
-    registrarProcedimento(procedimentos::Carrega_List_SerieD,
-                          [](Dec0003 &f, const QVariant &) { return Carrega_List_SerieD(f); });
+    p.Confirmar_Tab_03 = registrarFichaDocumento(FichaTaloes, [](Dec0003 &f, QWidget *pagina) { return new FichaTalao(f, pagina); });
+    p.Carrega_List_SerieD = [](Dec0003 &f) { return Carrega_List_SerieD(f); };
 }
 
 }  // namespace pelk::documentos

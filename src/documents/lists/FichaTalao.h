@@ -48,6 +48,6 @@ private:
 bool Carrega_List_SerieD(formulario::Dec0003 &form);
 
 // The sheet, its save Confirmar_Tab_03 and its list loader.
-void registrarFichaTalao();
+void registrarFichaTalao(formulario::ProcedimentosDocumentos &procedimentos);
 
 }  // namespace pelk::documentos

@@ -420,7 +420,7 @@ Efeito FichaTransporte::gravar(bool incluir)
 
 void FichaTransporte::recarregarLista()
 {
-    form().chamar(formulario::procedimentos::Carrega_List_Notas_Trans);
+    form().Carrega_List_Notas_Trans();
 }
 
 // ---- load ---------------------------------------------------------------------------------------
@@ -531,13 +531,11 @@ bool Carrega_List_Notas_Trans(Dec0003 &f)
     return preencherLista(f, consultaTransporte());
 }
 
-void registrarFichaTransporte()
+void registrarFichaTransporte(formulario::ProcedimentosDocumentos &p)
 {
     using namespace formulario;
-    registrarFichaDocumento(formulario::FichaTransporte, procedimentos::Confirmar_Tab_05,
-                            [](Dec0003 &f, QWidget *pagina) { return new documentos::FichaTransporte(f, pagina); });
-    registrarProcedimento(procedimentos::Carrega_List_Notas_Trans,
-                          [](Dec0003 &f, const QVariant &) { return Carrega_List_Notas_Trans(f); });
+    p.Confirmar_Tab_05 = registrarFichaDocumento(formulario::FichaTransporte, [](Dec0003 &f, QWidget *pagina) { return new documentos::FichaTransporte(f, pagina); });
+    p.Carrega_List_Notas_Trans = [](Dec0003 &f) { return Carrega_List_Notas_Trans(f); };
 }
 
 }  // namespace pelk::documentos

@@ -50,6 +50,6 @@ private:
 bool Carrega_List_Notas_Trans(formulario::Dec0003 &form);
 
 // The sheet, its save Confirmar_Tab_05 and its list loader.
-void registrarFichaTransporte();
+void registrarFichaTransporte(formulario::ProcedimentosDocumentos &procedimentos);
 
 }  // namespace pelk::documentos

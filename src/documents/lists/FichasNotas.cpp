@@ -516,7 +516,7 @@ QString FichaNotas::mensagemGravado(bool incluir) const
 
 void FichaNotas::recarregarLista()
 {
-    form().chamar(formulario::procedimentos::Carrega_List_Notas);
+    form().Carrega_List_Notas();
 }
 
 // ---- load ---------------------------------------------------------------------------------------
@@ -630,8 +630,9 @@ const ConsultaDocumentos &consultaNotas()
             for (int ficha : {formulario::FichaEntradas, formulario::FichaSaidas})
                 if (FichaDocumento *fd = FichaDocumento::daFicha(f, ficha))
                     fd->reselecionarCarregado();
-            if (f.disponivel(formulario::procedimentos::Acumular_CreditosEntradas))
-                f.chamar(formulario::procedimentos::Acumular_CreditosEntradas);
+            const auto *apuracao = formulario::procedimentosLigados<formulario::ProcedimentosApuracao>();
+            if (apuracao && apuracao->Acumular_CreditosEntradas)
+                f.Acumular_CreditosEntradas();
             for (ListView *l : {f.LtvEntradas, f.LtvSaidas})
                 if (l->columnCount() > 4)
                     l->setColumnWidth(4, l->pixelsFromTwips(900));

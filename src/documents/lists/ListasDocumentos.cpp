@@ -13,17 +13,18 @@ namespace pelk::documentos {
 void registrarListas()
 {
     using namespace formulario;
-    registrarFichaDocumento(FichaEntradas, procedimentos::Confirmar_Tab_01,
-                            [](Dec0003 &f, QWidget *pagina) { return new FichaNotas(f, pagina, 1); });
-    registrarFichaDocumento(FichaSaidas, procedimentos::Confirmar_Tab_02,
-                            [](Dec0003 &f, QWidget *pagina) { return new FichaNotas(f, pagina, 2); });
-    registrarProcedimento(procedimentos::Carrega_List_Notas,
-                          [](Dec0003 &f, const QVariant &) { return Carrega_List_Notas(f); });
-    registrarFichaECF();
-    registrarFichaTalao();
-    registrarFichaTransporte();
-    registrarFichaServicos();
-    registrarExclusaoELimpeza();
+    ProcedimentosDocumentos p;
+    p.Confirmar_Tab_01 = registrarFichaDocumento(FichaEntradas,
+                                                 [](Dec0003 &f, QWidget *pagina) { return new FichaNotas(f, pagina, 1); });
+    p.Confirmar_Tab_02 = registrarFichaDocumento(FichaSaidas,
+                                                 [](Dec0003 &f, QWidget *pagina) { return new FichaNotas(f, pagina, 2); });
+    p.Carrega_List_Notas = [](Dec0003 &f) { return Carrega_List_Notas(f); };
+    registrarFichaECF(p);
+    registrarFichaTalao(p);
+    registrarFichaTransporte(p);
+    registrarFichaServicos(p);
+    preencherExclusaoELimpeza(p);
+    ligarProcedimentos(std::move(p));
 }
 
 }  // namespace pelk::documentos
