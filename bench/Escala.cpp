@@ -267,32 +267,13 @@ relatorios::VisualizadorRelatorio *visualizador()
     return nullptr;
 }
 
-QByteArray linhaSintegra(std::initializer_list<std::pair<int, QByteArray>> pecas)
-{
-    QByteArray l(126, ' ');
-    for (const auto &p : pecas)
-        l.replace(p.first - 1, p.second.size(), p.second);
-    return l + "\r\n";
-}
-
 // A month's Sintegra file of the measured taxpayer: as many register-50 invoices as a declaration
 // of the office holds.
 QString arquivoSintegra(const QString &pasta)
 {
     const QString caminho = QDir(pasta).filePath(QStringLiteral("sintegra.txt"));
-    QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!escritorio::gravarSintegra(caminho, g_ie, PeriodoImportado, 2000))
         falhar(QStringLiteral("o arquivo Sintegra não foi gravado"));
-    const QByteArray inicio = QByteArray::number(PeriodoImportado) + "01";
-    f.write(linhaSintegra({{1, "10"}, {3, "12345678000195"}, {17, QByteArray::number(g_ie)}, {31, "EMPRESA"},
-                           {66, "CIDADE"}, {96, "QX"}, {98, "0085123456"}, {108, inicio},
-                           {116, QByteArray::number(PeriodoImportado) + "31"}, {124, "3"}, {125, "3"}, {126, "1"}}));
-    for (int i = 1; i <= 2000; ++i)
-        f.write(linhaSintegra({{1, "50"}, {3, "11222333000181"}, {31, QByteArray::number(PeriodoImportado) + "03"},
-                               {39, "CE"}, {41, "55"}, {43, "1"}, {46, QByteArray::number(i).rightJustified(6, '0')},
-                               {52, "1102"}, {56, "T"}, {57, "0000000123456"}, {70, "0000000100010"},
-                               {83, "0000000017002"}, {96, "0000000000000"}, {109, "0000000023446"},
-                               {122, "1700"}, {126, "N"}}));
     return caminho;
 }
 

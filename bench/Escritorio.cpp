@@ -3,6 +3,7 @@
 #include "ModPelk.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -223,6 +224,37 @@ bool gerar(const Tamanho &t, const Progresso &progresso, QString *erro)
     if (progresso)
         progresso(feitas, total);
     return true;
+}
+
+namespace {
+
+// A 126-character Sintegra line: blanks, each piece written from its 1-based position.
+QByteArray linhaSintegra(std::initializer_list<std::pair<int, QByteArray>> pecas)
+{
+    QByteArray l(126, ' ');
+    for (const auto &p : pecas)
+        l.replace(p.first - 1, p.second.size(), p.second);
+    return l + "\r\n";
+}
+
+}  // namespace
+
+bool gravarSintegra(const QString &caminho, qint64 ie, int periodo, int notas)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray mes = QByteArray::number(periodo);
+    const QByteArray ultimo = QByteArray::number(QDate(periodo / 100, periodo % 100, 1).daysInMonth());
+    f.write(linhaSintegra({{1, "10"}, {3, "12345678000195"}, {17, QByteArray::number(ie)}, {31, "EMPRESA"},
+                           {66, "CIDADE"}, {96, "QX"}, {98, "0085123456"}, {108, mes + "01"}, {116, mes + ultimo},
+                           {124, "3"}, {125, "3"}, {126, "1"}}));
+    for (int i = 1; i <= notas; ++i)
+        f.write(linhaSintegra({{1, "50"}, {3, "11222333000181"}, {31, mes + "03"}, {39, "CE"}, {41, "55"}, {43, "1"},
+                               {46, QByteArray::number(i).rightJustified(6, '0')}, {52, "1102"}, {56, "T"},
+                               {57, "0000000123456"}, {70, "0000000100010"}, {83, "0000000017002"},
+                               {96, "0000000000000"}, {109, "0000000023446"}, {122, "1700"}, {126, "N"}}));
+    return f.error() == QFileDevice::NoError;
 }
 
 QString bancoEscritorio(int contribuintes)

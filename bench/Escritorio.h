@@ -34,6 +34,11 @@ using Progresso = std::function<bool(qint64 feitas, qint64 total)>;
 // (or stopped by the progress).
 bool gerar(const Tamanho &tamanho, const Progresso &progresso = {}, QString *erro = nullptr);
 
+// A month's Sintegra file of a taxpayer (register 10 and one register-50 incoming invoice per
+// note, numbered from 1), to import into a declaration the office does not hold. False when it
+// could not be written.
+bool gravarSintegra(const QString &caminho, qint64 ie, int periodo, int notas);
+
 // The office database of `contribuintes` taxpayers beside the benchmark's program, built (once,
 // with its progress on stderr) when missing: built under a working name and renamed when complete,
 // so a build that was cut short leaves no office behind (and its leftover is removed by the next).

@@ -1,20 +1,26 @@
 // The work on one declaration costs the same in an office's database of many taxpayers and
 // years: every statement the program runs for one declaration — the lists, opening it, saving an
 // invoice, the assessment, the checks, the file, the copy into a retificadora, the deletion —
-// reaches the document tables through an index, never by reading a whole table.
+// reaches the document tables through an index, never by reading a whole table; so do the prints,
+// the DAR and the imports of a month.
 #include "ProgramaTestes.h"
 #include "Anexos.h"
 #include "ApoioLista.h"
 #include "CadeiaVerificacoes.h"
 #include "Contexto.h"
 #include "CopiaRetificadora.h"
+#include "Config.h"
 #include "DEC0002.h"
+#include "EmiteDar.h"
 #include "Escritorio.h"
 #include "Dec0003.h"
 #include "Dec0004.h"
 #include "MDIPELK.h"
 #include "ExclusaoDeclaracao.h"
 #include "FichaApuracao.h"
+#include "ImportacaoDeclaracao.h"
+#include "ImportacaoSintegra.h"
+#include "ImpressoesDec0003.h"
 #include "IncentivoECreditos.h"
 #include "ListasDocumentos.h"
 #include "ModPelk.h"
@@ -22,9 +28,14 @@
 #include "PELK_Notas_Fiscais.h"
 #include "PelkTeste.h"
 #include "PortoesAnexos.h"
+#include "RegistroEcfIntermunicipais.h"
+#include "RegistroListagens.h"
+#include "RegistroLivrosNotas.h"
+#include "RptICMS.h"
 #include "Shell.h"
 #include "NomesServicos.h"
 #include "Servicos.h"
+#include "Visualizador.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -51,6 +62,14 @@ const QStringList TabelasDocumentos = {
 };
 
 const QString PeriodoJulho = QStringLiteral("201507");
+
+relatorios::VisualizadorRelatorio *visualizador()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *v = qobject_cast<relatorios::VisualizadorRelatorio *>(w); v && v->isVisible())
+            return v;
+    return nullptr;
+}
 
 sqlite3 *handle()
 {
@@ -189,6 +208,10 @@ private slots:
         apuracao::registrarFichaApuracao();
         apuracao::registrarIncentivoECreditos();
         anexos::registrarAnexos();
+        impressoes::registrarImpressoesApuracao();
+        livros::registrarLivrosNotas();
+        livros::registrarEcfIntermunicipais();
+        livros::registrarListagens();
         // A few taxpayers over two years, generated as the scale benchmark's office is.
         escritorio::Tamanho tamanho;
         tamanho.ies = {190000001, lista::IeNumero, 190000002};
@@ -263,6 +286,33 @@ private slots:
 
         transmissao::PELK_Arquivo arquivo;
         QVERIFY(arquivo.Gerar_Backup(amb->pasta(), lista::chave(PeriodoJulho, QStringLiteral("1")), Regime::Normal));
+
+        // The first page of every print of the assessed declaration, and a DAR.
+        for (int entrada = 1; entrada <= formulario::QuantidadeEntradasImpressao; ++entrada) {
+            f->Toolbar1_ButtonMenuClick(entrada);
+            QTRY_VERIFY2(visualizador(), qPrintable(QString::number(entrada)));
+            delete visualizador();
+        }
+        gravarConfiguracao(chaves::CodigoOrgaoArrecadacao, QStringLiteral("0123"));
+        recolhimento::PedidoDar dar;
+        dar.codigoReceita = QStringLiteral("113387");
+        dar.valor = Moeda::deCentavos(123450);
+        dar.descricaoReceita = QStringLiteral("ICMS NORMAL");
+        QVERIFY2(recolhimento::emitirDar(dar), qPrintable(amb->mensagens().textos().join(QLatin1Char('|'))));
+        delete visualizador();
+
+        // A month the office does not hold, imported from a Sintegra file, written to its file,
+        // deleted, and brought back from that file.
+        const QString sintegra = QDir(amb->pasta()).filePath(QStringLiteral("sintegra.txt"));
+        QVERIFY(escritorio::gravarSintegra(sintegra, lista::IeNumero, 201701, 40));
+        const importacao::Resultado deSintegra = importacao::importarArquivoSintegra(sintegra, QStringLiteral("1"));
+        QVERIFY2(deSintegra.ok(), qPrintable(deSintegra.mensagem));
+        const ChaveDeclaracao importada = lista::chave(QStringLiteral("201701"), QStringLiteral("1"));
+        QVERIFY(arquivo.Gerar_Backup(amb->pasta(), importada, Regime::Normal));
+        QCOMPARE(declaracoes::Deletar_Declaracao(importada, false), declaracoes::ResultadoExclusao::Excluida);
+        const importacao::Resultado doArquivo = importacao::importarArquivoDeclaracao(
+            QDir(amb->pasta()).filePath(transmissao::PELK_Arquivo::nomeCopia(importada)));
+        QVERIFY2(doArquivo.ok(), qPrintable(doArquivo.mensagem));
 
         QString estado = QStringLiteral("0");
         QVERIFY(ModPelk::GravarDeclaracao(lista::Ie, PeriodoJulho, QStringLiteral("2"), estado));
