@@ -456,10 +456,10 @@ QList<Tarefa> tarefas()
     return t;
 }
 
-double mediana(QList<double> v)
+// The best of the rounds: what the machine can do, not what the other programs on it were doing.
+double melhor(const QList<double> &v)
 {
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v[v.size() / 2];
+    return v.isEmpty() ? 0 : *std::min_element(v.cbegin(), v.cend());
 }
 
 }  // namespace
@@ -467,7 +467,7 @@ double mediana(QList<double> v)
 int executar(const QStringList &argumentos)
 {
     const int contribuintes = argumentos.value(0).isEmpty() ? 50 : argumentos.value(0).toInt();
-    const int rodadas = argumentos.value(1).isEmpty() ? 5 : argumentos.value(1).toInt();
+    const int rodadas = argumentos.value(1).isEmpty() ? 7 : argumentos.value(1).toInt();
     if (contribuintes < 1 || rodadas < 1) {
         std::fprintf(stderr, "uso: pelk_bench escala [contribuintes] [rodadas]\n");
         return 2;
@@ -504,7 +504,7 @@ int executar(const QStringList &argumentos)
 
     QTextStream out(stdout);
     out << QStringLiteral("PELK bench escala: %1 contribuintes × 120 declarações (%2 MB) contra a mesma declaração "
-                          "(%3/%4) sozinha (%5 MB); mediana de %6 rodadas alternadas; meta <= %7×\n")
+                          "(%3/%4) sozinha (%5 MB); melhor de %6 rodadas alternadas; meta <= %7×\n")
                .arg(contribuintes)
                .arg(QFileInfo(escritorio).size() / 1e6, 0, 'f', 0)
                .arg(g_ie)
@@ -518,7 +518,11 @@ int executar(const QStringList &argumentos)
         sqlite3_auto_extension(reinterpret_cast<void (*)()>(&instalarPerfil));
     Lado pequeno(unica, QStringLiteral("sozinha")), grande(escritorio, QStringLiteral("escritório"));
     int naoAtingidas = 0;
+    // PELK_ESCALA_TAREFA=texto measures only the tasks whose name holds it.
+    const QString filtro = qEnvironmentVariable("PELK_ESCALA_TAREFA");
     for (const Tarefa &t : tarefas()) {
+        if (!t.nome.contains(filtro, Qt::CaseInsensitive))
+            continue;
         QList<double> tempos[2];
         QHash<QString, double> perfis[2];
         QString motivo;
@@ -542,7 +546,7 @@ int executar(const QStringList &argumentos)
             out << QStringLiteral("%1: não medido — %2\n").arg(t.nome, motivo);
             ++naoAtingidas;
         } else {
-            const double a = mediana(tempos[0]), b = mediana(tempos[1]);
+            const double a = melhor(tempos[0]), b = melhor(tempos[1]);
             const double razao = b / std::max(a, 1e-6);
             const bool atingida = razao <= Meta;
             if (!atingida)
