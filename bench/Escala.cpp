@@ -400,6 +400,7 @@ QList<Tarefa> tarefas()
                     return tempo;
                 }};
     t << Tarefa{QStringLiteral("cópia para retificadora"), true, [] {
+                    definirDeclaracao();
                     const double tempo = segundos([] {
                         QString estado = QStringLiteral("0");
                         if (!ModPelk::GravarDeclaracao(QString::number(g_ie), QString::number(PeriodoMedido),
@@ -411,6 +412,7 @@ QList<Tarefa> tarefas()
                     return tempo;
                 }};
     t << Tarefa{QStringLiteral("exclusão de uma declaração"), true, [] {
+                    definirDeclaracao();
                     QString estado = QStringLiteral("0");
                     if (!ModPelk::GravarDeclaracao(QString::number(g_ie), QString::number(PeriodoMedido),
                                                    QStringLiteral("2"), estado)
@@ -465,7 +467,7 @@ double melhor(const QList<double> &v)
 int executar(const QStringList &argumentos)
 {
     const int contribuintes = argumentos.value(0).isEmpty() ? 50 : argumentos.value(0).toInt();
-    const int rodadas = argumentos.value(1).isEmpty() ? 7 : argumentos.value(1).toInt();
+    const int rodadas = argumentos.value(1).isEmpty() ? 11 : argumentos.value(1).toInt();
     if (contribuintes < 1 || rodadas < 1) {
         std::fprintf(stderr, "uso: pelk_bench escala [contribuintes] [rodadas]\n");
         return 2;
