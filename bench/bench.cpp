@@ -10,6 +10,8 @@
 //
 //   ./pelk bench [linhas] [importacao]      (default 100000 rows; "importacao": only the three
 //                                             imports and the raw inserts they are set against)
+//   ./pelk bench escala [contribuintes]     (default 50: each task on one declaration, in an
+//                                             office's database against alone; see Escala.h)
 //
 // Every measure runs on a fresh database in a temporary data folder; nothing of the user's is read
 // or written.
@@ -19,6 +21,7 @@
 #include "ApuracaoCfop.h"
 #include "ApuracaoSomas.h"
 #include "Contexto.h"
+#include "Escala.h"
 #include "Dec0003.h"
 #include "ExecucaoApuracao.h"
 #include "ExtensoesDec0003.h"
@@ -884,6 +887,8 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("PELK"));
     QApplication::setApplicationName(QStringLiteral("PELK-bench"));
     pelk::instalarCaixasMensagem();
+    if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("escala"))
+        return escala::executar(QCoreApplication::arguments().mid(2));
     SemCaixas semCaixas;
     instalarServicoMensagens(&semCaixas);
     const int linhas = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;

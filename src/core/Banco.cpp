@@ -382,8 +382,12 @@ bool ExisteTabela(const QString &nome)
 {
     if (!cnnBanco.aberta())
         return false;
+    // Sought in the schema: a select from a grouping view would first read and group the whole
+    // table under it (every coupon of every declaration kept), at every start.
     QSqlQuery q(cnnBanco.db());
-    return q.exec(QStringLiteral("SELECT 1 FROM ") + nome);
+    q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table', 'view') AND name = ? COLLATE NOCASE"));
+    q.addBindValue(nome);
+    return q.exec() && q.next();
 }
 
 // ---- statements ------------------------------------------------------------------------------

@@ -1,19 +1,26 @@
 // The work on one declaration costs the same in an office's database of many taxpayers and
 // years: every statement the program runs for one declaration — the lists, opening it, saving an
 // invoice, the assessment, the checks, the file, the copy into a retificadora, the deletion —
-// reaches the document tables through an index, never by reading a whole table.
+// reaches the document tables through an index, never by reading a whole table; so do the prints,
+// the DAR and the imports of a month.
 #include "ProgramaTestes.h"
 #include "Anexos.h"
 #include "ApoioLista.h"
 #include "CadeiaVerificacoes.h"
 #include "Contexto.h"
 #include "CopiaRetificadora.h"
+#include "Config.h"
 #include "DEC0002.h"
+#include "EmiteDar.h"
+#include "Escritorio.h"
 #include "Dec0003.h"
 #include "Dec0004.h"
 #include "MDIPELK.h"
 #include "ExclusaoDeclaracao.h"
 #include "FichaApuracao.h"
+#include "ImportacaoDeclaracao.h"
+#include "ImportacaoSintegra.h"
+#include "ImpressoesDec0003.h"
 #include "IncentivoECreditos.h"
 #include "ListasDocumentos.h"
 #include "ModPelk.h"
@@ -21,9 +28,14 @@
 #include "PELK_Notas_Fiscais.h"
 #include "PelkTeste.h"
 #include "PortoesAnexos.h"
+#include "RegistroEcfIntermunicipais.h"
+#include "RegistroListagens.h"
+#include "RegistroLivrosNotas.h"
+#include "RptICMS.h"
 #include "Shell.h"
 #include "NomesServicos.h"
 #include "Servicos.h"
+#include "Visualizador.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -50,6 +62,14 @@ const QStringList TabelasDocumentos = {
 };
 
 const QString PeriodoJulho = QStringLiteral("201507");
+
+relatorios::VisualizadorRelatorio *visualizador()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *v = qobject_cast<relatorios::VisualizadorRelatorio *>(w); v && v->isVisible())
+            return v;
+    return nullptr;
+}
 
 sqlite3 *handle()
 {
@@ -110,8 +130,9 @@ QStringList nomesDocumentos(QString sql, bool comVisoes)
 
 // The plan's steps that read more of a document table than one declaration's rows: a whole
 // table (or a temporary index built by reading it), or a search by the taxpayer alone, which
-// reads every period kept (the taxpayer's list of declarations is read so, on purpose).
-QStringList leiturasInteiras(const QString &sql)
+// reads every period kept (the taxpayer's list of declarations is read so, on purpose), unless
+// porContribuinte is false.
+QStringList leiturasInteiras(const QString &sql, bool porContribuinte)
 {
     QSqlQuery q(ModPelk::cnnBanco.db());
     if (!q.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + sql))
@@ -144,98 +165,29 @@ QStringList leiturasInteiras(const QString &sql)
             || resultados.contains(QString::number(p.pai) + QLatin1Char(' ') + m.captured(2).toUpper()))
             continue;
         if (m.captured(1) == QLatin1String("SCAN") || p.detalhe.contains(QLatin1String("AUTOMATIC"))
-            || (soContribuinte.match(m.captured(3)).hasMatch()
+            || (porContribuinte && soContribuinte.match(m.captured(3)).hasMatch()
                 && !p.detalhe.contains(QLatin1String("PELK_DECLARACAO"), Qt::CaseInsensitive)))
             achados << p.detalhe;
     }
     return achados;
 }
 
-// A small office: taxpayers × months of declarations, each with a few documents in every table
-// a declaration owns, through bound inserts.
-void gerarEscritorio(const QList<qint64> &ies, int anoInicial, int anos)
+// Each statement caught, once, with the steps of its plan that read more than one declaration.
+QStringList leiturasDosComandos(const QStringList &textos, bool porContribuinte = true)
 {
-    struct Modelo {
-        QString tabela;
-        bool anexo;            // key held as integers
-        int variavel;          // the column (after the key) that tells the rows apart
-        int linhas;
-        QVariantList resto;    // the columns after the key
-    };
-    const QList<Modelo> modelos = {
-        {QStringLiteral("PELK_NOTAS_FISCAIS"), false, 1, 6,
-         {QStringLiteral("1"), 10, QStringLiteral("01"), QStringLiteral("1"), QStringLiteral("0"), 1102,
-          QStringLiteral("2015-07-03"), QStringLiteral("PE"), QStringLiteral("11222333000181"), 1000.5, 900.25, 800,
-          96, 10, 5, 12, 50, 9, 3, 7, 20, 1, 2, QStringLiteral("2015-07-05"), QStringLiteral("0")}},
-        {QStringLiteral("PELK_NOTAS_FISCAIS"), false, 1, 6,
-         {QStringLiteral("2"), 10, QStringLiteral("01"), QStringLiteral("1"), QStringLiteral("0"), 5102,
-          QStringLiteral("2015-07-04"), QStringLiteral("QX"), QStringLiteral("11222333000181"), 200, 200, 200, 34, 0,
-          0, 17, 0, 0, 0, 0, 0, 0, 0, QVariant(), QStringLiteral("0")}},
-        {QStringLiteral("PELK_NF_TRANSPORTE"), false, 0, 2,
-         {12, QStringLiteral("08"), QStringLiteral("1"), QStringLiteral("0"), 5353, QStringLiteral("QX"),
-          QStringLiteral("11222333000181"), 300, 300, 36, 0, 0, QStringLiteral("2015-07-06"), 1, QStringLiteral("0"),
-          QStringLiteral("2")}},
-        {QStringLiteral("PELK_SERIED"), false, 4, 2,
-         {QStringLiteral("02"), QStringLiteral("D"), QStringLiteral("0"), QStringLiteral("2015-07-07"), 1, 50, 500,
-          500, 85, 0, 0, 17, QStringLiteral("0")}},
-        {QStringLiteral("PELK_SERVICOS"), false, 1, 2,
-         {QStringLiteral("1"), 12345, QStringLiteral("11222333000181"), 10.5, 20.25}},
-        {QStringLiteral("PELK_ECF"), false, 0, 2,
-         {3, QStringLiteral("BE0512SC5600000012"), QStringLiteral("2015-07-08"), QStringLiteral("2D"), 100, 180,
-          QStringLiteral("0042"), 1000, 1450.5, 450.5, 61.2}},
-        {QStringLiteral("PELK_ECF_Situacao_Tributaria"), false, 0, 2,
-         {3, QStringLiteral("2015-07-08"), QStringLiteral("1700"), 450.5, 76.58}},
-        {QStringLiteral("PELK_Itens_Declaracao"), false, 0, 3, {40, 1234.56}},
-        {QStringLiteral("PELK_SerieD_Detalhe"), true, 4, 2,
-         {QStringLiteral("02"), QStringLiteral("D"), QStringLiteral("0"), QStringLiteral("2015-07-07"), 1, 10, 10,
-          1.7, 0, 0, 11222333000181.0}},
-        {QStringLiteral("PELK_ECF_Detalhe"), true, 1, 2,
-         {QStringLiteral("BE0512SC5600000012"), 7, 101, QStringLiteral("2015-07-08"), 50, 48, 8.16, 2, 0, 1,
-          12345678909.0}},
-        {QStringLiteral("PELK_ECF_Detalhe_R05"), true, 3, 2,
-         {QStringLiteral("BE0512SC5600000012"), 7, 101, 1, QStringLiteral("T17,00"), 48, 8.16, 1}},
-        {QStringLiteral("PELK_ZLogs"), true, 1, 2, {1, 1, 2, QStringLiteral("Diferença no ECF 3")}},
-    };
-    QSqlDatabase db = ModPelk::cnnBanco.db();
-    QVERIFY(db.transaction());
-    QSqlQuery contribuinte(db), cabecalho(db);
-    QVERIFY(contribuinte.prepare(QStringLiteral(
-        "INSERT INTO PELK_CONTRIBUINTE (IE, NOME, DDDFONE, NUMFONE, EMAIL, TIPO, KOMR, ECF, PRESTADOR, "
-        "FecopEspecial, CNAE) VALUES (?, 'EMPRESA TESTE', '91', '32221234', 'fiscal@empresa.com.br', '0', '2', '2', "
-        "'2', '2', '4711302')")));
-    QVERIFY(cabecalho.prepare(QStringLiteral("INSERT INTO PELK_DECLARACAO (IE, PERIODO, TIPO_DECLARACAO, ESTADO, "
-                                             "REGIME, VersaoApuracao) VALUES (?, ?, '1', '1', '1', 216)")));
-    QList<QSqlQuery> insercoes;
-    for (const Modelo &m : modelos) {
-        QSqlQuery q(db);
-        const QString marcas = QStringList(3 + int(m.resto.size()), QStringLiteral("?")).join(QLatin1Char(','));
-        QVERIFY(q.prepare(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(m.tabela, marcas)));
-        insercoes << q;
+    QStringList lidos, vistos;
+    for (const QString &sql : textos) {
+        // Trigger programs are shown as comments; their statements are in the plan of their own.
+        if (sql.startsWith(QLatin1String("--")) || vistos.contains(sql))
+            continue;
+        vistos << sql;
+        const QStringList achados = leiturasInteiras(sql, porContribuinte);
+        if (!achados.isEmpty())
+            lidos << achados.join(QStringLiteral(", ")) + QStringLiteral(" ← ") + sql;
     }
-    for (const qint64 ie : ies) {
-        contribuinte.addBindValue(ie);
-        QVERIFY2(contribuinte.exec(), qPrintable(contribuinte.lastError().text()));
-        for (int ano = anoInicial; ano < anoInicial + anos; ++ano)
-            for (int mes = 1; mes <= 12; ++mes) {
-                const int periodo = ano * 100 + mes;
-                cabecalho.addBindValue(ie);
-                cabecalho.addBindValue(QString::number(periodo));
-                QVERIFY(cabecalho.exec());
-                for (int i = 0; i < modelos.size(); ++i) {
-                    const Modelo &m = modelos[i];
-                    for (int n = 0; n < m.linhas; ++n) {
-                        QSqlQuery &q = insercoes[i];
-                        q.addBindValue(ie);
-                        q.addBindValue(m.anexo ? QVariant(periodo) : QVariant(QString::number(periodo)));
-                        q.addBindValue(m.anexo ? QVariant(1) : QVariant(QStringLiteral("1")));
-                        for (int c = 0; c < m.resto.size(); ++c)
-                            q.addBindValue(c == m.variavel ? QVariant(m.resto[c].toInt() + n) : m.resto[c]);
-                        QVERIFY2(q.exec(), qPrintable(m.tabela + QLatin1Char(' ') + q.lastError().text()));
-                    }
-                }
-            }
-    }
-    QVERIFY(db.commit());
+    for (const QString &l : std::as_const(lidos))
+        qWarning().noquote() << l;
+    return lidos;
 }
 
 }  // namespace
@@ -256,7 +208,19 @@ private slots:
         apuracao::registrarFichaApuracao();
         apuracao::registrarIncentivoECreditos();
         anexos::registrarAnexos();
-        gerarEscritorio({190000001, lista::IeNumero, 190000002}, 2014, 2);
+        impressoes::registrarImpressoesApuracao();
+        livros::registrarLivrosNotas();
+        livros::registrarEcfIntermunicipais();
+        livros::registrarListagens();
+        // A few taxpayers over two years, generated as the scale benchmark's office is.
+        escritorio::Tamanho tamanho;
+        tamanho.ies = {190000001, lista::IeNumero, 190000002};
+        tamanho.periodoInicial = 201401;
+        tamanho.meses = 24;
+        tamanho.notasPorMes = 30;
+        tamanho.outrosPorMes = 4;
+        QString erro;
+        QVERIFY2(escritorio::gerar(tamanho, {}, &erro), qPrintable(erro));
     }
     void cleanupTestCase() { amb.reset(); }
 
@@ -323,6 +287,33 @@ private slots:
         transmissao::PELK_Arquivo arquivo;
         QVERIFY(arquivo.Gerar_Backup(amb->pasta(), lista::chave(PeriodoJulho, QStringLiteral("1")), Regime::Normal));
 
+        // The first page of every print of the assessed declaration, and a DAR.
+        for (int entrada = 1; entrada <= formulario::QuantidadeEntradasImpressao; ++entrada) {
+            f->Toolbar1_ButtonMenuClick(entrada);
+            QTRY_VERIFY2(visualizador(), qPrintable(QString::number(entrada)));
+            delete visualizador();
+        }
+        gravarConfiguracao(chaves::CodigoOrgaoArrecadacao, QStringLiteral("0123"));
+        recolhimento::PedidoDar dar;
+        dar.codigoReceita = QStringLiteral("113387");
+        dar.valor = Moeda::deCentavos(123450);
+        dar.descricaoReceita = QStringLiteral("ICMS NORMAL");
+        QVERIFY2(recolhimento::emitirDar(dar), qPrintable(amb->mensagens().textos().join(QLatin1Char('|'))));
+        delete visualizador();
+
+        // A month the office does not hold, imported from a Sintegra file, written to its file,
+        // deleted, and brought back from that file.
+        const QString sintegra = QDir(amb->pasta()).filePath(QStringLiteral("sintegra.txt"));
+        QVERIFY(escritorio::gravarSintegra(sintegra, lista::IeNumero, 201701, 40));
+        const importacao::Resultado deSintegra = importacao::importarArquivoSintegra(sintegra, QStringLiteral("1"));
+        QVERIFY2(deSintegra.ok(), qPrintable(deSintegra.mensagem));
+        const ChaveDeclaracao importada = lista::chave(QStringLiteral("201701"), QStringLiteral("1"));
+        QVERIFY(arquivo.Gerar_Backup(amb->pasta(), importada, Regime::Normal));
+        QCOMPARE(declaracoes::Deletar_Declaracao(importada, false), declaracoes::ResultadoExclusao::Excluida);
+        const importacao::Resultado doArquivo = importacao::importarArquivoDeclaracao(
+            QDir(amb->pasta()).filePath(transmissao::PELK_Arquivo::nomeCopia(importada)));
+        QVERIFY2(doArquivo.ok(), qPrintable(doArquivo.mensagem));
+
         QString estado = QStringLiteral("0");
         QVERIFY(ModPelk::GravarDeclaracao(lista::Ie, PeriodoJulho, QStringLiteral("2"), estado));
         QVERIFY(declaracoes::Gerar_Substitutiva(lista::IeNumero, *pelk::Periodo::deChave(PeriodoJulho)));
@@ -330,19 +321,30 @@ private slots:
                  declaracoes::ResultadoExclusao::Excluida);
         captura.parar();
 
-        QStringList lidos, vistos;
-        for (const QString &sql : std::as_const(captura.textos)) {
-            // Trigger programs are shown as comments; their statements are in the plan of their own.
-            if (sql.startsWith(QLatin1String("--")) || vistos.contains(sql))
-                continue;
-            vistos << sql;
-            const QStringList achados = leiturasInteiras(sql);
-            if (!achados.isEmpty())
-                lidos << achados.join(QStringLiteral(", ")) + QStringLiteral(" ← ") + sql;
+        QVERIFY(QSet<QString>(captura.textos.cbegin(), captura.textos.cend()).size() > 30);
+        const QStringList lidos = leiturasDosComandos(captura.textos);
+        QVERIFY2(lidos.isEmpty(), qPrintable(lidos.value(0)));
+    }
+
+    // What every start runs on the database before the main window: its cost may not grow with the
+    // years kept (an existence check once read an annex view whole, grouping every coupon kept).
+    void inicioNaoLeOsDocumentos()
+    {
+        Captura captura;
+        ModPelk::Corrige_Banco();
+        ModPelk::AtualizarTabelaDominio();
+        ModPelk::AtualizaTabelaDeDados();
+        ModPelk::CriarEstruturaAnexos();
+        {
+            MDIPELK principal;
+            DEC0002 selecao(&principal);
+            selecao.Carrega_List();
         }
-        QVERIFY(vistos.size() > 30);
-        for (const QString &l : std::as_const(lidos))
-            qWarning().noquote() << l;
+        captura.parar();
+        QVERIFY(!captura.textos.isEmpty());
+        // No taxpayer is chosen yet: a search by one is the upkeep's column probe, whose taxpayer
+        // 99 holds nothing.
+        const QStringList lidos = leiturasDosComandos(captura.textos, false);
         QVERIFY2(lidos.isEmpty(), qPrintable(lidos.value(0)));
     }
 };
