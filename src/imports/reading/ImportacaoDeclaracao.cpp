@@ -524,17 +524,8 @@ Resultado Importacao::executar()
 Resultado importarArquivoDeclaracao(const QString &caminho, const Progresso &progresso)
 {
     QFile arquivo(caminho);
-    if (arquivo.exists() && arquivo.size() == 0) {
-        Resultado r;
-        r.fim = FimImportacao::ArquivoVazio;
-        r.mensagem = MsgVazio;
-        return r;
-    }
-    if (!arquivo.open(QIODevice::ReadOnly)) {
-        Resultado r;
-        r.mensagem = MsgErroGeral;
-        return r;
-    }
+    if (std::optional<Resultado> fim = abrirArquivo(arquivo, textosArquivo()))
+        return *fim;
     // The open declaration form keeps working with its own regime once the import is over.
     const QString regimeAnterior = ModPelk::strRegime;
     Importacao importacao(arquivo, progresso);

@@ -606,22 +606,13 @@ Resultado Sintegra::executar()
 Resultado importarArquivoSintegra(const QString &caminho, const QString &regime, const Progresso &progresso)
 {
     QFile arquivo(caminho);
-    if (arquivo.exists() && arquivo.size() == 0) {
-        Resultado r;
-        r.fim = FimImportacao::ArquivoVazio;
-        r.mensagem = MsgVazio;
-        return r;
-    }
+    if (std::optional<Resultado> fim = abrirArquivo(arquivo, textosArquivo()))
+        return *fim;
     const QString codigoRegime = regime.left(1);
     if (codigoRegime < QLatin1String("1") || codigoRegime > QLatin1String("7")) {
         Resultado r;
         r.campo = QStringLiteral("regime");
         r.mensagem = MsgRegime;
-        return r;
-    }
-    if (!arquivo.open(QIODevice::ReadOnly)) {
-        Resultado r;
-        r.mensagem = MsgErroGeral;
         return r;
     }
     // The header takes the regime chosen; an open declaration form keeps its own once this is over.
