@@ -90,7 +90,18 @@ inline QString decodificar(const QByteArray &bytes)
 // does not have (it would be stored as the replacement mark, which no file can carry back).
 class Campos {
 public:
-    explicit Campos(const QByteArray &bytes) : m_t(decodificar(bytes)) { acharInvalido(); }
+    explicit Campos(const QByteArray &bytes)
+    {
+        // Only the bytes 0x80-0x9F can be missing from the code page.
+        for (const char c : bytes) {
+            if (uchar(c) >= 0x80 && uchar(c) <= 0x9F) {
+                m_t = transmissao::deCodigoPagina(bytes);
+                acharInvalido();
+                return;
+            }
+        }
+        m_t = QString::fromLatin1(bytes);
+    }
     explicit Campos(const QString &texto) : m_t(texto) { acharInvalido(); }
 
     int tamanho() const { return int(m_t.size()); }
