@@ -5,7 +5,6 @@
 #include "PELK_ECF_Detalhe_R05.h"
 #include "PercursoArquivo.h"
 
-#include "CodigoPagina.h"
 #include "Mensagens.h"
 #include "ModPelk.h"
 
@@ -18,9 +17,12 @@ namespace pelk::anexos {
 
 using importacao::FimImportacao;
 using importacao::Resultado;
+using importacao::leitura::Campo;
+using importacao::leitura::Campos;
+using importacao::leitura::legenda;
 using importacao::leitura::Recusa;
 using importacao::leitura::recusar;
-using importacao::leitura::soDigitos;
+using importacao::leitura::Tipo;
 
 namespace {
 
@@ -28,10 +30,11 @@ const QString Aviso = QStringLiteral("Aviso do Sistema");
 const QString TituloErroLinha = QStringLiteral("Erro na Importação PAF-ECF");
 const QString CR = QStringLiteral("\r");
 
-const QString CampoIeU1 = QStringLiteral("Inscrição Estadual (posição 17 a 30)");
-const QString CampoIeR01 = QStringLiteral("Inscrição Estadual (posição 113 a 126)");
-const QString CampoPeriodoR01 = QStringLiteral("Período de Referência (posição 291 a 296)");
-const QString CampoVersaoR01 = QStringLiteral("Versão do PAF-ECF (posição 307 a 310)");
+// The fields of the U1 and R01 lines the run checks.
+constexpr Campo IeU1{17, 30, Tipo::NumeroAparado, "Inscrição Estadual", true};
+constexpr Campo IeR01{113, 126, Tipo::Texto, "Inscrição Estadual", true};
+constexpr Campo PeriodoR01{291, 296, Tipo::NumeroAparado, "Período de Referência", true};
+constexpr Campo VersaoR01{307, 310, Tipo::NumeroAparado, "Versão do PAF-ECF", true};
 const QString CampoSerialR01 = QStringLiteral("Nº Fabricação da Máquina ECF (posição 4 a 23)");
 
 QString linhaErro(int n)
@@ -57,22 +60,6 @@ Resultado falha(int linha, const QString &campo, const QString &mensagem, Icone 
     return r;
 }
 
-// Characters a to b of a line; a field the line does not reach in full is a layout error.
-QString campoPresente(const QString &l, int ini, int fim, const QString &campo)
-{
-    if (l.size() < fim)
-        recusar(campo, QStringLiteral("linha termina antes do campo"));
-    return l.mid(ini - 1, fim - ini + 1);
-}
-
-qint64 numeroPresente(const QString &l, int ini, int fim, const QString &campo)
-{
-    const QString t = campoPresente(l, ini, fim, campo).trimmed();
-    if (!soDigitos(t))
-        recusar(campo, QStringLiteral("não numérico"));
-    return t.toLongLong();
-}
-
 // One run over one file, into one declaration. Every row goes in inside the walk's transaction,
 // so a failure or a cancel leaves the annex exactly as it was before the run: neither rows of
 // this file nor (unlike deleting a cash register's rows) rows an earlier import stored.
@@ -93,10 +80,10 @@ private:
         throw Recusa{m_falha.campo, m_falha.mensagem};
     }
     void linha(const QByteArray &bytes);
-    void u1(const QString &l);
-    void r01(const QString &l);
-    void r04(const QString &l);
-    void r05(const QString &l);
+    void u1(const Campos &l);
+    void r01(const Campos &l);
+    void r04(const Campos &l);
+    void r05(const Campos &l);
     // The coupon or item line failed: its layout box, then the run ends with the roll-back.
     [[noreturn]] void linhaRecusada(const QString &registro, const QString &campo);
     [[noreturn]] void naoGravada(const QString &campo);
@@ -114,27 +101,17 @@ private:
     PELK_ECF_Detalhe_R05 m_item;
 };
 
-// Windows-1252 differs from Latin-1 only in 0x80-0x9F: a line without those bytes (nearly every
-// line of these files) is decoded in one go instead of character by character.
-QString decodificar(const QByteArray &bytes)
-{
-    for (const char c : bytes)
-        if (uchar(c) >= 0x80 && uchar(c) <= 0x9F)
-            return transmissao::deCodigoPagina(bytes);
-    return QString::fromLatin1(bytes);
-}
-
 void PafEcf::linha(const QByteArray &bytes)
 {
-    const QString l = decodificar(bytes);
+    const Campos l(bytes);
     try {
         if (m_linha == 1)
             u1(l);
-        if (l.startsWith(QLatin1String("R01")))
+        if (bytes.startsWith("R01"))
             r01(l);
-        else if (l.startsWith(QLatin1String("R04")))
+        else if (bytes.startsWith("R04"))
             r04(l);
-        else if (l.startsWith(QLatin1String("R05")))
+        else if (bytes.startsWith("R05"))
             r05(l);
         // Every other record (the U1 line itself, the other blocks, the signature) is skipped.
     } catch (const Recusa &recusa) {
@@ -146,19 +123,19 @@ void PafEcf::linha(const QByteArray &bytes)
     }
 }
 
-void PafEcf::u1(const QString &l)
+void PafEcf::u1(const Campos &l)
 {
-    if (!l.startsWith(QLatin1String("U1")))
+    if (l.texto(1, 2) != QLatin1String("U1"))
         parar(falha(m_linha, QString(), linhaErro(m_linha) + QStringLiteral("Arquivo NÃO está no layout PAF-ECF"),
                     Icone::Informacao));
-    if (numeroPresente(l, 17, 30, CampoIeU1) != m_chave.ie)
-        parar(falha(m_linha, CampoIeU1,
+    if (l.numero(IeU1) != m_chave.ie)
+        parar(falha(m_linha, legenda(IeU1),
                     linhaErro(m_linha) + QStringLiteral("Arquivo NÃO pertence ao contribuinte selecionado") + CR
-                        + QStringLiteral("Campo: ") + CampoIeU1,
+                        + QStringLiteral("Campo: ") + legenda(IeU1),
                     Icone::Informacao));
 }
 
-void PafEcf::r01(const QString &l)
+void PafEcf::r01(const Campos &l)
 {
     const auto recusaR01 = [&](const QString &motivo, const QString &campo) {
         parar(falha(m_linha, campo,
@@ -168,19 +145,19 @@ void PafEcf::r01(const QString &l)
     };
     // Only the digits of the IE count: it may be written with dots and a hyphen.
     QString digitos;
-    for (const QChar c : campoPresente(l, 113, 126, CampoIeR01))
+    for (const QChar c : l.texto(IeR01))
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
             digitos += c;
     if (digitos.isEmpty())
-        recusar(CampoIeR01, QStringLiteral("sem dígitos"));
+        recusar(legenda(IeR01), QStringLiteral("sem dígitos"));
     if (digitos.toLongLong() != m_chave.ie)
-        recusaR01(QStringLiteral("Arquivo com Inscrição Estadual diferente da selecionada"), CampoIeR01);
-    if (numeroPresente(l, 291, 296, CampoPeriodoR01) != m_chave.periodo.numero())
-        recusaR01(QStringLiteral("Arquivo com Período diferente ao selecionado"), CampoPeriodoR01);
-    const qint64 versao = numeroPresente(l, 307, 310, CampoVersaoR01);
+        recusaR01(QStringLiteral("Arquivo com Inscrição Estadual diferente da selecionada"), legenda(IeR01));
+    if (l.numero(PeriodoR01) != m_chave.periodo.numero())
+        recusaR01(QStringLiteral("Arquivo com Período diferente ao selecionado"), legenda(PeriodoR01));
+    const qint64 versao = l.numero(VersaoR01);
     if (!pafecf::versaoAceita(int(versao)))
-        recusaR01(QStringLiteral("Versão do layout PAF-ECF NÃO autorizada"), CampoVersaoR01);
-    if (l.mid(3, 20).trimmed().isEmpty())
+        recusaR01(QStringLiteral("Versão do layout PAF-ECF NÃO autorizada"), legenda(VersaoR01));
+    if (l.texto(4, 23).trimmed().isEmpty())
         recusaR01(QStringLiteral("Nº Fabricação da Máquina ECF não pode ser vazio"), CampoSerialR01);
     m_versao = int(versao);
 }
@@ -197,7 +174,7 @@ void PafEcf::naoGravada(const QString &campo)
                 Icone::Informacao));
 }
 
-void PafEcf::r04(const QString &l)
+void PafEcf::r04(const Campos &l)
 {
     pafecf::Cupom c;
     try {
@@ -233,7 +210,7 @@ void PafEcf::r04(const QString &l)
         naoGravada(QString());
 }
 
-void PafEcf::r05(const QString &l)
+void PafEcf::r05(const Campos &l)
 {
     pafecf::Item i;
     try {
@@ -319,23 +296,20 @@ importacao::Resultado importarArquivoPafEcf(const QString &caminho, const ChaveD
                                            const importacao::Progresso &progresso)
 {
     QFile arquivo(caminho);
+    // The import's own boxes: each with the system's title, the empty file as a warning.
+    importacao::TextosArquivo textos = importacao::textosArquivo();
+    textos.vazio.icone = Icone::Exclamacao;
+    textos.ilegivel.mensagem = QStringLiteral("Não foi possível abrir o arquivo ") + QFileInfo(caminho).fileName()
+        + QStringLiteral(". Nenhuma informação foi importada.");
+    textos.ilegivel.icone = Icone::Critico;
+    textos.vazio.titulo = textos.ilegivel.titulo = Aviso;
+    if (std::optional<Resultado> fim = importacao::abrirArquivo(arquivo, textos))
+        return *fim;
     Resultado r;
     r.titulo = Aviso;
-    if (arquivo.exists() && arquivo.size() == 0) {
-        r.fim = FimImportacao::ArquivoVazio;
-        r.mensagem = importacao::leitura::MsgVazio;
-        r.icone = Icone::Exclamacao;
-        return r;
-    }
     // The annex rows hold the key as 32-bit integers.
     if (!chave.valida() || chave.ie > INT_MAX) {
         r.mensagem = QStringLiteral("Não foi possível importar o arquivo para esta declaração.");
-        r.icone = Icone::Critico;
-        return r;
-    }
-    if (!arquivo.open(QIODevice::ReadOnly)) {
-        r.mensagem = QStringLiteral("Não foi possível abrir o arquivo ") + QFileInfo(caminho).fileName()
-            + QStringLiteral(". Nenhuma informação foi importada.");
         r.icone = Icone::Critico;
         return r;
     }

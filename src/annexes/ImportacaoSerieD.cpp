@@ -22,32 +22,23 @@ const QString TituloLayout = QStringLiteral("Erro na Importação Arquivo Serie 
 const QString MsgDuplicada = QStringLiteral("Existe registro duplicado de Nota Fiscal no Arquivo");
 
 // Header fields whose text is no number: the import's general failure, with where it lies.
-const QString RotuloVersao = QStringLiteral("Versão do layout (posição 2 a 5)");
-const QString RotuloIE = QStringLiteral("Inscrição Estadual (posição 14 a 22)");
-const QString RotuloPeriodo = QStringLiteral("Período (posição 23 a 28)");
+constexpr Campo VersaoH{2, 5, Tipo::NumeroAparado, "Versão do layout (posição 2 a 5)"};
+constexpr Campo IeH{14, 22, Tipo::NumeroAparado, "Inscrição Estadual (posição 14 a 22)"};
+constexpr Campo PeriodoH{23, 28, Tipo::NumeroAparado, "Período (posição 23 a 28)"};
 
 // The fields of a "D" line in the order they are read; that order decides which one a broken
 // line is blamed on.
-struct CampoD {
-    int ini, fim;
-    QString rotulo;
-};
-const CampoD Modelo{2, 3, QStringLiteral("Modelo (posição 2 a 3)")};
-const CampoD Serie{4, 5, QStringLiteral("Serie (posição 4 a 5)")};
-const CampoD SubSerie{6, 7, QStringLiteral("SubSerie (posição 6 a 7)")};
-const CampoD NumeroNF{16, 22, QStringLiteral("Nº Nota Fiscal (posição 16 a 22)")};
-const CampoD Data{8, 15, QStringLiteral("Data Emissão (posição 8 a 15)")};
-const CampoD Contabil{23, 37, QStringLiteral("Valor Contabil (posição 23 a 37)")};
-const CampoD Base{38, 52, QStringLiteral("Base Calculo (posição 38 a 52)")};
-const CampoD Icms{53, 67, QStringLiteral("Valor ICMS posição 53 a 67)")};
-const CampoD Isentas{68, 82, QStringLiteral("Valor Isentas (posição 68 a 82)")};
-const CampoD Outras{83, 97, QStringLiteral("Valor Outras (posição 83 a 97)")};
-const CampoD CpfCnpj{98, 111, QStringLiteral("CPF ou CNPJ (posição 98 a 111)")};
-
-// A field of a "D" line that is missing or not what it must be.
-struct CampoInvalido {
-    QString motivo;
-};
+constexpr Campo Modelo{2, 3, Tipo::Texto, "Modelo (posição 2 a 3)"};
+constexpr Campo Serie{4, 5, Tipo::Texto, "Serie (posição 4 a 5)"};
+constexpr Campo SubSerie{6, 7, Tipo::Texto, "SubSerie (posição 6 a 7)"};
+constexpr Campo NumeroNF{16, 22, Tipo::NumeroAparado, "Nº Nota Fiscal (posição 16 a 22)"};
+constexpr Campo Data{8, 15, Tipo::Digitos, "Data Emissão (posição 8 a 15)"};
+constexpr Campo Contabil{23, 37, Tipo::NumeroAparado, "Valor Contabil (posição 23 a 37)"};
+constexpr Campo Base{38, 52, Tipo::NumeroAparado, "Base Calculo (posição 38 a 52)"};
+constexpr Campo Icms{53, 67, Tipo::NumeroAparado, "Valor ICMS posição 53 a 67)"};
+constexpr Campo Isentas{68, 82, Tipo::NumeroAparado, "Valor Isentas (posição 68 a 82)"};
+constexpr Campo Outras{83, 97, Tipo::NumeroAparado, "Valor Outras (posição 83 a 97)"};
+constexpr Campo CpfCnpj{98, 111, Tipo::NumeroAparado, "CPF ou CNPJ (posição 98 a 111)"};
 
 QString falhaLinha(int linha, const QString &texto, bool registroH = false)
 {
@@ -55,40 +46,9 @@ QString falhaLinha(int linha, const QString &texto, bool registroH = false)
         + QStringLiteral("linha ") + QString::number(linha) + CR + texto;
 }
 
-// Blanks around the digits are allowed; anything else in the field is not.
-QString digitosCampo(const Campos &c, int ini, int fim)
+QString textoD(const Campos &c, const Campo &campo)
 {
-    if (c.tamanho() < fim)
-        return QString();
-    QString t = c.texto(ini, fim);
-    while (t.startsWith(QLatin1Char(' ')))
-        t.remove(0, 1);
-    while (t.endsWith(QLatin1Char(' ')))
-        t.chop(1);
-    return soDigitos(t) ? t : QString();
-}
-
-QString textoD(const Campos &c, const CampoD &campo)
-{
-    if (c.tamanho() < campo.fim)
-        throw CampoInvalido{QStringLiteral("linha curta")};
-    return ModPelk::Trim(c.texto(campo.ini, campo.fim));
-}
-
-qint64 numeroD(const Campos &c, const CampoD &campo)
-{
-    const QString d = digitosCampo(c, campo.ini, campo.fim);
-    if (d.isEmpty())
-        throw CampoInvalido{QStringLiteral("não numérico")};
-    return d.toLongLong();
-}
-
-Moeda valorD(const Campos &c, const CampoD &campo)
-{
-    const Moeda m = Moeda::deCentavos(numeroD(c, campo));
-    if (!m.dentroDoLimite())
-        throw CampoInvalido{QStringLiteral("valor acima do limite")};
-    return m;
+    return ModPelk::Trim(c.texto(campo).toString());
 }
 
 // One invoice as the line gives it.
@@ -111,9 +71,9 @@ public:
 private:
     void linha(const QByteArray &bytes);
     void cabecalho(const Campos &c);
-    qint64 numeroCabecalho(const Campos &c, int ini, int fim, const QString &rotulo);
+    qint64 numeroCabecalho(const Campos &c, const Campo &campo);
     void linhaD(const Campos &c);
-    NotaD lerNota(const Campos &c, QString &rotulo) const;
+    NotaD lerNota(const Campos &c) const;
     void gravar(const NotaD &n);
     [[noreturn]] void falhaCabecalho(const QString &campo, const QString &mensagem);
     [[noreturn]] void falhaLayout(const QString &rotulo, const QString &motivo);
@@ -134,15 +94,16 @@ void SerieD::falhaCabecalho(const QString &campo, const QString &mensagem)
     throw Recusa{campo, mensagem};
 }
 
-qint64 SerieD::numeroCabecalho(const Campos &c, int ini, int fim, const QString &rotulo)
+qint64 SerieD::numeroCabecalho(const Campos &c, const Campo &campo)
 {
-    const QString d = digitosCampo(c, ini, fim);
-    if (d.isEmpty()) {
+    try {
+        return c.numero(campo);
+    } catch (const Recusa &recusa) {
         m_erroCabecalho = true;
-        falhaCabecalho(rotulo, MsgErroGeral + CR + QStringLiteral("Erro layout na linha ") + QString::number(m_linha)
-                                   + QStringLiteral(" - registro H campo: ") + rotulo);
+        falhaCabecalho(recusa.campo, MsgErroGeral + CR + QStringLiteral("Erro layout na linha ")
+                                         + QString::number(m_linha) + QStringLiteral(" - registro H campo: ")
+                                         + recusa.campo);
     }
-    return d.toLongLong();
 }
 
 void SerieD::cabecalho(const Campos &c)
@@ -150,14 +111,14 @@ void SerieD::cabecalho(const Campos &c)
     if (c.texto(1, 1) != QLatin1String("H"))
         falhaCabecalho(QStringLiteral("registro H"),
                        falhaLinha(m_linha, QStringLiteral("Arquivo NÃO está no layout Saída Serie D Detalhe")));
-    if (numeroCabecalho(c, 14, 22, RotuloIE) != m_chave.ie)
-        falhaCabecalho(RotuloIE,
+    if (numeroCabecalho(c, IeH) != m_chave.ie)
+        falhaCabecalho(legenda(IeH),
                        falhaLinha(m_linha, QStringLiteral("Arquivo NÃO pertence ao contribuinte selecionado")));
-    if (numeroCabecalho(c, 23, 28, RotuloPeriodo) != m_chave.periodo.numero())
-        falhaCabecalho(RotuloPeriodo,
+    if (numeroCabecalho(c, PeriodoH) != m_chave.periodo.numero())
+        falhaCabecalho(legenda(PeriodoH),
                        falhaLinha(m_linha, QStringLiteral("Arquivo com Período diferente ao selecionado"), true));
-    if (numeroCabecalho(c, 2, 5, RotuloVersao) <= 206)
-        falhaCabecalho(RotuloVersao,
+    if (numeroCabecalho(c, VersaoH) <= 206)
+        falhaCabecalho(legenda(VersaoH),
                        falhaLinha(m_linha, QStringLiteral("Versão do layout Serie D NÃO autorizado"), true));
 }
 
@@ -169,37 +130,28 @@ void SerieD::falhaLayout(const QString &rotulo, const QString &motivo)
     throw Recusa{rotulo, motivo};
 }
 
-NotaD SerieD::lerNota(const Campos &c, QString &rotulo) const
+// The first field that does not read refuses the line under its caption.
+NotaD SerieD::lerNota(const Campos &c) const
 {
     NotaD n;
-    rotulo = Modelo.rotulo;
     n.modelo = textoD(c, Modelo);
-    rotulo = Serie.rotulo;
     n.serie = textoD(c, Serie);
-    rotulo = SubSerie.rotulo;
     n.subSerie = textoD(c, SubSerie);
-    rotulo = NumeroNF.rotulo;
-    n.numero = numeroD(c, NumeroNF);
-    rotulo = Data.rotulo;
+    n.numero = c.numero(NumeroNF);
     // Digits in the date's place are required; whether they name a day is left to the ranges,
     // which no impossible day matches (the line is then passed over).
-    const QString d = c.tamanho() < Data.fim ? QString() : c.texto(Data.ini, Data.fim);
-    if (d.size() != 8 || !soDigitos(d))
-        throw CampoInvalido{QStringLiteral("data inválida")};
-    n.data = d.mid(6, 2) + QLatin1Char('/') + d.mid(4, 2) + QLatin1Char('/') + d.left(4);
-    rotulo = Contabil.rotulo;
-    n.contabil = valorD(c, Contabil);
-    rotulo = Base.rotulo;
-    n.base = valorD(c, Base);
-    rotulo = Icms.rotulo;
-    n.icms = valorD(c, Icms);
-    rotulo = Isentas.rotulo;
-    n.isentas = valorD(c, Isentas);
-    rotulo = Outras.rotulo;
-    n.outras = valorD(c, Outras);
-    rotulo = CpfCnpj.rotulo;
-    n.cpfCnpj = numeroD(c, CpfCnpj);
-    rotulo.clear();
+    const QStringView d = c.texto(Data);
+    n.data = d.mid(6, 2).toString();
+    n.data += QLatin1Char('/');
+    n.data += d.mid(4, 2);
+    n.data += QLatin1Char('/');
+    n.data += d.left(4);
+    n.contabil = c.valor(Contabil, 2);
+    n.base = c.valor(Base, 2);
+    n.icms = c.valor(Icms, 2);
+    n.isentas = c.valor(Isentas, 2);
+    n.outras = c.valor(Outras, 2);
+    n.cpfCnpj = c.numero(CpfCnpj);
     return n;
 }
 
@@ -231,21 +183,20 @@ void SerieD::gravar(const NotaD &n)
     PELK_SerieD_Detalhe existente;
     if (existente.Buscar(ie, periodo, tipo, n.modelo, n.serie, n.subSerie, n.data, numero, 1)) {
         MsgBox(MsgDuplicada, Botoes::Ok, Icone::Informacao, Aviso);
-        throw Recusa{NumeroNF.rotulo, QStringLiteral("nota fiscal duplicada")};
+        recusar(legenda(NumeroNF), QStringLiteral("nota fiscal duplicada"));
     }
     // A refusal has been shown by the statement runner.
     if (!m_nota.Incluir_Dados())
-        throw Recusa{NumeroNF.rotulo, QStringLiteral("nota fiscal não gravada")};
+        recusar(legenda(NumeroNF), QStringLiteral("nota fiscal não gravada"));
 }
 
 void SerieD::linhaD(const Campos &c)
 {
-    QString rotulo;
     NotaD n;
     try {
-        n = lerNota(c, rotulo);
-    } catch (const CampoInvalido &e) {
-        falhaLayout(rotulo, e.motivo);
+        n = lerNota(c);
+    } catch (const Recusa &recusa) {
+        falhaLayout(recusa.campo, recusa.motivo);
     }
     try {
         gravar(n);
@@ -300,18 +251,10 @@ Resultado SerieD::executar()
 
 Resultado importarArquivoSerieD(const QString &caminho, const ChaveDeclaracao &chave, const Progresso &progresso)
 {
-    Resultado r;
     QFile arquivo(caminho);
-    // A file that is gone is reported as unreadable; opening it must not create it.
-    if (!arquivo.exists() || !arquivo.open(QIODevice::ReadOnly)) {
-        r.mensagem = MsgErroGeral;
-        return r;
-    }
-    if (arquivo.size() == 0) {
-        r.fim = FimImportacao::ArquivoVazio;
-        r.mensagem = MsgVazio;
-        return r;
-    }
+    // A file that is gone is reported as unreadable.
+    if (std::optional<Resultado> fim = abrirArquivo(arquivo, textosArquivo()))
+        return *fim;
     SerieD importacao(arquivo, chave, progresso);
     return importacao.executar();
 }

@@ -4,9 +4,10 @@
 // in which every later field lies 6 characters further on. Widget-free: the import stores what
 // these return, the tests call them directly.
 //
-// A field that is cut short by the line's end, blank where a number is due, not a number, or out
-// of range refuses the line with leitura::Recusa whose `campo` is the field's caption, as the
-// layout error names it; the first bad field in reading order is the one named.
+// A field that is cut short by the line's end, blank where a number is due, not a number, out of
+// range or holding a byte the code page does not have refuses the line with leitura::Recusa whose
+// `campo` is the field's caption, as the layout error names it; the first bad field in reading
+// order is the one named.
 #include "LeituraCampos.h"
 #include "Moeda.h"
 
@@ -44,15 +45,12 @@ struct Item {
 // True for the layout versions an R01 line may carry: 201 to 204.
 bool versaoAceita(int versao);
 
-// Lines of an accepted version; `linha` is the line as decoded (without its line end).
-Cupom lerR04(const QString &linha, int versao);
+// Lines of an accepted version; `linha` is the line as read (without its line end).
+Cupom lerR04(const importacao::leitura::Campos &linha, int versao);
 // An item's ICMS is 0 unless its totaliser's third character is "T"; then characters 4 to 7 are
 // the rate in hundredths of a percent (01T1700 is 17.00%) applied to the net value, rounded to
 // four decimals, halves to even. A rate that is no number refuses the line under the quantity's
 // caption, the one in force when the rate is read.
-Item lerR05(const QString &linha, int versao);
-
-// "<nome> (posição a a b)", the caption the layout messages name.
-QString legenda(const char *nome, int ini, int fim);
+Item lerR05(const importacao::leitura::Campos &linha, int versao);
 
 }  // namespace pelk::anexos::pafecf

@@ -3,11 +3,13 @@
 
 namespace pelk {
 
-TransacaoLocal::TransacaoLocal()
+TransacaoLocal::TransacaoLocal(Modo modo)
 {
     if (!ModPelk::cnnBanco.emTransacao()) {
         m_propria = ModPelk::cnnBanco.BeginTrans();
         m_valida = m_propria;
+    } else if (modo == Modo::Propria) {
+        m_valida = false;
     }
 }
 
@@ -27,16 +29,17 @@ bool TransacaoLocal::confirmar()
     m_encerrada = true;
     if (ModPelk::cnnBanco.CommitTrans())
         return true;
-    ModPelk::cnnBanco.RollbackTrans();
+    m_desfazerFalhou = !ModPelk::cnnBanco.RollbackTrans();
     return false;
 }
 
-void TransacaoLocal::desfazer()
+bool TransacaoLocal::desfazer()
 {
     if (m_propria && !m_encerrada) {
         m_encerrada = true;
-        ModPelk::cnnBanco.RollbackTrans();
+        m_desfazerFalhou = !ModPelk::cnnBanco.RollbackTrans();
     }
+    return !m_desfazerFalhou;
 }
 
 }  // namespace pelk

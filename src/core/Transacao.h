@@ -10,11 +10,16 @@
 // commits or rolls back, and confirmar() answers true. Otherwise the guard begins one, commits it
 // in confirmar(), and rolls it back when it goes out of scope unconfirmed (a false step, an
 // exception). A commit that fails is rolled back at once.
+//
+// A run that must be whole on its own (an import: its roll-back must take back exactly its rows)
+// asks for Modo::Propria: then a transaction the caller already holds makes the guard invalid
+// instead of joining it.
 namespace pelk {
 
 class TransacaoLocal {
 public:
-    TransacaoLocal();
+    enum class Modo { JuntarOuPropria, Propria };
+    explicit TransacaoLocal(Modo modo = Modo::JuntarOuPropria);
     ~TransacaoLocal();
     TransacaoLocal(const TransacaoLocal &) = delete;
     TransacaoLocal &operator=(const TransacaoLocal &) = delete;
@@ -24,13 +29,15 @@ public:
     // The guard began the transaction (it is not the caller's).
     bool propria() const { return m_propria; }
     bool confirmar();
-    // Rolls its own transaction back now (nothing when it joined the caller's).
-    void desfazer();
+    // Rolls its own transaction back now (nothing when it joined the caller's). False when the
+    // engine failed to roll it back, now or after a failed commit in confirmar().
+    bool desfazer();
 
 private:
     bool m_propria = false;
     bool m_valida = true;
     bool m_encerrada = false;
+    bool m_desfazerFalhou = false;
 };
 
 }  // namespace pelk

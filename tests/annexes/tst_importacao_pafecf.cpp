@@ -157,7 +157,7 @@ private slots:
         c.tipoAcrescimo = tipoAcrescimo;
         c.acrescimo = acrescimo;
         c.cpf = "12345678000195";
-        const pafecf::Cupom lido = pafecf::lerR04(QString::fromLatin1(c.linha(versao)), versao);
+        const pafecf::Cupom lido = pafecf::lerR04(leitura::Campos(c.linha(versao)), versao);
         QVERIFY(!lido.cancelado);
         QCOMPARE(lido.nFabricacao, QStringLiteral("SN 01").leftJustified(20, QLatin1Char(' ')));
         QCOMPARE(lido.ccf, double(c.ccf));
@@ -213,7 +213,7 @@ private slots:
         i.liquido = liquido;
         i.decValor = decValor;
         i.totalizador = totalizador;
-        const pafecf::Item lido = pafecf::lerR05(QString::fromLatin1(i.linha(versao)), versao);
+        const pafecf::Item lido = pafecf::lerR05(leitura::Campos(i.linha(versao)), versao);
         QVERIFY(!lido.cancelado);
         QCOMPARE(lido.coo, double(i.coo));
         QCOMPARE(lido.ccf, double(i.ccf));
@@ -253,8 +253,8 @@ private slots:
             paf::por(r04, 47, "ABCDEF");
             paf::por(r05, 47, "ABCDEF");
         }
-        QCOMPARE(pafecf::lerR04(QString::fromLatin1(r04), versao).cancelado, cancelado);
-        QCOMPARE(pafecf::lerR05(QString::fromLatin1(r05), versao).cancelado, cancelado);
+        QCOMPARE(pafecf::lerR04(leitura::Campos(r04), versao).cancelado, cancelado);
+        QCOMPARE(pafecf::lerR05(leitura::Campos(r05), versao).cancelado, cancelado);
 
         // "S" at the other layout's place is no mark: unread in a 201 line, part of the net value
         // in a 202-204 line (which then refuses it rather than skip it).
@@ -262,11 +262,11 @@ private slots:
         QByteArray l = normal.linha(versao);
         paf::por(l, versao == 201 ? 129 : 123, "S");
         if (versao == 201) {
-            QVERIFY(!pafecf::lerR04(QString::fromLatin1(l), versao).cancelado);
+            QVERIFY(!pafecf::lerR04(leitura::Campos(l), versao).cancelado);
         } else {
             QString campo;
             try {
-                pafecf::lerR04(QString::fromLatin1(l), versao);
+                pafecf::lerR04(leitura::Campos(l), versao);
             } catch (const leitura::Recusa &r) {
                 campo = r.campo;
             }
@@ -319,6 +319,15 @@ private slots:
         QTest::newRow("R05 quantidade") << mudar(r05_201, 176, "1,5    ") << 201 << "Quantidade (posição 176 a 182)";
         // A rate that is no number after the "T" is reported with the quantity's caption.
         QTest::newRow("R05 alíquota") << mudar(r05_202, 230, "01TAB00") << 202 << "Quantidade (posição 182 a 188)";
+        // A byte the code page does not have is refused wherever it stands, stored text included.
+        QTest::newRow("R04 série com byte fora da página") << mudar(r04_202, 10, "\x81") << 202
+                                                           << "Nº de fabricação do ECF (posição 4 a 23)";
+        QTest::newRow("R05 série com byte fora da página") << mudar(r05_201, 23, "\x8D") << 201
+                                                           << "Nº de fabricação do ECF (posição 4 a 23)";
+        QTest::newRow("R05 totalizador com byte fora da página") << mudar(r05_202, 233, "\x90") << 202
+                                                                 << "Totalizador (posição 230 a 236)";
+        QTest::newRow("R04 curta na série com byte fora da página") << r04_201.left(11) + "\x9D" << 201
+                                                                    << "Nº de fabricação do ECF (posição 4 a 23)";
         QTest::newRow("R04 antes de R01") << r04_202 << 0 << "Registro R01 (ausente antes desta linha)";
         QTest::newRow("R05 antes de R01") << r05_202 << 0 << "Registro R01 (ausente antes desta linha)";
     }
@@ -330,7 +339,8 @@ private slots:
         QFETCH(QString, campo);
         QString dado;
         try {
-            const QString l = QString::fromLatin1(linha);
+            // Decoded as the import decodes a line of the file.
+            const leitura::Campos l(linha);
             if (linha.startsWith("R04"))
                 pafecf::lerR04(l, versao);
             else

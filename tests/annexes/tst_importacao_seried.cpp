@@ -224,6 +224,12 @@ private slots:
         QTest::newRow("outras acima do limite") << QByteArray(boa).replace(82, 15, "999999999999999")
                                                 << layout + "Valor Outras (posição 83 a 97)"
                                                 << "Valor Outras (posição 83 a 97)";
+        // A byte the code page does not have is refused, not stored as a replacement mark.
+        QTest::newRow("modelo com byte fora da página") << QByteArray(boa).replace(2, 1, "\x81")
+                                                        << layout + "Modelo (posição 2 a 3)" << "Modelo (posição 2 a 3)";
+        QTest::newRow("subsérie com byte fora da página") << QByteArray(boa).replace(5, 1, "\x9D")
+                                                          << layout + "SubSerie (posição 6 a 7)"
+                                                          << "SubSerie (posição 6 a 7)";
         // Blanks around the digits are allowed: this line fails only as a copy of line 2.
         QTest::newRow("cópia da linha 2 com brancos")
             << QByteArray(sdiLinhaD("02", "D", "1", "20150802", 100)).replace(15, 7, "  100  ")

@@ -194,8 +194,30 @@ private slots:
             TransacaoLocal t;   // leaving unconfirmed does not end the caller's
         }
         QVERIFY(ModPelk::cnnBanco.emTransacao());
+        {
+            // A guard that must own its transaction does not join the caller's: it is not valid,
+            // confirms nothing and leaves the caller's transaction alone.
+            TransacaoLocal t(TransacaoLocal::Modo::Propria);
+            QVERIFY(!t.valida() && !t.propria());
+            QVERIFY(!t.confirmar());
+        }
+        QVERIFY(ModPelk::cnnBanco.emTransacao());
         QVERIFY(ModPelk::cnnBanco.RollbackTrans());
         QCOMPARE(linhas(), 0);
+    }
+
+    // A roll-back the engine refuses (the transaction was ended behind the guard's back) is told
+    // to the guard's owner, and the guard does not try again.
+    void desfazerQueFalhaEDito()
+    {
+        TransacaoLocal t(TransacaoLocal::Modo::Propria);
+        QVERIFY(t.valida() && t.propria());
+        ModPelk::cnnBanco.Execute(QStringLiteral("INSERT INTO T (A) VALUES (1)"));
+        QVERIFY(ModPelk::cnnBanco.CommitTrans());
+        QVERIFY(!t.desfazer());
+        QVERIFY(!t.desfazer());
+        QVERIFY(!ModPelk::cnnBanco.emTransacao());
+        QCOMPARE(linhas(), 1);
     }
 
     // ---- a statement without a box ----------------------------------------------------------

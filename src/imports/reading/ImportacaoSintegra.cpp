@@ -53,11 +53,19 @@ QString msgFalha(const QString &rotulo, int linha)
 }
 
 // Upper case one character at a time: a full case mapping (ß to SS) would move every field after it.
+// A line without lower-case letters (nearly every line of these files) is shared, not copied.
 QString maiusculas(const QString &t)
 {
     QString r = t;
-    for (QChar &c : r)
-        c = c.toUpper();
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c.unicode() < 0x80 ? (c >= QLatin1Char('a') && c <= QLatin1Char('z')) : c.toUpper() != c) {
+            QChar *p = r.data();
+            for (qsizetype j = i; j < r.size(); ++j)
+                p[j] = p[j].toUpper();
+            break;
+        }
+    }
     return r;
 }
 
@@ -574,7 +582,7 @@ Resultado Sintegra::recusado(const Recusa &recusa, int linha)
 Resultado Sintegra::executar()
 {
     EtapasImportacao etapas;
-    etapas.linha = [this](const QByteArray &b) { linha(transmissao::deCodigoPagina(b)); };
+    etapas.linha = [this](const QByteArray &b) { linha(decodificar(b)); };
     etapas.recusada = [this](const Recusa &recusa) { return recusado(recusa, m_linha); };
     etapas.aoFim = [this]() -> std::optional<Resultado> {
         const int linhas = m_linha;
@@ -606,22 +614,13 @@ Resultado Sintegra::executar()
 Resultado importarArquivoSintegra(const QString &caminho, const QString &regime, const Progresso &progresso)
 {
     QFile arquivo(caminho);
-    if (arquivo.exists() && arquivo.size() == 0) {
-        Resultado r;
-        r.fim = FimImportacao::ArquivoVazio;
-        r.mensagem = MsgVazio;
-        return r;
-    }
+    if (std::optional<Resultado> fim = abrirArquivo(arquivo, textosArquivo()))
+        return *fim;
     const QString codigoRegime = regime.left(1);
     if (codigoRegime < QLatin1String("1") || codigoRegime > QLatin1String("7")) {
         Resultado r;
         r.campo = QStringLiteral("regime");
         r.mensagem = MsgRegime;
-        return r;
-    }
-    if (!arquivo.open(QIODevice::ReadOnly)) {
-        Resultado r;
-        r.mensagem = MsgErroGeral;
         return r;
     }
     // The header takes the regime chosen; an open declaration form keeps its own once this is over.

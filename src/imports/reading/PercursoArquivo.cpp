@@ -1,6 +1,6 @@
 #include "PercursoArquivo.h"
 
-#include "ModPelk.h"
+#include "Transacao.h"
 
 #include <QFile>
 
@@ -10,9 +10,10 @@ using namespace leitura;
 
 namespace {
 
-Resultado desfazer(Resultado r)
+// Takes the run back; a roll-back the engine refused is said, not passed off as a clean ending.
+Resultado desfazer(TransacaoLocal &transacao, Resultado r)
 {
-    if (!ModPelk::cnnBanco.RollbackTrans()) {
+    if (!transacao.desfazer()) {
         r.fim = FimImportacao::Erro;
         r.mensagem += QLatin1Char('\r') + MsgSemDesfazer;
     }
@@ -21,10 +22,33 @@ Resultado desfazer(Resultado r)
 
 }  // namespace
 
+TextosArquivo textosArquivo()
+{
+    TextosArquivo t;
+    t.ilegivel.mensagem = MsgErroGeral;
+    t.vazio.fim = FimImportacao::ArquivoVazio;
+    t.vazio.mensagem = MsgVazio;
+    return t;
+}
+
+std::optional<Resultado> abrirArquivo(QFile &arquivo, const TextosArquivo &textos)
+{
+    if (!arquivo.exists())
+        return textos.ilegivel;
+    if (arquivo.size() == 0)
+        return textos.vazio;
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return textos.ilegivel;
+    return std::nullopt;
+}
+
 Resultado percorrerArquivo(QFile &arquivo, const Progresso &progresso, int &linha, const EtapasImportacao &etapas)
 {
     Resultado r;
-    if (ModPelk::cnnBanco.emTransacao() || !ModPelk::cnnBanco.BeginTrans()) {
+    // The run's roll-back must take back exactly its own rows: it never joins a caller's
+    // transaction.
+    TransacaoLocal transacao(TransacaoLocal::Modo::Propria);
+    if (!transacao.valida()) {
         r.mensagem = MsgErroGeral;
         return r;
     }
@@ -40,35 +64,35 @@ Resultado percorrerArquivo(QFile &arquivo, const Progresso &progresso, int &linh
             try {
                 etapas.linha(b);
             } catch (const Recusa &recusa) {
-                return desfazer(etapas.recusada(recusa));
+                return desfazer(transacao, etapas.recusada(recusa));
             }
             if (progresso && !progresso(lidos, total)) {
                 r.fim = FimImportacao::Cancelada;
                 r.linha = linha;
                 r.mensagem = MsgCancelada;
-                return desfazer(r);
+                return desfazer(transacao, r);
             }
         }
         if (arquivo.error() != QFileDevice::NoError) {
             r.mensagem = MsgErroGeral;
-            return desfazer(r);
+            return desfazer(transacao, r);
         }
         try {
             if (std::optional<Resultado> falha = etapas.aoFim())
-                return desfazer(*falha);
+                return desfazer(transacao, *falha);
         } catch (const Recusa &recusa) {
-            return desfazer(etapas.recusada(recusa));
+            return desfazer(transacao, etapas.recusada(recusa));
         }
     } catch (...) {
         r.fim = FimImportacao::Erro;
         r.linha = linha;
         r.mensagem = MsgErroGeral;
-        return desfazer(r);
+        return desfazer(transacao, r);
     }
-    if (!ModPelk::cnnBanco.CommitTrans()) {
+    if (!transacao.confirmar()) {
         r.fim = FimImportacao::Erro;
         r.mensagem = MsgErroGeral;
-        return desfazer(r);
+        return desfazer(transacao, r);
     }
     r.fim = FimImportacao::Sucesso;
     r.mensagem = MsgSucesso;

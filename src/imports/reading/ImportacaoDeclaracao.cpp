@@ -20,6 +20,8 @@
 
 #include <QDate>
 #include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
 #include <exception>
 #include <memory>
@@ -59,6 +61,7 @@ private:
     void item(const Campos &c);
     void anexoSerieD(const Campos &c);
     void anexoEcf(const Campos &c);
+    QSqlQuery &limpeza(int nulos);
 
     QFile &m_arq;
     const Progresso &m_progresso;
@@ -71,6 +74,7 @@ private:
     qint64 m_ultimaNota = 0;
     int m_sequenciaNota = 0;
     NotasVistas m_notasVistas;
+    std::optional<QSqlQuery> m_limpeza[3];
 };
 
 void Importacao::exigirComprimento(const QByteArray &b, std::initializer_list<int> aceitos) const
@@ -246,24 +250,43 @@ void Importacao::notaFiscal(const Campos &c)
     m_notasVistas.marcar(n);
     // The record object writes the exit's cancelled flag as a text: a blank one is an older row's
     // missing flag, which the books count as not cancelled where an empty text is left out.
-    QStringList nulos;
-    if (dataEntrada.isEmpty())
-        nulos << QStringLiteral("DATAENTRADA = NULL");
-    if (tipoNota == 2 && cancelada == QLatin1String(" "))
-        nulos << QStringLiteral("CANCELADA = NULL");
-    if (!nulos.isEmpty()) {
-        const ModPelk::ResultadoComando r = ModPelk::ExecutarComando(
-            QStringLiteral("UPDATE PELK_NOTAS_FISCAIS SET ") + nulos.join(QStringLiteral(", "))
-                + QStringLiteral(" WHERE IE = ? AND PERIODO = ? AND TIPO_DECLARACAO = ? AND TIPO = ? AND NUM_NOTA = ?"
-                                 " AND MODELO = ? AND SERIE = ? AND SUB_SERIE = ? AND CFOP = ? AND UF_REMET_DEST = ?"
-                                 " AND CNPJ_REMET_DEST = ?"),
-            {qint64(n.IE()), n.Periodo(), n.Tipo_Declaracao(), n.TipoNota(), n.Num_Nota(), n.Modelo().trimmed(),
-             n.Serie().trimmed(), n.SubSerie().trimmed(), n.CFOP(), documento::uf(n.UFRemetDest()),
-             documento::digitos(n.CNPJRemetDest())});
-        if (!r.ok || r.linhas != 1)
+    const int nulos = (dataEntrada.isEmpty() ? 1 : 0) | (tipoNota == 2 && cancelada == QLatin1String(" ") ? 2 : 0);
+    if (nulos != 0) {
+        QSqlQuery &q = limpeza(nulos);
+        const QVariant valores[] = {qint64(n.IE()), n.Periodo(), n.Tipo_Declaracao(), n.TipoNota(), n.Num_Nota(),
+                                    n.Modelo().trimmed(), n.Serie().trimmed(), n.SubSerie().trimmed(), n.CFOP(),
+                                    documento::uf(n.UFRemetDest()), documento::digitos(n.CNPJRemetDest())};
+        for (int i = 0; i < 11; ++i)
+            q.bindValue(i, valores[i]);
+        if (!q.exec() || q.numRowsAffected() != 1)
             recusar(dataEntrada.isEmpty() ? QStringLiteral("DataEntrada") : QStringLiteral("Cancelada"),
                     QStringLiteral("valor vazio não gravado"));
     }
+}
+
+// The statement that clears an invoice's empty entry date (1), its blank exit flag (2) or both
+// (3): prepared once per run and shape, since a file can need it for every other invoice.
+QSqlQuery &Importacao::limpeza(int nulos)
+{
+    std::optional<QSqlQuery> &q = m_limpeza[nulos - 1];
+    if (!q) {
+        QStringList colunas;
+        if (nulos & 1)
+            colunas << QStringLiteral("DATAENTRADA = NULL");
+        if (nulos & 2)
+            colunas << QStringLiteral("CANCELADA = NULL");
+        q.emplace(ModPelk::cnnBanco.db());
+        if (!q->prepare(QStringLiteral("UPDATE PELK_NOTAS_FISCAIS SET ") + colunas.join(QStringLiteral(", "))
+                        + QStringLiteral(" WHERE IE = ? AND PERIODO = ? AND TIPO_DECLARACAO = ? AND TIPO = ?"
+                                         " AND NUM_NOTA = ? AND MODELO = ? AND SERIE = ? AND SUB_SERIE = ? AND CFOP = ?"
+                                         " AND UF_REMET_DEST = ? AND CNPJ_REMET_DEST = ?"))) {
+            const QString erro = q->lastError().text();
+            q.reset();
+            recusar((nulos & 1) ? QStringLiteral("DataEntrada") : QStringLiteral("Cancelada"),
+                    QStringLiteral("valor vazio não gravado: %1").arg(erro));
+        }
+    }
+    return *q;
 }
 
 void Importacao::notaTransporte(const Campos &c)
@@ -524,17 +547,8 @@ Resultado Importacao::executar()
 Resultado importarArquivoDeclaracao(const QString &caminho, const Progresso &progresso)
 {
     QFile arquivo(caminho);
-    if (arquivo.exists() && arquivo.size() == 0) {
-        Resultado r;
-        r.fim = FimImportacao::ArquivoVazio;
-        r.mensagem = MsgVazio;
-        return r;
-    }
-    if (!arquivo.open(QIODevice::ReadOnly)) {
-        Resultado r;
-        r.mensagem = MsgErroGeral;
-        return r;
-    }
+    if (std::optional<Resultado> fim = abrirArquivo(arquivo, textosArquivo()))
+        return *fim;
     // The open declaration form keeps working with its own regime once the import is over.
     const QString regimeAnterior = ModPelk::strRegime;
     Importacao importacao(arquivo, progresso);

@@ -23,6 +23,19 @@ struct EtapasImportacao {
     std::function<std::optional<Resultado>()> aoFim;
 };
 
+// What an import says when its file cannot be read or is empty: its own texts, icons and titles.
+struct TextosArquivo {
+    Resultado ilegivel;   // the file is missing or cannot be opened
+    Resultado vazio;      // the file has no byte
+};
+// The texts most imports share: the general failure, and "Arquivo esta vázio".
+TextosArquivo textosArquivo();
+
+// The one opening step of every import, in one order: a file that is missing, then one of 0
+// bytes, then one that does not open. A missing file is not created. A result ends the import
+// with nothing written; none leaves `arquivo` open for the walk.
+std::optional<Resultado> abrirArquivo(QFile &arquivo, const TextosArquivo &textos);
+
 // `linha` counts the lines read (every line, from 1); the readers and the results use it.
 Resultado percorrerArquivo(QFile &arquivo, const Progresso &progresso, int &linha, const EtapasImportacao &etapas);
 
