@@ -34,7 +34,6 @@ Conexao cnnBanco;
 QString VetColuna[LimiteColunas + 1];
 QString VetValor[LimiteColunas + 1];
 qint16 intQtdColunas = 0;
-QString strRegime;
 QString strEstado;
 QString strTipoNota;
 bool bolApurado = false;

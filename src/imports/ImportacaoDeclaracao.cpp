@@ -157,9 +157,10 @@ void Importacao::contribuinte(const Campos &c, int comprimento)
 
     if (ModPelk::BuscarDeclaracao(m_ie, m_periodo, m_tipo, 2))
         throw Recusa{QStringLiteral("registro A"), QStringLiteral("declaração já existe"), true};
-    ModPelk::strRegime = regime;
+    // The header takes the file's regime; the context's (an open declaration form's) is not touched.
     QString estado = QStringLiteral("0");
-    if (!ModPelk::GravarDeclaracao(m_ie, m_periodo, m_tipo, estado))
+    const auto chave = ChaveDeclaracao::de(m_ie, m_periodo, m_tipo);
+    if (!chave || !ModPelk::GravarDeclaracao(*chave, *regimeDe(regime), estado))
         recusar(QStringLiteral("registro S"), QStringLiteral("cabeçalho da declaração não gravado"));
     m_temContribuinte = true;
 }
@@ -535,12 +536,8 @@ Resultado importarArquivoDeclaracao(const QString &caminho, const Progresso &pro
         r.mensagem = MsgErroGeral;
         return r;
     }
-    // The open declaration form keeps working with its own regime once the import is over.
-    const QString regimeAnterior = ModPelk::strRegime;
     Importacao importacao(arquivo, progresso);
-    Resultado r = importacao.executar();
-    ModPelk::strRegime = regimeAnterior;
-    return r;
+    return importacao.executar();
 }
 
 }  // namespace pelk::importacao

@@ -3,6 +3,7 @@
 #include "NotasVistas.h"
 #include "PercursoArquivo.h"
 
+#include "ChaveDeclaracao.h"
 #include "ModPelk.h"
 #include "Moeda.h"
 #include "PELK_Contribuinte.h"
@@ -80,7 +81,11 @@ struct TotalPendente {
 
 class Sintegra {
 public:
-    Sintegra(QFile &arquivo, const Progresso &progresso) : m_arq(arquivo), m_progresso(progresso) {}
+    // The header is written under the regime chosen for the import.
+    Sintegra(QFile &arquivo, Regime regime, const Progresso &progresso)
+        : m_arq(arquivo), m_progresso(progresso), m_regime(regime)
+    {
+    }
     Resultado executar();
 
 private:
@@ -106,6 +111,7 @@ private:
 
     QFile &m_arq;
     const Progresso &m_progresso;
+    const Regime m_regime;
     int m_linha = 0;
     QString m_rotulo;
     bool m_aceito = false;        // register 10 has passed its checks
@@ -132,7 +138,8 @@ void Sintegra::exigirDeclaracao(const QString &registro)
     if (m_temCabecalho)
         return;
     QString estado = QStringLiteral("0");
-    if (!ModPelk::GravarDeclaracao(m_ie, m_periodo, m_tipo, estado))
+    const auto chave = ChaveDeclaracao::de(m_ie, m_periodo, m_tipo);
+    if (!chave || !ModPelk::GravarDeclaracao(*chave, m_regime, estado))
         recusar(QStringLiteral("registro %1").arg(registro), QStringLiteral("cabeçalho da declaração não gravado"));
     m_temCabecalho = true;
 }
@@ -612,8 +619,8 @@ Resultado importarArquivoSintegra(const QString &caminho, const QString &regime,
         r.mensagem = MsgVazio;
         return r;
     }
-    const QString codigoRegime = regime.left(1);
-    if (codigoRegime < QLatin1String("1") || codigoRegime > QLatin1String("7")) {
+    const auto regimeEscolhido = regimeDe(regime.left(1));
+    if (!regimeEscolhido) {
         Resultado r;
         r.campo = QStringLiteral("regime");
         r.mensagem = MsgRegime;
@@ -624,13 +631,9 @@ Resultado importarArquivoSintegra(const QString &caminho, const QString &regime,
         r.mensagem = MsgErroGeral;
         return r;
     }
-    // The header takes the regime chosen; an open declaration form keeps its own once this is over.
-    const QString regimeAnterior = ModPelk::strRegime;
-    ModPelk::strRegime = codigoRegime;
-    Sintegra importacao(arquivo, progresso);
-    Resultado r = importacao.executar();
-    ModPelk::strRegime = regimeAnterior;
-    return r;
+    // The header takes the regime chosen; the context's (an open declaration form's) is not touched.
+    Sintegra importacao(arquivo, *regimeEscolhido, progresso);
+    return importacao.executar();
 }
 
 }  // namespace pelk::importacao

@@ -2,6 +2,7 @@
 // changed and deleted; serials from files with their blanks, values that carry apostrophes,
 // keys that are incomplete or no numbers, and refusals that leave the stored rows as they were.
 #include "ProgramaTestes.h"
+#include "Contexto.h"
 #include "PELK_ECF_Detalhe.h"
 #include "PELK_ECF_Detalhe_R05.h"
 #include "PELK_SerieD_Detalhe.h"
@@ -548,7 +549,7 @@ private slots:
         QFETCH(QString, subSerie);
         QFETCH(QString, data);
         QFETCH(bool, coberta);
-        ModPelk::strRegime = QStringLiteral("1");
+        pelk::Contexto::atual().definirRegime(pelk::Regime::Normal);
         QString estado = QStringLiteral("1");
         QVERIFY(ModPelk::GravarDeclaracao(RegIE, RegPeriodo, RegTipo, estado));
         teste::executar(QStringLiteral("INSERT INTO PELK_SERIED (IE, PERIODO, TIPO_DECLARACAO, MODELO, SERIE, SUB_SERIE, "

@@ -3,6 +3,7 @@
 // replaces only its own kind of its own declaration, and that a run which fails leaves the
 // previous log untouched.
 #include "ProgramaTestes.h"
+#include "Contexto.h"
 #include "LogValidacao.h"
 #include "PELK_ECF_Detalhe.h"
 #include "PELK_SerieD_Detalhe.h"
@@ -27,7 +28,7 @@ std::unique_ptr<teste::Ambiente> valAmbiente()
     if (!amb->abrirBancoNovo())
         return nullptr;
     // The Z readings and the series-D ranges hang on the declaration's header row.
-    ModPelk::strRegime = QStringLiteral("1");
+    pelk::Contexto::atual().definirRegime(pelk::Regime::Normal);
     QString estado = QStringLiteral("1");
     if (!ModPelk::GravarDeclaracao(ValIE, QStringLiteral("201507"), QStringLiteral("1"), estado))
         return nullptr;

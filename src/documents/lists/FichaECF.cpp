@@ -237,7 +237,7 @@ QString FichaECF::texto(const char *n) const
 
 void FichaECF::calcularVendaBruta()
 {
-    const VendaBruta v = Calcula_RendaBruta(texto("Txt4GTInicio"), texto("Txt4GTFinal"), ModPelk::strRegime);
+    const VendaBruta v = Calcula_RendaBruta(texto("Txt4GTInicio"), texto("Txt4GTFinal"), ModPelk::strRegime());
     if (QLineEdit *c = caixa(form(), QStringLiteral("Txt4VendaBruta")))
         c->setText(v.texto);
     if (v.limparICMS)
@@ -385,7 +385,7 @@ void FichaECF::cmdAdd_Click()
     try {
         const ResultadoSituacao r =
             adicionarSituacao(linhasSituacao(), entradaEscolhida(), m_situacao->currentText(),
-                              texto("TxtValSituacao"), texto("Txt4VendaBruta"), ModPelk::strRegime);
+                              texto("TxtValSituacao"), texto("Txt4VendaBruta"), ModPelk::strRegime());
         aplicarSituacao(r, -1);
         form().marcarDigitada(ficha());
     }

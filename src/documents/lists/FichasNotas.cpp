@@ -330,7 +330,7 @@ void FichaNotas::ligarRegras()
     });
     connect(cfop, &QLineEdit::textChanged, uf, [uf] { uf->setCurrentIndex(-1); });
     aoSair(cfop, [this, cfop, desc, uf, ent] {
-        const ResultadoCFOP r = ent ? sairCFOPEntrada(cfop->text()) : sairCFOPSaida(cfop->text(), ModPelk::strRegime);
+        const ResultadoCFOP r = ent ? sairCFOPEntrada(cfop->text()) : sairCFOPSaida(cfop->text(), ModPelk::strRegime());
         if (r.texto && cfop->text() != *r.texto)
             cfop->setText(*r.texto);
         if (r.descricao)
