@@ -26,12 +26,6 @@ const QString LeiturasZDaDeclaracao = QStringLiteral(
     "GROUP BY E.IE, E.Periodo, E.Tipo, E.SerieECF, E.NumECF, E.DataEmissao)");
 constexpr qint16 Numero = 0, Texto = 1, Data = 7;
 
-QVariantList chaveDeclaracao(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl)
-{
-    namespace r = anexos::registro;
-    return {r::numeroChave(vIE), r::numeroChave(vPeriodo), r::numeroChave(vTipoDecl)};
-}
-
 }  // namespace
 
 bool PELK_ECF_Detalhe::Incluir_Dados()
@@ -58,23 +52,22 @@ bool PELK_ECF_Detalhe::Incluir_Dados()
     PELK_CLASS_TRAP("PELK_ECF_Detalhe", "Incluir_Dados")
 }
 
-bool PELK_ECF_Detalhe::Excluir_Dados_Anexos(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl)
+bool PELK_ECF_Detalhe::Excluir_Dados_Anexos(const ChaveDeclaracao &chave)
 {
     try {
         return ModPelk::ExecutarQuery(QStringLiteral("DELETE FROM PELK_ECF_Detalhe WHERE [IE] = ? And [Periodo] = ? "
                                                      "And [Tipo] = ?"),
-                                      chaveDeclaracao(vIE, vPeriodo, vTipoDecl));
+                                      chave.parametrosAnexo());
     }
     PELK_CLASS_TRAP("PELK_ECF_Detalhe", "Excluir_Dados_Anexos")
 }
 
-bool PELK_ECF_Detalhe::Excluir_Dados_Anexo_Maquina(const QString &vIE, const QString &vPeriodo,
-                                                   const QString &vTipoDecl, const QString &vNFabricacao)
+bool PELK_ECF_Detalhe::Excluir_Dados_Anexo_Maquina(const ChaveDeclaracao &chave, const QString &vNFabricacao)
 {
     try {
         // The import's roll-back passes the serial as read from the file, blanks included; the
         // rows hold it without them.
-        QVariantList p = chaveDeclaracao(vIE, vPeriodo, vTipoDecl);
+        QVariantList p = chave.parametrosAnexo();
         p << anexos::registro::serieSemBrancos(vNFabricacao);
         return ModPelk::ExecutarQuery(QStringLiteral("DELETE FROM PELK_ECF_Detalhe WHERE [IE] = ? And [Periodo] = ? "
                                                      "And [Tipo] = ? And [NFabricacao] = ?"),
@@ -155,18 +148,15 @@ AchadoLog achadoECF(int tipo, const QString &serie, const QString &data)
 
 // Every finding is read first and the log replaced at the end in one step: a query that fails
 // leaves the previous run's messages in place, never a log that claims fewer problems.
-void PELK_ECF_Detalhe::ValidarECFDetalhe(double pIE, double pPeriodo, qint16 pTipo)
+void PELK_ECF_Detalhe::ValidarECFDetalhe(const ChaveDeclaracao &chave)
 {
     try {
         namespace r = pelk::registro;
-        const qint64 ie = qint64(pIE);
-        const qint64 periodo = qint64(pPeriodo);
         QList<AchadoLog> achados;
         Recordset rs;
         // Both queries bind the key three times: twice as the readings' text columns hold it,
         // then as the annex view's numbers.
-        const QVariantList chaves{ie, QString::number(periodo), QString::number(pTipo), ie, QString::number(periodo),
-                                  QString::number(pTipo), ie, periodo, qint64(pTipo)};
+        const QVariantList chaves = chave.parametros() + chave.parametros() + chave.parametrosAnexo();
 
         // Every Z reading against the annex documents of its cash register and day.
         anexos::registro::abrir(
@@ -209,7 +199,7 @@ void PELK_ECF_Detalhe::ValidarECFDetalhe(double pIE, double pPeriodo, qint16 pTi
                                  r::dataOuVazia(rs[QStringLiteral("DataEmissao")]));
         ModPelk::FechaRS(rs);
 
-        anexos::substituirLog(ie, periodo, pTipo, anexos::DocumentoLog::ECF, achados);
+        anexos::substituirLog(chave, anexos::DocumentoLog::ECF, achados);
     }
     PELK_CLASS_TRAP("PELK_ECF_Detalhe", "ValidarECFDetalhe")
 }

@@ -1,6 +1,7 @@
 #pragma once
 // One fiscal coupon of a declaration's ECF annex (PELK_ECF_Detalhe), and the annex's deletions
 // and its cross-check against the Z readings of the ECF sheet.
+#include "ChaveDeclaracao.h"
 #include "Moeda.h"
 
 #include <QString>
@@ -12,10 +13,9 @@ public:
     // Inserts the coupon (serial trimmed). False when the database refused it (its boxes shown).
     bool Incluir_Dados();
     // Every coupon of the declaration; true also when none matched. Items are not touched.
-    bool Excluir_Dados_Anexos(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl);
+    bool Excluir_Dados_Anexos(const pelk::ChaveDeclaracao &chave);
     // The coupons of one cash register; the serial may carry trailing blanks. Items are not touched.
-    bool Excluir_Dados_Anexo_Maquina(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl,
-                                     const QString &vNFabricacao);
+    bool Excluir_Dados_Anexo_Maquina(const pelk::ChaveDeclaracao &chave, const QString &vNFabricacao);
     // TipoBusca 1: existence only.
     bool Buscar(qint16 TipoBusca = 0);
 
@@ -51,7 +51,7 @@ public:
     // The ECF annex cross-check: rebuilds the declaration's log rows of document kind 1.
     // Raises pelk::Erro ("PELK_ECF_Detalhe component failure") on any failure; the log is then
     // as it was before the call.
-    void ValidarECFDetalhe(double pIE, double pPeriodo, qint16 pTipo);
+    void ValidarECFDetalhe(const pelk::ChaveDeclaracao &chave);
 
 private:
     qint32 m_IE = 0;

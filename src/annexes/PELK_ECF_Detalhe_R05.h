@@ -1,5 +1,6 @@
 #pragma once
 // One item of a fiscal coupon of the ECF annex (PELK_ECF_Detalhe_R05).
+#include "ChaveDeclaracao.h"
 #include "Moeda.h"
 
 #include <QString>
@@ -10,9 +11,8 @@ public:
 
     // Inserts the item (serial and totaliser trimmed). False when the database refused it.
     bool Incluir_Dados();
-    bool Excluir_Dados_Anexos(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl);
-    bool Excluir_Dados_Anexo_Maquina(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl,
-                                     const QString &vNFabricacao);
+    bool Excluir_Dados_Anexos(const pelk::ChaveDeclaracao &chave);
+    bool Excluir_Dados_Anexo_Maquina(const pelk::ChaveDeclaracao &chave, const QString &vNFabricacao);
 
     qint32 IE() const { return m_IE; }
     void setIE(qint32 v) { m_IE = v; }

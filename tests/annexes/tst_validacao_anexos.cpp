@@ -181,13 +181,16 @@ QString valSemFaixa(const QString &numero, const QString &dia)
            + QStringLiteral(" - sem registro de Saída Talão na PELK");
 }
 
+const ChaveDeclaracao ValChave = *ChaveDeclaracao::de(QStringLiteral("190000001"), QStringLiteral("201507"),
+                                                      QStringLiteral("1"));
+
 void valValidarECF()
 {
-    PELK_ECF_Detalhe().ValidarECFDetalhe(190000001, 201507, 1);
+    PELK_ECF_Detalhe().ValidarECFDetalhe(ValChave);
 }
 void valValidarSerieD()
 {
-    PELK_SerieD_Detalhe().ValidarSerieDDetalhe(190000001, 201507, 1);
+    PELK_SerieD_Detalhe().ValidarSerieDDetalhe(ValChave);
 }
 
 template <class F>
@@ -440,7 +443,7 @@ private slots:
     void logCortaEm150EGuardaApostrofos()
     {
         const QString longa = QStringLiteral("Registro PAF-ECF Nº Serie '") + QString(200, QLatin1Char('x'));
-        anexos::substituirLog(190000001, 201507, 1, anexos::DocumentoLog::ECF,
+        anexos::substituirLog(ValChave, anexos::DocumentoLog::ECF,
                               {{3, longa}, {1, QStringLiteral("O'Neil")}});
         QCOMPARE(valLog(1), (QStringList{"1|3|" + longa.left(150), "2|1|O'Neil"}));
     }
