@@ -67,6 +67,7 @@ private:
     bool m_temCabecalho = false;
     bool m_temContribuinte = false;
     QString m_ie, m_periodo, m_tipo;
+    ChaveDeclaracao m_chave;   // the same declaration, typed
     QHash<qint64, bool> m_cfops;   // CFOPs of this file already looked up: known or not
     qint64 m_ultimaNota = 0;
     int m_sequenciaNota = 0;
@@ -108,6 +109,7 @@ void Importacao::cabecalho(const Campos &c)
     m_ie = ie;
     m_periodo = periodo;
     m_tipo = tipo;
+    m_chave = ChaveDeclaracao::de(ie, periodo, tipo).value_or(ChaveDeclaracao{});
     ModPelk::strIEArquivo = ie;
     ModPelk::strPeriodoArquivo = periodo;
     ModPelk::strTipoArquivo = tipo;
@@ -155,12 +157,11 @@ void Importacao::contribuinte(const Campos &c, int comprimento)
     if (!contrib.Buscar(ie, 1) && !contrib.Incluir_Dados())
         recusar(QStringLiteral("registro S"), QStringLiteral("contribuinte não gravado"));
 
-    if (ModPelk::BuscarDeclaracao(m_ie, m_periodo, m_tipo, 2))
+    if (ModPelk::BuscarDeclaracao(m_chave, 2))
         throw Recusa{QStringLiteral("registro A"), QStringLiteral("declaração já existe"), true};
     // The header takes the file's regime; the context's (an open declaration form's) is not touched.
     QString estado = QStringLiteral("0");
-    const auto chave = ChaveDeclaracao::de(m_ie, m_periodo, m_tipo);
-    if (!chave || !ModPelk::GravarDeclaracao(*chave, *regimeDe(regime), estado))
+    if (!m_chave.valida() || !ModPelk::GravarDeclaracao(m_chave, *regimeDe(regime), estado))
         recusar(QStringLiteral("registro S"), QStringLiteral("cabeçalho da declaração não gravado"));
     m_temContribuinte = true;
 }
@@ -357,7 +358,7 @@ void Importacao::ecfDia(const Campos &c)
     e.setGTFinal(c.valor(71, 85, QStringLiteral("GTFIMDIA")).padrao());
     e.setVendaBruta(c.valor(86, 100, QStringLiteral("VENDABRUTA")).padrao());
     e.setICMSSaldo(c.valor(101, 115, QStringLiteral("ICMSACUM")).padrao());
-    if (e.Buscar(m_ie, m_periodo, m_tipo, e.NumECF(), e.NumSerie(), e.DataEmissao(), 1))
+    if (e.Buscar(m_chave, e.NumECF(), e.NumSerie(), e.DataEmissao(), 1))
         recusar(QStringLiteral("registro E"), QStringLiteral("leitura repetida"));
     if (!e.Incluir_Dados())
         recusar(QStringLiteral("registro E"), QStringLiteral("leitura não gravada"));

@@ -117,6 +117,7 @@ private:
     bool m_aceito = false;        // register 10 has passed its checks
     bool m_temCabecalho = false;  // the declaration header row is written
     QString m_ie, m_periodo, m_tipo;
+    ChaveDeclaracao m_chave;   // the same declaration, typed
     QString m_notaAnterior;
     int m_contadorSerie = 0;
     QHash<QString, QString> m_ecfPorSerie;   // 60M serial -> order number
@@ -138,8 +139,7 @@ void Sintegra::exigirDeclaracao(const QString &registro)
     if (m_temCabecalho)
         return;
     QString estado = QStringLiteral("0");
-    const auto chave = ChaveDeclaracao::de(m_ie, m_periodo, m_tipo);
-    if (!chave || !ModPelk::GravarDeclaracao(*chave, m_regime, estado))
+    if (!m_chave.valida() || !ModPelk::GravarDeclaracao(m_chave, m_regime, estado))
         recusar(QStringLiteral("registro %1").arg(registro), QStringLiteral("cabeçalho da declaração não gravado"));
     m_temCabecalho = true;
 }
@@ -175,8 +175,9 @@ void Sintegra::registro10(const Campos &c)
     m_ie = ie;
     m_periodo = periodo;
     m_tipo = tipo;
+    m_chave = ChaveDeclaracao::de(ie, periodo, tipo).value_or(ChaveDeclaracao{});
     contribuinte(c);
-    if (ModPelk::BuscarDeclaracao(m_ie, m_periodo, m_tipo, 2))
+    if (ModPelk::BuscarDeclaracao(m_chave, 2))
         throw Recusa{QStringLiteral("registro 10"), MsgJaExisteSintegra, true};
     m_aceito = true;
 }
@@ -365,7 +366,7 @@ void Sintegra::tipo60(const Campos &c)
             recusar(QStringLiteral("NumECF"), QStringLiteral("outro número para a mesma série"));
         // Two readings of one day would make the day's rows depend on which came last.
         if (m_dias.contains(numEcf + QLatin1Char('|') + data)
-            || e.Buscar(m_ie, m_periodo, m_tipo, numEcf, serieEcf, data, 1))
+            || e.Buscar(m_chave, numEcf, serieEcf, data, 1))
             recusar(QStringLiteral("registro 60M"), QStringLiteral("leitura repetida"));
         if (!e.Incluir_Dados())
             recusar(QStringLiteral("registro 60M"), QStringLiteral("leitura não gravada"));
