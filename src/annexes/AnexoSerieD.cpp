@@ -594,9 +594,7 @@ AnexoSerieD::Impl::ChaveNota AnexoSerieD::Impl::chaveDaNota(const QString &numer
     const double numeroNF = numeroInicial(numero);
     const ChaveNota k{Txt3Modelo->text(), ModPelk::Trim(Txt3Serie->text()), ModPelk::Trim(Txt3SubSerie->text()),
                       m_txtDataEmissao->text(), textoNumero(numeroNF)};
-    nota.setIE(qint32(m_chave.ie));
-    nota.setPeriodo(m_chave.periodo.numero());
-    nota.setTipoDeclaracao(qint16(m_chave.tipo));
+    nota.setChave(m_chave);
     nota.setModelo(k.modelo);
     nota.setSerie(k.serie);
     nota.setSubSerie(k.subSerie);

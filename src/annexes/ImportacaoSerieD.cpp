@@ -205,9 +205,7 @@ NotaD SerieD::lerNota(const Campos &c, QString &rotulo) const
 
 void SerieD::gravar(const NotaD &n)
 {
-    m_nota.setIE(qint32(m_chave.ie));
-    m_nota.setPeriodo(m_chave.periodo.numero());
-    m_nota.setTipoDeclaracao(qint16(m_chave.tipo));
+    m_nota.setChave(m_chave);
     m_nota.setModelo(n.modelo);
     m_nota.setSerie(n.serie);
     m_nota.setSubSerie(n.subSerie);

@@ -33,7 +33,7 @@ bool PELK_ECF_Detalhe::Incluir_Dados()
     try {
         using pelk::registro::numero;
         Comando cmd;
-        cmd.coluna(QStringLiteral("[IE]"), numero(qint64(m_IE)), Numero)
+        cmd.coluna(QStringLiteral("[IE]"), numero(m_IE), Numero)
             .coluna(QStringLiteral("[Periodo]"), numero(qint64(m_Periodo)), Numero)
             .coluna(QStringLiteral("[Tipo]"), numero(qint64(m_TipoDeclaracao)), Numero)
             .coluna(QStringLiteral("[NFabricacao]"), anexos::registro::serieSemBrancos(m_NFabricacao), Texto)
@@ -84,14 +84,14 @@ bool PELK_ECF_Detalhe::Buscar(qint16 TipoBusca)
         const bool achou = anexos::registro::abrir(
             QStringLiteral("SELECT * FROM PELK_ECF_Detalhe WHERE [IE] = ? And [Periodo] = ? And [Tipo] = ? "
                            "And [NFabricacao] = ? And [CCFDocumento] = ? And [COODocumento] = ?"),
-            {qint64(m_IE), qint64(m_Periodo), qint64(m_TipoDeclaracao), m_NFabricacao, m_CCFDocumento,
+            {m_IE, qint64(m_Periodo), qint64(m_TipoDeclaracao), m_NFabricacao, m_CCFDocumento,
              m_COODocumento},
             rs);
         if (!achou || TipoBusca == 1)
             return achou;
         // Read everything before changing anything: a Null met half-way leaves the object whole.
         PELK_ECF_Detalhe lido;
-        lido.m_IE = r::inteiro32(rs[QStringLiteral("IE")]);
+        lido.m_IE = r::inteiro(rs[QStringLiteral("IE")]);
         lido.m_Periodo = r::inteiro32(rs[QStringLiteral("Periodo")]);
         lido.m_TipoDeclaracao = r::inteiro16(rs[QStringLiteral("Tipo")]);
         lido.m_NFabricacao = r::textoExigido(rs[QStringLiteral("NFabricacao")]);

@@ -19,8 +19,15 @@ public:
     // TipoBusca 1: existence only.
     bool Buscar(qint16 TipoBusca = 0);
 
-    qint32 IE() const { return m_IE; }
-    void setIE(qint32 v) { m_IE = v; }
+    // The three columns of the declaration's key, set together from it.
+    void setChave(const pelk::ChaveDeclaracao &chave)
+    {
+        m_IE = chave.ie;
+        m_Periodo = chave.periodo.numero();
+        m_TipoDeclaracao = qint16(chave.tipo);
+    }
+    qint64 IE() const { return m_IE; }
+    void setIE(qint64 v) { m_IE = v; }
     qint32 Periodo() const { return m_Periodo; }
     void setPeriodo(qint32 v) { m_Periodo = v; }
     qint16 TipoDeclaracao() const { return m_TipoDeclaracao; }
@@ -54,7 +61,7 @@ public:
     void ValidarECFDetalhe(const pelk::ChaveDeclaracao &chave);
 
 private:
-    qint32 m_IE = 0;
+    qint64 m_IE = 0;
     qint32 m_Periodo = 0;
     qint16 m_TipoDeclaracao = 0;
     QString m_NFabricacao;

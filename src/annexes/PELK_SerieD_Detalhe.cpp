@@ -55,7 +55,7 @@ bool PELK_SerieD_Detalhe::Buscar(const ChaveDeclaracao &chave, const QString &vM
         namespace r = pelk::registro;
         // Read the whole row before changing anything, so a fault leaves the object as it was.
         PELK_SerieD_Detalhe lido;
-        lido.m_IE = r::inteiro32(rs[QStringLiteral("IE")]);
+        lido.m_IE = r::inteiro(rs[QStringLiteral("IE")]);
         lido.m_Periodo = r::inteiro32(rs[QStringLiteral("Periodo")]);
         lido.m_TipoDeclaracao = r::inteiro16(rs[QStringLiteral("Tipo")]);
         lido.m_Modelo = r::textoExigido(rs[QStringLiteral("Modelo")]);
@@ -83,7 +83,7 @@ bool PELK_SerieD_Detalhe::Incluir_Dados()
     try {
         using pelk::registro::numero;
         Comando cmd;
-        cmd.coluna(QStringLiteral("[IE]"), numero(qint64(m_IE)), Numero)
+        cmd.coluna(QStringLiteral("[IE]"), numero(m_IE), Numero)
             .coluna(QStringLiteral("[Periodo]"), numero(qint64(m_Periodo)), Numero)
             .coluna(QStringLiteral("[Tipo]"), numero(qint64(m_TipoDeclaracao)), Numero)
             .coluna(QStringLiteral("[DataEmissao]"), m_DataEmissao, Data)
