@@ -400,8 +400,7 @@ void AnexoSerieD::Impl::LtvTaloes_ItemClick(int linha)
         busca.setSubSerie(t.at(3));
         busca.setNumInicio(t.at(4));
         busca.setNumFim(t.at(5));
-        if (!busca.Buscar(m_chave.ieTexto(), m_chave.periodoChave(), m_chave.tipoTexto(), t.at(1), t.at(2), t.at(3),
-                          t.at(0), t.at(4), t.at(5), 0))
+        if (!busca.Buscar(m_chave, t.at(1), t.at(2), t.at(3), t.at(0), t.at(4), t.at(5), 0))
             return;
         *objSerieD = busca;
 

@@ -317,8 +317,7 @@ void Importacao::serieD(const Campos &c)
     s.setValAliquota(c.valor(105, 119, QStringLiteral("VAL_ALIQUOTA")));
     // Older layouts have no cancelled flag: position 120 is already the check value there.
     s.setCancelada(m_versao >= 129 ? qint16(c.numero(120, 120, QStringLiteral("Cancelada"))) : qint16(0));
-    if (s.Buscar(m_ie, m_periodo, m_tipo, s.Modelo(), s.Serie(), s.SubSerie(), s.DataEmissao(), s.NumInicio(),
-                 s.NumFim(), 1))
+    if (s.Buscar(m_chave, s.Modelo(), s.Serie(), s.SubSerie(), s.DataEmissao(), s.NumInicio(), s.NumFim(), 1))
         recusar(QStringLiteral("registro T"), QStringLiteral("série D repetida"));
     if (!s.Incluir_Dados())
         recusar(QStringLiteral("registro T"), QStringLiteral("série D não gravada"));

@@ -445,10 +445,10 @@ void Sintegra::tipo61(const Campos &c)
     s.setValOutras(c.valor(109, 121, QStringLiteral("ValOutras")));
     s.setValAliquota(c.valor(122, 125, QStringLiteral("ValAliquota")));
     s.setCancelada(0);
-    const bool existe = s.Buscar(m_ie, m_periodo, m_tipo, s.Modelo(), s.Serie(), s.SubSerie(), s.DataEmissao(),
-                                 s.NumInicio(), s.NumFim(), 1);
-    const bool ok = existe ? s.Alterar_Dados(m_ie, m_periodo, m_tipo, s.Modelo(), s.Serie(), s.SubSerie(),
-                                             s.DataEmissao(), s.NumInicio(), s.NumFim())
+    const bool existe = s.Buscar(m_chave, s.Modelo(), s.Serie(), s.SubSerie(), s.DataEmissao(), s.NumInicio(),
+                                 s.NumFim(), 1);
+    const bool ok = existe ? s.Alterar_Dados(m_chave, s.Modelo(), s.Serie(), s.SubSerie(), s.DataEmissao(),
+                                             s.NumInicio(), s.NumFim())
                            : s.Incluir_Dados();
     if (!ok)
         recusar(QStringLiteral("registro 61"), QStringLiteral("série D não gravada"));
