@@ -292,8 +292,7 @@ void Importacao::notaTransporte(const Campos &c)
     t.setVal_Isentas(c.valor(106, 120, QStringLiteral("VAL_ISENTAS")));
     t.setVal_Outras(c.valor(121, 135, QStringLiteral("VAL_OUTRAS")));
     t.setTipoOperacao(cfop / 1000 < 4 ? 1 : 2);
-    if (t.Buscar(m_ie, m_periodo, m_tipo, t.Num_Nota(), t.Modelo(), t.Serie(), t.SubSerie(), t.UFRemetDest(),
-                 t.CNPJRemetDest(), 1))
+    if (t.Buscar(m_chave, t.Num_Nota(), t.Modelo(), t.Serie(), t.SubSerie(), t.UFRemetDest(), t.CNPJRemetDest(), 1))
         recusar(QStringLiteral("registro C"), QStringLiteral("nota de transporte repetida"));
     if (!t.Incluir_Dados())
         recusar(QStringLiteral("registro C"), QStringLiteral("nota de transporte não gravada"));

@@ -495,10 +495,10 @@ void Sintegra::tipo70(const Campos &c)
     t.setCancelada(situacao == QLatin1String("S") || situacao == QLatin1String("X") ? 1 : 0);
     const int primeiro = cfop == 0 ? 0 : QString::number(cfop).at(0).digitValue();
     t.setTipoOperacao(primeiro >= 1 && primeiro <= 3 ? 1 : 2);
-    const bool existe = t.Buscar(m_ie, m_periodo, m_tipo, t.Num_Nota(), t.Modelo(), t.Serie(), t.SubSerie(),
-                                 t.UFRemetDest(), t.CNPJRemetDest(), 1);
-    const bool ok = existe ? t.Alterar_Dados(m_ie, m_periodo, m_tipo, t.Num_Nota(), t.Modelo(), t.Serie(),
-                                             t.SubSerie(), t.UFRemetDest(), t.CNPJRemetDest())
+    const bool existe = t.Buscar(m_chave, t.Num_Nota(), t.Modelo(), t.Serie(), t.SubSerie(), t.UFRemetDest(),
+                                 t.CNPJRemetDest(), 1);
+    const bool ok = existe ? t.Alterar_Dados(m_chave, t.Num_Nota(), t.Modelo(), t.Serie(), t.SubSerie(),
+                                             t.UFRemetDest(), t.CNPJRemetDest())
                            : t.Incluir_Dados();
     if (!ok)
         recusar(QStringLiteral("registro 70"), QStringLiteral("nota de transporte não gravada"));
