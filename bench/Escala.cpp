@@ -218,7 +218,7 @@ void definirDeclaracao()
     Contexto::atual().definirContribuinte(g_ie, QStringLiteral("EMPRESA TESTE"));
     Contexto::atual().definirDeclaracao(*Periodo::deNumero(PeriodoMedido), TipoDeclaracao::Original);
     Contexto::atual().setTipoTag(QStringLiteral("0"));
-    ModPelk::strRegime = QStringLiteral("1");
+    Contexto::atual().definirRegime(Regime::Normal);
 }
 
 // The taxpayer's declaration list, as the main window opens it.

@@ -382,7 +382,7 @@ std::unique_ptr<formulario::Dec0003> abrirFormulario()
     Contexto::atual().definirDeclaracao(*Periodo::deExibido(QStringLiteral("03/2024")),
                                         *tipoDeclaracaoDe(QStringLiteral("1 - ORIGINAL")));
     Contexto::atual().setTipoTag(QStringLiteral("0"));
-    ModPelk::strRegime = QStringLiteral("1");
+    pelk::Contexto::atual().definirRegime(pelk::Regime::Normal);
     auto f = std::make_unique<Dec0003>();
     f->Form_Load();
     f->resize(1366, 768);

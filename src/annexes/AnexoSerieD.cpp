@@ -121,9 +121,6 @@ public:
     int contarNotas(const std::optional<FaixaSerieD> &faixa);
 
     ChaveDeclaracao m_chave;
-    QString strIE() const { return m_chave.ieTexto(); }
-    QString strPeriodo() const { return m_chave.periodoChave(); }
-    QString strTipo() const { return m_chave.tipoTexto(); }
 
     // The workspace reparents both; whichever of it and this object goes first, each widget is
     // deleted once.
@@ -395,7 +392,7 @@ void AnexoSerieD::Impl::LtvTaloes_ItemClick(int linha)
         busca.setSubSerie(t.at(3));
         busca.setNumInicio(t.at(4));
         busca.setNumFim(t.at(5));
-        if (!busca.Buscar(strIE(), strPeriodo(), strTipo(), t.at(1), t.at(2), t.at(3), t.at(0), t.at(4), t.at(5), 0))
+        if (!busca.Buscar(m_chave, t.at(1), t.at(2), t.at(3), t.at(0), t.at(4), t.at(5), 0))
             return;
         *objSerieD = busca;
 
@@ -576,9 +573,7 @@ AnexoSerieD::Impl::ChaveNota AnexoSerieD::Impl::chaveDaNota(const QString &numer
     const double numeroNF = numeroInicial(numero);
     const ChaveNota k{Txt3Modelo->text(), ModPelk::Trim(Txt3Serie->text()), ModPelk::Trim(Txt3SubSerie->text()),
                       m_txtDataEmissao->text(), textoNumero(numeroNF)};
-    nota.setIE(qint32(m_chave.ie));
-    nota.setPeriodo(m_chave.periodo.numero());
-    nota.setTipoDeclaracao(qint16(m_chave.tipo));
+    nota.setChave(m_chave);
     nota.setModelo(k.modelo);
     nota.setSerie(k.serie);
     nota.setSubSerie(k.subSerie);
@@ -622,7 +617,7 @@ void AnexoSerieD::Impl::cmdAdd_Click()
         const auto [modelo, serie, subSerie, data, textoNF] = chaveDaNota(numero);
         PELK_SerieD_Detalhe &nota = *objSerieDDetalhe;
 
-        const bool existe = nota.Buscar(strIE(), strPeriodo(), strTipo(), modelo, serie, subSerie, data, textoNF, 0);
+        const bool existe = nota.Buscar(m_chave, modelo, serie, subSerie, data, textoNF, 0);
         const TotaisTalao armazenada =
             existe ? TotaisTalao{nota.ValContabil(), nota.ValBaseCalculo(), nota.ValICMSRetido()} : TotaisTalao{};
         const TotaisTalao nova{*valores[CaixaContabil], *valores[CaixaBase], *valores[CaixaICMS]};
@@ -636,7 +631,7 @@ void AnexoSerieD::Impl::cmdAdd_Click()
         nota.setValOutras(*valores[CaixaOutras]);
         nota.setCPFCNPJ(cpf.isEmpty() ? 0.0 : numeroInicial(cpf));
 
-        const bool gravou = existe ? nota.Alterar_Dados(strIE(), strPeriodo(), strTipo(), modelo, serie, subSerie,
+        const bool gravou = existe ? nota.Alterar_Dados(m_chave, modelo, serie, subSerie,
                                                         data, textoNF)
                                    : nota.Incluir_Dados();
         if (gravou)
@@ -694,11 +689,11 @@ void AnexoSerieD::Impl::cmdExcluir_Click()
             return;
 
         // A number without a stored invoice deletes nothing, and must not be reported as deleted.
-        const bool existia = nota.Buscar(strIE(), strPeriodo(), strTipo(), modelo, serie, subSerie, data, textoNF, 1);
+        const bool existia = nota.Buscar(m_chave, modelo, serie, subSerie, data, textoNF, 1);
         bool excluiu = existia
-                       && nota.Excluir_Nota_Item(strIE(), strPeriodo(), strTipo(), modelo, serie, subSerie, data, textoNF);
+                       && nota.Excluir_Nota_Item(m_chave, modelo, serie, subSerie, data, textoNF);
         if (excluiu)
-            excluiu = !nota.Buscar(strIE(), strPeriodo(), strTipo(), modelo, serie, subSerie, data, textoNF, 1);
+            excluiu = !nota.Buscar(m_chave, modelo, serie, subSerie, data, textoNF, 1);
         if (excluiu) {
             MsgBox(QStringLiteral("Nota Fiscal excluída com Sucesso"), Botoes::Ok, Icone::Exclamacao, Aviso);
             recarregarFaixa();
@@ -722,8 +717,7 @@ void AnexoSerieD::Impl::cmdExcluirAnexoSerieD_Click()
                 != Resposta::Sim)
                 return;
             const int antes = contarNotas(std::nullopt);
-            excluiu = antes > 0 && nota.Excluir_Nota_Todas(strIE(), strPeriodo(), strTipo())
-                      && contarNotas(std::nullopt) == 0;
+            excluiu = antes > 0 && nota.Excluir_Nota_Todas(m_chave) && contarNotas(std::nullopt) == 0;
             if (excluiu)
                 MsgBox(QStringLiteral("Anexos Saída Talão excluídos com Sucesso"), Botoes::Ok, Icone::Exclamacao, Aviso);
             else
@@ -748,7 +742,7 @@ void AnexoSerieD::Impl::cmdExcluirAnexoSerieD_Click()
                                     numeroInicial(Txt3Final->text())};
             const int antes = contarNotas(faixa);
             excluiu = antes > 0
-                      && nota.Excluir_Nota(strIE(), strPeriodo(), strTipo(), Txt3Modelo->text(), Txt3Serie->text(),
+                      && nota.Excluir_Nota(m_chave, Txt3Modelo->text(), Txt3Serie->text(),
                                            Txt3SubSerie->text(), m_txtDataEmissao->text(), Txt3Inicio->text(),
                                            Txt3Final->text())
                       && contarNotas(faixa) == 0;

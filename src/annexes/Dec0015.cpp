@@ -609,13 +609,10 @@ void Dec0015::validar(bool ecf)
         // clean log then proves nothing and no success is claimed.
         bool verificado = true;
         try {
-            const double ie = strIE.toDouble();
-            const double periodo = strPeriodo.toDouble();
-            const auto tipo = qint16(strTipo.toInt());
             if (ecf)
-                objECFDetalhe().ValidarECFDetalhe(ie, periodo, tipo);
+                objECFDetalhe().ValidarECFDetalhe(m_chave);
             else
-                objSerieDDetalhe().ValidarSerieDDetalhe(ie, periodo, tipo);
+                objSerieDDetalhe().ValidarSerieDDetalhe(m_chave);
         } catch (...) {
             verificado = false;
             tratarErro(Objeto, procedimento, __LINE__);
@@ -866,13 +863,11 @@ void Dec0015::cmdExcluirAnexoECF_Click()
             TransacaoLocal transacao;
             const qint64 antes = transacao.valida() ? linhasAnexoECF() : -1;
             if (antes >= 0) {
-                const bool cupons = todos ? objECFDetalhe().Excluir_Dados_Anexos(strIE, strPeriodo, strTipo)
-                                          : objECFDetalhe().Excluir_Dados_Anexo_Maquina(strIE, strPeriodo,
-                                                                                         strTipo, serie);
+                const bool cupons = todos ? objECFDetalhe().Excluir_Dados_Anexos(m_chave)
+                                          : objECFDetalhe().Excluir_Dados_Anexo_Maquina(m_chave, serie);
                 const bool itens = cupons
-                                   && (todos ? objECFDetalheR05().Excluir_Dados_Anexos(strIE, strPeriodo, strTipo)
-                                             : objECFDetalheR05().Excluir_Dados_Anexo_Maquina(strIE, strPeriodo,
-                                                                                               strTipo, serie));
+                                   && (todos ? objECFDetalheR05().Excluir_Dados_Anexos(m_chave)
+                                             : objECFDetalheR05().Excluir_Dados_Anexo_Maquina(m_chave, serie));
                 const qint64 depois = itens ? linhasAnexoECF() : -1;
                 if (depois >= 0 && depois == antes)
                     resultado = Resultado::NadaEncontrado;

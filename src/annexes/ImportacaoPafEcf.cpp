@@ -11,8 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <climits>
-
 namespace pelk::anexos {
 
 using importacao::FimImportacao;
@@ -186,9 +184,7 @@ void PafEcf::r04(const Campos &l)
         return;
     bool gravado = false;
     try {
-        m_cupom.setIE(qint32(m_chave.ie));
-        m_cupom.setPeriodo(m_chave.periodo.numero());
-        m_cupom.setTipoDeclaracao(qint16(m_chave.tipo));
+        m_cupom.setChave(m_chave);
         m_cupom.setNFabricacao(c.nFabricacao);
         m_cupom.setCCFDocumento(c.ccf);
         m_cupom.setCOODocumento(c.coo);
@@ -222,9 +218,7 @@ void PafEcf::r05(const Campos &l)
         return;
     bool gravado = false;
     try {
-        m_item.setIE(qint32(m_chave.ie));
-        m_item.setPeriodo(m_chave.periodo.numero());
-        m_item.setTipoDeclaracao(qint16(m_chave.tipo));
+        m_item.setChave(m_chave);
         m_item.setNFabricacao(i.nFabricacao);
         m_item.setCOODocumento(i.coo);
         m_item.setCCFDocumento(i.ccf);
@@ -307,8 +301,7 @@ importacao::Resultado importarArquivoPafEcf(const QString &caminho, const ChaveD
         return *fim;
     Resultado r;
     r.titulo = Aviso;
-    // The annex rows hold the key as 32-bit integers.
-    if (!chave.valida() || chave.ie > INT_MAX) {
+    if (!chave.valida()) {
         r.mensagem = QStringLiteral("Não foi possível importar o arquivo para esta declaração.");
         r.icone = Icone::Critico;
         return r;

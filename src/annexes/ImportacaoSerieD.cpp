@@ -157,9 +157,7 @@ NotaD SerieD::lerNota(const Campos &c) const
 
 void SerieD::gravar(const NotaD &n)
 {
-    m_nota.setIE(qint32(m_chave.ie));
-    m_nota.setPeriodo(m_chave.periodo.numero());
-    m_nota.setTipoDeclaracao(qint16(m_chave.tipo));
+    m_nota.setChave(m_chave);
     m_nota.setModelo(n.modelo);
     m_nota.setSerie(n.serie);
     m_nota.setSubSerie(n.subSerie);
@@ -172,16 +170,15 @@ void SerieD::gravar(const NotaD &n)
     m_nota.setValOutras(n.outras);
     m_nota.setCPFCNPJ(double(n.cpfCnpj));
 
-    const QString ie = m_chave.ieTexto(), periodo = m_chave.periodoChave(), tipo = m_chave.tipoTexto(),
-                  numero = QString::number(n.numero);
+    const QString numero = QString::number(n.numero);
     // Invoices that no live range of the sheet covers are not the annex's: passed over (an
     // impossible day or an empty model or series included).
-    if (!m_nota.ValidaExisteSerieD(ie, periodo, tipo, n.modelo, n.serie, n.subSerie, n.data, numero))
+    if (!m_nota.ValidaExisteSerieD(m_chave, n.modelo, n.serie, n.subSerie, n.data, numero))
         return;
     // Whether the copy is an earlier line of this file or an invoice already in the annex, the
     // file does not fit the annex.
     PELK_SerieD_Detalhe existente;
-    if (existente.Buscar(ie, periodo, tipo, n.modelo, n.serie, n.subSerie, n.data, numero, 1)) {
+    if (existente.Buscar(m_chave, n.modelo, n.serie, n.subSerie, n.data, numero, 1)) {
         MsgBox(MsgDuplicada, Botoes::Ok, Icone::Informacao, Aviso);
         recusar(legenda(NumeroNF), QStringLiteral("nota fiscal duplicada"));
     }

@@ -65,7 +65,7 @@ Achados portaoAnexo(DocumentoAnexo documento, const ConferenciaAnexo &conferenci
     progresso.definir(30);
     qint64 quantidade = 0;
     try {
-        conferencia(double(d.chave.ie), double(d.chave.periodo.numero()), qint16(d.chave.tipo));
+        conferencia(d.chave);
         progresso.definir(70);
         quantidade = contarAchados(documento, d);
     } catch (...) {
@@ -89,7 +89,7 @@ Achados ValidarECFAnexo(const DeclaracaoExaminada &d, IndicadorProgresso &progre
 {
     return portaoAnexo(
         DocumentoAnexo::Ecf,
-        [](double ie, double periodo, qint16 tipo) { PELK_ECF_Detalhe().ValidarECFDetalhe(ie, periodo, tipo); }, d,
+        [](const ChaveDeclaracao &chave) { PELK_ECF_Detalhe().ValidarECFDetalhe(chave); }, d,
         progresso);
 }
 
@@ -97,9 +97,7 @@ Achados ValidarSerieDAnexo(const DeclaracaoExaminada &d, IndicadorProgresso &pro
 {
     return portaoAnexo(
         DocumentoAnexo::SerieD,
-        [](double ie, double periodo, qint16 tipo) {
-            PELK_SerieD_Detalhe().ValidarSerieDDetalhe(ie, periodo, tipo);
-        },
+        [](const ChaveDeclaracao &chave) { PELK_SerieD_Detalhe().ValidarSerieDDetalhe(chave); },
         d, progresso);
 }
 

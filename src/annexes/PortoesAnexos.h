@@ -14,7 +14,7 @@ enum class DocumentoAnexo { Ecf = 1, SerieD = 2 };
 
 // An annex cross-check: rebuilds the declaration's log rows of its document kind; raises on
 // failure.
-using ConferenciaAnexo = std::function<void(double ie, double periodo, qint16 tipo)>;
+using ConferenciaAnexo = std::function<void(const ChaveDeclaracao &chave)>;
 
 // One gate with the cross-check given: the progress goes 30, 70 and, when nothing counts, 100
 // and hidden. Findings that count: in 07/2015 and 08/2015, and for taxpayers of energy,

@@ -5,7 +5,7 @@
 
 namespace pelk::anexos {
 
-void substituirLog(qint64 ie, qint64 periodo, int tipo, DocumentoLog documento, const QList<AchadoLog> &achados)
+void substituirLog(const ChaveDeclaracao &chave, DocumentoLog documento, const QList<AchadoLog> &achados)
 {
     TransacaoLocal transacao;
     if (!transacao.valida())
@@ -16,14 +16,15 @@ void substituirLog(qint64 ie, qint64 periodo, int tipo, DocumentoLog documento, 
     // written so far, so the log never holds half a run.
     ModPelk::cnnBanco.Execute(QStringLiteral("DELETE FROM PELK_ZLogs WHERE [IE] = ? And [Periodo] = ? And [Tipo] = ? "
                                              "And [TipoDocumento] = ?"),
-                              {ie, periodo, qint64(tipo), kind});
+                              chave.parametrosAnexo() + QVariantList{kind});
     const QString insercao = QStringLiteral(
         "INSERT INTO PELK_ZLogs ([IE], [Periodo], [Tipo], [TipoDocumento], [Sequencia], [TipoMensagem], [Mensagem]) "
         "VALUES (?, ?, ?, ?, ?, ?, ?)");
     qint64 sequencia = 0;
     for (const AchadoLog &a : achados)
-        ModPelk::cnnBanco.Execute(insercao, {ie, periodo, qint64(tipo), kind, ++sequencia, qint64(a.tipoMensagem),
-                                             a.mensagem.left(TamanhoMensagemLog)});
+        ModPelk::cnnBanco.Execute(insercao, chave.parametrosAnexo()
+                                                + QVariantList{kind, ++sequencia, qint64(a.tipoMensagem),
+                                                               a.mensagem.left(TamanhoMensagemLog)});
     if (!transacao.confirmar())
         PELK_RAISE(ErroComponente, QStringLiteral("PELK.LogValidacao.substituirLog"),
                    QStringLiteral("Não foi possível gravar o log de validação."));

@@ -1,6 +1,8 @@
 #pragma once
 // The validation log of the annexes (PELK_ZLogs): each annex cross-check leaves its findings for
 // one declaration here, under its own document kind, replacing those of its previous run.
+#include "ChaveDeclaracao.h"
+
 #include <QList>
 #include <QString>
 
@@ -22,6 +24,6 @@ struct AchadoLog {
 // their order (a text beyond 150 characters is cut there). All or nothing, in one transaction
 // (the caller's when it holds one): any failure leaves the log as it was and raises pelk::Erro.
 // The other kind's rows and the other declarations' rows are never touched.
-void substituirLog(qint64 ie, qint64 periodo, int tipo, DocumentoLog documento, const QList<AchadoLog> &achados);
+void substituirLog(const ChaveDeclaracao &chave, DocumentoLog documento, const QList<AchadoLog> &achados);
 
 }  // namespace pelk::anexos

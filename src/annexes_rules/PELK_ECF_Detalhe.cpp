@@ -26,12 +26,6 @@ const QString LeiturasZDaDeclaracao = QStringLiteral(
     "GROUP BY E.IE, E.Periodo, E.Tipo, E.SerieECF, E.NumECF, E.DataEmissao)");
 constexpr qint16 Numero = 0, Texto = 1, Data = 7;
 
-QVariantList chaveDeclaracao(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl)
-{
-    namespace r = anexos::registro;
-    return {r::numeroChave(vIE), r::numeroChave(vPeriodo), r::numeroChave(vTipoDecl)};
-}
-
 }  // namespace
 
 bool PELK_ECF_Detalhe::Incluir_Dados()
@@ -39,7 +33,7 @@ bool PELK_ECF_Detalhe::Incluir_Dados()
     try {
         using pelk::registro::numero;
         Comando cmd;
-        cmd.coluna(QStringLiteral("[IE]"), numero(qint64(m_IE)), Numero)
+        cmd.coluna(QStringLiteral("[IE]"), numero(m_IE), Numero)
             .coluna(QStringLiteral("[Periodo]"), numero(qint64(m_Periodo)), Numero)
             .coluna(QStringLiteral("[Tipo]"), numero(qint64(m_TipoDeclaracao)), Numero)
             .coluna(QStringLiteral("[NFabricacao]"), anexos::registro::serieSemBrancos(m_NFabricacao), Texto)
@@ -58,23 +52,22 @@ bool PELK_ECF_Detalhe::Incluir_Dados()
     PELK_CLASS_TRAP("PELK_ECF_Detalhe", "Incluir_Dados")
 }
 
-bool PELK_ECF_Detalhe::Excluir_Dados_Anexos(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl)
+bool PELK_ECF_Detalhe::Excluir_Dados_Anexos(const ChaveDeclaracao &chave)
 {
     try {
         return ModPelk::ExecutarQuery(QStringLiteral("DELETE FROM PELK_ECF_Detalhe WHERE [IE] = ? And [Periodo] = ? "
                                                      "And [Tipo] = ?"),
-                                      chaveDeclaracao(vIE, vPeriodo, vTipoDecl));
+                                      chave.parametrosAnexo());
     }
     PELK_CLASS_TRAP("PELK_ECF_Detalhe", "Excluir_Dados_Anexos")
 }
 
-bool PELK_ECF_Detalhe::Excluir_Dados_Anexo_Maquina(const QString &vIE, const QString &vPeriodo,
-                                                   const QString &vTipoDecl, const QString &vNFabricacao)
+bool PELK_ECF_Detalhe::Excluir_Dados_Anexo_Maquina(const ChaveDeclaracao &chave, const QString &vNFabricacao)
 {
     try {
         // The import's roll-back passes the serial as read from the file, blanks included; the
         // rows hold it without them.
-        QVariantList p = chaveDeclaracao(vIE, vPeriodo, vTipoDecl);
+        QVariantList p = chave.parametrosAnexo();
         p << anexos::registro::serieSemBrancos(vNFabricacao);
         return ModPelk::ExecutarQuery(QStringLiteral("DELETE FROM PELK_ECF_Detalhe WHERE [IE] = ? And [Periodo] = ? "
                                                      "And [Tipo] = ? And [NFabricacao] = ?"),
@@ -91,14 +84,14 @@ bool PELK_ECF_Detalhe::Buscar(qint16 TipoBusca)
         const bool achou = anexos::registro::abrir(
             QStringLiteral("SELECT * FROM PELK_ECF_Detalhe WHERE [IE] = ? And [Periodo] = ? And [Tipo] = ? "
                            "And [NFabricacao] = ? And [CCFDocumento] = ? And [COODocumento] = ?"),
-            {qint64(m_IE), qint64(m_Periodo), qint64(m_TipoDeclaracao), m_NFabricacao, m_CCFDocumento,
+            {m_IE, qint64(m_Periodo), qint64(m_TipoDeclaracao), m_NFabricacao, m_CCFDocumento,
              m_COODocumento},
             rs);
         if (!achou || TipoBusca == 1)
             return achou;
         // Read everything before changing anything: a Null met half-way leaves the object whole.
         PELK_ECF_Detalhe lido;
-        lido.m_IE = r::inteiro32(rs[QStringLiteral("IE")]);
+        lido.m_IE = r::inteiro(rs[QStringLiteral("IE")]);
         lido.m_Periodo = r::inteiro32(rs[QStringLiteral("Periodo")]);
         lido.m_TipoDeclaracao = r::inteiro16(rs[QStringLiteral("Tipo")]);
         lido.m_NFabricacao = r::textoExigido(rs[QStringLiteral("NFabricacao")]);
@@ -155,18 +148,15 @@ AchadoLog achadoECF(int tipo, const QString &serie, const QString &data)
 
 // Every finding is read first and the log replaced at the end in one step: a query that fails
 // leaves the previous run's messages in place, never a log that claims fewer problems.
-void PELK_ECF_Detalhe::ValidarECFDetalhe(double pIE, double pPeriodo, qint16 pTipo)
+void PELK_ECF_Detalhe::ValidarECFDetalhe(const ChaveDeclaracao &chave)
 {
     try {
         namespace r = pelk::registro;
-        const qint64 ie = qint64(pIE);
-        const qint64 periodo = qint64(pPeriodo);
         QList<AchadoLog> achados;
         Recordset rs;
         // Both queries bind the key three times: twice as the readings' text columns hold it,
         // then as the annex view's numbers.
-        const QVariantList chaves{ie, QString::number(periodo), QString::number(pTipo), ie, QString::number(periodo),
-                                  QString::number(pTipo), ie, periodo, qint64(pTipo)};
+        const QVariantList chaves = chave.parametros() + chave.parametros() + chave.parametrosAnexo();
 
         // Every Z reading against the annex documents of its cash register and day.
         anexos::registro::abrir(
@@ -209,7 +199,7 @@ void PELK_ECF_Detalhe::ValidarECFDetalhe(double pIE, double pPeriodo, qint16 pTi
                                  r::dataOuVazia(rs[QStringLiteral("DataEmissao")]));
         ModPelk::FechaRS(rs);
 
-        anexos::substituirLog(ie, periodo, pTipo, anexos::DocumentoLog::ECF, achados);
+        anexos::substituirLog(chave, anexos::DocumentoLog::ECF, achados);
     }
     PELK_CLASS_TRAP("PELK_ECF_Detalhe", "ValidarECFDetalhe")
 }

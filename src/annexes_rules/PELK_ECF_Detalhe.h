@@ -1,6 +1,7 @@
 #pragma once
 // One fiscal coupon of a declaration's ECF annex (PELK_ECF_Detalhe), and the annex's deletions
 // and its cross-check against the Z readings of the ECF sheet.
+#include "ChaveDeclaracao.h"
 #include "Moeda.h"
 
 #include <QString>
@@ -12,15 +13,21 @@ public:
     // Inserts the coupon (serial trimmed). False when the database refused it (its boxes shown).
     bool Incluir_Dados();
     // Every coupon of the declaration; true also when none matched. Items are not touched.
-    bool Excluir_Dados_Anexos(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl);
+    bool Excluir_Dados_Anexos(const pelk::ChaveDeclaracao &chave);
     // The coupons of one cash register; the serial may carry trailing blanks. Items are not touched.
-    bool Excluir_Dados_Anexo_Maquina(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl,
-                                     const QString &vNFabricacao);
+    bool Excluir_Dados_Anexo_Maquina(const pelk::ChaveDeclaracao &chave, const QString &vNFabricacao);
     // TipoBusca 1: existence only.
     bool Buscar(qint16 TipoBusca = 0);
 
-    qint32 IE() const { return m_IE; }
-    void setIE(qint32 v) { m_IE = v; }
+    // The three columns of the declaration's key, set together from it.
+    void setChave(const pelk::ChaveDeclaracao &chave)
+    {
+        m_IE = chave.ie;
+        m_Periodo = chave.periodo.numero();
+        m_TipoDeclaracao = qint16(chave.tipo);
+    }
+    qint64 IE() const { return m_IE; }
+    void setIE(qint64 v) { m_IE = v; }
     qint32 Periodo() const { return m_Periodo; }
     void setPeriodo(qint32 v) { m_Periodo = v; }
     qint16 TipoDeclaracao() const { return m_TipoDeclaracao; }
@@ -51,10 +58,10 @@ public:
     // The ECF annex cross-check: rebuilds the declaration's log rows of document kind 1.
     // Raises pelk::Erro ("PELK_ECF_Detalhe component failure") on any failure; the log is then
     // as it was before the call.
-    void ValidarECFDetalhe(double pIE, double pPeriodo, qint16 pTipo);
+    void ValidarECFDetalhe(const pelk::ChaveDeclaracao &chave);
 
 private:
-    qint32 m_IE = 0;
+    qint64 m_IE = 0;
     qint32 m_Periodo = 0;
     qint16 m_TipoDeclaracao = 0;
     QString m_NFabricacao;

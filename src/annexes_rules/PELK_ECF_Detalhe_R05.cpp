@@ -10,12 +10,6 @@ namespace {
 
 constexpr qint16 Numero = 0, Texto = 1;
 
-QVariantList chaveDeclaracao(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl)
-{
-    namespace r = anexos::registro;
-    return {r::numeroChave(vIE), r::numeroChave(vPeriodo), r::numeroChave(vTipoDecl)};
-}
-
 }  // namespace
 
 // The PAF-ECF import writes up to a million items through here. The statement keeps one shape,
@@ -53,23 +47,21 @@ bool PELK_ECF_Detalhe_R05::Incluir_Dados()
     PELK_CLASS_TRAP("PELK_ECF_Detalhe_R05", "Incluir_Dados")
 }
 
-bool PELK_ECF_Detalhe_R05::Excluir_Dados_Anexos(const QString &vIE, const QString &vPeriodo,
-                                                const QString &vTipoDecl)
+bool PELK_ECF_Detalhe_R05::Excluir_Dados_Anexos(const ChaveDeclaracao &chave)
 {
     try {
         return ModPelk::ExecutarQuery(QStringLiteral("DELETE FROM PELK_ECF_Detalhe_R05 WHERE [IE] = ? And "
                                                      "[Periodo] = ? And [Tipo] = ?"),
-                                      chaveDeclaracao(vIE, vPeriodo, vTipoDecl));
+                                      chave.parametrosAnexo());
     }
     PELK_CLASS_TRAP("PELK_ECF_Detalhe_R05", "Excluir_Dados_Anexos")
 }
 
-bool PELK_ECF_Detalhe_R05::Excluir_Dados_Anexo_Maquina(const QString &vIE, const QString &vPeriodo,
-                                                       const QString &vTipoDecl, const QString &vNFabricacao)
+bool PELK_ECF_Detalhe_R05::Excluir_Dados_Anexo_Maquina(const ChaveDeclaracao &chave, const QString &vNFabricacao)
 {
     try {
         // As for the coupons: the roll-back passes the serial with the file's blanks.
-        QVariantList p = chaveDeclaracao(vIE, vPeriodo, vTipoDecl);
+        QVariantList p = chave.parametrosAnexo();
         p << anexos::registro::serieSemBrancos(vNFabricacao);
         return ModPelk::ExecutarQuery(QStringLiteral("DELETE FROM PELK_ECF_Detalhe_R05 WHERE [IE] = ? And "
                                                      "[Periodo] = ? And [Tipo] = ? And [NFabricacao] = ?"),

@@ -1,5 +1,6 @@
 #pragma once
 // One item of a fiscal coupon of the ECF annex (PELK_ECF_Detalhe_R05).
+#include "ChaveDeclaracao.h"
 #include "Moeda.h"
 
 #include <QString>
@@ -10,12 +11,18 @@ public:
 
     // Inserts the item (serial and totaliser trimmed). False when the database refused it.
     bool Incluir_Dados();
-    bool Excluir_Dados_Anexos(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl);
-    bool Excluir_Dados_Anexo_Maquina(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl,
-                                     const QString &vNFabricacao);
+    bool Excluir_Dados_Anexos(const pelk::ChaveDeclaracao &chave);
+    bool Excluir_Dados_Anexo_Maquina(const pelk::ChaveDeclaracao &chave, const QString &vNFabricacao);
 
-    qint32 IE() const { return m_IE; }
-    void setIE(qint32 v) { m_IE = v; }
+    // The three columns of the declaration's key, set together from it.
+    void setChave(const pelk::ChaveDeclaracao &chave)
+    {
+        m_IE = chave.ie;
+        m_Periodo = chave.periodo.numero();
+        m_TipoDeclaracao = qint16(chave.tipo);
+    }
+    qint64 IE() const { return m_IE; }
+    void setIE(qint64 v) { m_IE = v; }
     qint32 Periodo() const { return m_Periodo; }
     void setPeriodo(qint32 v) { m_Periodo = v; }
     qint16 TipoDeclaracao() const { return m_TipoDeclaracao; }
@@ -38,7 +45,7 @@ public:
     void setQuantidade(double v) { m_Quantidade = v; }
 
 private:
-    qint32 m_IE = 0;
+    qint64 m_IE = 0;
     qint32 m_Periodo = 0;
     qint16 m_TipoDeclaracao = 0;
     QString m_NFabricacao;

@@ -20,44 +20,42 @@ const QString CondicaoNota = QStringLiteral(
     " WHERE [IE] = ? And [Periodo] = ? And [Tipo] = ? And [Modelo] = ? And [Serie] = ? And [Sub_Serie] = ? "
     "And [DataEmissao] = ? And [NumeroNF] = ?");
 
-QVariantList chaveNota(const QString &vIE, const QString &vPeriodo, const QString &vTipo, const QString &vModelo,
-                       const QString &vSerie, const QString &vSub_Serie, const QString &vDataEmissao,
-                       const QString &vNumeroNF)
+QVariantList chaveNota(const ChaveDeclaracao &chave, const QString &vModelo, const QString &vSerie,
+                       const QString &vSub_Serie, const QString &vDataEmissao, const QString &vNumeroNF)
 {
     namespace r = anexos::registro;
-    return {r::numeroChave(vIE), r::numeroChave(vPeriodo), r::numeroChave(vTipo), vModelo, vSerie,
-            vSub_Serie.isNull() ? QString(QLatin1String("")) : vSub_Serie, r::dataGravada(vDataEmissao),
-            r::numeroChave(vNumeroNF)};
+    return chave.parametrosAnexo()
+           + QVariantList{vModelo, vSerie, vSub_Serie.isNull() ? QString(QLatin1String("")) : vSub_Serie,
+                          r::dataGravada(vDataEmissao), r::numeroChave(vNumeroNF)};
 }
 
 // The checks Buscar and ValidaExisteSerieD make before any query: the sub-series may be empty,
 // the rest of the key may not, and the day must be a date.
-bool chaveDeBuscaIncompleta(const QString &vIE, const QString &vPeriodo, const QString &vTipo, const QString &vModelo,
-                            const QString &vSerie, const QString &vDataEmissao, const QString &vNumeroNF)
+bool chaveDeBuscaIncompleta(const ChaveDeclaracao &chave, const QString &vModelo, const QString &vSerie,
+                            const QString &vDataEmissao, const QString &vNumeroNF)
 {
-    return vIE.isEmpty() || vPeriodo.isEmpty() || vTipo.isEmpty() || vModelo.isEmpty() || vSerie.isEmpty()
-           || vNumeroNF.isEmpty() || !dialeto::lerData(vDataEmissao).isValid();
+    return !chave.valida() || vModelo.isEmpty() || vSerie.isEmpty() || vNumeroNF.isEmpty()
+           || !dialeto::lerData(vDataEmissao).isValid();
 }
 
 }  // namespace
 
-bool PELK_SerieD_Detalhe::Buscar(const QString &vIE, const QString &vPeriodo, const QString &vTipo,
-                                 const QString &vModelo, const QString &vSerie, const QString &vSub_Serie,
+bool PELK_SerieD_Detalhe::Buscar(const ChaveDeclaracao &chave, const QString &vModelo, const QString &vSerie, const QString &vSub_Serie,
                                  const QString &vDataEmissao, const QString &vNumeroNF, qint16 TipoBusca)
 {
     try {
-        if (chaveDeBuscaIncompleta(vIE, vPeriodo, vTipo, vModelo, vSerie, vDataEmissao, vNumeroNF))
+        if (chaveDeBuscaIncompleta(chave, vModelo, vSerie, vDataEmissao, vNumeroNF))
             return false;
         Recordset rs;
         const bool achou = anexos::registro::abrir(
             QStringLiteral("SELECT * FROM PELK_SerieD_Detalhe") + CondicaoNota,
-            chaveNota(vIE, vPeriodo, vTipo, vModelo, vSerie, vSub_Serie, vDataEmissao, vNumeroNF), rs);
+            chaveNota(chave, vModelo, vSerie, vSub_Serie, vDataEmissao, vNumeroNF), rs);
         if (!achou || TipoBusca == 1)
             return achou;
         namespace r = pelk::registro;
         // Read the whole row before changing anything, so a fault leaves the object as it was.
         PELK_SerieD_Detalhe lido;
-        lido.m_IE = r::inteiro32(rs[QStringLiteral("IE")]);
+        lido.m_IE = r::inteiro(rs[QStringLiteral("IE")]);
         lido.m_Periodo = r::inteiro32(rs[QStringLiteral("Periodo")]);
         lido.m_TipoDeclaracao = r::inteiro16(rs[QStringLiteral("Tipo")]);
         lido.m_Modelo = r::textoExigido(rs[QStringLiteral("Modelo")]);
@@ -85,7 +83,7 @@ bool PELK_SerieD_Detalhe::Incluir_Dados()
     try {
         using pelk::registro::numero;
         Comando cmd;
-        cmd.coluna(QStringLiteral("[IE]"), numero(qint64(m_IE)), Numero)
+        cmd.coluna(QStringLiteral("[IE]"), numero(m_IE), Numero)
             .coluna(QStringLiteral("[Periodo]"), numero(qint64(m_Periodo)), Numero)
             .coluna(QStringLiteral("[Tipo]"), numero(qint64(m_TipoDeclaracao)), Numero)
             .coluna(QStringLiteral("[DataEmissao]"), m_DataEmissao, Data)
@@ -104,16 +102,14 @@ bool PELK_SerieD_Detalhe::Incluir_Dados()
     PELK_CLASS_TRAP("PELK_SerieD_Detalhe", "Incluir_Dados")
 }
 
-bool PELK_SerieD_Detalhe::Alterar_Dados(const QString &vIE, const QString &vPeriodo, const QString &vTipo,
-                                        const QString &vModelo, const QString &vSerie, const QString &vSub_Serie,
+bool PELK_SerieD_Detalhe::Alterar_Dados(const ChaveDeclaracao &chave, const QString &vModelo, const QString &vSerie, const QString &vSub_Serie,
                                         const QString &vDataEmissao, const QString &vNumeroNF)
 {
     try {
         using pelk::registro::numero;
         // The new values go through the column buffer (numbers only); the row's key is bound in
         // the condition, its values after the columns'.
-        const QVariantList chave =
-            chaveNota(vIE, vPeriodo, vTipo, vModelo, vSerie, vSub_Serie, vDataEmissao, vNumeroNF);
+        const QVariantList nota = chaveNota(chave, vModelo, vSerie, vSub_Serie, vDataEmissao, vNumeroNF);
         qint16 n = 0;
         n = ModPelk::CriaColuna(QStringLiteral("[Val_Contabil]"), numero(m_ValContabil), n, Numero);
         n = ModPelk::CriaColuna(QStringLiteral("[Val_Base_Calculo]"), numero(m_ValBaseCalculo), n, Numero);
@@ -123,33 +119,30 @@ bool PELK_SerieD_Detalhe::Alterar_Dados(const QString &vIE, const QString &vPeri
         n = ModPelk::CriaColuna(QStringLiteral("[CPFCNPJ]"), numero(m_CPFCNPJ), n, Numero);
         ModPelk::intQtdColunas = n;
         return ModPelk::ExecutarQuery(
-            ModPelk::PreparaUpdate(QStringLiteral("PELK_SerieD_Detalhe"), CondicaoNota.mid(7), chave));
+            ModPelk::PreparaUpdate(QStringLiteral("PELK_SerieD_Detalhe"), CondicaoNota.mid(7), nota));
     }
     PELK_CLASS_TRAP("PELK_SerieD_Detalhe", "Alterar_Dados")
 }
 
-bool PELK_SerieD_Detalhe::Excluir_Nota_Item(const QString &vIE, const QString &vPeriodo, const QString &vTipo,
-                                            const QString &vModelo, const QString &vSerie, const QString &vSub_Serie,
+bool PELK_SerieD_Detalhe::Excluir_Nota_Item(const ChaveDeclaracao &chave, const QString &vModelo, const QString &vSerie, const QString &vSub_Serie,
                                             const QString &vDataEmissao, const QString &vNumeroNF)
 {
     try {
-        if (vIE.isEmpty() || vPeriodo.isEmpty() || vTipo.isEmpty() || vModelo.isEmpty() || vSerie.isEmpty()
-            || vDataEmissao.isEmpty() || vNumeroNF.isEmpty())
+        if (!chave.valida() || vModelo.isEmpty() || vSerie.isEmpty() || vDataEmissao.isEmpty() || vNumeroNF.isEmpty())
             return false;
         return ModPelk::ExecutarQuery(
             QStringLiteral("DELETE FROM PELK_SerieD_Detalhe") + CondicaoNota,
-            chaveNota(vIE, vPeriodo, vTipo, vModelo, vSerie, vSub_Serie, vDataEmissao, vNumeroNF));
+            chaveNota(chave, vModelo, vSerie, vSub_Serie, vDataEmissao, vNumeroNF));
     }
     PELK_CLASS_TRAP("PELK_SerieD_Detalhe", "Excluir_Nota_Item")
 }
 
-bool PELK_SerieD_Detalhe::Excluir_Nota(const QString &vIE, const QString &vPeriodo, const QString &vTipo,
-                                       const QString &vModelo, const QString &vSerie, const QString &vSub_Serie,
+bool PELK_SerieD_Detalhe::Excluir_Nota(const ChaveDeclaracao &chave, const QString &vModelo, const QString &vSerie, const QString &vSub_Serie,
                                        const QString &vDataEmissao, const QString &vNumInicio, const QString &vNumFim)
 {
     try {
-        if (vIE.isEmpty() || vPeriodo.isEmpty() || vTipo.isEmpty() || vModelo.isEmpty() || vSerie.isEmpty()
-            || vDataEmissao.isEmpty() || vNumInicio.isEmpty() || vNumFim.isEmpty())
+        if (!chave.valida() || vModelo.isEmpty() || vSerie.isEmpty() || vDataEmissao.isEmpty() || vNumInicio.isEmpty()
+            || vNumFim.isEmpty())
             return false;
         namespace r = anexos::registro;
         // The range's bounds are texts with leading zeros ("000120"): their numeric value counts.
@@ -157,22 +150,21 @@ bool PELK_SerieD_Detalhe::Excluir_Nota(const QString &vIE, const QString &vPerio
             QStringLiteral("DELETE FROM PELK_SerieD_Detalhe WHERE [IE] = ? And [Periodo] = ? And [Tipo] = ? "
                            "And [Modelo] = ? And [Serie] = ? And [Sub_Serie] = ? And [DataEmissao] = ? "
                            "And [NumeroNF] Between ? And ?"),
-            {r::numeroChave(vIE), r::numeroChave(vPeriodo), r::numeroChave(vTipo), vModelo, vSerie,
-             vSub_Serie.isNull() ? QString(QLatin1String("")) : vSub_Serie, r::dataGravada(vDataEmissao),
-             r::valorNumerico(vNumInicio), r::valorNumerico(vNumFim)});
+            chave.parametrosAnexo()
+                + QVariantList{vModelo, vSerie, vSub_Serie.isNull() ? QString(QLatin1String("")) : vSub_Serie,
+                               r::dataGravada(vDataEmissao), r::valorNumerico(vNumInicio), r::valorNumerico(vNumFim)});
     }
     PELK_CLASS_TRAP("PELK_SerieD_Detalhe", "Excluir_Nota")
 }
 
-bool PELK_SerieD_Detalhe::Excluir_Nota_Todas(const QString &vIE, const QString &vPeriodo, const QString &vTipo)
+bool PELK_SerieD_Detalhe::Excluir_Nota_Todas(const ChaveDeclaracao &chave)
 {
     try {
-        if (vIE.isEmpty() || vPeriodo.isEmpty() || vTipo.isEmpty())
+        if (!chave.valida())
             return false;
-        namespace r = anexos::registro;
         return ModPelk::ExecutarQuery(
             QStringLiteral("DELETE FROM PELK_SerieD_Detalhe WHERE [IE] = ? And [Periodo] = ? And [Tipo] = ?"),
-            {r::numeroChave(vIE), r::numeroChave(vPeriodo), r::numeroChave(vTipo)});
+            chave.parametrosAnexo());
     }
     PELK_CLASS_TRAP("PELK_SerieD_Detalhe", "Excluir_Nota_Todas")
 }
@@ -192,13 +184,11 @@ const QString NotasDaFaixa = QStringLiteral(
 
 // As the ECF check: every finding is read before the log is touched, and the log is replaced in
 // one step, so a failure leaves the previous run's messages as they were.
-void PELK_SerieD_Detalhe::ValidarSerieDDetalhe(double pIE, double pPeriodo, qint16 pTipo)
+void PELK_SerieD_Detalhe::ValidarSerieDDetalhe(const ChaveDeclaracao &chave)
 {
     try {
         namespace r = pelk::registro;
         using anexos::AchadoLog;
-        const qint64 ie = qint64(pIE);
-        const qint64 periodo = qint64(pPeriodo);
         QList<AchadoLog> achados;
         Recordset rs;
 
@@ -212,7 +202,7 @@ void PELK_SerieD_Detalhe::ValidarSerieDDetalhe(double pIE, double pPeriodo, qint
                                  "WHERE S.IE = ? AND S.PERIODO = ? AND S.TIPO_DECLARACAO = ? AND S.Cancelada = '0' "
                                  "ORDER BY S.DATAEMISSAO, S.MODELO, S.SERIE, S.SUB_SERIE, Val(S.NUMINICIO), "
                                  "Val(S.NUMFIM)"),
-            {ie, QString::number(periodo), QString::number(pTipo)}, rs);
+            chave.parametros(), rs);
         for (; !rs.eof(); rs.moveNext()) {
             const QVariant qNotas = rs[QStringLiteral("QNotas")];
             const QVariant contadas = rs[QStringLiteral("ContarDeNumeroNF")];
@@ -246,7 +236,7 @@ void PELK_SerieD_Detalhe::ValidarSerieDDetalhe(double pIE, double pPeriodo, qint
                            "AND D.NumeroNF BETWEEN min(Val(S.NUMINICIO), Val(S.NUMFIM)) "
                            "AND max(Val(S.NUMINICIO), Val(S.NUMFIM))) "
                            "ORDER BY D.DataEmissao, D.Modelo, D.Serie, D.Sub_Serie, D.NumeroNF"),
-            {ie, periodo, qint64(pTipo), QString::number(periodo), QString::number(pTipo)}, rs);
+            chave.parametrosAnexo() + QVariantList{chave.periodoChave(), chave.tipoTexto()}, rs);
         for (; !rs.eof(); rs.moveNext()) {
             const double numero = r::duplo(rs[QStringLiteral("NumeroNF")]);
             achados << AchadoLog{3, QStringLiteral("Registro de Nota Fiscal Serie D Nº Inicio ")
@@ -256,17 +246,16 @@ void PELK_SerieD_Detalhe::ValidarSerieDDetalhe(double pIE, double pPeriodo, qint
         }
         ModPelk::FechaRS(rs);
 
-        anexos::substituirLog(ie, periodo, pTipo, anexos::DocumentoLog::SerieD, achados);
+        anexos::substituirLog(chave, anexos::DocumentoLog::SerieD, achados);
     }
     PELK_CLASS_TRAP("PELK_SerieD_Detalhe", "ValidarSerieDDetalhe")
 }
 
-bool PELK_SerieD_Detalhe::ValidaExisteSerieD(const QString &vIE, const QString &vPeriodo, const QString &vTipo,
-                                             const QString &vModelo, const QString &vSerie, const QString &vSub_Serie,
+bool PELK_SerieD_Detalhe::ValidaExisteSerieD(const ChaveDeclaracao &chave, const QString &vModelo, const QString &vSerie, const QString &vSub_Serie,
                                              const QString &vDataEmissao, const QString &vNumeroNF)
 {
     try {
-        if (chaveDeBuscaIncompleta(vIE, vPeriodo, vTipo, vModelo, vSerie, vDataEmissao, vNumeroNF))
+        if (chaveDeBuscaIncompleta(chave, vModelo, vSerie, vDataEmissao, vNumeroNF))
             return false;
         namespace r = anexos::registro;
         const QVariant numero = r::numeroChave(vNumeroNF);
@@ -276,9 +265,9 @@ bool PELK_SerieD_Detalhe::ValidaExisteSerieD(const QString &vIE, const QString &
         return r::abrir(QStringLiteral("SELECT 1 FROM PELK_SERIED WHERE IE = ? AND PERIODO = ? AND TIPO_DECLARACAO = ? "
                                        "AND MODELO = ? AND SERIE = ? AND SUB_SERIE = ? AND DATAEMISSAO = ? "
                                        "AND Cancelada = '0' AND Val(NUMINICIO) <= ? AND Val(NUMFIM) >= ? LIMIT 1"),
-                        {r::numeroChave(vIE), vPeriodo, vTipo, vModelo, vSerie,
-                         vSub_Serie.isNull() ? QString(QLatin1String("")) : vSub_Serie, r::dataGravada(vDataEmissao),
-                         numero, numero},
+                        chave.parametros()
+                            + QVariantList{vModelo, vSerie, vSub_Serie.isNull() ? QString(QLatin1String("")) : vSub_Serie,
+                                           r::dataGravada(vDataEmissao), numero, numero},
                         rs);
     }
     PELK_CLASS_TRAP("PELK_SerieD_Detalhe", "ValidaExisteSerieD")

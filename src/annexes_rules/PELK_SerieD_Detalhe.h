@@ -1,6 +1,7 @@
 #pragma once
 // One series-D invoice of a declaration's series-D annex (PELK_SerieD_Detalhe), and the annex's
 // cross-check against the series-D ranges of the "Saídas Talão" sheet.
+#include "ChaveDeclaracao.h"
 #include "Moeda.h"
 
 #include <QString>
@@ -10,33 +11,40 @@ public:
     using Moeda = pelk::Moeda;
 
     // Search mode 1: existence only. False without a query when the key is incomplete.
-    bool Buscar(const QString &vIE, const QString &vPeriodo, const QString &vTipo, const QString &vModelo,
-                const QString &vSerie, const QString &vSub_Serie, const QString &vDataEmissao,
+    bool Buscar(const pelk::ChaveDeclaracao &chave, const QString &vModelo, const QString &vSerie,
+                const QString &vSub_Serie, const QString &vDataEmissao,
                 const QString &vNumeroNF, qint16 TipoBusca = 0);
     bool Incluir_Dados();
-    bool Alterar_Dados(const QString &vIE, const QString &vPeriodo, const QString &vTipo, const QString &vModelo,
-                       const QString &vSerie, const QString &vSub_Serie, const QString &vDataEmissao,
+    bool Alterar_Dados(const pelk::ChaveDeclaracao &chave, const QString &vModelo, const QString &vSerie,
+                       const QString &vSub_Serie, const QString &vDataEmissao,
                        const QString &vNumeroNF);
-    bool Excluir_Nota_Item(const QString &vIE, const QString &vPeriodo, const QString &vTipo, const QString &vModelo,
-                           const QString &vSerie, const QString &vSub_Serie, const QString &vDataEmissao,
+    bool Excluir_Nota_Item(const pelk::ChaveDeclaracao &chave, const QString &vModelo, const QString &vSerie,
+                           const QString &vSub_Serie, const QString &vDataEmissao,
                            const QString &vNumeroNF);
-    bool Excluir_Nota(const QString &vIE, const QString &vPeriodo, const QString &vTipo, const QString &vModelo,
-                      const QString &vSerie, const QString &vSub_Serie, const QString &vDataEmissao,
+    bool Excluir_Nota(const pelk::ChaveDeclaracao &chave, const QString &vModelo, const QString &vSerie,
+                      const QString &vSub_Serie, const QString &vDataEmissao,
                       const QString &vNumInicio, const QString &vNumFim);
-    bool Excluir_Nota_Todas(const QString &vIE, const QString &vPeriodo, const QString &vTipo);
+    bool Excluir_Nota_Todas(const pelk::ChaveDeclaracao &chave);
 
     // The series-D annex cross-check: rebuilds the declaration's log rows of document kind 2.
     // Raises pelk::Erro ("PELK_SerieD_Detalhe component failure") on any failure; the log is then
     // as it was before the call.
-    void ValidarSerieDDetalhe(double pIE, double pPeriodo, qint16 pTipo);
+    void ValidarSerieDDetalhe(const pelk::ChaveDeclaracao &chave);
     // Whether a live (not cancelled) series-D range of the "Saídas Talão" sheet covers the invoice.
     // False without a query when the key is incomplete, as in Buscar.
-    bool ValidaExisteSerieD(const QString &vIE, const QString &vPeriodo, const QString &vTipo, const QString &vModelo,
-                            const QString &vSerie, const QString &vSub_Serie, const QString &vDataEmissao,
+    bool ValidaExisteSerieD(const pelk::ChaveDeclaracao &chave, const QString &vModelo, const QString &vSerie,
+                            const QString &vSub_Serie, const QString &vDataEmissao,
                             const QString &vNumeroNF);
 
-    qint32 IE() const { return m_IE; }
-    void setIE(qint32 v) { m_IE = v; }
+    // The three columns of the declaration's key, set together from it.
+    void setChave(const pelk::ChaveDeclaracao &chave)
+    {
+        m_IE = chave.ie;
+        m_Periodo = chave.periodo.numero();
+        m_TipoDeclaracao = qint16(chave.tipo);
+    }
+    qint64 IE() const { return m_IE; }
+    void setIE(qint64 v) { m_IE = v; }
     qint32 Periodo() const { return m_Periodo; }
     void setPeriodo(qint32 v) { m_Periodo = v; }
     qint16 TipoDeclaracao() const { return m_TipoDeclaracao; }
@@ -65,7 +73,7 @@ public:
     void setValOutras(Moeda v) { m_ValOutras = v; }
 
 private:
-    qint32 m_IE = 0;
+    qint64 m_IE = 0;
     qint32 m_Periodo = 0;
     qint16 m_TipoDeclaracao = 0;
     QString m_Modelo;

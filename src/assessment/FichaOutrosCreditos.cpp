@@ -1,5 +1,6 @@
 #include "FichaOutrosCreditos.h"
 #include "OutrosCreditos.h"
+#include "Contexto.h"
 #include "Dec0003.h"
 #include "Erro.h"
 #include "LinhasRecolhimento.h"
@@ -133,7 +134,7 @@ void recalcularOutrosCreditos(Dec0003 &f)
         const Moeda pago10 = f.recolhidoNaLinha(LinhaAntecipacaoTotal).value_or(Moeda());
         const int periodo = f.chave().periodo.numero();
         const ResultadoOutrosCreditos r = calcularOutrosCreditos(periodo, linhas, pago07, pago10);
-        const auto regime = regimeDe(ModPelk::strRegime.trimmed());
+        const auto regime = Contexto::atual().regime();
         // Each line goes on its own: one beyond the largest amount is refused, the other shown.
         // Only where the detail gives the line: elsewhere it keeps what was stored or typed.
         for (const auto &[linha, valor] : {std::pair{LinhaAntecipacaoParcial, r.linha07},

@@ -8,6 +8,7 @@
 #include "ApuracaoFecop.h"
 #include "ApuracaoPeriodos.h"
 #include "ApuracaoRegimes.h"
+#include "Contexto.h"
 #include "Dec0003.h"
 #include "Erro.h"
 #include "ExecucaoApuracao.h"
@@ -45,7 +46,7 @@ const QString TituloAviso = QStringLiteral("Aviso do Sistema");
 // The regime of the open declaration; a code that names none runs no regime's rule.
 Regime regime()
 {
-    return regimeDe(ModPelk::strRegime.trimmed()).value_or(Regime(0));
+    return Contexto::atual().regime().value_or(Regime(0));
 }
 
 // The open declaration's period YYYYMM.

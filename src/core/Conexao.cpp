@@ -9,7 +9,6 @@
 namespace ModPelk {
 
 Conexao cnnBanco;
-QString strRegime;
 QString strEstado;
 QString strTipoNota;
 bool bolApurado = false;

@@ -95,3 +95,9 @@ QString Contexto::tipo() const
 }
 
 }  // namespace pelk
+
+QString ModPelk::strRegime()
+{
+    const auto regime = pelk::Contexto::atual().regime();
+    return regime ? pelk::codigo(*regime) : QString();
+}

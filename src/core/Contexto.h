@@ -38,7 +38,14 @@ public:
     void setTipoTag(const QString &t);
     bool somenteLeitura() const { return m_tipoTag == QLatin1String("3"); }
 
-    // Everything empty.
+    // ---- the regime ---------------------------------------------------------------------------
+    // RegimeApuracao of the declaration being worked on: the opened one's, or the one chosen for a
+    // declaration being created. It is no part of the header strip and outlives it: clearing the
+    // taxpayer or the declaration leaves it as it is. nullopt when none was ever chosen.
+    void definirRegime(std::optional<Regime> regime) { m_regime = regime; }
+    std::optional<Regime> regime() const { return m_regime; }
+
+    // Everything empty (the regime stays, as above).
     void limpar();
 
     // ---- the header strip's texts -------------------------------------------------------------
@@ -59,6 +66,7 @@ private:
     std::optional<Periodo> m_periodo;
     std::optional<TipoDeclaracao> m_tipo;
     QString m_tipoTag;
+    std::optional<Regime> m_regime;
 };
 
 }  // namespace pelk

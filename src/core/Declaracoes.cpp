@@ -2,6 +2,7 @@
 // record its state, assessment version and regime.
 #include "ModPelk.h"
 #include "ChaveDeclaracao.h"
+#include "Contexto.h"
 #include "Erro.h"
 #include "Mensagens.h"
 
@@ -10,6 +11,7 @@ namespace ModPelk {
 namespace {
 
 using pelk::ChaveDeclaracao;
+using pelk::Regime;
 
 const QString CondicaoChave = QStringLiteral(" WHERE IE = ? AND PERIODO = ? AND TIPO_DECLARACAO = ?");
 
@@ -42,18 +44,18 @@ bool buscar(const ChaveDeclaracao &chave, qint16 modo)
         FechaRS(rs);
         // A read-only declaration (state "3") is never written, its regime included.
         const bool somenteLeitura = strEstado.trimmed() == QLatin1String("3");
-        if (modo != 2 && regime != strRegime && !somenteLeitura) {
+        if (modo != 2 && regime != strRegime() && !somenteLeitura) {
             // The declaration is assessed again under its new regime: record it on the row
             // just read (never on another declaration).
             Dec0003_bolMudouRegime = true;
-            MudaRegimeDeclaracao(chave, strRegime);
+            MudaRegimeDeclaracao(chave, strRegime());
         }
     }
     FechaRS(rs);
     return achou;
 }
 
-bool gravar(const ChaveDeclaracao &chave, QString &estado)
+bool gravar(const ChaveDeclaracao &chave, std::optional<Regime> regime, QString &estado)
 {
     Recordset rs;
     AbreTabela(QStringLiteral("SELECT ESTADO FROM PELK_DECLARACAO") + CondicaoChave, rs, chave.parametros());
@@ -64,7 +66,7 @@ bool gravar(const ChaveDeclaracao &chave, QString &estado)
     FechaRS(rs);
     if (existe)
         return true;
-    if (strRegime.trimmed().isEmpty()) {
+    if (!regime) {
         // A header without a regime could never be assessed or filed.
         pelk::MsgBox(QStringLiteral("Regime de apuração não informado. A declaração não foi gravada."),
                      pelk::Botoes::Ok, pelk::Icone::Exclamacao, QStringLiteral("Aviso do Sistema"));
@@ -72,7 +74,7 @@ bool gravar(const ChaveDeclaracao &chave, QString &estado)
     }
     return ExecutarQuery(QStringLiteral("INSERT INTO PELK_DECLARACAO (IE, PERIODO, TIPO_DECLARACAO, ESTADO, REGIME) "
                                         "VALUES (?, ?, ?, ?, ?)"),
-                         chave.parametros() + QVariantList{estado, strRegime});
+                         chave.parametros() + QVariantList{estado, pelk::codigo(*regime)});
 }
 
 bool mudaEstado(const ChaveDeclaracao &chave, const QString &estado)
@@ -112,7 +114,16 @@ bool BuscarDeclaracao(const QString &ie, const QString &periodo, const QString &
 bool GravarDeclaracao(const ChaveDeclaracao &chave, QString &estado)
 {
     try {
-        return gravar(chave, estado);
+        return gravar(chave, pelk::Contexto::atual().regime(), estado);
+    }
+    PELK_TRAP("ModPelk", "GravarDeclaracao")
+    return false;
+}
+
+bool GravarDeclaracao(const ChaveDeclaracao &chave, Regime regime, QString &estado)
+{
+    try {
+        return gravar(chave, regime, estado);
     }
     PELK_TRAP("ModPelk", "GravarDeclaracao")
     return false;
@@ -121,7 +132,7 @@ bool GravarDeclaracao(const ChaveDeclaracao &chave, QString &estado)
 bool GravarDeclaracao(const QString &ie, const QString &periodo, const QString &tipo, QString &estado)
 {
     try {
-        return gravar(chaveDeTextos(ie, periodo, tipo), estado);
+        return gravar(chaveDeTextos(ie, periodo, tipo), pelk::Contexto::atual().regime(), estado);
     }
     PELK_TRAP("ModPelk", "GravarDeclaracao")
     return false;

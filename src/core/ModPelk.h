@@ -13,7 +13,7 @@
 
 class QSqlQuery;
 
-namespace pelk { struct ChaveDeclaracao; }
+namespace pelk { struct ChaveDeclaracao; enum class Regime : int; }
 
 namespace ModPelk {
 
@@ -49,7 +49,9 @@ extern QString VetColuna[LimiteColunas + 1];   // slots 1..200
 extern QString VetValor[LimiteColunas + 1];
 extern qint16 intQtdColunas;
 
-extern QString strRegime;   // regime of the declaration being worked on, "1".."7"
+// The regime of the declaration being worked on as its code "1".."7" ("" when none): a view of
+// pelk::Contexto's regime, which is where it is set.
+QString strRegime();
 extern QString strEstado;   // ESTADO of the header row last found by BuscarDeclaracao
 extern QString strTipoNota;   // which invoice book the book print shows: "1" entries, "2" exits
 extern bool bolApurado;     // the assessment sheet was computed and nothing changed since
@@ -142,9 +144,11 @@ void CriarEstruturaAnexos();
 
 // ---- declaration header rows ----------------------------------------------------------------
 
-// On the typed key, its values bound to the statements.
+// On the typed key, its values bound to the statements. A header is created under the
+// context's regime, or under the one given (an import's, which leaves the context as it is).
 bool BuscarDeclaracao(const pelk::ChaveDeclaracao &chave, qint16 modo);
 bool GravarDeclaracao(const pelk::ChaveDeclaracao &chave, QString &estado);
+bool GravarDeclaracao(const pelk::ChaveDeclaracao &chave, pelk::Regime regime, QString &estado);
 bool MudaEstadoDeclaracao(const pelk::ChaveDeclaracao &chave, const QString &estado);
 bool MudaRegimeDeclaracao(const pelk::ChaveDeclaracao &chave, const QString &regime);
 // The same on the key's texts (IE digits, "YYYYMM", type digit); texts that are no key are

@@ -528,7 +528,7 @@ void Dec0003::habilitarEntradaMenu(int posicao, bool permitida)
 FichaParaResumo Dec0003::fichaParaResumo() const
 {
     FichaParaResumo f;
-    f.regime = ModPelk::strRegime;
+    f.regime = ModPelk::strRegime();
     // Each caption and box is read on its own: one the sheet lacks leaves only its own text out.
     for (const auto &par : legendasCopiadasResumo())
         passo("Toolbar1_ButtonMenuClick", __LINE__, [&] {
@@ -556,7 +556,7 @@ void Dec0003::Toolbar1_ButtonMenuClick(int posicao)
         break;
     case EntradaRegistroApuracao:
     case EntradaResumo:
-        if (precisaApurarAntes(ModPelk::strRegime, bolApurado())) {
+        if (precisaApurarAntes(ModPelk::strRegime(), bolApurado())) {
             // Entering the assessment sheet runs the assessment; the user asks for the print again.
             if (MsgBox(QStringLiteral("Será necessário primeiramente apurar o Imposto, Deseja fazer isso agora"),
                        Botoes::SimNao, Icone::Pergunta, QStringLiteral("PELK")) == Resposta::Sim)
@@ -753,7 +753,7 @@ EntradaApuracao Dec0003::entradaApuracao(AlcanceApuracao alcance) const
 {
     EntradaApuracao e;
     e.chave = chave();
-    e.regime = regimeDe(ModPelk::strRegime.trimmed()).value_or(Regime::Normal);
+    e.regime = Contexto::atual().regime().value_or(Regime::Normal);
     e.alcance = alcance;
     e.fecopEspecial = strFecopEspecial.trimmed() == QLatin1String("1");
     e.komr = intKOMR;
@@ -856,7 +856,7 @@ bool Dec0003::apurar(AlcanceApuracao alcance, const std::function<void(int)> &pr
         return false;
     }
     // A declaration is always opened under a regime; without one there is nothing to assess.
-    if (!regimeDe(ModPelk::strRegime.trimmed()))
+    if (!Contexto::atual().regime())
         return false;
     ResultadoApuracao resultado;
     bool ok = false;
@@ -932,7 +932,7 @@ void Dec0003::Form_Load()
         intKOMR = qint16(n);
     });
     passo("Form_Load", __LINE__, [&] {
-        if (ModPelk::strRegime.trimmed().toInt() == 1 && komr != QLatin1String("2")) {
+        if (Contexto::atual().regime() == Regime::Normal && komr != QLatin1String("2")) {
             TabDec->setTabVisible(FichaIncentivo, true);
             const bool presumido = strPeriodo.toInt() >= 201209
                                    && (komr == QLatin1String("3") || komr == QLatin1String("4"));
@@ -967,7 +967,7 @@ void Dec0003::Form_Load()
     bolFaltaApurar = bolMudouRegime() && !somenteLeitura();
     bolMudouRegime() = false;
 
-    if (ModPelk::strRegime.trimmed() == QLatin1String("5"))
+    if (Contexto::atual().regime() == Regime::SimplesNacional)
         PrepararSimplesNacional();
     else
         passo("Form_Load", __LINE__, [&] { habilitarEntradaMenu(6, true); });
@@ -1227,7 +1227,7 @@ void Dec0003::rodarRecolhimento()
     } else {
         const bool apurou = apurar(AlcanceApuracao::ImpostoDevido);
         const bool gravou = apurou && oferecido(&ProcedimentosApuracao::Confirmar_Tab_07) && Confirmar_Tab_07();
-        if (ModPelk::strRegime.trimmed() == QLatin1String("5") && gravou && marcarApurada())
+        if (Contexto::atual().regime() == Regime::SimplesNacional && gravou && marcarApurada())
             bolFaltaApurar = false;
     }
     passo("TabDec_Click", __LINE__, [&] { PrgTermo->setValue(50); });
@@ -1393,7 +1393,7 @@ bool Dec0003::DeclaracaoApurada()
             resultado = true;
             return;
         }
-        const bool simples = ModPelk::strRegime.trimmed() == QLatin1String("5");
+        const bool simples = Contexto::atual().regime() == Regime::SimplesNacional;
         if (simples && periodoSimplesSemRecolhimento())
             bolFaltaApurar = false;
         if (!bolFaltaApurar) {

@@ -193,7 +193,7 @@ ResultadoAbertura abrirDeclaracao(const EscolhaDeclaracao &escolha)
         // The current declaration, kept even when a rule below refuses it.
         Contexto &contexto = Contexto::atual();
         const Regime regime = *lida.regime;
-        ModPelk::strRegime = codigo(regime);
+        contexto.definirRegime(regime);
         const auto escolhida = lida.chave(contexto.ie());
         if (!escolhida) {
             // A type box that names no type names no declaration to open or create.

@@ -50,12 +50,12 @@ enum class ResultadoAbertura {
 
 // "Editar Declaração" for the taxpayer of the header strip (pelk::Contexto). Shows its own
 // messages and questions. Once the choices are well formed it writes the period and type
-// into the header strip and the regime into ModPelk::strRegime (they stay when a later rule
+// into the header strip and the regime into the context (they stay when a later rule
 // refuses), and the declaration's state into the type's tag when it gets that far.
 ResultadoAbertura abrirDeclaracao(const EscolhaDeclaracao &escolha);
 
 // Creates the taxpayer's RETIFICADORA of the period as a copy of its ORIGINAL, header (state
-// "0", regime ModPelk::strRegime) and rows together in one transaction: either all of it is
+// "0", the context's regime) and rows together in one transaction: either all of it is
 // stored or nothing is. Reports its own failures; true when the copy was committed.
 bool criarRetificadora(qint64 ie, const Periodo &periodo);
 

@@ -90,7 +90,7 @@ Achados periodoInformado(ExecucaoCadeia &x)
 Achados declaracaoAtual(ExecucaoCadeia &x)
 {
     Contexto &c = Contexto::atual();
-    ModPelk::strRegime = x.lida.regime ? codigo(*x.lida.regime) : QString();
+    c.definirRegime(x.lida.regime);
     const auto chave = x.lida.chave(c.ie());
     if (!chave) {
         // A type box that names no type names no declaration either.

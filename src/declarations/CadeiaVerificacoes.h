@@ -16,7 +16,7 @@
 //
 // The boxes are read once, before the first step (lerEscolha); the steps take the typed
 // regime and key. The taxpayer comes from the header strip (pelk::Contexto); the run writes
-// the period and type there and the chosen regime into ModPelk::strRegime before any check,
+// the period and type there and the chosen regime into the context before any check,
 // and they stay when a later check refuses.
 #include "EscolhaDeclaracao.h"
 #include "Verificacoes.h"

@@ -723,7 +723,7 @@ void Dec0004::cmdCopiaSeguranca_Click()
         {
             BotoesDesligados desligados({cmdCopiaSeguranca, Command1, Command3, CmdExcluir, CmdSair},
                                         [this] { atualizarEntradas(); });
-            ModPelk::strRegime = lida.regime ? codigo(*lida.regime) : QString();
+            Contexto::atual().definirRegime(lida.regime);
             cursorEspera();
             m_copiaGravada = false;
             servicos::executar(servicos::nomes::CopiaSeguranca, this);

@@ -6,8 +6,8 @@
 //
 // Entries of other subsystems it opens (pelk::servicos, NomesServicos.h); a button whose entry
 // is not registered is disabled:
-//   FormularioDeclaracao  the declaration form, on the current declaration (pelk::Contexto,
-//                         ModPelk::strRegime, Dec0003_bolMudouRegime); the list closes first.
+//   FormularioDeclaracao  the declaration form, on the current declaration (pelk::Contexto
+//                         with its regime, Dec0003_bolMudouRegime); the list closes first.
 //   Anexos                the annex workspace, on the declaration the header strip names.
 //   GeracaoArquivo        the file-generation dialog, run modal with the list as `pai` once
 //                         every check has passed; it takes the taxpayer from the header strip
@@ -16,8 +16,8 @@
 //                         (Carrega_List). The list is hidden meanwhile and reloaded afterwards.
 //   CopiaSeguranca        the backup copy (.pelk) of one declaration, run with the list as
 //                         `pai`. It reads the request from the list's properties pastaDestino
-//                         and chaveDeclaracao (a pelk::ChaveDeclaracao; the regime is in
-//                         ModPelk::strRegime) and answers through the property copiaGravada
+//                         and chaveDeclaracao (a pelk::ChaveDeclaracao; the regime is the
+//                         context's) and answers through the property copiaGravada
 //                         (true when the file was written; it shows its own message on a
 //                         write failure). No answer counts as a failure.
 // The list itself is registered as ListaDeclaracoes by pelk::declaracoes::registrar().

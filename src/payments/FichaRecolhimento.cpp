@@ -71,7 +71,7 @@ QVariant celula(const std::optional<Moeda> &v)
 
 QString regimeAtual()
 {
-    return ModPelk::strRegime.trimmed();
+    return ModPelk::strRegime();
 }
 
 int periodoAtual(Dec0003 &f)

@@ -1,4 +1,5 @@
 #include "PELK_ECF.h"
+#include "ChaveDeclaracao.h"
 #include "Documento.h"
 #include "Erro.h"
 #include "Transacao.h"
@@ -19,10 +20,9 @@ QString col(const char *nome)
 }
 
 // Declaration, register number (a bare number) and day: the key of a reading and of its totals.
-Condicao chave(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl, const QString &vNumECF,
-               const QString &vDataEmissao)
+Condicao chaveLeitura(const ChaveDeclaracao &chave, const QString &vNumECF, const QString &vDataEmissao)
 {
-    Condicao c = documento::chaveDeclaracao(vIE, vPeriodo, vTipoDecl, QStringLiteral("TIPO"));
+    Condicao c = documento::chaveDeclaracao(chave, QStringLiteral("TIPO"));
     c.numero(QStringLiteral("NUMECF"), vNumECF).data(QStringLiteral("DATAEMISSAO"), vDataEmissao);
     return c;
 }
@@ -107,13 +107,13 @@ bool PELK_ECF::Grava_Situacao()
     PELK_CLASS_TRAP("PELK_ECF", "Grava_Situacao")
 }
 
-bool PELK_ECF::Buscar(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl, const QString &vNumECF,
-                      const QString &vSerieECF, const QString &vDataEmissao, qint16 TipoBusca)
+bool PELK_ECF::Buscar(const ChaveDeclaracao &chave, const QString &vNumECF, const QString &vSerieECF,
+                      const QString &vDataEmissao, qint16 TipoBusca)
 {
     try {
-        if (vIE.isEmpty() || vPeriodo.isEmpty() || vTipoDecl.isEmpty() || vNumECF.isEmpty() || vSerieECF.isEmpty())
+        if (!chave.valida() || vNumECF.isEmpty() || vSerieECF.isEmpty())
             return false;
-        const Condicao c = chave(vIE, vPeriodo, vTipoDecl, vNumECF, vDataEmissao);
+        const Condicao c = chaveLeitura(chave, vNumECF, vDataEmissao);
         return documento::buscar(Tabela, c, TipoBusca, [this](const Recordset &rs) {
             setIE(inteiro32(rs[QStringLiteral("IE")]));
             setPeriodo(inteiro32(rs[QStringLiteral("PERIODO")]));
@@ -135,22 +135,21 @@ bool PELK_ECF::Buscar(const QString &vIE, const QString &vPeriodo, const QString
     PELK_CLASS_TRAP("PELK_ECF", "Buscar")
 }
 
-bool PELK_ECF::Excluir_Situacao(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl,
-                                const QString &vNumECF, const QString &vDataEmissao)
+bool PELK_ECF::Excluir_Situacao(const ChaveDeclaracao &chave, const QString &vNumECF, const QString &vDataEmissao)
 {
     try {
-        return excluir(TabelaSituacao, chave(vIE, vPeriodo, vTipoDecl, vNumECF, vDataEmissao));
+        return excluir(TabelaSituacao, chaveLeitura(chave, vNumECF, vDataEmissao));
     }
     PELK_CLASS_TRAP("PELK_ECF", "Excluir_Situacao")
 }
 
-bool PELK_ECF::Excluir(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl, const QString &vNumECF,
-                       const QString &vSerieECF, const QString &vDataEmissao)
+bool PELK_ECF::Excluir(const ChaveDeclaracao &chave, const QString &vNumECF, const QString &vSerieECF,
+                       const QString &vDataEmissao)
 {
     try {
         TransacaoLocal transacao;
         // Under another serial number the reading would not be deleted: keep its totals too.
-        Condicao outraSerie = chave(vIE, vPeriodo, vTipoDecl, vNumECF, vDataEmissao);
+        Condicao outraSerie = chaveLeitura(chave, vNumECF, vDataEmissao);
         outraSerie.expressao(QStringLiteral("([SERIEECF] Is Null Or [SERIEECF] <> ") + ModPelk::SqlTexto(vSerieECF)
                              + QLatin1Char(')'));
         Recordset rs;
@@ -158,9 +157,9 @@ bool PELK_ECF::Excluir(const QString &vIE, const QString &vPeriodo, const QStrin
         ModPelk::FechaRS(rs);
         if (ficaria)
             return false;
-        if (!Excluir_Situacao(vIE, vPeriodo, vTipoDecl, vNumECF, vDataEmissao))
+        if (!Excluir_Situacao(chave, vNumECF, vDataEmissao))
             return false;
-        Condicao leitura = chave(vIE, vPeriodo, vTipoDecl, vNumECF, vDataEmissao);
+        Condicao leitura = chaveLeitura(chave, vNumECF, vDataEmissao);
         leitura.texto(QStringLiteral("SERIEECF"), vSerieECF);
         if (!excluir(Tabela, leitura))
             return false;
@@ -169,14 +168,14 @@ bool PELK_ECF::Excluir(const QString &vIE, const QString &vPeriodo, const QStrin
     PELK_CLASS_TRAP("PELK_ECF", "Excluir")
 }
 
-bool PELK_ECF::Alterar_Dados(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl,
-                             const QString &vNumECF, const QString &, const QString &vDataEmissao)
+bool PELK_ECF::Alterar_Dados(const ChaveDeclaracao &chave, const QString &vNumECF, const QString &,
+                             const QString &vDataEmissao)
 {
     try {
         const Montantes m(*this);
         Comando cmd;
         atributos(cmd, *this, m);
-        return cmd.atualizar(Tabela, chave(vIE, vPeriodo, vTipoDecl, vNumECF, vDataEmissao));
+        return cmd.atualizar(Tabela, chaveLeitura(chave, vNumECF, vDataEmissao));
     }
     PELK_CLASS_TRAP("PELK_ECF", "Alterar_Dados")
 }

@@ -7,6 +7,8 @@
 // code and stored as numbers. Counters are held as digit texts.
 #include <QString>
 
+namespace pelk { struct ChaveDeclaracao; }
+
 class PELK_ECF {
 public:
     // ICMS debit of one situation total.
@@ -46,21 +48,20 @@ public:
     // Kept for callers of the old interface: writes nothing.
     bool Grava_Situacao();
     // The serial number must be given but takes no part in the match.
-    bool Buscar(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl, const QString &vNumECF,
-                const QString &vSerieECF, const QString &vDataEmissao, qint16 TipoBusca = 0);
+    bool Buscar(const pelk::ChaveDeclaracao &chave, const QString &vNumECF, const QString &vSerieECF,
+                const QString &vDataEmissao, qint16 TipoBusca = 0);
     qint32 IE() const { return m_IE; }
     void setIE(qint32 v) { m_IE = v; }
     qint16 Tipo_Declaracao() const { return m_Tipo_Declaracao; }
     void setTipo_Declaracao(qint16 v) { m_Tipo_Declaracao = v; }
     qint32 Periodo() const { return m_Periodo; }
     void setPeriodo(qint32 v) { m_Periodo = v; }
-    bool Excluir_Situacao(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl,
-                          const QString &vNumECF, const QString &vDataEmissao);
+    bool Excluir_Situacao(const pelk::ChaveDeclaracao &chave, const QString &vNumECF, const QString &vDataEmissao);
     // The reading with that serial number and its situation totals, both or neither.
-    bool Excluir(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl, const QString &vNumECF,
-                 const QString &vSerieECF, const QString &vDataEmissao);
-    bool Alterar_Dados(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl,
-                       const QString &vNumECF, const QString &vSerieECF, const QString &vDataEmissao);
+    bool Excluir(const pelk::ChaveDeclaracao &chave, const QString &vNumECF, const QString &vSerieECF,
+                 const QString &vDataEmissao);
+    bool Alterar_Dados(const pelk::ChaveDeclaracao &chave, const QString &vNumECF, const QString &vSerieECF,
+                       const QString &vDataEmissao);
     bool Incluir_Dados();
 
 private:

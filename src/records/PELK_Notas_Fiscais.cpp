@@ -101,8 +101,8 @@ bool PELK_Notas_Fiscais::Incluir_Dados()
     PELK_CLASS_TRAP("PELK_Notas_Fiscais", "Incluir_Dados")
 }
 
-bool PELK_Notas_Fiscais::Alterar_Dados(const QString &, const QString &, const QString &, const QString &, qint32,
-                                       const QString &, const QString &, const QString &)
+bool PELK_Notas_Fiscais::Alterar_Dados(const ChaveDeclaracao &, const QString &, qint32, const QString &,
+                                       const QString &, const QString &)
 {
     try {
         if (!Validar())

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace pelk { struct ChaveDeclaracao; }
+
 class PELK_Notas_Fiscais {
 public:
     using Moeda = pelk::Moeda;
@@ -73,8 +75,7 @@ public:
     bool Incluir_Dados();
     // The arguments are the caller's copy of the key; the row changed is always the one of
     // the key properties.
-    bool Alterar_Dados(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl,
-                       const QString &vTipoNota, qint32 vNumNota, const QString &vModelo, const QString &vSerie,
+    bool Alterar_Dados(const pelk::ChaveDeclaracao &chave, const QString &vTipoNota, qint32 vNumNota, const QString &vModelo, const QString &vSerie,
                        const QString &vSub_Serie);
     bool Excluir_Nota();
     // True when the invoice of the key properties is stored; unless TipoBusca is 1 it loads it.

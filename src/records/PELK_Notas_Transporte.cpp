@@ -1,4 +1,5 @@
 #include "PELK_Notas_Transporte.h"
+#include "ChaveDeclaracao.h"
 #include "Documento.h"
 #include "Erro.h"
 #include "Mensagens.h"
@@ -30,11 +31,10 @@ QString col(const char *nome)
 
 // The nine-part key; the partner is compared as stored: UF by its first two characters
 // without blanks, CNPJ/CPF by its digits.
-Condicao chave(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl, qint32 vNumNota,
-               const QString &vModelo, const QString &vSerie, const QString &vSub_Serie, const QString &vUF,
+Condicao chaveNota(const ChaveDeclaracao &chave, qint32 vNumNota, const QString &vModelo, const QString &vSerie, const QString &vSub_Serie, const QString &vUF,
                const QString &vCNPJ)
 {
-    Condicao c = documento::chaveDeclaracao(vIE, vPeriodo, vTipoDecl);
+    Condicao c = documento::chaveDeclaracao(chave);
     c.numero(QStringLiteral("NUM_NOTA"), vNumNota)
         .texto(QStringLiteral("MODELO"), vModelo)
         .texto(QStringLiteral("SERIE"), vSerie)
@@ -102,8 +102,7 @@ bool PELK_Notas_Transporte::Incluir_Dados()
     PELK_CLASS_TRAP("PELK_Notas_Transporte", "Incluir_Dados")
 }
 
-bool PELK_Notas_Transporte::Alterar_Dados(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl,
-                                          qint32 vNumNota, const QString &vModelo, const QString &vSerie,
+bool PELK_Notas_Transporte::Alterar_Dados(const ChaveDeclaracao &chave, qint32 vNumNota, const QString &vModelo, const QString &vSerie,
                                           const QString &vSub_Serie, const QString &v_UFRemetDest,
                                           const QString &v_CNPJRemetDest)
 {
@@ -119,37 +118,34 @@ bool PELK_Notas_Transporte::Alterar_Dados(const QString &vIE, const QString &vPe
             .coluna(col("CNPJ_DESTINATARIO"), cnpjGravado(*this), Texto);
         documento::escreverValores(cmd, *this, Valores);
         fretePorFim(cmd, *this);
-        return cmd.atualizar(Tabela, chave(vIE, vPeriodo, vTipoDecl, vNumNota, vModelo, vSerie, vSub_Serie,
-                                           v_UFRemetDest, v_CNPJRemetDest));
+        return cmd.atualizar(Tabela, chaveNota(chave, vNumNota, vModelo, vSerie, vSub_Serie, v_UFRemetDest,
+                                               v_CNPJRemetDest));
     }
     PELK_CLASS_TRAP("PELK_Notas_Transporte", "Alterar_Dados")
 }
 
-bool PELK_Notas_Transporte::Excluir_Nota(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl,
-                                         qint32 vNumNota, const QString &vModelo, const QString &vSerie,
+bool PELK_Notas_Transporte::Excluir_Nota(const ChaveDeclaracao &chave, qint32 vNumNota, const QString &vModelo, const QString &vSerie,
                                          const QString &vSub_Serie)
 {
     try {
-        if (vIE.isEmpty() || vPeriodo.isEmpty() || vTipoDecl.isEmpty() || vModelo.isEmpty() || vSerie.isEmpty()
-            || vNumNota < 0)
+        if (!chave.valida() || vModelo.isEmpty() || vSerie.isEmpty() || vNumNota < 0)
             return false;
-        return excluir(Tabela, chave(vIE, vPeriodo, vTipoDecl, vNumNota, vModelo, vSerie, vSub_Serie, m_UFRemetDest,
-                                     m_CNPJRemetDest));
+        return excluir(Tabela,
+                       chaveNota(chave, vNumNota, vModelo, vSerie, vSub_Serie, m_UFRemetDest, m_CNPJRemetDest));
     }
     PELK_CLASS_TRAP("PELK_Notas_Transporte", "Excluir_Nota")
 }
 
-bool PELK_Notas_Transporte::Buscar(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl,
-                                   qint32 vNumNota, const QString &vModelo, const QString &vSerie,
+bool PELK_Notas_Transporte::Buscar(const ChaveDeclaracao &chave, qint32 vNumNota, const QString &vModelo, const QString &vSerie,
                                    const QString &vSub_Serie, const QString &v_UFRemetDest,
                                    const QString &v_CNPJRemetDest, qint16 TipoBusca)
 {
     try {
-        if (vIE.isEmpty() || vPeriodo.isEmpty() || vTipoDecl.isEmpty() || vModelo.isEmpty() || vSerie.isEmpty()
-            || v_UFRemetDest.isEmpty() || v_CNPJRemetDest.isEmpty() || vNumNota < 0)
+        if (!chave.valida() || vModelo.isEmpty() || vSerie.isEmpty() || v_UFRemetDest.isEmpty()
+            || v_CNPJRemetDest.isEmpty() || vNumNota < 0)
             return false;
         const Condicao c =
-            chave(vIE, vPeriodo, vTipoDecl, vNumNota, vModelo, vSerie, vSub_Serie, v_UFRemetDest, v_CNPJRemetDest);
+            chaveNota(chave, vNumNota, vModelo, vSerie, vSub_Serie, v_UFRemetDest, v_CNPJRemetDest);
         return documento::buscar(Tabela, c, TipoBusca, [this](const Recordset &rs) {
             setIE(inteiro32(rs[QStringLiteral("IE")]));
             setPeriodo(inteiro32(rs[QStringLiteral("PERIODO")]));

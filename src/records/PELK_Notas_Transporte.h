@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace pelk { struct ChaveDeclaracao; }
+
 class PELK_Notas_Transporte {
 public:
     using Moeda = pelk::Moeda;
@@ -53,16 +55,16 @@ public:
     void setCancelada(qint16 v) { m_Cancelada = v; }
 
     // Key of the row to change: declaration, number, model, series, sub-series, UF, CNPJ/CPF.
-    bool Alterar_Dados(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl, qint32 vNumNota,
+    bool Alterar_Dados(const pelk::ChaveDeclaracao &chave, qint32 vNumNota,
                        const QString &vModelo, const QString &vSerie, const QString &vSub_Serie,
                        const QString &v_UFRemetDest, const QString &v_CNPJRemetDest);
     bool Incluir_Dados();
     // Series, model and date are required; shows "Informação Obrigatória não Informada".
     bool Validar();
     // The partner of the row deleted is the object's own UFRemetDest and CNPJRemetDest.
-    bool Excluir_Nota(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl, qint32 vNumNota,
+    bool Excluir_Nota(const pelk::ChaveDeclaracao &chave, qint32 vNumNota,
                       const QString &vModelo, const QString &vSerie, const QString &vSub_Serie);
-    bool Buscar(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl, qint32 vNumNota,
+    bool Buscar(const pelk::ChaveDeclaracao &chave, qint32 vNumNota,
                 const QString &vModelo, const QString &vSerie, const QString &vSub_Serie,
                 const QString &v_UFRemetDest, const QString &v_CNPJRemetDest, qint16 TipoBusca = 0);
 

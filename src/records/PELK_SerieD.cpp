@@ -1,4 +1,5 @@
 #include "PELK_SerieD.h"
+#include "ChaveDeclaracao.h"
 #include "Documento.h"
 #include "Dialeto.h"
 #include "Erro.h"
@@ -41,11 +42,11 @@ void valorNumerico(Condicao &c, const char *coluna, const QString &texto)
     c.expressao(QStringLiteral("Val(") + col(coluna) + QStringLiteral(") = ") + numero(v));
 }
 
-Condicao chave(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl, const QString &vModelo,
-               const QString &vSerie, const QString &vSub_Serie, const QString &vDataEmissao,
-               const QString &vNumInicio, const QString &vNumfim)
+Condicao chaveFaixa(const ChaveDeclaracao &chave, const QString &vModelo, const QString &vSerie,
+                    const QString &vSub_Serie, const QString &vDataEmissao, const QString &vNumInicio,
+                    const QString &vNumfim)
 {
-    Condicao c = documento::chaveDeclaracao(vIE, vPeriodo, vTipoDecl);
+    Condicao c = documento::chaveDeclaracao(chave);
     c.texto(QStringLiteral("MODELO"), vModelo)
         .texto(QStringLiteral("SERIE"), vSerie)
         .texto(QStringLiteral("SUB_SERIE"), vSub_Serie)
@@ -56,11 +57,10 @@ Condicao chave(const QString &vIE, const QString &vPeriodo, const QString &vTipo
 }
 
 // The sub-series may be empty; the rest of the key may not.
-bool chaveIncompleta(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl, const QString &vModelo,
-                     const QString &vSerie, const QString &vNumInicio, const QString &vNumfim)
+bool chaveIncompleta(const ChaveDeclaracao &chave, const QString &vModelo, const QString &vSerie,
+                     const QString &vNumInicio, const QString &vNumfim)
 {
-    return vIE.isEmpty() || vPeriodo.isEmpty() || vTipoDecl.isEmpty() || vModelo.isEmpty() || vSerie.isEmpty()
-           || vNumInicio.isEmpty() || vNumfim.isEmpty();
+    return !chave.valida() || vModelo.isEmpty() || vSerie.isEmpty() || vNumInicio.isEmpty() || vNumfim.isEmpty();
 }
 
 }  // namespace
@@ -79,17 +79,16 @@ bool PELK_SerieD::Validar()
     PELK_CLASS_TRAP("PELK_SerieD", "Validar")
 }
 
-bool PELK_SerieD::Buscar(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl,
-                         const QString &vModelo, const QString &vSerie, const QString &vSub_Serie,
+bool PELK_SerieD::Buscar(const ChaveDeclaracao &chave, const QString &vModelo, const QString &vSerie, const QString &vSub_Serie,
                          const QString &vDataEmissao, const QString &vNumInicio, const QString &vNumfim,
                          qint16 TipoBusca)
 {
     try {
-        if (chaveIncompleta(vIE, vPeriodo, vTipoDecl, vModelo, vSerie, vNumInicio, vNumfim)
+        if (chaveIncompleta(chave, vModelo, vSerie, vNumInicio, vNumfim)
             || !dialeto::lerData(vDataEmissao).isValid())
             return false;
         const Condicao c =
-            chave(vIE, vPeriodo, vTipoDecl, vModelo, vSerie, vSub_Serie, vDataEmissao, vNumInicio, vNumfim);
+            chaveFaixa(chave, vModelo, vSerie, vSub_Serie, vDataEmissao, vNumInicio, vNumfim);
         return documento::buscar(Tabela, c, TipoBusca, [this](const Recordset &rs) {
             setIE(inteiro32(rs[QStringLiteral("IE")]));
             setPeriodo(inteiro32(rs[QStringLiteral("PERIODO")]));
@@ -108,28 +107,26 @@ bool PELK_SerieD::Buscar(const QString &vIE, const QString &vPeriodo, const QStr
     PELK_CLASS_TRAP("PELK_SerieD", "Buscar")
 }
 
-bool PELK_SerieD::Excluir_Nota(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl,
-                               const QString &vModelo, const QString &vSerie, const QString &vSub_Serie,
+bool PELK_SerieD::Excluir_Nota(const ChaveDeclaracao &chave, const QString &vModelo, const QString &vSerie, const QString &vSub_Serie,
                                const QString &vDataEmissao, const QString &vNumInicio, const QString &vNumfim)
 {
     try {
-        if (chaveIncompleta(vIE, vPeriodo, vTipoDecl, vModelo, vSerie, vNumInicio, vNumfim))
+        if (chaveIncompleta(chave, vModelo, vSerie, vNumInicio, vNumfim))
             return false;
         return excluir(Tabela,
-                       chave(vIE, vPeriodo, vTipoDecl, vModelo, vSerie, vSub_Serie, vDataEmissao, vNumInicio, vNumfim));
+                       chaveFaixa(chave, vModelo, vSerie, vSub_Serie, vDataEmissao, vNumInicio, vNumfim));
     }
     PELK_CLASS_TRAP("PELK_SerieD", "Excluir_Nota")
 }
 
-bool PELK_SerieD::Alterar_Dados(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl,
-                                const QString &vModelo, const QString &vSerie, const QString &vSub_Serie,
+bool PELK_SerieD::Alterar_Dados(const ChaveDeclaracao &chave, const QString &vModelo, const QString &vSerie, const QString &vSub_Serie,
                                 const QString &vDataEmissao, const QString &vNumInicio, const QString &vNumfim)
 {
     try {
         Comando cmd;
         documento::escreverValores(cmd, *this, Valores);
         cmd.coluna(col("Cancelada"), QString::number(m_Cancelada), Texto);
-        return cmd.atualizar(Tabela, chave(vIE, vPeriodo, vTipoDecl, vModelo, vSerie, vSub_Serie, vDataEmissao,
+        return cmd.atualizar(Tabela, chaveFaixa(chave, vModelo, vSerie, vSub_Serie, vDataEmissao,
                                            vNumInicio, vNumfim));
     }
     PELK_CLASS_TRAP("PELK_SerieD", "Alterar_Dados")

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace pelk { struct ChaveDeclaracao; }
+
 class PELK_SerieD {
 public:
     using Moeda = pelk::Moeda;
@@ -19,15 +21,12 @@ public:
     qint32 Periodo() const { return m_Periodo; }
     void setPeriodo(qint32 v) { m_Periodo = v; }
 
-    bool Buscar(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl, const QString &vModelo,
-                const QString &vSerie, const QString &vSub_Serie, const QString &vDataEmissao,
+    bool Buscar(const pelk::ChaveDeclaracao &chave, const QString &vModelo, const QString &vSerie, const QString &vSub_Serie, const QString &vDataEmissao,
                 const QString &vNumInicio, const QString &vNumfim, qint16 TipoBusca = 0);
-    bool Excluir_Nota(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl, const QString &vModelo,
-                      const QString &vSerie, const QString &vSub_Serie, const QString &vDataEmissao,
+    bool Excluir_Nota(const pelk::ChaveDeclaracao &chave, const QString &vModelo, const QString &vSerie, const QString &vSub_Serie, const QString &vDataEmissao,
                       const QString &vNumInicio, const QString &vNumfim);
     // Changes the amounts and the cancelled flag of the range with that key; never the key.
-    bool Alterar_Dados(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl,
-                       const QString &vModelo, const QString &vSerie, const QString &vSub_Serie,
+    bool Alterar_Dados(const pelk::ChaveDeclaracao &chave, const QString &vModelo, const QString &vSerie, const QString &vSub_Serie,
                        const QString &vDataEmissao, const QString &vNumInicio, const QString &vNumfim);
 
     Moeda ValOutras() const { return m_ValOutras; }

@@ -6,6 +6,7 @@
 
 #include "CadeiaVerificacoes.h"
 #include "ChaveDeclaracao.h"
+#include "Contexto.h"
 #include "Erro.h"
 #include "Medidas.h"
 #include "Mensagens.h"
@@ -377,7 +378,7 @@ void DEC0010::CmdGerar_Click()
             if (!chave)
                 PELK_RAISE(5u, QStringLiteral("DEC0010"), QStringLiteral("Chamada de procedimento ou argumento inválido"));
             // The regime the checks have just confirmed; the stored one when they did not run.
-            auto regime = regimeDe(ModPelk::strRegime);
+            auto regime = Contexto::atual().regime();
             if (!regime)
                 regime = regimeDe(declaracoes::BuscarRegime(*chave));
             if (!regime)

@@ -44,9 +44,9 @@ void registrar(FabricaEntrega fabrica)
     servicos::registrar(servicos::nomes::CopiaSeguranca, [](QWidget *pai) {
         Dec0004 &lista = listaDeclaracoes(pai, "CopiaSeguranca");
         const ChaveDeclaracao chave = lista.chaveDeclaracao();
-        // The list has just put the chosen regime in strRegime; without one, the copy carries
+        // The list has just put the chosen regime in the context; without one, the copy carries
         // the regime the declaration was stored with.
-        auto regime = regimeDe(ModPelk::strRegime);
+        auto regime = Contexto::atual().regime();
         if (!regime)
             regime = regimeDe(declaracoes::BuscarRegime(chave));
         bool gravada = false;

@@ -2,6 +2,7 @@
 // which ranges are listed, what choosing one shows, the invoice number, buyer and range-total
 // rules of a save, the amount boxes, and the three deletions with what they report.
 #include "ProgramaTestes.h"
+#include "Contexto.h"
 #include "AnexoSerieD.h"
 #include "ChaveDeclaracao.h"
 #include "ListView.h"
@@ -125,7 +126,7 @@ private slots:
     {
         amb = std::make_unique<teste::Ambiente>();
         QVERIFY(amb->abrirBancoNovo());
-        ModPelk::strRegime = QStringLiteral("1");
+        pelk::Contexto::atual().definirRegime(pelk::Regime::Normal);
         QString estado = QStringLiteral("1");
         QVERIFY(ModPelk::GravarDeclaracao(SdpIE, SdpPeriodo, QStringLiteral("1"), estado));
         msgs().limpar();

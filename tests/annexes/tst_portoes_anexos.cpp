@@ -103,8 +103,8 @@ private slots:
         portaoLog(PortaoIE, periodo, outro, 1, 2);
         portaoLog(PortaoIE + 8, periodo, doc, 1, 2);
         QStringList chamadas;
-        const ConferenciaAnexo conferencia = [&](double ie, double p, qint16 tipo) {
-            chamadas << QStringLiteral("%1 %2 %3").arg(qint64(ie)).arg(qint64(p)).arg(tipo);
+        const ConferenciaAnexo conferencia = [&](const ChaveDeclaracao &chave) {
+            chamadas << QStringLiteral("%1 %2 %3").arg(chave.ie).arg(chave.periodo.numero()).arg(int(chave.tipo));
             teste::executar(QStringLiteral("DELETE FROM PELK_ZLogs WHERE IE = %1 AND TipoDocumento = %2")
                                 .arg(PortaoIE)
                                 .arg(doc));
@@ -132,7 +132,7 @@ private slots:
     // though the log it left holds nothing that counts.
     void conferenciaQueFalhaRecusa()
     {
-        const ConferenciaAnexo falha = [](double, double, qint16) {
+        const ConferenciaAnexo falha = [](const ChaveDeclaracao &) {
             throw Erro::componente(QStringLiteral("PELK_SerieD_Detalhe"), QStringLiteral("ValidarSerieDDetalhe"));
         };
         PortaoProgresso progresso;

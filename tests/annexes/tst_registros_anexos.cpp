@@ -2,6 +2,7 @@
 // changed and deleted; serials from files with their blanks, values that carry apostrophes,
 // keys that are incomplete or no numbers, and refusals that leave the stored rows as they were.
 #include "ProgramaTestes.h"
+#include "Contexto.h"
 #include "PELK_ECF_Detalhe.h"
 #include "PELK_ECF_Detalhe_R05.h"
 #include "PELK_SerieD_Detalhe.h"
@@ -21,6 +22,7 @@ namespace {
 const QString RegIE = QStringLiteral("190000001");
 const QString RegPeriodo = QStringLiteral("201507");
 const QString RegTipo = QStringLiteral("1");
+const ChaveDeclaracao RegChave = *ChaveDeclaracao::de(RegIE, RegPeriodo, RegTipo);
 
 std::unique_ptr<teste::Ambiente> regAmbiente()
 {
@@ -112,7 +114,7 @@ PELK_SerieD_Detalhe regNota(double numero = 120, const QString &subSerie = QStri
 bool regBuscarNota(PELK_SerieD_Detalhe &n, const QString &numero, qint16 tipoBusca = 0,
                    const QString &subSerie = QStringLiteral("1"), const QString &data = QStringLiteral("05/07/2015"))
 {
-    return n.Buscar(RegIE, RegPeriodo, RegTipo, QStringLiteral("02"), QStringLiteral("D"), subSerie, data, numero,
+    return n.Buscar(RegChave, QStringLiteral("02"), QStringLiteral("D"), subSerie, data, numero,
                     tipoBusca);
 }
 
@@ -287,8 +289,8 @@ private slots:
         }
         PELK_ECF_Detalhe c;
         PELK_ECF_Detalhe_R05 i;
-        QVERIFY(c.Excluir_Dados_Anexo_Maquina(RegIE, RegPeriodo, RegTipo, dada));
-        QVERIFY(i.Excluir_Dados_Anexo_Maquina(RegIE, RegPeriodo, RegTipo, dada));
+        QVERIFY(c.Excluir_Dados_Anexo_Maquina(RegChave, dada));
+        QVERIFY(i.Excluir_Dados_Anexo_Maquina(RegChave, dada));
         QVERIFY(msgs().mostradas().isEmpty());
         for (const QString &tabela : {QStringLiteral("PELK_ECF_Detalhe"), QStringLiteral("PELK_ECF_Detalhe_R05")}) {
             const QString series = QStringLiteral("SELECT group_concat(NFabricacao, '|') FROM (SELECT NFabricacao FROM ")
@@ -303,39 +305,39 @@ private slots:
         PELK_ECF_Detalhe c;
         PELK_ECF_Detalhe_R05 i;
         // Nothing to delete is still a statement that ran.
-        QVERIFY(c.Excluir_Dados_Anexos(RegIE, RegPeriodo, RegTipo));
-        QVERIFY(i.Excluir_Dados_Anexos(RegIE, RegPeriodo, RegTipo));
+        QVERIFY(c.Excluir_Dados_Anexos(RegChave));
+        QVERIFY(i.Excluir_Dados_Anexos(RegChave));
         for (qint32 ie : {190000001, 190000002}) {
             PELK_ECF_Detalhe cupom = regCupom(QStringLiteral("A1"), 1001, ie);
             QVERIFY(cupom.Incluir_Dados());
             PELK_ECF_Detalhe_R05 item = regItem(QStringLiteral("A1"), 1, ie);
             QVERIFY(item.Incluir_Dados());
         }
-        QVERIFY(c.Excluir_Dados_Anexos(RegIE, RegPeriodo, RegTipo));
+        QVERIFY(c.Excluir_Dados_Anexos(RegChave));
         QCOMPARE(regContar(QStringLiteral("SELECT count(*) FROM PELK_ECF_Detalhe")), 1);
         // The coupons' deletion leaves the items to their own class.
         QCOMPARE(regContar(QStringLiteral("SELECT count(*) FROM PELK_ECF_Detalhe_R05")), 2);
-        QVERIFY(i.Excluir_Dados_Anexos(RegIE, RegPeriodo, RegTipo));
+        QVERIFY(i.Excluir_Dados_Anexos(RegChave));
         QCOMPARE(regContar(QStringLiteral("SELECT count(*) FROM PELK_ECF_Detalhe_R05")), 1);
         QCOMPARE(regContar(QStringLiteral("SELECT count(*) FROM PELK_ECF_Detalhe_R05 WHERE IE = 190000002")), 1);
         QVERIFY(msgs().mostradas().isEmpty());
     }
 
-    void chaveQueNaoENumeroLevantaErro()
+    void chaveQueNaoENumeroNaoAlcancaLinhas()
     {
         PELK_ECF_Detalhe cupom = regCupom();
         QVERIFY(cupom.Incluir_Dados());
         PELK_ECF_Detalhe_R05 item = regItem();
         QVERIFY(item.Incluir_Dados());
-        const QString ie = QStringLiteral("0 Or 1=1");
+        // A text that is no number never becomes a key; the empty key names no row.
+        QVERIFY(!ChaveDeclaracao::de(QStringLiteral("0 Or 1=1"), RegPeriodo, RegTipo));
+        QVERIFY(!ChaveDeclaracao::de(RegIE, QString(), RegTipo));
         PELK_ECF_Detalhe c;
         PELK_ECF_Detalhe_R05 i;
-        REG_VERIFICA_ERRO(c.Excluir_Dados_Anexos(ie, RegPeriodo, RegTipo), "PELK_ECF_Detalhe", "Excluir_Dados_Anexos");
-        REG_VERIFICA_ERRO(c.Excluir_Dados_Anexo_Maquina(RegIE, QString(), RegTipo, QStringLiteral("BE0123456789")),
-                          "PELK_ECF_Detalhe", "Excluir_Dados_Anexo_Maquina");
-        REG_VERIFICA_ERRO(i.Excluir_Dados_Anexos(RegIE, RegPeriodo, ie), "PELK_ECF_Detalhe_R05", "Excluir_Dados_Anexos");
-        REG_VERIFICA_ERRO(i.Excluir_Dados_Anexo_Maquina(ie, RegPeriodo, RegTipo, QStringLiteral("BE0123456789")),
-                          "PELK_ECF_Detalhe_R05", "Excluir_Dados_Anexo_Maquina");
+        QVERIFY(c.Excluir_Dados_Anexos(ChaveDeclaracao{}));
+        QVERIFY(c.Excluir_Dados_Anexo_Maquina(ChaveDeclaracao{}, QStringLiteral("BE0123456789")));
+        QVERIFY(i.Excluir_Dados_Anexos(ChaveDeclaracao{}));
+        QVERIFY(i.Excluir_Dados_Anexo_Maquina(ChaveDeclaracao{}, QStringLiteral("BE0123456789")));
         QCOMPARE(regContar(QStringLiteral("SELECT count(*) FROM PELK_ECF_Detalhe")), 1);
         QCOMPARE(regContar(QStringLiteral("SELECT count(*) FROM PELK_ECF_Detalhe_R05")), 1);
     }
@@ -399,7 +401,6 @@ private slots:
         QTest::addColumn<QString>("data");
         QTest::newRow("IE") << 0 << "05/07/2015";
         QTest::newRow("periodo") << 1 << "05/07/2015";
-        QTest::newRow("tipo") << 2 << "05/07/2015";
         QTest::newRow("modelo") << 3 << "05/07/2015";
         QTest::newRow("serie") << 4 << "05/07/2015";
         QTest::newRow("numero") << 5 << "05/07/2015";
@@ -413,18 +414,23 @@ private slots:
         QStringList k = {RegIE, RegPeriodo, RegTipo, QStringLiteral("02"), QStringLiteral("D"), QStringLiteral("120")};
         if (vazio >= 0)
             k[vazio].clear();
+        ChaveDeclaracao chave = RegChave;
+        if (vazio == 0)
+            chave.ie = 0;
+        if (vazio == 1)
+            chave.periodo = Periodo();
         // Without the table any statement would fail with its box and the class error: a quiet
         // false shows that nothing was asked of the database.
         teste::executar(QStringLiteral("DROP TABLE PELK_SerieD_Detalhe"));
         PELK_SerieD_Detalhe n;
-        QVERIFY(!n.Buscar(k[0], k[1], k[2], k[3], k[4], QStringLiteral("1"), data, k[5]));
+        QVERIFY(!n.Buscar(chave, k[3], k[4], QStringLiteral("1"), data, k[5]));
         if (!data.isEmpty() && vazio >= 0) {
-            QVERIFY(!n.Excluir_Nota_Item(k[0], k[1], k[2], k[3], k[4], QStringLiteral("1"), data, k[5]));
-            QVERIFY(!n.Excluir_Nota(k[0], k[1], k[2], k[3], k[4], QStringLiteral("1"), data,
+            QVERIFY(!n.Excluir_Nota_Item(chave, k[3], k[4], QStringLiteral("1"), data, k[5]));
+            QVERIFY(!n.Excluir_Nota(chave, k[3], k[4], QStringLiteral("1"), data,
                                     vazio == 5 ? QString() : QStringLiteral("100"), QStringLiteral("200")));
         }
         if (vazio >= 0 && vazio <= 2)
-            QVERIFY(!n.Excluir_Nota_Todas(k[0], k[1], k[2]));
+            QVERIFY(!n.Excluir_Nota_Todas(chave));
         QVERIFY(msgs().mostradas().isEmpty());
     }
 
@@ -437,7 +443,7 @@ private slots:
         PELK_SerieD_Detalhe n;
         QVERIFY(regBuscarNota(n, QStringLiteral("120"), 0, QString()));
         QCOMPARE(n.SubSerie(), QString());
-        QVERIFY(n.Excluir_Nota_Item(RegIE, RegPeriodo, RegTipo, QStringLiteral("02"), QStringLiteral("D"), QString(),
+        QVERIFY(n.Excluir_Nota_Item(RegChave, QStringLiteral("02"), QStringLiteral("D"), QString(),
                                     QStringLiteral("05/07/2015"), QStringLiteral("120")));
         QCOMPARE(teste::valor(QStringLiteral("SELECT group_concat(Sub_Serie) FROM PELK_SerieD_Detalhe")),
                  QStringLiteral("1"));
@@ -466,7 +472,7 @@ private slots:
         outroDia.setDataEmissao(QStringLiteral("06/07/2015"));
         QVERIFY(outroDia.Incluir_Dados());
         PELK_SerieD_Detalhe n;
-        QVERIFY(n.Excluir_Nota(RegIE, RegPeriodo, RegTipo, QStringLiteral("02"), QStringLiteral("D"),
+        QVERIFY(n.Excluir_Nota(RegChave, QStringLiteral("02"), QStringLiteral("D"),
                                QStringLiteral("1"), QStringLiteral("05/07/2015"), inicio, fim));
         QCOMPARE(teste::valor(QStringLiteral("SELECT group_concat(n) FROM (SELECT CAST(NumeroNF AS INTEGER) AS n FROM "
                                              "PELK_SerieD_Detalhe WHERE DataEmissao = '2015-07-05' ORDER BY NumeroNF)")),
@@ -485,14 +491,14 @@ private slots:
         n.setValOutras(Moeda::deCentavos(1));
         n.setCPFCNPJ(98765432000110.0);
         // No row with that key: true, nothing changes.
-        QVERIFY(n.Alterar_Dados(RegIE, RegPeriodo, RegTipo, QStringLiteral("02"), QStringLiteral("D'1"),
+        QVERIFY(n.Alterar_Dados(RegChave, QStringLiteral("02"), QStringLiteral("D'1"),
                                 QStringLiteral("1"), QStringLiteral("05/07/2015"), QStringLiteral("121")));
         QCOMPARE(teste::valor(QStringLiteral("SELECT Val_Contabil FROM PELK_SerieD_Detalhe")), QStringLiteral("100"));
         // The serie with an apostrophe is a value of the key.
-        QVERIFY(n.Alterar_Dados(RegIE, RegPeriodo, RegTipo, QStringLiteral("02"), QStringLiteral("D'1"),
+        QVERIFY(n.Alterar_Dados(RegChave, QStringLiteral("02"), QStringLiteral("D'1"),
                                 QStringLiteral("1"), QStringLiteral("05/07/2015"), QStringLiteral("120")));
         PELK_SerieD_Detalhe lida;
-        QVERIFY(lida.Buscar(RegIE, RegPeriodo, RegTipo, QStringLiteral("02"), QStringLiteral("D'1"), QStringLiteral("1"),
+        QVERIFY(lida.Buscar(RegChave, QStringLiteral("02"), QStringLiteral("D'1"), QStringLiteral("1"),
                             QStringLiteral("05/07/2015"), QStringLiteral("120")));
         QCOMPARE(lida.NumeroNF(), 120.0);
         QCOMPARE(lida.ValContabil(), Moeda::deDezMilesimos(1234567));
@@ -548,7 +554,7 @@ private slots:
         QFETCH(QString, subSerie);
         QFETCH(QString, data);
         QFETCH(bool, coberta);
-        ModPelk::strRegime = QStringLiteral("1");
+        pelk::Contexto::atual().definirRegime(pelk::Regime::Normal);
         QString estado = QStringLiteral("1");
         QVERIFY(ModPelk::GravarDeclaracao(RegIE, RegPeriodo, RegTipo, estado));
         teste::executar(QStringLiteral("INSERT INTO PELK_SERIED (IE, PERIODO, TIPO_DECLARACAO, MODELO, SERIE, SUB_SERIE, "
@@ -556,7 +562,7 @@ private slots:
                                        "'02', 'D', '1', '2015-07-05', '000100', '000104', '%1')")
                             .arg(cancelada));
         PELK_SerieD_Detalhe n;
-        QCOMPARE(n.ValidaExisteSerieD(RegIE, RegPeriodo, RegTipo, QStringLiteral("02"), QStringLiteral("D"), subSerie, data,
+        QCOMPARE(n.ValidaExisteSerieD(RegChave, QStringLiteral("02"), QStringLiteral("D"), subSerie, data,
                                       numero),
                  coberta);
         QVERIFY(msgs().mostradas().isEmpty());
@@ -570,8 +576,8 @@ private slots:
         b.setTipoDeclaracao(2);
         QVERIFY(b.Incluir_Dados());
         PELK_SerieD_Detalhe n;
-        QVERIFY(n.Excluir_Nota_Todas(RegIE, RegPeriodo, RegTipo));
-        QVERIFY(n.Excluir_Nota_Todas(RegIE, RegPeriodo, RegTipo));
+        QVERIFY(n.Excluir_Nota_Todas(RegChave));
+        QVERIFY(n.Excluir_Nota_Todas(RegChave));
         QCOMPARE(teste::valor(QStringLiteral("SELECT group_concat(Tipo) FROM PELK_SerieD_Detalhe")), QStringLiteral("2"));
     }
 };

@@ -3,6 +3,7 @@
 // replaces only its own kind of its own declaration, and that a run which fails leaves the
 // previous log untouched.
 #include "ProgramaTestes.h"
+#include "Contexto.h"
 #include "LogValidacao.h"
 #include "PELK_ECF_Detalhe.h"
 #include "PELK_SerieD_Detalhe.h"
@@ -27,7 +28,7 @@ std::unique_ptr<teste::Ambiente> valAmbiente()
     if (!amb->abrirBancoNovo())
         return nullptr;
     // The Z readings and the series-D ranges hang on the declaration's header row.
-    ModPelk::strRegime = QStringLiteral("1");
+    pelk::Contexto::atual().definirRegime(pelk::Regime::Normal);
     QString estado = QStringLiteral("1");
     if (!ModPelk::GravarDeclaracao(ValIE, QStringLiteral("201507"), QStringLiteral("1"), estado))
         return nullptr;
@@ -180,13 +181,16 @@ QString valSemFaixa(const QString &numero, const QString &dia)
            + QStringLiteral(" - sem registro de Saída Talão na PELK");
 }
 
+const ChaveDeclaracao ValChave = *ChaveDeclaracao::de(QStringLiteral("190000001"), QStringLiteral("201507"),
+                                                      QStringLiteral("1"));
+
 void valValidarECF()
 {
-    PELK_ECF_Detalhe().ValidarECFDetalhe(190000001, 201507, 1);
+    PELK_ECF_Detalhe().ValidarECFDetalhe(ValChave);
 }
 void valValidarSerieD()
 {
-    PELK_SerieD_Detalhe().ValidarSerieDDetalhe(190000001, 201507, 1);
+    PELK_SerieD_Detalhe().ValidarSerieDDetalhe(ValChave);
 }
 
 template <class F>
@@ -439,7 +443,7 @@ private slots:
     void logCortaEm150EGuardaApostrofos()
     {
         const QString longa = QStringLiteral("Registro PAF-ECF Nº Serie '") + QString(200, QLatin1Char('x'));
-        anexos::substituirLog(190000001, 201507, 1, anexos::DocumentoLog::ECF,
+        anexos::substituirLog(ValChave, anexos::DocumentoLog::ECF,
                               {{3, longa}, {1, QStringLiteral("O'Neil")}});
         QCOMPARE(valLog(1), (QStringList{"1|3|" + longa.left(150), "2|1|O'Neil"}));
     }

@@ -51,7 +51,7 @@ private slots:
         c.setCnpj(QStringLiteral("11222333000181"));
         c.setNome(QStringLiteral("EMPRESA MODELO LTDA"));
         QVERIFY(c.Incluir_Dados());
-        ModPelk::strRegime = QStringLiteral("1");
+        pelk::Contexto::atual().definirRegime(pelk::Regime::Normal);
         QString estado;
         QVERIFY(ModPelk::GravarDeclaracao(ie, QStringLiteral("201507"), QStringLiteral("1"), estado));
     }
@@ -66,7 +66,7 @@ private slots:
         Contexto::atual().limpar();
         teste::definirContribuinte(ieDoEncerramento(), QStringLiteral("EMPRESA MODELO LTDA"));
         teste::definirDeclaracao(QStringLiteral("07/2015"), QStringLiteral("1 - ORIGINAL"));
-        ModPelk::strRegime = QStringLiteral("1");
+        pelk::Contexto::atual().definirRegime(pelk::Regime::Normal);
         QPointer<formulario::Dec0003> f = formulario::Dec0003::abrir();
         QVERIFY(f);
         QCOMPARE(janela->area()->subWindowList().size(), 1);

@@ -24,7 +24,7 @@ private slots:
     {
         amb = std::make_unique<teste::Ambiente>();
         QVERIFY(amb->abrirBancoNovo());
-        ModPelk::strRegime = QStringLiteral("1");
+        pelk::Contexto::atual().definirRegime(pelk::Regime::Normal);
         ModPelk::Dec0003_bolMudouRegime = false;
         Contexto::atual().limpar();
         msgs().limpar();
@@ -39,7 +39,7 @@ private slots:
         QCOMPARE(coluna(QStringLiteral("ESTADO")), QStringLiteral("1"));
         QCOMPARE(coluna(QStringLiteral("REGIME")), QStringLiteral("1"));
         QCOMPARE(coluna(QStringLiteral("VersaoApuracao")), QStringLiteral("null"));
-        ModPelk::strRegime = QStringLiteral("5");
+        pelk::Contexto::atual().definirRegime(pelk::Regime::SimplesNacional);
         QString outro = QStringLiteral("2");
         QVERIFY(ModPelk::GravarDeclaracao(QStringLiteral("190000001"), QStringLiteral("201507"), QStringLiteral("1"), outro));
         QCOMPARE(coluna(QStringLiteral("ESTADO")), QStringLiteral("1"));
@@ -49,11 +49,29 @@ private slots:
 
     void gravarSemRegimeRecusa()
     {
-        ModPelk::strRegime.clear();
+        pelk::Contexto::atual().definirRegime(std::nullopt);
         QString estado = QStringLiteral("0");
         QVERIFY(!ModPelk::GravarDeclaracao(QStringLiteral("190000001"), QStringLiteral("201507"), QStringLiteral("1"), estado));
         QCOMPARE(teste::contar(QStringLiteral("SELECT count(*) FROM PELK_DECLARACAO")), 0);
         QCOMPARE(msgs().mostradas().size(), 1);
+    }
+
+    // An import writes its header under its own regime: the context's is neither used nor changed,
+    // and having none there does not refuse.
+    void gravarComRegimeDadoNaoUsaOContexto()
+    {
+        const auto chave = ChaveDeclaracao::de(QStringLiteral("190000001"), QStringLiteral("201507"), QStringLiteral("1"));
+        QVERIFY(chave);
+        for (const auto contexto : {std::optional<Regime>(Regime::SimplesNacional), std::optional<Regime>()}) {
+            teste::executar(QStringLiteral("DELETE FROM PELK_DECLARACAO"));
+            Contexto::atual().definirRegime(contexto);
+            QString estado = QStringLiteral("0");
+            QVERIFY(ModPelk::GravarDeclaracao(*chave, Regime::Construtora, estado));
+            QCOMPARE(coluna(QStringLiteral("REGIME")), QStringLiteral("4"));
+            QCOMPARE(coluna(QStringLiteral("ESTADO")), QStringLiteral("0"));
+            QCOMPARE(Contexto::atual().regime(), contexto);
+        }
+        QCOMPARE(msgs().textos(), QStringList());
     }
 
     void gravarComConsultaQuebradaFalha()
@@ -106,7 +124,7 @@ private slots:
         QCOMPARE(coluna(QStringLiteral("ESTADO || '/' || REGIME || '/' || typeof(IE) || typeof(PERIODO)")),
                  QStringLiteral("0/1/integertext"));
 
-        ModPelk::strRegime = QStringLiteral("5");
+        pelk::Contexto::atual().definirRegime(pelk::Regime::SimplesNacional);
         QVERIFY(ModPelk::BuscarDeclaracao(k, 0));
         QCOMPARE(ModPelk::strEstado, QStringLiteral("0"));
         QVERIFY(ModPelk::Dec0003_bolMudouRegime);
@@ -138,7 +156,7 @@ private slots:
         // The header strip names another declaration: the search must change only the row it read.
         teste::definirContribuinte(QStringLiteral("190000002"), QStringLiteral("Outro"));
         teste::definirDeclaracao(QStringLiteral("08/2015"), QStringLiteral("1"));
-        ModPelk::strRegime = QStringLiteral("5");
+        pelk::Contexto::atual().definirRegime(pelk::Regime::SimplesNacional);
         QVERIFY(ModPelk::BuscarDeclaracao(QStringLiteral("190000001"), QStringLiteral("201507"), QStringLiteral("1"), 2));
         QVERIFY(!ModPelk::Dec0003_bolMudouRegime);
         QCOMPARE(coluna(QStringLiteral("REGIME")), QStringLiteral("1"));
@@ -152,7 +170,7 @@ private slots:
     {
         teste::executar(QStringLiteral("INSERT INTO PELK_DECLARACAO (IE, PERIODO, TIPO_DECLARACAO, ESTADO, REGIME) "
                                        "VALUES (190000001, '201507', '1', '3', '1')"));
-        ModPelk::strRegime = QStringLiteral("5");
+        pelk::Contexto::atual().definirRegime(pelk::Regime::SimplesNacional);
         QVERIFY(ModPelk::BuscarDeclaracao(QStringLiteral("190000001"), QStringLiteral("201507"), QStringLiteral("1"), 0));
         QCOMPARE(ModPelk::strEstado, QStringLiteral("3"));
         QVERIFY(!ModPelk::Dec0003_bolMudouRegime);

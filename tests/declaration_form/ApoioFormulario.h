@@ -86,7 +86,7 @@ inline void prepararDeclaracao(const DadosDeclaracao &d)
     definirContribuinte(IE);
     definirDeclaracao(d.periodo, d.tipo);
     Contexto::atual().setTipoTag(d.estado);
-    ModPelk::strRegime = d.regime;
+    pelk::Contexto::atual().definirRegime(pelk::regimeDe(d.regime));
 }
 
 inline QString estadoGuardado()

@@ -2,6 +2,7 @@
 // enable, the lists, combos and grids it sets up, the order of the loaders, the read-only lock and
 // the sheets no subsystem has plugged in yet.
 #include "ProgramaTestes.h"
+#include "Contexto.h"
 #include "ApoioFormulario.h"
 #include "ListView.h"
 
@@ -231,7 +232,7 @@ private slots:
         DadosDeclaracao d;
         d.estado = QStringLiteral("3");
         prepararDeclaracao(d);
-        ModPelk::strRegime = QStringLiteral("2");
+        pelk::Contexto::atual().definirRegime(pelk::Regime::Microempresa);
         QVERIFY(ModPelk::BuscarDeclaracao(IE, QStringLiteral("201405"), QStringLiteral("1"), 1));
         QCOMPARE(valor(QStringLiteral("SELECT REGIME || '/' || ESTADO FROM PELK_DECLARACAO")), QStringLiteral("1/3"));
         QVERIFY(!ModPelk::Dec0003_bolMudouRegime);

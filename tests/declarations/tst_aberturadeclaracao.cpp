@@ -42,7 +42,7 @@ private slots:
         lista::contribuinte();
         Contexto::atual().limpar();
         teste::definirContribuinte(lista::Cabecalho.left(12));
-        ModPelk::strRegime.clear();
+        pelk::Contexto::atual().definirRegime(std::nullopt);
         ModPelk::strEstado.clear();
         ModPelk::Dec0003_bolMudouRegime = false;
         msgs().limpar();
@@ -283,7 +283,7 @@ private slots:
         QCOMPARE(msgs().mostradas().first().icone, icone);
         QCOMPARE(Contexto::atual().periodo(), periodo);
         QCOMPARE(Contexto::atual().tipo(), QStringLiteral("2 - RETIFICADORA"));
-        QCOMPARE(ModPelk::strRegime, regime.left(1));
+        QCOMPARE(ModPelk::strRegime(), regime.left(1));
         QCOMPARE(Contexto::atual().tipoTag(), QStringLiteral("1"));
         QCOMPARE(teste::contar(QStringLiteral("SELECT count(*) FROM PELK_DECLARACAO")), 0);
     }
@@ -297,7 +297,7 @@ private slots:
         QCOMPARE(msgs().textos(), QStringList{QStringLiteral("Declaração não cadastrada")});
         QCOMPARE(msgs().mostradas().first().icone, Icone::Exclamacao);
         QVERIFY(!Contexto::atual().chave());
-        QCOMPARE(ModPelk::strRegime, QStringLiteral("5"));
+        QCOMPARE(ModPelk::strRegime(), QStringLiteral("5"));
         QCOMPARE(teste::contar(QStringLiteral("SELECT count(*) FROM PELK_DECLARACAO")), 0);
     }
 
@@ -321,7 +321,7 @@ private slots:
         QCOMPARE(Contexto::atual().periodo(), QStringLiteral("07/2015"));
         QCOMPARE(Contexto::atual().tipo(), QStringLiteral("1 - ORIGINAL"));
         QCOMPARE(Contexto::atual().tipoTag(), QString());
-        QCOMPARE(ModPelk::strRegime, QStringLiteral("5"));
+        QCOMPARE(ModPelk::strRegime(), QStringLiteral("5"));
         QCOMPARE(ModPelk::strEstado, QString());
         QCOMPARE(teste::contar(QStringLiteral("SELECT count(*) FROM PELK_DECLARACAO")), 0);
         QCOMPARE(msgs().textos(), QStringList());

@@ -78,7 +78,7 @@ private slots:
         fixarHoje(QDate(2026, 12, 13));
         removerPortoesAnexos();
         Contexto::atual().limpar();
-        ModPelk::strRegime.clear();
+        pelk::Contexto::atual().definirRegime(std::nullopt);
         msgs().limpar();
     }
     void cleanup()
@@ -419,7 +419,7 @@ private slots:
         QCOMPARE(gerar(Simples, QStringLiteral("12/2008"), SemMovimento).etapa, QStringLiteral("PeriodoMinimo"));
         QCOMPARE(Contexto::atual().periodo(), QStringLiteral("12/2008"));
         QCOMPARE(Contexto::atual().tipo(), SemMovimento);
-        QCOMPARE(ModPelk::strRegime, QStringLiteral("5"));
+        QCOMPARE(ModPelk::strRegime(), QStringLiteral("5"));
     }
 
     void cabecalhoNaoMudaORegimeGravado()

@@ -48,7 +48,7 @@ private slots:
         QVERIFY(amb->abrirBancoNovo());
         lista::contribuinte();
         lista::cabecalho(PeriodoCopia, TipoOriginal, QStringLiteral("1"), QStringLiteral("5"));
-        ModPelk::strRegime = QStringLiteral("1");
+        pelk::Contexto::atual().definirRegime(pelk::Regime::Normal);
         msgs().limpar();
     }
     void cleanup() { amb.reset(); }

@@ -37,7 +37,7 @@ struct Chamada {
 Chamada agora(Dec0004 *f = nullptr)
 {
     const Contexto &c = Contexto::atual();
-    return {c.contribuinte(), c.periodo(), c.tipo(), c.tipoTag(), ModPelk::strRegime, f && f->isVisible()};
+    return {c.contribuinte(), c.periodo(), c.tipo(), c.tipoTag(), ModPelk::strRegime(), f && f->isVisible()};
 }
 
 }  // namespace
@@ -107,7 +107,7 @@ private slots:
         lista::contribuinte();
         Contexto::atual().limpar();
         teste::definirContribuinte(lista::Cabecalho.left(12));
-        ModPelk::strRegime.clear();
+        pelk::Contexto::atual().definirRegime(std::nullopt);
         msgs().limpar();
     }
     void cleanup()
@@ -420,7 +420,7 @@ private slots:
         Contexto::atual().setTipoTag(QStringLiteral("1"));
         abrir();
         escolher(QString(), periodoTexto, indiceTipo);
-        ModPelk::strRegime = QStringLiteral("4");
+        pelk::Contexto::atual().definirRegime(pelk::Regime::Construtora);
         QTest::mouseClick(botao("cmdAnexos"), Qt::LeftButton);
         QCOMPARE(msgs().textos(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
         QCOMPARE(chamadas.size(), mensagem.isEmpty() ? 1 : 0);
@@ -492,7 +492,7 @@ private slots:
         servicos::registrar(nomes::CopiaSeguranca, [&](QWidget *pai) {
             const auto chave = pai->property("chaveDeclaracao").value<ChaveDeclaracao>();
             pedido << pai->property("pastaDestino").toString() << chave.ieTexto() << chave.periodoChave()
-                   << chave.tipoTexto() << ModPelk::strRegime;
+                   << chave.tipoTexto() << ModPelk::strRegime();
             for (const char *b : {"cmdCopiaSeguranca", "Command1", "Command3", "CmdExcluir", "CmdSair"})
                 botoesDuranteACopia << botao(b)->isEnabled();
             pai->setProperty("copiaGravada", gravada);

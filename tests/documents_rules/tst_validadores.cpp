@@ -466,7 +466,7 @@ private slots:
     void contextoDaDeclaracaoAberta()
     {
         teste::definirDeclaracao(QStringLiteral("03/2024"), QStringLiteral("1"));
-        ModPelk::strRegime = QStringLiteral("5");
+        pelk::Contexto::atual().definirRegime(pelk::Regime::SimplesNacional);
         const ContextoRegras c = ContextoRegras::atual();
         QCOMPARE(c.periodo, QStringLiteral("202403"));
         QCOMPARE(c.regime, QStringLiteral("5"));

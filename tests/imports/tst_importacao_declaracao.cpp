@@ -2,6 +2,7 @@
 // lines refused with their number and field, the roll-back of everything a refused run wrote, and
 // mangled files that must end in success or a clear refusal.
 #include "ProgramaTestes.h"
+#include "Contexto.h"
 #include "Config.h"
 #include "ImportacaoDeclaracao.h"
 #include "ModPelk.h"
@@ -220,7 +221,7 @@ private slots:
 
         amb->apagarBanco();
         QVERIFY(amb->abrirBancoNovo());
-        ModPelk::strRegime = QStringLiteral("1");
+        pelk::Contexto::atual().definirRegime(pelk::Regime::Normal);
         const Resultado r = importarArquivoDeclaracao(arquivo);
         QVERIFY2(r.ok(), qPrintable(r.mensagem + amb->mensagens().textos().join("//")));
         QCOMPARE(r.mensagem, QStringLiteral("Arquivo Importado com sucesso!"));
@@ -235,7 +236,7 @@ private slots:
         QCOMPARE(impLinhas("SELECT ESTADO, REGIME FROM PELK_DECLARACAO"), QStringList{"ESTADO=|REGIME=4.0000"});
         QCOMPARE(teste::valor("SELECT COUNT(*) FROM PELK_NOTAS_FISCAIS WHERE VAL_TOT_MERC <> 0"), QStringLiteral("0"));
         // The form's regime is not left at the imported one.
-        QCOMPARE(ModPelk::strRegime, QStringLiteral("1"));
+        QCOMPARE(ModPelk::strRegime(), QStringLiteral("1"));
     }
 
     // A backup copy read into a fresh database and written again is the same file, byte for byte:

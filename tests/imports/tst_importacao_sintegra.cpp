@@ -2,6 +2,7 @@
 // equal to what its lines say; lines refused with their number and field and nothing left behind;
 // cash-register days that do not depend on the order of their lines; a cancel; mangled files.
 #include "ProgramaTestes.h"
+#include "Contexto.h"
 #include "ImportacaoSintegra.h"
 #include "ModPelk.h"
 #include "PelkTeste.h"
@@ -131,7 +132,7 @@ private slots:
         QVERIFY(amb->abrirBancoNovo());
         pasta = std::make_unique<QTemporaryDir>();
         QVERIFY(pasta->isValid());
-        ModPelk::strRegime = QStringLiteral("1");
+        pelk::Contexto::atual().definirRegime(pelk::Regime::Normal);
     }
     void cleanup()
     {
@@ -146,7 +147,7 @@ private slots:
         const Resultado r = importarArquivoSintegra(gravar(sinJuntar(sinArquivo())), QStringLiteral("4 - Outro"));
         QVERIFY2(r.ok(), qPrintable(r.mensagem + amb->mensagens().textos().join("//")));
         QCOMPARE(r.mensagem, QStringLiteral("Arquivo Importado com sucesso!"));
-        QCOMPARE(ModPelk::strRegime, QStringLiteral("1"));
+        QCOMPARE(ModPelk::strRegime(), QStringLiteral("1"));
         QCOMPARE(teste::linhasConsulta("SELECT IE, PERIODO, TIPO_DECLARACAO, ESTADO, REGIME FROM PELK_DECLARACAO"),
                  QStringList{"190000015|201508|1|0|4"});
         QCOMPARE(teste::linhasConsulta("SELECT IE, [CNPJ/CPF], NOME, DDDFONE, NUMFONE, DDDFAX, NUMFAX, TIPO, ECF, PRESTADOR"

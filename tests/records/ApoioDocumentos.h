@@ -24,7 +24,7 @@ inline std::unique_ptr<Ambiente> ambienteComDeclaracao()
     auto amb = std::make_unique<Ambiente>();
     if (!amb->abrirBancoNovo())
         return nullptr;
-    ModPelk::strRegime = QStringLiteral("1");
+    definirRegime(QStringLiteral("1"));
     QString estado = QStringLiteral("1");
     if (!ModPelk::GravarDeclaracao(IEDoc, PeriodoDoc, TipoDoc, estado))
         return nullptr;

@@ -4,6 +4,7 @@
 #include "ProgramaTestes.h"
 #include "PELK_ECF.h"
 #include "ApoioDocumentos.h"
+#include "ChaveDeclaracao.h"
 #include "Transacao.h"
 
 #include <QLocale>
@@ -14,15 +15,16 @@ using namespace pelk;
 namespace {
 
 const QString &IE = teste::IEDoc;
-const QString &Periodo = teste::PeriodoDoc;
+const QString &PeriodoDoc = teste::PeriodoDoc;
 const QString &Tipo = teste::TipoDoc;
 const QString Dia = QStringLiteral("05/07/2015");
+const ChaveDeclaracao Chave = *ChaveDeclaracao::de(IE, PeriodoDoc, Tipo);
 
 PELK_ECF leitura()
 {
     PELK_ECF e;
     e.setIE(IE.toInt());
-    e.setPeriodo(Periodo.toInt());
+    e.setPeriodo(PeriodoDoc.toInt());
     e.setTipo_Declaracao(1);
     e.setDataEmissao(Dia);
     e.setNumECF(QStringLiteral("1"));
@@ -40,7 +42,7 @@ PELK_ECF leitura()
 
 bool buscar(PELK_ECF &e, qint16 tipoBusca = 0, const QString &serie = QStringLiteral("BE0123456789"))
 {
-    return e.Buscar(IE, Periodo, Tipo, QStringLiteral("1"), serie, Dia, tipoBusca);
+    return e.Buscar(Chave, QStringLiteral("1"), serie, Dia, tipoBusca);
 }
 
 bool gravarSituacao(PELK_ECF &e, const QString &situacao, const QString &valor, const QString &icms)
@@ -100,7 +102,7 @@ class TstECF : public QObject {
 
     bool excluir(PELK_ECF &e, const QString &serie = QStringLiteral("BE0123456789"))
     {
-        return e.Excluir(IE, Periodo, Tipo, QStringLiteral("1"), serie, Dia);
+        return e.Excluir(Chave, QStringLiteral("1"), serie, Dia);
     }
 
 private slots:
@@ -169,7 +171,7 @@ private slots:
         e.setVendaBruta(venda);
         VERIFICA_ERRO_CLASSE(e.Incluir_Dados(), "PELK_ECF", "Incluir_Dados");
         e.setNumECF(QStringLiteral("2"));
-        VERIFICA_ERRO_CLASSE(e.Alterar_Dados(IE, Periodo, Tipo, QStringLiteral("2"), QString(), Dia), "PELK_ECF",
+        VERIFICA_ERRO_CLASSE(e.Alterar_Dados(Chave, QStringLiteral("2"), QString(), Dia), "PELK_ECF",
                                 "Alterar_Dados");
         QCOMPARE(leituras(), 1);
         QCOMPARE(ecf(QStringLiteral("VENDABRUTA")), QStringLiteral("1234.56"));
@@ -185,11 +187,11 @@ private slots:
         e.setNumSerie(QStringLiteral("OUTRA"));
         e.setVendaBruta(QStringLiteral("99,99"));
         QVERIFY(buscar(e, 1));
-        QVERIFY(e.Alterar_Dados(IE, Periodo, Tipo, QStringLiteral("1"), QStringLiteral("ignorada"), Dia));
+        QVERIFY(e.Alterar_Dados(Chave, QStringLiteral("1"), QStringLiteral("ignorada"), Dia));
         QCOMPARE(ecf(QStringLiteral("'[' || NUMCRZ || ']' || SERIEECF || '|' || VENDABRUTA")),
                  QStringLiteral("[0124]OUTRA|99.99"));
         // A key with no row: the statement ran and changed nothing.
-        QVERIFY(e.Alterar_Dados(IE, Periodo, Tipo, QStringLiteral("9"), QString(), Dia));
+        QVERIFY(e.Alterar_Dados(Chave, QStringLiteral("9"), QString(), Dia));
         QCOMPARE(leituras(), 1);
         QCOMPARE(msgs().mostradas().size(), 0);
     }
@@ -199,7 +201,6 @@ private slots:
         QTest::addColumn<int>("vazio");
         QTest::newRow("IE") << 0;
         QTest::newRow("periodo") << 1;
-        QTest::newRow("tipo") << 2;
         QTest::newRow("ECF") << 3;
         QTest::newRow("serie") << 4;
     }
@@ -207,11 +208,16 @@ private slots:
     {
         QFETCH(int, vazio);
         teste::executar(QStringLiteral("ALTER TABLE PELK_ECF RENAME TO Outra"));
-        QStringList k{IE, Periodo, Tipo, QStringLiteral("1"), QStringLiteral("BE0123456789")};
+        QStringList k{IE, PeriodoDoc, Tipo, QStringLiteral("1"), QStringLiteral("BE0123456789")};
         k[vazio].clear();
+        ChaveDeclaracao chave = Chave;
+        if (vazio == 0)
+            chave.ie = 0;
+        if (vazio == 1)
+            chave.periodo = Periodo();
         PELK_ECF e = leitura();
         const QStringList antes = retrato(e);
-        QVERIFY(!e.Buscar(k[0], k[1], k[2], k[3], k[4], Dia));
+        QVERIFY(!e.Buscar(chave, k[3], k[4], Dia));
         QCOMPARE(retrato(e), antes);
         QCOMPARE(msgs().mostradas().size(), 0);
     }
@@ -298,9 +304,9 @@ private slots:
     void excluirSituacaoSemLinhas()
     {
         PELK_ECF e = leitura();
-        QVERIFY(e.Excluir_Situacao(IE, Periodo, Tipo, QStringLiteral("1"), Dia));
+        QVERIFY(e.Excluir_Situacao(Chave, QStringLiteral("1"), Dia));
         gravarLeituraComSituacoes();
-        QVERIFY(e.Excluir_Situacao(IE, Periodo, Tipo, QStringLiteral("1"), Dia));
+        QVERIFY(e.Excluir_Situacao(Chave, QStringLiteral("1"), Dia));
         QCOMPARE(situacoes(), 0);
         QCOMPARE(leituras(), 1);
     }

@@ -1,6 +1,7 @@
 // Declaration items: looked up, stored, changed and removed one at a time; a value that is
 // zero to the cent never has a row.
 #include "ProgramaTestes.h"
+#include "Contexto.h"
 #include "ErroClasse.h"
 #include "ModPelk.h"
 #include "Moeda.h"
@@ -65,7 +66,7 @@ private slots:
     {
         amb = std::make_unique<teste::Ambiente>();
         QVERIFY(amb->abrirBancoNovo());
-        ModPelk::strRegime = QStringLiteral("1");
+        pelk::Contexto::atual().definirRegime(pelk::Regime::Normal);
         QString estado;
         QVERIFY(ModPelk::GravarDeclaracao(IE, Per, Tipo, estado));
         msgs().limpar();

@@ -15,6 +15,7 @@ using namespace pelk;
 namespace {
 
 const QString &IE = teste::IEDoc;
+const ChaveDeclaracao Chave = *ChaveDeclaracao::de(IE, QStringLiteral("201507"), QStringLiteral("1"));
 
 PELK_Notas_Fiscais nota(qint16 tipoNota, qint32 numero, qint32 cfop)
 {
@@ -111,7 +112,7 @@ private slots:
         QCOMPARE(n.Incluir_Dados(), aceita);
         QCOMPARE(linhas(), aceita ? 1 : 0);
         // A refused invoice is not updated either, and nothing is said.
-        QCOMPARE(n.Alterar_Dados(IE, QStringLiteral("201507"), QStringLiteral("1"), QString::number(tipoNota), 10,
+        QCOMPARE(n.Alterar_Dados(Chave, QString::number(tipoNota), 10,
                                  QStringLiteral("01"), QStringLiteral("1"), QString()),
                  aceita);
         QCOMPARE(msgs().mostradas().size(), 0);
@@ -189,7 +190,7 @@ private slots:
         s.setCancelada(QStringLiteral("1"));
         s.setVal_Tot_Nota(Moeda::deCentavos(55));
         QVERIFY(s.Buscar(1));
-        QVERIFY(s.Alterar_Dados(IE, QStringLiteral("201507"), QStringLiteral("1"), QStringLiteral("2"), 20,
+        QVERIFY(s.Alterar_Dados(Chave, QStringLiteral("2"), 20,
                                 QStringLiteral("01"), QStringLiteral("1"), QString()));
         QCOMPARE(linhas(), 1);
         QCOMPARE(coluna(QStringLiteral("UF_REMET_DEST || '|' || CNPJ_REMET_DEST || '|' || CANCELADA || '|' || "
@@ -205,13 +206,13 @@ private slots:
         QVERIFY(b.Incluir_Dados());
         a.setVal_Outras(Moeda::deCentavos(700));
         // The arguments name invoice 11; the row changed is invoice 10, the key properties'.
-        QVERIFY(a.Alterar_Dados(IE, QStringLiteral("201507"), QStringLiteral("1"), QStringLiteral("1"), 11,
+        QVERIFY(a.Alterar_Dados(Chave, QStringLiteral("1"), 11,
                                 QStringLiteral("01"), QStringLiteral("1"), QString()));
         QCOMPARE(coluna(QStringLiteral("VAL_OUTRAS"), QStringLiteral("NUM_NOTA = 10")), QStringLiteral("7"));
         QCOMPARE(coluna(QStringLiteral("VAL_OUTRAS"), QStringLiteral("NUM_NOTA = 11")), QStringLiteral("0"));
         // A key with no row: the statement ran, nothing changed.
         PELK_Notas_Fiscais c = nota(1, 99, 1102);
-        QVERIFY(c.Alterar_Dados(QString(), QString(), QString(), QString(), 0, QString(), QString(), QString()));
+        QVERIFY(c.Alterar_Dados(ChaveDeclaracao{}, QString(), 0, QString(), QString(), QString()));
         QCOMPARE(linhas(), 2);
     }
 
@@ -233,7 +234,7 @@ private slots:
         QVERIFY(a.Incluir_Dados());
         QVERIFY(nota(2, 40, 5102).Incluir_Dados());   // the same invoice of series "1"
         a.setVal_Outras(Moeda::deCentavos(700));
-        QVERIFY(a.Alterar_Dados(IE, QStringLiteral("201507"), QStringLiteral("1"), QStringLiteral("2"), 40,
+        QVERIFY(a.Alterar_Dados(Chave, QStringLiteral("2"), 40,
                                 QStringLiteral("01"), serie, QString()));
         QCOMPARE(msgs().mostradas().size(), 0);
         QStringList esperadas{QStringLiteral("1|0"), serie + QStringLiteral("|7")};

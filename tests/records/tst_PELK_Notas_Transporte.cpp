@@ -3,6 +3,7 @@
 #include "ProgramaTestes.h"
 #include "PELK_Notas_Transporte.h"
 #include "ApoioDocumentos.h"
+#include "ChaveDeclaracao.h"
 
 #include <QtTest>
 
@@ -11,14 +12,15 @@ using namespace pelk;
 namespace {
 
 const QString &IE = teste::IEDoc;
-const QString &Periodo = teste::PeriodoDoc;
+const QString &PeriodoDoc = teste::PeriodoDoc;
 const QString &Tipo = teste::TipoDoc;
+const ChaveDeclaracao Chave = *ChaveDeclaracao::de(IE, PeriodoDoc, Tipo);
 
 PELK_Notas_Transporte documento(qint32 numero = 500)
 {
     PELK_Notas_Transporte t;
     t.setIE(IE.toInt());
-    t.setPeriodo(Periodo.toInt());
+    t.setPeriodo(PeriodoDoc.toInt());
     t.setTipo_Declaracao(1);
     t.setNum_Nota(numero);
     t.setModelo(QStringLiteral("08"));
@@ -40,7 +42,7 @@ PELK_Notas_Transporte documento(qint32 numero = 500)
 bool buscar(PELK_Notas_Transporte &t, qint16 tipoBusca, qint32 numero = 500, const QString &uf = QStringLiteral("SP"),
             const QString &cnpj = QStringLiteral("11222333000181"))
 {
-    return t.Buscar(IE, Periodo, Tipo, numero, QStringLiteral("08"), QStringLiteral("1"), QString(), uf, cnpj,
+    return t.Buscar(Chave, numero, QStringLiteral("08"), QStringLiteral("1"), QString(), uf, cnpj,
                     tipoBusca);
 }
 
@@ -107,7 +109,7 @@ private slots:
         t.setDataNota(data);
         QCOMPARE(t.Incluir_Dados(), aceita);
         QCOMPARE(linhas(), aceita ? 1 : 0);
-        QCOMPARE(t.Alterar_Dados(IE, Periodo, Tipo, 500, modelo, serie, QString(), QStringLiteral("SP"),
+        QCOMPARE(t.Alterar_Dados(Chave, 500, modelo, serie, QString(), QStringLiteral("SP"),
                                  QStringLiteral("11222333000181")),
                  aceita);
         if (aceita) {
@@ -160,13 +162,13 @@ private slots:
         t.setCancelada(1);
         t.setFrete(2);
         QVERIFY(buscar(t, 1));
-        QVERIFY(t.Alterar_Dados(IE, Periodo, Tipo, 500, QStringLiteral("08"), QStringLiteral("1"), QString(),
+        QVERIFY(t.Alterar_Dados(Chave, 500, QStringLiteral("08"), QStringLiteral("1"), QString(),
                                 QStringLiteral("SP"), QStringLiteral("11.222.333/0001-81")));
         QCOMPARE(linhas(), 1);
         QCOMPARE(linha(), QStringLiteral("08|1|QX|00000000000000|1|1|1|2015-07-05"));
         QCOMPARE(teste::valor(QStringLiteral("SELECT FRETE FROM PELK_NF_TRANSPORTE")), QStringLiteral("2"));
         // A key with no row: the statement ran and changed nothing.
-        QVERIFY(t.Alterar_Dados(IE, Periodo, Tipo, 501, QStringLiteral("08"), QStringLiteral("1"), QString(),
+        QVERIFY(t.Alterar_Dados(Chave, 501, QStringLiteral("08"), QStringLiteral("1"), QString(),
                                 QStringLiteral("SP"), QStringLiteral("1")));
         QCOMPARE(linhas(), 1);
     }
@@ -177,7 +179,6 @@ private slots:
         QTest::addColumn<int>("numero");
         QTest::newRow("IE") << 0 << 500;
         QTest::newRow("periodo") << 1 << 500;
-        QTest::newRow("tipo") << 2 << 500;
         QTest::newRow("modelo") << 3 << 500;
         QTest::newRow("serie") << 4 << 500;
         QTest::newRow("UF") << 5 << 500;
@@ -190,15 +191,20 @@ private slots:
         QFETCH(int, numero);
         // Without the table, any statement would show a box and raise.
         teste::executar(QStringLiteral("ALTER TABLE PELK_NF_TRANSPORTE RENAME TO Outra"));
-        QStringList k{IE, Periodo, Tipo, QStringLiteral("08"), QStringLiteral("1"), QStringLiteral("SP"),
+        QStringList k{IE, PeriodoDoc, Tipo, QStringLiteral("08"), QStringLiteral("1"), QStringLiteral("SP"),
                       QStringLiteral("1")};
         if (vazio >= 0)
             k[vazio].clear();
+        ChaveDeclaracao chave = Chave;
+        if (vazio == 0)
+            chave.ie = 0;
+        if (vazio == 1)
+            chave.periodo = Periodo();
         PELK_Notas_Transporte t = documento();
         const QStringList antes = retrato(t);
-        QVERIFY(!t.Buscar(k[0], k[1], k[2], numero, k[3], k[4], QString(), k[5], k[6]));
+        QVERIFY(!t.Buscar(chave, numero, k[3], k[4], QString(), k[5], k[6]));
         if (vazio != 5 && vazio != 6)
-            QVERIFY(!t.Excluir_Nota(k[0], k[1], k[2], numero, k[3], k[4], QString()));
+            QVERIFY(!t.Excluir_Nota(chave, numero, k[3], k[4], QString()));
         QCOMPARE(retrato(t), antes);
         QCOMPARE(msgs().mostradas().size(), 0);
     }
@@ -283,11 +289,11 @@ private slots:
         PELK_Notas_Transporte t = documento();
         QVERIFY(t.Incluir_Dados());
         t.setUFRemetDest(QStringLiteral("RJ"));
-        QVERIFY(t.Excluir_Nota(IE, Periodo, Tipo, 500, QStringLiteral("08"), QStringLiteral("1"), QString()));
+        QVERIFY(t.Excluir_Nota(Chave, 500, QStringLiteral("08"), QStringLiteral("1"), QString()));
         QCOMPARE(linhas(), 1);
         t.setUFRemetDest(QStringLiteral("SP "));
         t.setCNPJRemetDest(QStringLiteral("11222333000181"));
-        QVERIFY(t.Excluir_Nota(IE, Periodo, Tipo, 500, QStringLiteral("08"), QStringLiteral("1"), QString()));
+        QVERIFY(t.Excluir_Nota(Chave, 500, QStringLiteral("08"), QStringLiteral("1"), QString()));
         QCOMPARE(linhas(), 0);
         QCOMPARE(msgs().mostradas().size(), 0);
     }
@@ -306,12 +312,10 @@ private slots:
         PELK_Notas_Transporte t = documento();
         t.setSerie(QStringLiteral("A'"));
         QVERIFY(t.Incluir_Dados());
-        QVERIFY(t.Buscar(IE, Periodo, Tipo, 500, QStringLiteral("08"), QStringLiteral("A'"), QString(),
+        QVERIFY(t.Buscar(Chave, 500, QStringLiteral("08"), QStringLiteral("A'"), QString(),
                          QStringLiteral("SP"), QStringLiteral("11222333000181"), 1));
-        // An IE that is no number never reaches the statement.
-        VERIFICA_ERRO_CLASSE(t.Excluir_Nota(QStringLiteral("0 Or 1=1"), Periodo, Tipo, 500, QStringLiteral("08"),
-                                               QStringLiteral("A'"), QString()),
-                                "PELK_Notas_Transporte", "Excluir_Nota");
+        // An IE that is no number never becomes a key.
+        QVERIFY(!ChaveDeclaracao::de(QStringLiteral("0 Or 1=1"), PeriodoDoc, Tipo));
         QCOMPARE(linhas(), 1);
     }
 };

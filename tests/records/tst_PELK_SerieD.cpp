@@ -3,6 +3,7 @@
 #include "ProgramaTestes.h"
 #include "PELK_SerieD.h"
 #include "ApoioDocumentos.h"
+#include "ChaveDeclaracao.h"
 
 #include <QtTest>
 
@@ -11,14 +12,15 @@ using namespace pelk;
 namespace {
 
 const QString &IE = teste::IEDoc;
-const QString &Periodo = teste::PeriodoDoc;
+const QString &PeriodoDoc = teste::PeriodoDoc;
 const QString &Tipo = teste::TipoDoc;
+const ChaveDeclaracao Chave = *ChaveDeclaracao::de(IE, PeriodoDoc, Tipo);
 
 PELK_SerieD faixa(const QString &inicio = QStringLiteral("0101"), const QString &fim = QStringLiteral("0150"))
 {
     PELK_SerieD s;
     s.setIE(IE.toInt());
-    s.setPeriodo(Periodo.toInt());
+    s.setPeriodo(PeriodoDoc.toInt());
     s.setTipo_Declaracao(1);
     s.setModelo(QStringLiteral("02"));
     s.setSerie(QStringLiteral("D"));
@@ -38,7 +40,7 @@ PELK_SerieD faixa(const QString &inicio = QStringLiteral("0101"), const QString 
 bool buscar(PELK_SerieD &s, const QString &inicio, const QString &fim, qint16 tipoBusca = 0,
             const QString &subSerie = QStringLiteral("1"), const QString &data = QStringLiteral("05/07/2015"))
 {
-    return s.Buscar(IE, Periodo, Tipo, QStringLiteral("02"), QStringLiteral("D"), subSerie, data, inicio, fim,
+    return s.Buscar(Chave, QStringLiteral("02"), QStringLiteral("D"), subSerie, data, inicio, fim,
                     tipoBusca);
 }
 
@@ -96,7 +98,7 @@ private slots:
         if (acha) {
             // The stored text is loaded, not the one given.
             QCOMPARE(s.NumInicio(), gravadoInicio);
-            QVERIFY(s.Excluir_Nota(IE, Periodo, Tipo, QStringLiteral("02"), QStringLiteral("D"), QStringLiteral("1"),
+            QVERIFY(s.Excluir_Nota(Chave, QStringLiteral("02"), QStringLiteral("D"), QStringLiteral("1"),
                                    QStringLiteral("05/07/2015"), dadoInicio, dadoFim));
             QCOMPARE(linhas(), 0);
         }
@@ -109,7 +111,6 @@ private slots:
         QTest::addColumn<bool>("excluirTambem");
         QTest::newRow("IE") << 0 << "05/07/2015" << true;
         QTest::newRow("periodo") << 1 << "05/07/2015" << true;
-        QTest::newRow("tipo") << 2 << "05/07/2015" << true;
         QTest::newRow("modelo") << 3 << "05/07/2015" << true;
         QTest::newRow("serie") << 4 << "05/07/2015" << true;
         QTest::newRow("inicio") << 5 << "05/07/2015" << true;
@@ -124,15 +125,20 @@ private slots:
         QFETCH(QString, data);
         QFETCH(bool, excluirTambem);
         teste::executar(QStringLiteral("ALTER TABLE PELK_SERIED RENAME TO Outra"));
-        QStringList k{IE, Periodo, Tipo, QStringLiteral("02"), QStringLiteral("D"), QStringLiteral("101"),
+        QStringList k{IE, PeriodoDoc, Tipo, QStringLiteral("02"), QStringLiteral("D"), QStringLiteral("101"),
                       QStringLiteral("150")};
         if (vazio >= 0)
             k[vazio].clear();
+        ChaveDeclaracao chave = Chave;
+        if (vazio == 0)
+            chave.ie = 0;
+        if (vazio == 1)
+            chave.periodo = Periodo();
         PELK_SerieD s = faixa();
         const QStringList antes = retrato(s);
-        QVERIFY(!s.Buscar(k[0], k[1], k[2], k[3], k[4], QString(), data, k[5], k[6]));
+        QVERIFY(!s.Buscar(chave, k[3], k[4], QString(), data, k[5], k[6]));
         if (excluirTambem)
-            QVERIFY(!s.Excluir_Nota(k[0], k[1], k[2], k[3], k[4], QString(), data, k[5], k[6]));
+            QVERIFY(!s.Excluir_Nota(chave, k[3], k[4], QString(), data, k[5], k[6]));
         QCOMPARE(retrato(s), antes);
         QCOMPARE(msgs().mostradas().size(), 0);
     }
@@ -191,7 +197,7 @@ private slots:
         s.setValContabil(Moeda::deCentavos(123456));
         s.setValAliquota(Moeda::deCentavos(1200));
         s.setCancelada(1);
-        QVERIFY(s.Alterar_Dados(IE, Periodo, Tipo, QStringLiteral("02"), QStringLiteral("D"), QStringLiteral("1"),
+        QVERIFY(s.Alterar_Dados(Chave, QStringLiteral("02"), QStringLiteral("D"), QStringLiteral("1"),
                                 QStringLiteral("05/07/2015"), QStringLiteral("101"), QStringLiteral("150")));
         PELK_SerieD lida;
         QVERIFY(buscar(lida, QStringLiteral("0101"), QStringLiteral("0150")));
@@ -201,7 +207,7 @@ private slots:
         esperada.setCancelada(1);
         QCOMPARE(retrato(lida), retrato(esperada));
         // A key with no row: the statement ran and changed nothing.
-        QVERIFY(s.Alterar_Dados(IE, Periodo, Tipo, QStringLiteral("02"), QStringLiteral("D"), QStringLiteral("1"),
+        QVERIFY(s.Alterar_Dados(Chave, QStringLiteral("02"), QStringLiteral("D"), QStringLiteral("1"),
                                 QStringLiteral("05/07/2015"), QStringLiteral("1"), QStringLiteral("2")));
         QCOMPARE(linhas(), 1);
     }

@@ -1,6 +1,7 @@
 // Intermunicipal lines: the municipality stored with five digits and found by its value, the
 // service type stored as a bare code, and the update and delete of one line only.
 #include "ProgramaTestes.h"
+#include "Contexto.h"
 #include "ErroClasse.h"
 #include "ModPelk.h"
 #include "Moeda.h"
@@ -61,7 +62,7 @@ private slots:
     {
         amb = std::make_unique<teste::Ambiente>();
         QVERIFY(amb->abrirBancoNovo());
-        ModPelk::strRegime = QStringLiteral("1");
+        pelk::Contexto::atual().definirRegime(pelk::Regime::Normal);
         QString estado;
         QVERIFY(ModPelk::GravarDeclaracao(IE, Per, Tipo, estado));
         msgs().limpar();

@@ -124,4 +124,9 @@ QStringList bancoInteiro()
     return r;
 }
 
+void definirRegime(const QString &codigo)
+{
+    Contexto::atual().definirRegime(regimeDe(codigo));
+}
+
 }  // namespace pelk::teste

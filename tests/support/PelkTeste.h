@@ -35,6 +35,8 @@ private:
 // ("1" or "1 - ORIGINAL") are given, this declaration; as the program sets them, typed.
 void definirContribuinte(const QString &ie, const QString &nome = QStringLiteral("EMPRESA TESTE"));
 void definirDeclaracao(const QString &periodoMMAAAA, const QString &tipo);
+// The regime of the declaration being worked on, by its digit ("1" … "7"; "" for none).
+void definirRegime(const QString &codigo);
 
 // Runs a statement on the program's connection and fails the test when it is refused.
 void executar(const QString &sql);

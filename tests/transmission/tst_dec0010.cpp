@@ -2,6 +2,7 @@
 // declaration and a stand-in for the hand-over: what reaches the writer, what is refused, the
 // receipt box's keys and display form, and the window's way out.
 #include "ProgramaTestes.h"
+#include "Contexto.h"
 #include "Config.h"
 #include "ApoioLista.h"
 #include "DEC0010.h"
@@ -137,7 +138,7 @@ private slots:
         servicos::limpar();
         lista::contribuinte();
         lista::cabecalho(QStringLiteral("201507"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"));
-        ModPelk::strRegime.clear();
+        pelk::Contexto::atual().definirRegime(std::nullopt);
         entregas = DlgEntregas();
         entregas.lerBotoes = [this] { return QList<bool>{gerar()->isEnabled(), sair()->isEnabled()}; };
         recargas = 0;
@@ -218,7 +219,7 @@ private slots:
         QFETCH(QString, regimeEscolhido);
         QFETCH(QByteArray, reciboNoArquivo);
         QFETCH(QByteArray, regimeNoArquivo);
-        ModPelk::strRegime = regimeEscolhido;
+        pelk::Contexto::atual().definirRegime(pelk::regimeDe(regimeEscolhido));
         abrir();
         digitar(teclas);
         QTest::mouseClick(gerar(), Qt::LeftButton);

@@ -123,7 +123,7 @@ private slots:
         lista::contribuinte();
         Contexto::atual().limpar();
         teste::definirContribuinte(lista::Ie);
-        ModPelk::strRegime.clear();
+        pelk::Contexto::atual().definirRegime(std::nullopt);
         entregas = RegEntregas();
         pasta = QDir::home().filePath(QStringLiteral("saida"));
         QVERIFY(QDir().mkpath(pasta));

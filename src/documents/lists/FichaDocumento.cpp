@@ -1,5 +1,6 @@
 #include "FichaDocumento.h"
 
+#include "Contexto.h"
 #include "Dec0003.h"
 #include "Documento.h"
 #include "Erro.h"
@@ -143,7 +144,7 @@ void FichaDocumento::definirChave(const ChaveDocumento &chave)
 void FichaDocumento::marcarParaApurar()
 {
     m_form.bolFaltaApurar = true;
-    if (ModPelk::strRegime.trimmed() != QLatin1String("5"))
+    if (Contexto::atual().regime() != Regime::SimplesNacional)
         m_form.TabDec->setTabEnabled(formulario::FichaRecolhimento, false);
     Dec0003::bolApurado() = false;
 }

@@ -237,7 +237,7 @@ QString FichaECF::texto(const char *n) const
 
 void FichaECF::calcularVendaBruta()
 {
-    const VendaBruta v = Calcula_RendaBruta(texto("Txt4GTInicio"), texto("Txt4GTFinal"), ModPelk::strRegime);
+    const VendaBruta v = Calcula_RendaBruta(texto("Txt4GTInicio"), texto("Txt4GTFinal"), ModPelk::strRegime());
     if (QLineEdit *c = caixa(form(), QStringLiteral("Txt4VendaBruta")))
         c->setText(v.texto);
     if (v.limparICMS)
@@ -385,7 +385,7 @@ void FichaECF::cmdAdd_Click()
     try {
         const ResultadoSituacao r =
             adicionarSituacao(linhasSituacao(), entradaEscolhida(), m_situacao->currentText(),
-                              texto("TxtValSituacao"), texto("Txt4VendaBruta"), ModPelk::strRegime);
+                              texto("TxtValSituacao"), texto("Txt4VendaBruta"), ModPelk::strRegime());
         aplicarSituacao(r, -1);
         form().marcarDigitada(ficha());
     }
@@ -515,9 +515,7 @@ bool FichaECF::preencherRegistro()
 
 bool FichaECF::existe()
 {
-    return m_obj.Buscar(QString::number(m_obj.IE()), QString::number(m_obj.Periodo()),
-                        QString::number(m_obj.Tipo_Declaracao()), m_obj.NumECF(), m_obj.NumSerie(),
-                        m_obj.DataEmissao(), 1);
+    return m_obj.Buscar(form().chave(), m_obj.NumECF(), m_obj.NumSerie(), m_obj.DataEmissao(), 1);
 }
 
 bool FichaECF::gravarSituacoes(const QList<LinhaSituacao> &linhas)
@@ -536,15 +534,13 @@ bool FichaECF::gravarSituacoes(const QList<LinhaSituacao> &linhas)
 // replaced as a whole, and anything that fails undoes the reading's write as well.
 Efeito FichaECF::gravar(bool incluir)
 {
-    const QString ie = QString::number(m_obj.IE());
-    const QString periodo = QString::number(m_obj.Periodo());
-    const QString tipo = QString::number(m_obj.Tipo_Declaracao());
+    const formulario::ChaveDeclaracao k = form().chave();
     const QList<LinhaSituacao> linhas = linhasSituacao();
     if (incluir) {
         const Efeito leitura = efeitoDoComando(m_obj.Incluir_Dados());
         if (leitura != Efeito::Feito)
             return leitura;
-        if (!m_obj.Excluir_Situacao(ie, periodo, tipo, m_obj.NumECF(), m_obj.DataEmissao()))
+        if (!m_obj.Excluir_Situacao(k, m_obj.NumECF(), m_obj.DataEmissao()))
             return Efeito::Falhou;
         if (!gravarSituacoes(linhas)) {
             MsgBox(QStringLiteral("Erro na tentativa de gravação de registros, tentar novamente"), Botoes::Ok,
@@ -553,12 +549,12 @@ Efeito FichaECF::gravar(bool incluir)
         }
         return Efeito::Feito;
     }
-    if (!m_obj.Excluir_Situacao(ie, periodo, tipo, m_obj.NumECF(), m_obj.DataEmissao()))
+    if (!m_obj.Excluir_Situacao(k, m_obj.NumECF(), m_obj.DataEmissao()))
         return Efeito::Falhou;
     if (!gravarSituacoes(linhas))
         return Efeito::Falhou;
     return efeitoDoComando(
-        m_obj.Alterar_Dados(ie, periodo, tipo, m_obj.NumECF(), m_obj.NumSerie(), m_obj.DataEmissao()));
+        m_obj.Alterar_Dados(k, m_obj.NumECF(), m_obj.NumSerie(), m_obj.DataEmissao()));
 }
 
 void FichaECF::recarregarLista()
@@ -581,7 +577,7 @@ bool FichaECF::buscarDocumento(const ChaveDocumento &chave)
     m_obj.setDataEmissao(chave.at(1));
     // The search wants a serial number but does not match on it: a reading is its register and
     // its day.
-    return m_obj.Buscar(k.ieTexto(), k.periodoChave(), k.tipoTexto(), chave.at(0), QStringLiteral("*"), chave.at(1), 0);
+    return m_obj.Buscar(k, chave.at(0), QStringLiteral("*"), chave.at(1), 0);
 }
 
 void FichaECF::mostrarDocumento()
@@ -622,9 +618,7 @@ QString FichaECF::perguntaExclusao() const
 // The reading's situations and the reading itself, both or neither.
 Efeito FichaECF::excluirDocumento()
 {
-    return efeitoDoComando(m_obj.Excluir(QString::number(m_obj.IE()), QString::number(m_obj.Periodo()),
-                                         QString::number(m_obj.Tipo_Declaracao()), m_obj.NumECF(),
-                                         m_obj.NumSerie(), m_obj.DataEmissao()));
+    return efeitoDoComando(m_obj.Excluir(form().chave(), m_obj.NumECF(), m_obj.NumSerie(), m_obj.DataEmissao()));
 }
 
 QString FichaECF::mensagemExcluido() const

@@ -297,9 +297,7 @@ bool FichaTalao::existe()
                                    m_obj.DataEmissao(), m_obj.NumInicio(), m_obj.NumFim()};
     m_chaveGravacao = mesmaFaixa(chaveCarregada(), campos) ? chaveCarregada() : campos;
     const ChaveDocumento &c = m_chaveGravacao;
-    return m_obj.Buscar(QString::number(m_obj.IE()), QString::number(m_obj.Periodo()),
-                        QString::number(m_obj.Tipo_Declaracao()), c.at(0), c.at(1), c.at(2), c.at(3), c.at(4), c.at(5),
-                        1);
+    return m_obj.Buscar(form().chave(), c.at(0), c.at(1), c.at(2), c.at(3), c.at(4), c.at(5), 1);
 }
 
 Efeito FichaTalao::gravar(bool incluir)
@@ -307,9 +305,8 @@ Efeito FichaTalao::gravar(bool incluir)
     if (incluir)
         return efeitoDoComando(m_obj.Incluir_Dados());
     const ChaveDocumento &c = m_chaveGravacao;
-    return efeitoDoComando(m_obj.Alterar_Dados(QString::number(m_obj.IE()), QString::number(m_obj.Periodo()),
-                                               QString::number(m_obj.Tipo_Declaracao()), c.at(0), c.at(1), c.at(2),
-                                               c.at(3), c.at(4), c.at(5)));
+    return efeitoDoComando(
+        m_obj.Alterar_Dados(form().chave(), c.at(0), c.at(1), c.at(2), c.at(3), c.at(4), c.at(5)));
 }
 
 void FichaTalao::recarregarLista()
@@ -326,8 +323,7 @@ bool FichaTalao::buscarDocumento(const ChaveDocumento &chave)
     if (chave.size() != 6)
         return false;
     const formulario::ChaveDeclaracao k = form().chave();
-    return m_obj.Buscar(k.ieTexto(), k.periodoChave(), k.tipoTexto(), chave.at(0), chave.at(1), chave.at(2), chave.at(3), chave.at(4),
-                        chave.at(5), 0);
+    return m_obj.Buscar(k, chave.at(0), chave.at(1), chave.at(2), chave.at(3), chave.at(4), chave.at(5), 0);
 }
 
 void FichaTalao::mostrarDocumento()
@@ -376,9 +372,9 @@ bool FichaTalao::excluirAnexos()
 // undoes both.
 Efeito FichaTalao::excluirDocumento()
 {
-    const Efeito faixa = efeitoDoComando(m_obj.Excluir_Nota(
-        QString::number(m_obj.IE()), QString::number(m_obj.Periodo()), QString::number(m_obj.Tipo_Declaracao()),
-        m_obj.Modelo(), m_obj.Serie(), m_obj.SubSerie(), m_obj.DataEmissao(), m_obj.NumInicio(), m_obj.NumFim()));
+    const Efeito faixa = efeitoDoComando(m_obj.Excluir_Nota(form().chave(), m_obj.Modelo(), m_obj.Serie(),
+                                                            m_obj.SubSerie(), m_obj.DataEmissao(), m_obj.NumInicio(),
+                                                            m_obj.NumFim()));
     if (faixa != Efeito::Feito)
         return faixa;
     return excluirAnexos() ? Efeito::Feito : Efeito::Falhou;

@@ -380,9 +380,7 @@ bool mesmaNota(const ChaveDocumento &guardada, const ChaveDocumento &campos)
 
 bool FichaTransporte::procurar(const ChaveDocumento &c)
 {
-    return m_obj.Buscar(QString::number(m_obj.IE()), QString::number(m_obj.Periodo()),
-                        QString::number(m_obj.Tipo_Declaracao()), c.at(0).toInt(), c.at(1), c.at(2), c.at(3), c.at(4),
-                        c.at(5), 1);
+    return m_obj.Buscar(form().chave(), c.at(0).toInt(), c.at(1), c.at(2), c.at(3), c.at(4), c.at(5), 1);
 }
 
 // The document the fields name; while they still name the loaded document, that document as it
@@ -413,9 +411,8 @@ Efeito FichaTransporte::gravar(bool incluir)
     if (incluir)
         return efeitoDoComando(m_obj.Incluir_Dados());
     const ChaveDocumento &c = m_chaveGravacao;
-    return efeitoDoComando(m_obj.Alterar_Dados(QString::number(m_obj.IE()), QString::number(m_obj.Periodo()),
-                                               QString::number(m_obj.Tipo_Declaracao()), c.at(0).toInt(), c.at(1),
-                                               c.at(2), c.at(3), c.at(4), c.at(5)));
+    return efeitoDoComando(
+        m_obj.Alterar_Dados(form().chave(), c.at(0).toInt(), c.at(1), c.at(2), c.at(3), c.at(4), c.at(5)));
 }
 
 void FichaTransporte::recarregarLista()
@@ -436,7 +433,7 @@ bool FichaTransporte::buscarDocumento(const ChaveDocumento &chave)
     if (!numero)
         return false;
     const formulario::ChaveDeclaracao k = form().chave();
-    return m_obj.Buscar(k.ieTexto(), k.periodoChave(), k.tipoTexto(), n, chave.at(1), chave.at(2), chave.at(3), chave.at(4), chave.at(5), 0);
+    return m_obj.Buscar(k, n, chave.at(1), chave.at(2), chave.at(3), chave.at(4), chave.at(5), 0);
 }
 
 void FichaTransporte::mostrarDocumento()
@@ -476,9 +473,8 @@ QString FichaTransporte::perguntaExclusao() const
 
 Efeito FichaTransporte::excluirDocumento()
 {
-    return efeitoDoComando(m_obj.Excluir_Nota(QString::number(m_obj.IE()), QString::number(m_obj.Periodo()),
-                                              QString::number(m_obj.Tipo_Declaracao()), m_obj.Num_Nota(),
-                                              m_obj.Modelo(), m_obj.Serie(), m_obj.SubSerie()));
+    return efeitoDoComando(
+        m_obj.Excluir_Nota(form().chave(), m_obj.Num_Nota(), m_obj.Modelo(), m_obj.Serie(), m_obj.SubSerie()));
 }
 
 QString FichaTransporte::mensagemExcluido() const

@@ -330,7 +330,7 @@ void FichaNotas::ligarRegras()
     });
     connect(cfop, &QLineEdit::textChanged, uf, [uf] { uf->setCurrentIndex(-1); });
     aoSair(cfop, [this, cfop, desc, uf, ent] {
-        const ResultadoCFOP r = ent ? sairCFOPEntrada(cfop->text()) : sairCFOPSaida(cfop->text(), ModPelk::strRegime);
+        const ResultadoCFOP r = ent ? sairCFOPEntrada(cfop->text()) : sairCFOPSaida(cfop->text(), ModPelk::strRegime());
         if (r.texto && cfop->text() != *r.texto)
             cfop->setText(*r.texto);
         if (r.descricao)
@@ -501,10 +501,8 @@ Efeito FichaNotas::gravar(bool incluir)
 {
     if (incluir)
         return efeitoDoComando(m_obj.Incluir_Dados());
-    return efeitoDoComando(m_obj.Alterar_Dados(QString::number(m_obj.IE()), QString::number(m_obj.Periodo()),
-                                               QString::number(m_obj.Tipo_Declaracao()),
-                                               QString::number(m_obj.TipoNota()), m_obj.Num_Nota(), m_obj.Modelo(),
-                                               m_obj.Serie(), m_obj.SubSerie()));
+    return efeitoDoComando(m_obj.Alterar_Dados(form().chave(), QString::number(m_obj.TipoNota()), m_obj.Num_Nota(),
+                                               m_obj.Modelo(), m_obj.Serie(), m_obj.SubSerie()));
 }
 
 QString FichaNotas::mensagemGravado(bool incluir) const

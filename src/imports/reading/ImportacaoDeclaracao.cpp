@@ -70,6 +70,7 @@ private:
     bool m_temCabecalho = false;
     bool m_temContribuinte = false;
     QString m_ie, m_periodo, m_tipo;
+    ChaveDeclaracao m_chave;   // the same declaration, typed
     QHash<qint64, bool> m_cfops;   // CFOPs of this file already looked up: known or not
     qint64 m_ultimaNota = 0;
     int m_sequenciaNota = 0;
@@ -112,6 +113,7 @@ void Importacao::cabecalho(const Campos &c)
     m_ie = ie;
     m_periodo = periodo;
     m_tipo = tipo;
+    m_chave = ChaveDeclaracao::de(ie, periodo, tipo).value_or(ChaveDeclaracao{});
     ModPelk::strIEArquivo = ie;
     ModPelk::strPeriodoArquivo = periodo;
     ModPelk::strTipoArquivo = tipo;
@@ -159,11 +161,11 @@ void Importacao::contribuinte(const Campos &c, int comprimento)
     if (!contrib.Buscar(ie, 1) && !contrib.Incluir_Dados())
         recusar(QStringLiteral("registro S"), QStringLiteral("contribuinte não gravado"));
 
-    if (ModPelk::BuscarDeclaracao(m_ie, m_periodo, m_tipo, 2))
+    if (ModPelk::BuscarDeclaracao(m_chave, 2))
         throw Recusa{QStringLiteral("registro A"), QStringLiteral("declaração já existe"), true};
-    ModPelk::strRegime = regime;
+    // The header takes the file's regime; the context's (an open declaration form's) is not touched.
     QString estado = QStringLiteral("0");
-    if (!ModPelk::GravarDeclaracao(m_ie, m_periodo, m_tipo, estado))
+    if (!m_chave.valida() || !ModPelk::GravarDeclaracao(m_chave, *regimeDe(regime), estado))
         recusar(QStringLiteral("registro S"), QStringLiteral("cabeçalho da declaração não gravado"));
     m_temContribuinte = true;
 }
@@ -313,8 +315,7 @@ void Importacao::notaTransporte(const Campos &c)
     t.setVal_Isentas(c.valor(106, 120, QStringLiteral("VAL_ISENTAS")));
     t.setVal_Outras(c.valor(121, 135, QStringLiteral("VAL_OUTRAS")));
     t.setTipoOperacao(cfop / 1000 < 4 ? 1 : 2);
-    if (t.Buscar(m_ie, m_periodo, m_tipo, t.Num_Nota(), t.Modelo(), t.Serie(), t.SubSerie(), t.UFRemetDest(),
-                 t.CNPJRemetDest(), 1))
+    if (t.Buscar(m_chave, t.Num_Nota(), t.Modelo(), t.Serie(), t.SubSerie(), t.UFRemetDest(), t.CNPJRemetDest(), 1))
         recusar(QStringLiteral("registro C"), QStringLiteral("nota de transporte repetida"));
     if (!t.Incluir_Dados())
         recusar(QStringLiteral("registro C"), QStringLiteral("nota de transporte não gravada"));
@@ -338,8 +339,7 @@ void Importacao::serieD(const Campos &c)
     s.setValAliquota(c.valor(105, 119, QStringLiteral("VAL_ALIQUOTA")));
     // Older layouts have no cancelled flag: position 120 is already the check value there.
     s.setCancelada(m_versao >= 129 ? qint16(c.numero(120, 120, QStringLiteral("Cancelada"))) : qint16(0));
-    if (s.Buscar(m_ie, m_periodo, m_tipo, s.Modelo(), s.Serie(), s.SubSerie(), s.DataEmissao(), s.NumInicio(),
-                 s.NumFim(), 1))
+    if (s.Buscar(m_chave, s.Modelo(), s.Serie(), s.SubSerie(), s.DataEmissao(), s.NumInicio(), s.NumFim(), 1))
         recusar(QStringLiteral("registro T"), QStringLiteral("série D repetida"));
     if (!s.Incluir_Dados())
         recusar(QStringLiteral("registro T"), QStringLiteral("série D não gravada"));
@@ -379,7 +379,7 @@ void Importacao::ecfDia(const Campos &c)
     e.setGTFinal(c.valor(71, 85, QStringLiteral("GTFIMDIA")).padrao());
     e.setVendaBruta(c.valor(86, 100, QStringLiteral("VENDABRUTA")).padrao());
     e.setICMSSaldo(c.valor(101, 115, QStringLiteral("ICMSACUM")).padrao());
-    if (e.Buscar(m_ie, m_periodo, m_tipo, e.NumECF(), e.NumSerie(), e.DataEmissao(), 1))
+    if (e.Buscar(m_chave, e.NumECF(), e.NumSerie(), e.DataEmissao(), 1))
         recusar(QStringLiteral("registro E"), QStringLiteral("leitura repetida"));
     if (!e.Incluir_Dados())
         recusar(QStringLiteral("registro E"), QStringLiteral("leitura não gravada"));
@@ -549,12 +549,8 @@ Resultado importarArquivoDeclaracao(const QString &caminho, const Progresso &pro
     QFile arquivo(caminho);
     if (std::optional<Resultado> fim = abrirArquivo(arquivo, textosArquivo()))
         return *fim;
-    // The open declaration form keeps working with its own regime once the import is over.
-    const QString regimeAnterior = ModPelk::strRegime;
     Importacao importacao(arquivo, progresso);
-    Resultado r = importacao.executar();
-    ModPelk::strRegime = regimeAnterior;
-    return r;
+    return importacao.executar();
 }
 
 }  // namespace pelk::importacao

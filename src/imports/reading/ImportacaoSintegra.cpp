@@ -3,6 +3,7 @@
 #include "NotasVistas.h"
 #include "PercursoArquivo.h"
 
+#include "ChaveDeclaracao.h"
 #include "ModPelk.h"
 #include "Moeda.h"
 #include "PELK_Contribuinte.h"
@@ -88,7 +89,11 @@ struct TotalPendente {
 
 class Sintegra {
 public:
-    Sintegra(QFile &arquivo, const Progresso &progresso) : m_arq(arquivo), m_progresso(progresso) {}
+    // The header is written under the regime chosen for the import.
+    Sintegra(QFile &arquivo, Regime regime, const Progresso &progresso)
+        : m_arq(arquivo), m_progresso(progresso), m_regime(regime)
+    {
+    }
     Resultado executar();
 
 private:
@@ -114,11 +119,13 @@ private:
 
     QFile &m_arq;
     const Progresso &m_progresso;
+    const Regime m_regime;
     int m_linha = 0;
     QString m_rotulo;
     bool m_aceito = false;        // register 10 has passed its checks
     bool m_temCabecalho = false;  // the declaration header row is written
     QString m_ie, m_periodo, m_tipo;
+    ChaveDeclaracao m_chave;   // the same declaration, typed
     QString m_notaAnterior;
     int m_contadorSerie = 0;
     QHash<QString, QString> m_ecfPorSerie;   // 60M serial -> order number
@@ -140,7 +147,7 @@ void Sintegra::exigirDeclaracao(const QString &registro)
     if (m_temCabecalho)
         return;
     QString estado = QStringLiteral("0");
-    if (!ModPelk::GravarDeclaracao(m_ie, m_periodo, m_tipo, estado))
+    if (!m_chave.valida() || !ModPelk::GravarDeclaracao(m_chave, m_regime, estado))
         recusar(QStringLiteral("registro %1").arg(registro), QStringLiteral("cabeçalho da declaração não gravado"));
     m_temCabecalho = true;
 }
@@ -176,8 +183,9 @@ void Sintegra::registro10(const Campos &c)
     m_ie = ie;
     m_periodo = periodo;
     m_tipo = tipo;
+    m_chave = ChaveDeclaracao::de(ie, periodo, tipo).value_or(ChaveDeclaracao{});
     contribuinte(c);
-    if (ModPelk::BuscarDeclaracao(m_ie, m_periodo, m_tipo, 2))
+    if (ModPelk::BuscarDeclaracao(m_chave, 2))
         throw Recusa{QStringLiteral("registro 10"), MsgJaExisteSintegra, true};
     m_aceito = true;
 }
@@ -366,7 +374,7 @@ void Sintegra::tipo60(const Campos &c)
             recusar(QStringLiteral("NumECF"), QStringLiteral("outro número para a mesma série"));
         // Two readings of one day would make the day's rows depend on which came last.
         if (m_dias.contains(numEcf + QLatin1Char('|') + data)
-            || e.Buscar(m_ie, m_periodo, m_tipo, numEcf, serieEcf, data, 1))
+            || e.Buscar(m_chave, numEcf, serieEcf, data, 1))
             recusar(QStringLiteral("registro 60M"), QStringLiteral("leitura repetida"));
         if (!e.Incluir_Dados())
             recusar(QStringLiteral("registro 60M"), QStringLiteral("leitura não gravada"));
@@ -445,10 +453,10 @@ void Sintegra::tipo61(const Campos &c)
     s.setValOutras(c.valor(109, 121, QStringLiteral("ValOutras")));
     s.setValAliquota(c.valor(122, 125, QStringLiteral("ValAliquota")));
     s.setCancelada(0);
-    const bool existe = s.Buscar(m_ie, m_periodo, m_tipo, s.Modelo(), s.Serie(), s.SubSerie(), s.DataEmissao(),
-                                 s.NumInicio(), s.NumFim(), 1);
-    const bool ok = existe ? s.Alterar_Dados(m_ie, m_periodo, m_tipo, s.Modelo(), s.Serie(), s.SubSerie(),
-                                             s.DataEmissao(), s.NumInicio(), s.NumFim())
+    const bool existe = s.Buscar(m_chave, s.Modelo(), s.Serie(), s.SubSerie(), s.DataEmissao(), s.NumInicio(),
+                                 s.NumFim(), 1);
+    const bool ok = existe ? s.Alterar_Dados(m_chave, s.Modelo(), s.Serie(), s.SubSerie(), s.DataEmissao(),
+                                             s.NumInicio(), s.NumFim())
                            : s.Incluir_Dados();
     if (!ok)
         recusar(QStringLiteral("registro 61"), QStringLiteral("série D não gravada"));
@@ -495,10 +503,10 @@ void Sintegra::tipo70(const Campos &c)
     t.setCancelada(situacao == QLatin1String("S") || situacao == QLatin1String("X") ? 1 : 0);
     const int primeiro = cfop == 0 ? 0 : QString::number(cfop).at(0).digitValue();
     t.setTipoOperacao(primeiro >= 1 && primeiro <= 3 ? 1 : 2);
-    const bool existe = t.Buscar(m_ie, m_periodo, m_tipo, t.Num_Nota(), t.Modelo(), t.Serie(), t.SubSerie(),
-                                 t.UFRemetDest(), t.CNPJRemetDest(), 1);
-    const bool ok = existe ? t.Alterar_Dados(m_ie, m_periodo, m_tipo, t.Num_Nota(), t.Modelo(), t.Serie(),
-                                             t.SubSerie(), t.UFRemetDest(), t.CNPJRemetDest())
+    const bool existe = t.Buscar(m_chave, t.Num_Nota(), t.Modelo(), t.Serie(), t.SubSerie(), t.UFRemetDest(),
+                                 t.CNPJRemetDest(), 1);
+    const bool ok = existe ? t.Alterar_Dados(m_chave, t.Num_Nota(), t.Modelo(), t.Serie(), t.SubSerie(),
+                                             t.UFRemetDest(), t.CNPJRemetDest())
                            : t.Incluir_Dados();
     if (!ok)
         recusar(QStringLiteral("registro 70"), QStringLiteral("nota de transporte não gravada"));
@@ -616,20 +624,16 @@ Resultado importarArquivoSintegra(const QString &caminho, const QString &regime,
     QFile arquivo(caminho);
     if (std::optional<Resultado> fim = abrirArquivo(arquivo, textosArquivo()))
         return *fim;
-    const QString codigoRegime = regime.left(1);
-    if (codigoRegime < QLatin1String("1") || codigoRegime > QLatin1String("7")) {
+    const auto regimeEscolhido = regimeDe(regime.left(1));
+    if (!regimeEscolhido) {
         Resultado r;
         r.campo = QStringLiteral("regime");
         r.mensagem = MsgRegime;
         return r;
     }
-    // The header takes the regime chosen; an open declaration form keeps its own once this is over.
-    const QString regimeAnterior = ModPelk::strRegime;
-    ModPelk::strRegime = codigoRegime;
-    Sintegra importacao(arquivo, progresso);
-    Resultado r = importacao.executar();
-    ModPelk::strRegime = regimeAnterior;
-    return r;
+    // The header takes the regime chosen; the context's (an open declaration form's) is not touched.
+    Sintegra importacao(arquivo, *regimeEscolhido, progresso);
+    return importacao.executar();
 }
 
 }  // namespace pelk::importacao
