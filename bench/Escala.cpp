@@ -327,18 +327,18 @@ QList<Tarefa> tarefas()
                                        " VALUES (?, ?, '1', '1', 990001, '01', '1', '0', 1102, '2020-07-10',"
                                        " '2020-07-10', 'QX', '11222333000181', 100, 100, 17, '0')"),
                         {g_ie, QString::number(PeriodoMedido)});
-                    if (!f->chamar(formulario::procedimentos::Carrega_List_Notas))
+                    if (!f->Carrega_List_Notas())
                         falhar(QStringLiteral("as notas não foram listadas"));
                     const QString numero = QStringLiteral("990001");
                     return segundos([&] {
                         int linha = linhaComTexto(f->LtvEntradas, numero);
                         f->LtvEntradas->selectRow(linha);
-                        if (linha < 0 || !f->chamar(formulario::procedimentos::Confirmar_Tab_01))
+                        if (linha < 0 || !f->Confirmar_Tab_01())
                             falhar(QStringLiteral("a nota não foi gravada"));
                         QCoreApplication::processEvents();
                         linha = linhaComTexto(f->LtvEntradas, numero);
                         f->LtvEntradas->selectRow(linha);
-                        if (linha < 0 || !f->chamar(formulario::procedimentos::Excluir, formulario::FichaEntradas))
+                        if (linha < 0 || !f->Excluir(formulario::FichaEntradas))
                             falhar(QStringLiteral("a nota não foi excluída"));
                         QCoreApplication::processEvents();
                     });
