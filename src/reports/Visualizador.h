@@ -62,6 +62,9 @@ public:
     struct Ganchos {
         std::function<bool()> haImpressora;
         std::function<bool(QPrinter &, QWidget *)> dialogoImpressao;
+        // How long laying out or printing the pages runs before it shows how far it got (with
+        // the button that stops it): a short report does not flash a window.
+        int esperaAndamentoMs = 700;
     };
     static Ganchos &ganchos();
 
