@@ -38,7 +38,6 @@ public:
     int paginaAtual() const { return m_pagina + 1; }   // 1 for the first
     int totalPaginas() const { return m_doc.totalPaginas(); }
     double zoom() const { return m_zoom; }              // 1.0 is 100 %
-    bool variasPaginas() const { return m_varias; }
     static const QVector<double> &niveisZoom();
 
     void irParaPagina(int numero);
