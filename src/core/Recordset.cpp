@@ -39,9 +39,7 @@ void Recordset::movePrevious()
 
 void Recordset::moveFirst() { m_pos = 0; }
 void Recordset::moveLast() { m_pos = m_linhas.isEmpty() ? 0 : int(m_linhas.size()) - 1; }
-int Recordset::recordCount() const { return m_aberto ? int(m_linhas.size()) : -1; }
 int Recordset::fieldCount() const { return m_nomes.size(); }
-QString Recordset::nomeCampo(int i) const { return m_nomes.value(i); }
 
 int Recordset::indiceCampo(const QString &nome) const
 {
@@ -54,7 +52,6 @@ int Recordset::indiceCampo(const QString &nome) const
     return -1;
 }
 
-QString Recordset::tipoDeclarado(int i) const { return m_tipos.value(i); }
 
 Recordset::Tipo Recordset::tipoCampo(int i) const
 {

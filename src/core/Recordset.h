@@ -19,14 +19,11 @@ public:
     void movePrevious();
     void moveFirst();
     void moveLast();
-    int recordCount() const;
     int posicao() const { return m_pos; }
 
     int fieldCount() const;
-    QString nomeCampo(int i) const;
     int indiceCampo(const QString &nome) const;   // -1 when absent (case-insensitive)
     Tipo tipoCampo(int i) const;
-    QString tipoDeclarado(int i) const;
     // The declared width of a text column ("TEXT(200)" gives 200); -1 when not declared.
     int tamanhoDefinido(int i) const;
 

@@ -31,12 +31,6 @@ CaixaValor::CaixaValor(MapaItens *mapa, int item, const QString &nome, QWidget *
     mostrar();
 }
 
-void CaixaValor::setFormato(MapaItens::Formato formato)
-{
-    m_formato = formato;
-    mostrar();
-}
-
 void CaixaValor::mostrar()
 {
     const QString novo = m_mapa ? m_mapa->texto(m_item, m_formato) : QString();

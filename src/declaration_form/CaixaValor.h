@@ -14,14 +14,13 @@ namespace pelk::formulario {
 class CaixaValor : public QLineEdit {
     Q_OBJECT
 public:
-    // Right-aligned "Standard" box unless told otherwise (setAlignment, setFormato).
+    // Right-aligned box in the given format unless told otherwise (setAlignment).
     CaixaValor(MapaItens *mapa, int item, const QString &nome, QWidget *pai = nullptr,
                MapaItens::Formato formato = MapaItens::Formato::Padrao);
 
     int item() const { return m_item; }
     MapaItens *mapa() const { return m_mapa; }
     MapaItens::Formato formato() const { return m_formato; }
-    void setFormato(MapaItens::Formato formato);
     // Whether typed keys pass CampoValor (on by default).
     void setFiltroValor(bool filtrar) { m_filtrar = filtrar; }
 

@@ -6,6 +6,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
+#include <QPrinter>
 #include <QPainter>
 
 namespace pelk::relatorios {
@@ -123,7 +124,7 @@ int DocumentoRelatorio::localizar(const QString &texto, int aPartirDe) const
     return -1;
 }
 
-bool DocumentoRelatorio::imprimirEm(QPagedPaintDevice &d) const
+bool DocumentoRelatorio::imprimirEm(QPagedPaintDevice &d, const std::function<bool(int, int)> &andamento) const
 {
     d.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
                                 paisagem ? QPageLayout::Landscape : QPageLayout::Portrait,
@@ -133,10 +134,19 @@ bool DocumentoRelatorio::imprimirEm(QPagedPaintDevice &d) const
         return false;
     const double dpi = d.logicalDpiX();
     for (int i = 0; i < paginas.size(); ++i) {
+        if (andamento && !andamento(i, int(paginas.size()))) {
+            // A printer drops the job; a file is the caller's to remove.
+            if (auto *impressora = dynamic_cast<QPrinter *>(&d))
+                impressora->abort();
+            p.end();
+            return false;
+        }
         if (i > 0 && !d.newPage())
             return false;
         desenharPagina(p, i, dpi);
     }
+    if (andamento)
+        andamento(int(paginas.size()), int(paginas.size()));
     return p.end();
 }
 

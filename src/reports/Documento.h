@@ -9,6 +9,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QVector>
+#include <functional>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -63,7 +64,10 @@ public:
     int localizar(const QString &texto, int aPartirDe = 0) const;
     // Every page on the device (A4, the document's orientation, no margins of its own: the
     // report's margins are in the pages). False when the device cannot be painted on.
-    bool imprimirEm(QPagedPaintDevice &dispositivo) const;
+    // `andamento`, when given, hears before each page how many are done out of how many; its
+    // false stops the run there (a printer's job is aborted) and the call answers false.
+    bool imprimirEm(QPagedPaintDevice &dispositivo,
+                    const std::function<bool(int feitas, int total)> &andamento = {}) const;
 
 private:
     static constexpr double LarguraPadrao = 11906;

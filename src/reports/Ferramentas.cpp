@@ -31,12 +31,6 @@ void Ferramenta::definirVisivel(bool visivel)
     emit m_barra->alterada();
 }
 
-void Ferramenta::definirSeparador(bool separador)
-{
-    m_separador = separador;
-    emit m_barra->alterada();
-}
-
 BarraFerramentas::BarraFerramentas()
 {
     using A = Ferramenta::Acao;

@@ -45,7 +45,6 @@ public:
     void definirLegenda(const QString &legenda);
     void definirDica(const QString &dica);
     void definirVisivel(bool visivel);
-    void definirSeparador(bool separador);
 
 private:
     BarraFerramentas *m_barra;

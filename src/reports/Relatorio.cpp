@@ -569,7 +569,14 @@ void Relatorio::dispararCliqueFerramenta(Ferramenta &ferramenta)
 VisualizadorRelatorio *Relatorio::mostrar(QWidget *pai)
 {
     if (!m_visualizador) {
-        m_visualizador = new VisualizadorRelatorio(*this, pai);
+        auto *v = new VisualizadorRelatorio(*this, pai);
+        // Stopped by the user while the pages were laid out: no preview of a part of the report
+        // (the report hears that its preview closed).
+        if (v->documento().cancelado) {
+            delete v;
+            return nullptr;
+        }
+        m_visualizador = v;
         m_visualizador->show();
     }
     m_visualizador->raise();

@@ -88,7 +88,8 @@ public:
     void definirProgresso(std::function<bool(int linhas)> progresso) { m_progresso = std::move(progresso); }
 
     // ---- preview
-    // Opens (or brings forward) the report's modeless preview window.
+    // Opens (or brings forward) the report's modeless preview window; nullptr when the user
+    // stopped the laying out of its pages.
     VisualizadorRelatorio *mostrar(QWidget *pai = nullptr);
     VisualizadorRelatorio *visualizador() const { return m_visualizador; }
     // Closes the preview (the report object stays; its owner may discard it on visualizacaoFechada).

@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -20,6 +22,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
@@ -54,6 +57,49 @@ QString visLegendaPadrao(Ferramenta::Acao a)
     }
     return QString();
 }
+
+// Laying out a long report or printing its pages: after a moment, a window says how far it got,
+// with the button that stops the work. Each step lets the window's events run, so the button
+// is heard.
+class VisAndamento {
+public:
+    VisAndamento(QWidget *dono, const QString &titulo, int esperaMs)
+        : m_dono(dono), m_titulo(titulo), m_esperaMs(esperaMs)
+    {
+        m_relogio.start();
+    }
+
+    // False once the user asked to stop. `total` 0: the amount of work is not known.
+    bool operator()(const QString &texto, int feito, int total)
+    {
+        if (!m_dialogo && m_relogio.elapsed() >= m_esperaMs) {
+            m_dialogo = std::make_unique<QProgressDialog>(m_dono);
+            m_dialogo->setObjectName(QStringLiteral("andamentoRelatorio"));
+            m_dialogo->setWindowTitle(m_titulo);
+            m_dialogo->setCancelButtonText(QStringLiteral("Cancelar"));
+            m_dialogo->setWindowModality(Qt::ApplicationModal);
+            m_dialogo->setAutoClose(false);
+            m_dialogo->setAutoReset(false);
+            m_dialogo->setMinimumDuration(0);
+            m_dialogo->setMinimumWidth(m_dialogo->fontMetrics().averageCharWidth() * 50);
+        }
+        if (!m_dialogo)
+            return true;
+        m_dialogo->setLabelText(texto);
+        m_dialogo->setMaximum(total);
+        m_dialogo->setValue(total > 0 ? feito : 0);
+        m_dialogo->show();
+        QCoreApplication::processEvents();
+        return !m_dialogo->wasCanceled();
+    }
+
+private:
+    QWidget *m_dono;
+    QString m_titulo;
+    int m_esperaMs;
+    QElapsedTimer m_relogio;
+    std::unique_ptr<QProgressDialog> m_dialogo;
+};
 
 // Pages side by side when several are shown.
 constexpr int VisColunas = 2;
@@ -132,7 +178,14 @@ VisualizadorRelatorio::VisualizadorRelatorio(Relatorio &relatorio, QWidget *pai)
     });
 
     cursorEspera();
-    m_doc = relatorio.executar();
+    {
+        VisAndamento andamento(pai, relatorio.legenda, ganchos().esperaAndamentoMs);
+        relatorio.definirProgresso([&andamento](int linhas) {
+            return andamento(QStringLiteral("Montando o relatório: %1 registros lidos").arg(linhas), linhas, 0);
+        });
+        m_doc = relatorio.executar();
+        relatorio.definirProgresso({});
+    }
     cursorPadrao();
     for (int i = 0; i < m_doc.totalPaginas(); ++i)
         m_listaSumario->addItem(QStringLiteral("Página %1").arg(i + 1));
@@ -541,7 +594,24 @@ void VisualizadorRelatorio::imprimir()
     }
     if (!ganchos().dialogoImpressao(impressora, this))
         return;
-    if (!m_doc.imprimirEm(impressora))
+    bool interrompida = false;
+    bool impresso = false;
+    {
+        VisAndamento andamento(this, windowTitle(), ganchos().esperaAndamentoMs);
+        impresso = m_doc.imprimirEm(impressora, [&](int feitas, int total) {
+            const int pagina = qMin(feitas + 1, total);
+            interrompida = !andamento(QStringLiteral("Imprimindo a página %1 de %2").arg(pagina).arg(total), feitas,
+                                      total);
+            return !interrompida;
+        });
+    }
+    if (interrompida) {
+        // Stopped by the user: no file with a part of the report is left as if it were the report.
+        if (!impressora.outputFileName().isEmpty())
+            QFile::remove(impressora.outputFileName());
+        return;
+    }
+    if (!impresso)
         MsgBox(QStringLiteral("Não foi possível imprimir o relatório."), Botoes::Ok, Icone::Critico);
 }
 

@@ -38,7 +38,6 @@ public:
     int paginaAtual() const { return m_pagina + 1; }   // 1 for the first
     int totalPaginas() const { return m_doc.totalPaginas(); }
     double zoom() const { return m_zoom; }              // 1.0 is 100 %
-    bool variasPaginas() const { return m_varias; }
     static const QVector<double> &niveisZoom();
 
     void irParaPagina(int numero);
@@ -62,6 +61,9 @@ public:
     struct Ganchos {
         std::function<bool()> haImpressora;
         std::function<bool(QPrinter &, QWidget *)> dialogoImpressao;
+        // How long laying out or printing the pages runs before it shows how far it got (with
+        // the button that stops it): a short report does not flash a window.
+        int esperaAndamentoMs = 700;
     };
     static Ganchos &ganchos();
 

@@ -18,6 +18,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QScopedValueRollback>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLayout>
@@ -563,6 +565,9 @@ void MDIPELK::mostrarCadastro()
 
 void MDIPELK::subjanelaAtivada(QMdiSubWindow *janela)
 {
+    // A window rolled up to make room comes back when the user turns to it.
+    if (janela && janela->isShaded() && !m_recolhendo)
+        janela->showNormal();
     // The main window losing and regaining the focus (a message box) is no new activation.
     if (!janela || janela == m_ultimaAtiva)
         return;
@@ -578,10 +583,19 @@ void MDIPELK::Arrange(int modo)
 {
     QList<QMdiSubWindow *> visiveis;
     for (QMdiSubWindow *j : m_area->subWindowList())
-        if (j->isVisible() && !j->isMinimized())
+        if (j->isVisible() && (!j->isMinimized() || j->isShaded()))
             visiveis.append(j);
     if (visiveis.isEmpty())
         return;
+    // A window an earlier tiling rolled up takes part again at its full size.
+    for (QMdiSubWindow *j : std::as_const(visiveis))
+        if (j->isShaded())
+            j->showNormal();
+    m_recolhidas.clear();
+    if (m_abertaSobre)
+        disconnect(m_abertaSobre, &QObject::destroyed, this, &MDIPELK::desenrolar);
+    m_abertaSobre = nullptr;
+    QMdiSubWindow *const antes = m_area->activeSubWindow();
     if (modo == 0) {
         // Each one a title bar lower and to the right of the one before, at the size it wants:
         // the area's own cascade would give every form its size hint and undo the height of a
@@ -600,23 +614,99 @@ void MDIPELK::Arrange(int modo)
             ativa->raise();
         return;
     }
-    // One under the other, each as wide as the area; the last one takes what the division
-    // leaves, so that together they reach the area's bottom. A form is never made smaller than
-    // its controls need: when the share is too small for it, it keeps that size and moves up
-    // over the one before, staying inside the area, rather than being cut.
+    // One under the other, each as wide as the area and never lower than its controls need.
+    // When they cannot all have that height, the active window (the one just opened) keeps it
+    // and the others, from the top, roll up to their title bars until the rest fit: a window
+    // laid over another would cut the other's controls in the middle. Activating a rolled-up
+    // window, or closing the one it made room for, brings it back.
     const QRect r = m_area->viewport()->rect();
-    const int altura = r.height() / int(visiveis.size());
+    QMdiSubWindow *ativa = antes;
+    if (!visiveis.contains(ativa))
+        ativa = visiveis.last();
+    const auto minimo = [](QMdiSubWindow *j) { return j->minimumSizeHint().expandedTo(j->minimumSize()); };
+    QList<QMdiSubWindow *> abertas = visiveis;
+    int ocupada = 0;   // by the rolled-up ones
+    const auto faltaAltura = [&] {
+        int soma = ocupada;
+        for (QMdiSubWindow *j : std::as_const(abertas))
+            soma += minimo(j).height();
+        return soma > r.height();
+    };
+    for (QMdiSubWindow *j : std::as_const(visiveis)) {
+        if (j == ativa || !faltaAltura())
+            continue;
+        abertas.removeOne(j);
+        j->setGeometry(0, 0, r.width(), j->height());
+        {
+            // Rolling a window up makes it the active one for a moment: no turn of the user's.
+            const QScopedValueRollback<bool> recolhendo(m_recolhendo, true);
+            j->showShaded();
+        }
+        m_recolhidas.append(j);
+        ocupada += j->height();
+    }
+
+    // One that needs more than an equal share keeps what it needs and the others share the
+    // rest; the last open one takes what the division leaves, so that together they reach the
+    // area's bottom.
+    QHash<QMdiSubWindow *, int> altura;
+    int livre = r.height() - ocupada;
+    QList<QMdiSubWindow *> divididas = abertas;
+    for (bool mudou = true; mudou && !divididas.isEmpty();) {
+        mudou = false;
+        const int parte = livre / int(divididas.size());
+        for (QMdiSubWindow *j : std::as_const(divididas)) {
+            if (minimo(j).height() > parte) {
+                altura[j] = minimo(j).height();
+                livre -= altura[j];
+                divididas.removeOne(j);
+                mudou = true;
+                break;
+            }
+        }
+    }
+    for (QMdiSubWindow *j : std::as_const(divididas))
+        altura[j] = qMax(0, livre / int(divididas.size()));
+    if (!abertas.isEmpty()) {
+        int soma = ocupada;
+        for (QMdiSubWindow *j : std::as_const(abertas))
+            soma += altura[j];
+        altura[abertas.last()] += qMax(0, r.height() - soma);
+    }
+
     int y = 0;
     for (QMdiSubWindow *j : std::as_const(visiveis)) {
-        const bool ultima = j == visiveis.last();
-        const QSize minimo = j->minimumSizeHint().expandedTo(j->minimumSize());
-        const int h = qMax(minimo.height(), ultima ? qMax(altura, r.height() - y) : altura);
+        if (!abertas.contains(j)) {
+            j->move(0, y);
+            y += j->height();
+            continue;
+        }
+        // The active window, when even alone it needs more than the area leaves it, moves up
+        // over the title bars above it (over the top too: the area scrolls to the rest).
+        const int h = altura[j];
         const int topo = qMax(0, qMin(y, r.height() - h));
-        j->setGeometry(0, topo, qMax(minimo.width(), r.width()), h);
+        j->setGeometry(0, topo, qMax(minimo(j).width(), r.width()), h);
         y = topo + h;
     }
-    if (QMdiSubWindow *ativa = m_area->activeSubWindow(); ativa && visiveis.contains(ativa))
-        ativa->raise();
+    if (!m_recolhidas.isEmpty()) {
+        m_abertaSobre = ativa;
+        // Queued: the main window's own end also destroys its child windows.
+        connect(ativa, &QObject::destroyed, this, &MDIPELK::desenrolar,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+    }
+    if (antes && visiveis.contains(antes)) {
+        if (m_area->activeSubWindow() != antes)
+            m_area->setActiveSubWindow(antes);
+        antes->raise();
+    }
+}
+
+void MDIPELK::desenrolar()
+{
+    const QList<QPointer<QMdiSubWindow>> recolhidas = std::exchange(m_recolhidas, {});
+    for (QMdiSubWindow *j : recolhidas)
+        if (j && j->isShaded())
+            j->showNormal();
 }
 
 void MDIPELK::Toolbar1_ButtonClick(int indice)

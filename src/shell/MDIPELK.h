@@ -34,7 +34,8 @@ public:
     void Toolbar1_ButtonClick(int indice);
     // Drop-down menu entries by their key (any case).
     void Toolbar1_ButtonMenuClick(const QString &chave);
-    // 0: cascade; 1: one under the other, as wide as the area.
+    // 0: cascade; 1: one under the other, as wide as the area (windows that do not fit with the
+    // active one roll up to their title bars).
     void Arrange(int modo);
 
     QMdiArea *area() const { return m_area; }
@@ -67,6 +68,7 @@ private:
     void guardarGeometria();
     QSize tamanhoPreferido(QMdiSubWindow *janela, const QPoint &origem) const;
     void encaixar(QMdiSubWindow *janela, QRect r) const;
+    void desenrolar();
     void acompanharArea(const QSize &antes);
     void montarToolbar();
     void montarCabecalho();
@@ -96,4 +98,8 @@ private:
     QPointer<QMdiSubWindow> m_selecao;
     QPointer<QMdiSubWindow> m_ultimaAtiva;
     bool m_selecaoAtivada = false;
+    // The windows the last tiling rolled up, and the one they made room for.
+    QList<QPointer<QMdiSubWindow>> m_recolhidas;
+    QPointer<QMdiSubWindow> m_abertaSobre;
+    bool m_recolhendo = false;
 };

@@ -33,7 +33,6 @@ namespace {
 std::chrono::milliseconds g_pausa{1000};
 }  // namespace
 
-std::chrono::milliseconds dec0020::pausa() { return g_pausa; }
 void dec0020::definirPausa(std::chrono::milliseconds pausa) { g_pausa = pausa; }
 
 bool dec0020::Form_Activate()

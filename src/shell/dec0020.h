@@ -18,7 +18,6 @@ public:
     bool Form_Activate();
 
     // The pause between the upkeep and the main window: one second; tests shorten it.
-    static std::chrono::milliseconds pausa();
     static void definirPausa(std::chrono::milliseconds pausa);
 
 signals:

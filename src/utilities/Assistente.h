@@ -46,7 +46,6 @@ public:
 
     // The folder the input panel points at.
     QString pastaEscolhida() const;
-    SeletorPasta *seletor() const { return m_seletor; }
 
     // What a button does.
     virtual void cmdAcao_Click(int indice) = 0;

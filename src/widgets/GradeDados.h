@@ -24,7 +24,6 @@ public:
     int RowCount() const { return m_linhasInformadas; }
     void setRowCount(int linhas);
     int ColumnCount() const { return m_colunas; }
-    int capacidade() const { return m_capacidade; }
 
     QVariant Value(int linha, int coluna) const;
     void setValue(int linha, int coluna, const QVariant &valor);

@@ -428,16 +428,6 @@ public:
         }
     }
 
-    void definirDado(int linha, qint64 dado)
-    {
-        if (dados.isEmpty()) {
-            if (dado == 0)
-                return;
-            dados.resize(linhas);
-        }
-        dados[linha] = dado;
-    }
-
     qint64 dado(int linha) const { return dados.isEmpty() ? 0 : dados.at(linha); }
 
     void acrescentarColuna(Coluna c)
@@ -897,12 +887,6 @@ void ListView::setSmallIcon(int linha, int icone)
 qint64 ListView::rowData(int linha) const
 {
     return linha >= 0 && linha < rowCount() ? m_modelo->dado(linha) : 0;
-}
-
-void ListView::setRowData(int linha, qint64 dado)
-{
-    exigirLinha(linha);
-    m_modelo->definirDado(linha, dado);
 }
 
 int ListView::findRowData(qint64 dado) const

@@ -74,7 +74,6 @@ public:
     // the user has dragged keeps the user's width for the rest of the session, also in a list of
     // the same objectName made anew (the form opened again). Hidden columns stay hidden.
     void setAutoColumnWidths(bool ligar);
-    bool autoColumnWidths() const { return m_larguraConteudo; }
 
     // ---- typed columns ----
     // What a column keeps of the values appended with addValues / insertValues, as the database
@@ -120,7 +119,6 @@ public:
     // A number of the caller's own carried by each row (0 unless given). findRowData answers the
     // first row carrying it, -1 when none does.
     qint64 rowData(int linha) const;
-    void setRowData(int linha, qint64 dado);
     int findRowData(qint64 dado) const;
     // Column 0 always exists; other columns must have a header, else pelk::Erro is raised
     // (as is a missing row). The text is shown as set, whatever the column's type and format.

@@ -1,5 +1,6 @@
 // The preview window offscreen: its numbered tools, what the report changes on them, clicks that
-// reach the report first, page navigation, zoom, find, copy, print without a printer.
+// reach the report first, page navigation, zoom, find, copy, print without a printer, and the
+// progress of laying out and printing the pages, which the user can stop.
 #include "ProgramaTestes.h"
 #include "ApoioRelatorios.h"
 #include "PelkTeste.h"
@@ -12,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QtTest>
@@ -102,6 +105,27 @@ QString visFaltaPagina(VisualizadorRelatorio *v)
         return QString();
     return QStringLiteral("página %1, zoom %2%: %3 de %4 pontos de papel, %5 de tinta")
         .arg(v->paginaAtual()).arg(qRound(v->zoom() * 100)).arg(papel).arg(area).arg(tinta);
+}
+
+// Watches the progress window while the work runs (its events run at each step): records each
+// text it shows and clicks its "Cancelar" when it shows `parar`.
+std::unique_ptr<QTimer> visOlharAndamento(QStringList &textos, const QString &parar)
+{
+    auto relogio = std::make_unique<QTimer>();
+    relogio->setInterval(0);
+    QObject::connect(relogio.get(), &QTimer::timeout, [&textos, parar] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *d = qobject_cast<QProgressDialog *>(w);
+            if (!d || !d->isVisible())
+                continue;
+            if (textos.isEmpty() || textos.last() != d->labelText())
+                textos << d->labelText();
+            if (d->labelText() == parar && !d->wasCanceled())
+                QTest::mouseClick(d->findChild<QPushButton *>(), Qt::LeftButton);
+        }
+    });
+    relogio->start();
+    return relogio;
 }
 
 }  // namespace
@@ -470,6 +494,85 @@ private slots:
         QVERIFY(arquivoProposto.isEmpty());
         QVERIFY(rel->erros.isEmpty());
         QVERIFY(amb->mensagens().textos().isEmpty());
+    }
+
+    // Laying out the pages shows the records read so far; "Cancelar" stops it, and then no
+    // preview of a part of the report opens (the report hears its preview closed).
+    void montarComAndamento_data()
+    {
+        QTest::addColumn<int>("pararEm");   // records read; 0: never
+        QTest::newRow("até o fim") << 0;
+        QTest::newRow("parado no décimo registro") << 10;
+    }
+    void montarComAndamento()
+    {
+        QFETCH(int, pararEm);
+        rel->fecharVisualizacao();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        VisualizadorRelatorio::ganchos().esperaAndamentoMs = 0;
+        QSignalSpy fechada(rel.get(), &Relatorio::visualizacaoFechada);
+        const auto texto = [](int n) { return QStringLiteral("Montando o relatório: %1 registros lidos").arg(n); };
+        QStringList textos;
+        {
+            const auto olheiro = visOlharAndamento(textos, pararEm > 0 ? texto(pararEm) : QString());
+            vis = rel->mostrar();
+        }
+        QVERIFY(!textos.isEmpty());
+        QCOMPARE(textos.first(), texto(1));
+        if (pararEm > 0) {
+            QCOMPARE(textos.last(), texto(pararEm));
+            QVERIFY(!vis);
+            QVERIFY(!rel->visualizador());
+            QCOMPARE(fechada.count(), 1);
+        } else {
+            QCOMPARE(textos.last(), texto(30));
+            QVERIFY(vis && vis->isVisible());
+            QCOMPARE(vis->totalPaginas(), 3);
+            QCOMPARE(fechada.count(), 0);
+        }
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<QProgressDialog *>(w) || !w->isVisible());
+        QVERIFY(amb->mensagens().textos().isEmpty());
+    }
+
+    // Printing shows the page it is on; "Cancelar" stops it before the next page, and no file
+    // with a part of the report is left, nor any word of success or failure.
+    void imprimirComAndamento_data()
+    {
+        QTest::addColumn<int>("pararNaPagina");   // 0: never
+        QTest::newRow("até o fim") << 0;
+        QTest::newRow("parado na segunda página") << 2;
+    }
+    void imprimirComAndamento()
+    {
+        QFETCH(int, pararNaPagina);
+        const QString pdf = QDir(pasta->path()).filePath(QStringLiteral("andamento.pdf"));
+        VisualizadorRelatorio::ganchos().esperaAndamentoMs = 0;
+        VisualizadorRelatorio::ganchos().haImpressora = [] { return true; };
+        VisualizadorRelatorio::ganchos().dialogoImpressao = [&](QPrinter &p, QWidget *) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(pdf);
+            return true;
+        };
+        const auto texto = [](int n) { return QStringLiteral("Imprimindo a página %1 de 3").arg(n); };
+        QStringList textos;
+        {
+            const auto olheiro = visOlharAndamento(textos, pararNaPagina > 0 ? texto(pararNaPagina) : QString());
+            clicar(BarraFerramentas::Imprimir);
+        }
+        if (pararNaPagina > 0) {
+            QCOMPARE(textos, (QStringList{texto(1), texto(2)}));
+            QVERIFY(!QFileInfo::exists(pdf));
+        } else {
+            QCOMPARE(textos, (QStringList{texto(1), texto(2), texto(3)}));
+            QFile arquivo(pdf);
+            QVERIFY(arquivo.open(QIODevice::ReadOnly));
+            const QString conteudo = QString::fromLatin1(arquivo.readAll());
+            QVERIFY(conteudo.trimmed().endsWith(QLatin1String("%%EOF")));
+            QCOMPARE(conteudo.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))), 3);
+        }
+        QVERIFY(amb->mensagens().textos().isEmpty());
+        QVERIFY(vis && vis->isVisible());
     }
 
     // The report closes its preview from its click handler; the report object stays, and a

@@ -336,8 +336,9 @@ private slots:
         QCOMPARE(a->y(), 0);
         QCOMPARE(b->y(), a->height());
 
-        // Forms that need more than their share keep what their controls need, inside the area,
-        // the later one over the one before; the active one on top.
+        // Forms that cannot both have the height their controls need: the active one keeps it,
+        // inside the area, and the one before rolls up to its title bar above it, neither over
+        // the other; activating the rolled-up one brings it back.
         auto formAlto = [j] {
             auto *form = new QWidget;
             auto *controles = new QWidget;
@@ -363,6 +364,10 @@ private slots:
         QCOMPARE(c->y(), 0);
         QCOMPARE(d->geometry().bottom(), j->area()->viewport()->height() - 1);
         QCOMPARE(j->area()->subWindowList(QMdiArea::StackingOrder).last(), d);
+        QVERIFY(c->isShaded() && !d->isShaded());
+        QVERIFY(!c->geometry().intersects(d->geometry()));
+        j->area()->setActiveSubWindow(c);
+        QVERIFY(!c->isShaded() && c->widget()->isVisible());
         c->hide();
         d->hide();
 
