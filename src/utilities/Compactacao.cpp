@@ -6,9 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <sqlite3.h>
 
@@ -16,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pelk::utilitarios {
@@ -25,11 +23,6 @@ namespace {
 ResultadoCompactacao falhou(FalhaCompactacao f, const QString &descricao)
 {
     return ResultadoCompactacao{f, descricao};
-}
-
-QString descricaoErroCompactacao(const QSqlError &e)
-{
-    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
 }
 
 // The engine does not flush the copy it writes: it is flushed before it takes the database's
@@ -60,44 +53,51 @@ void gravarPastaNoDisco(const QString &pasta)
     }
 }
 
-// The engine's answer to a file it found damaged while reading it.
-bool erroDeDano(const QSqlError &e)
+// What the engine's progress handler sees while it writes the copy: the copy grows towards the
+// size of the database (less its free pages), and that is the progress told.
+struct EstadoCopia {
+    Andamento &andamento;
+    QByteArray copia;
+    qint64 total = 0;
+};
+
+// Virtual-machine instructions between two looks at the copy.
+constexpr int InstrucoesPorPasso = 20000;
+
+int progressoCopia(void *estado)
 {
-    bool ok = false;
-    const int codigo = e.nativeErrorCode().toInt(&ok) & 0xff;
-    return ok && (codigo == SQLITE_CORRUPT || codigo == SQLITE_NOTADB);
+    auto *e = static_cast<EstadoCopia *>(estado);
+    struct stat st {};
+    const qint64 feito = ::stat(e->copia.constData(), &st) == 0 ? qint64(st.st_size) : 0;
+    // Non-zero makes the engine stop the statement.
+    return e->andamento.trecho(0, 800, feito, e->total) ? 0 : 1;
 }
 
 // VACUUM INTO on a connection of its own: the shared connection is closed while this runs.
 // `danificado` tells that the engine stopped on a damaged page of the database.
-bool escreverCopia(const QString &origem, const QString &copia, QString &erro, bool &danificado)
+bool escreverCopia(const QString &origem, const QString &copia, QString &erro, bool &danificado,
+                   Andamento &andamento)
 {
-    static int serie = 0;
-    const QString nome = QStringLiteral("pelk_compactacao_%1").arg(++serie);
-    bool ok = false;
-    {
-        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
-        d.setDatabaseName(origem);
-        d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!d.open()) {
-            erro = descricaoErroCompactacao(d.lastError());
-        } else {
-            QSqlQuery q(d);
-            // The copy's name goes in as a bound value: a folder with a quote in its name is a
-            // path like any other.
-            ok = q.prepare(QStringLiteral("VACUUM INTO ?"));
-            if (ok) {
-                q.addBindValue(copia);
-                ok = q.exec();
-            }
-            if (!ok) {
-                erro = descricaoErroCompactacao(q.lastError());
-                danificado = erroDeDano(q.lastError());
-            }
-        }
-        d.close();
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *st = nullptr;
+    EstadoCopia estado{andamento, QFile::encodeName(copia), QFileInfo(origem).size()};
+    bool ok = sqlite3_open_v2(QFile::encodeName(origem).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+              // The copy's name goes in as a bound value: a folder with a quote in its name is a
+              // path like any other.
+              && sqlite3_prepare_v2(db, "VACUUM INTO ?", -1, &st, nullptr) == SQLITE_OK;
+    if (ok) {
+        const QByteArray nome = copia.toUtf8();
+        sqlite3_bind_text(st, 1, nome.constData(), int(nome.size()), SQLITE_TRANSIENT);
+        sqlite3_progress_handler(db, InstrucoesPorPasso, progressoCopia, &estado);
+        ok = andamento.trecho(0, 800, 0, estado.total) && sqlite3_step(st) == SQLITE_DONE;
     }
-    QSqlDatabase::removeDatabase(nome);
+    if (!ok && !andamento.parado()) {
+        erro = QString::fromUtf8(db ? sqlite3_errmsg(db) : "sem memória");
+        const int codigo = db ? sqlite3_errcode(db) & 0xff : SQLITE_OK;
+        danificado = codigo == SQLITE_CORRUPT || codigo == SQLITE_NOTADB;
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
     return ok;
 }
 
@@ -120,7 +120,8 @@ void removerSobrasCompactacao(const QString &caminhoBanco)
     QFile::remove(copia);
 }
 
-ResultadoCompactacao compactarBanco(const QString &caminhoBanco, const std::function<void(const QString &)> &aposCopia)
+ResultadoCompactacao compactarBanco(const QString &caminhoBanco, const std::function<void(const QString &)> &aposCopia,
+                                    const Progresso &progresso)
 {
     const QString nativo = QDir::toNativeSeparators(caminhoBanco);
     // The database is judged as at a start: whose it is, its schema and header. Its pages are all
@@ -148,25 +149,35 @@ ResultadoCompactacao compactarBanco(const QString &caminhoBanco, const std::func
     // From here on the copy is ours: whatever way this ends short of the rename, the copy goes
     // with it. A partial one may fill the very disk the database needs to save.
     auto semSobras = qScopeGuard([&caminhoBanco] { removerSobrasCompactacao(caminhoBanco); });
+    Andamento andamento(progresso);
+    const ResultadoCompactacao cancelada{FalhaCompactacao::Cancelada, QString()};
     QString erro;
     bool danificado = false;
-    if (!escreverCopia(caminhoBanco, copia, erro, danificado))
-        return danificado ? falhou(FalhaCompactacao::FormatoNaoReconhecido, QString())
+    if (!escreverCopia(caminhoBanco, copia, erro, danificado, andamento))
+        return andamento.parado() ? cancelada
+               : danificado ? falhou(FalhaCompactacao::FormatoNaoReconhecido, QString())
                           : falhou(FalhaCompactacao::Outra, erro);
     if (aposCopia)
         aposCopia(copia);
 
     // The copy takes the database's place only when it opens and holds our tables whole.
+    if (!andamento.trecho(800, 1000, 0, 1))
+        return cancelada;
     if (examinarArquivoBanco(copia) != ConteudoBanco::Nosso)
         return falhou(FalhaCompactacao::Outra,
                       QStringLiteral("A cópia compactada %1 não passou na verificação do banco de dados.")
                           .arg(QDir::toNativeSeparators(copia)));
+    if (!andamento.trecho(800, 1000, 3, 4))
+        return cancelada;
 
     // The taxpayers' books are readable by their owner only, as the database itself.
     QFile::setPermissions(copia, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     erro = gravarNoDisco(copia);
     if (!erro.isEmpty())
         return falhou(FalhaCompactacao::Outra, erro);
+    // The last moment the database is still the old one.
+    if (!andamento.fim())
+        return cancelada;
     // One rename over the database: at every moment the database's name holds either the old
     // file or the whole copy, never neither.
     if (std::rename(QFile::encodeName(copia).constData(), QFile::encodeName(caminhoBanco).constData()) != 0)

@@ -3,6 +3,8 @@
 // "PELKBDOK" beside the database, the copy is judged as the program judges its database at
 // start, and only then it replaces the database in one rename. The shared connection is not
 // touched (the caller closes and reopens it).
+#include "Progresso.h"
+
 #include <QString>
 #include <functional>
 
@@ -12,6 +14,7 @@ enum class FalhaCompactacao {
     Nenhuma,
     FormatoNaoReconhecido,   // the database is not one of ours, or is damaged: nothing was written
     Outra,                   // anything else; `descricao` says what
+    Cancelada,               // the progress answered to stop: nothing was changed
 };
 
 struct ResultadoCompactacao {
@@ -33,8 +36,10 @@ void removerSobrasCompactacao(const QString &caminhoBanco);
 // first. On failure the database file is exactly as it was and no copy is left beside it (a
 // partial copy may be as large as the database, on a disk that has just run full).
 // `aposCopia`, when given, runs on the copy's path after the engine wrote it and before it is
-// judged (tests damage it there).
+// judged (tests damage it there). `progresso` follows the copy, its check and its flush; stopped
+// by it, the compaction leaves the database as it was and no copy beside it.
 ResultadoCompactacao compactarBanco(const QString &caminhoBanco,
-                                    const std::function<void(const QString &)> &aposCopia = {});
+                                    const std::function<void(const QString &)> &aposCopia = {},
+                                    const Progresso &progresso = {});
 
 }  // namespace pelk::utilitarios

@@ -293,9 +293,17 @@ QString nomePedaco(const QString &caminhoZip, qint32 numero)
                           QLatin1Char('.') + QString::number(numero).rightJustified(3, QLatin1Char('0')));
 }
 
-bool fg_SplitFile(const QString &caminho, qint32 primeiro, qint16 &qtd, const QString &destino, qint32 tamanho)
+bool fg_SplitFile(const QString &caminho, qint32 primeiro, qint16 &qtd, const QString &destino, qint32 tamanho,
+                  const Progresso &progresso)
 {
     qtd = 0;
+    // A split stopped halfway is no set: the pieces it wrote go with it.
+    const auto pararAqui = [&](qint64 escritos) {
+        for (qint64 k = 0; k < escritos; ++k)
+            QFile::remove(nomePedaco(caminho, qint32(primeiro + k)));
+        qtd = 0;
+        return false;
+    };
     try {
         QFile origem(caminho);
         const qint64 l = QFileInfo(caminho).isFile() ? QFileInfo(caminho).size() : 0;
@@ -311,6 +319,8 @@ bool fg_SplitFile(const QString &caminho, qint32 primeiro, qint16 &qtd, const QS
         if (!origem.open(QIODevice::ReadOnly))
             PELK_RAISE(ErroAcessoArquivo, QStringLiteral("mod_Util.fg_SplitFile"), origem.errorString());
         for (qint64 k = 0; k < n; ++k) {
+            if (progresso && !progresso(k, n))
+                return pararAqui(k);
             const qint32 bytes = qint32(qMin<qint64>(tamanho, l - k * tamanho));
             QFile pedaco(nomePedaco(caminho, qint32(primeiro + k)));
             if (!criarSoDono(pedaco) || pedaco.write(PedacoArquivo::cabecalho(bytes)) != 10
@@ -320,6 +330,8 @@ bool fg_SplitFile(const QString &caminho, qint32 primeiro, qint16 &qtd, const QS
                            QStringLiteral("Não foi possível gravar o arquivo %1.")
                                .arg(QDir::toNativeSeparators(pedaco.fileName())));
         }
+        if (progresso && !progresso(n, n))
+            return pararAqui(n);
         DescritorDivisao d;
         d.TamanhoArquivo = qint32(l);
         d.ArquivoOrigem = QDir::toNativeSeparators(caminho);
@@ -366,7 +378,7 @@ bool fg_JuntarArquivo(const QString &descritor, const QString &destino)
 
 // ---- checks and copies ---------------------------------------------------------------------------
 
-bool conferirConjunto(const QString &descritor, const QString &arquivo, QString &erro)
+bool conferirConjunto(const QString &descritor, const QString &arquivo, QString &erro, const Progresso &progresso)
 {
     QFile original(arquivo);
     if (!original.open(QIODevice::ReadOnly)) {
@@ -374,8 +386,18 @@ bool conferirConjunto(const QString &descritor, const QString &arquivo, QString 
         return false;
     }
     qint32 numero = 0;
-    const bool ok = percorrerPedacos(descritor, numero, erro,
-                                     [&](QFile &p, qint32 n) { return transferir(p, nullptr, &original, n); });
+    const qint64 total = original.size();
+    bool parado = progresso && !progresso(0, total);
+    const bool ok = !parado && percorrerPedacos(descritor, numero, erro, [&](QFile &p, qint32 n) {
+        if (!transferir(p, nullptr, &original, n))
+            return false;
+        parado = progresso && !progresso(original.pos(), total);
+        return !parado;
+    });
+    if (parado) {
+        erro.clear();
+        return false;
+    }
     if (ok && !original.atEnd()) {
         erro = QStringLiteral("O descritor %1 não confere com o arquivo %2.").arg(NomeDescritor, NomeArquivoZip);
         return false;
@@ -383,8 +405,10 @@ bool conferirConjunto(const QString &descritor, const QString &arquivo, QString 
     return ok;
 }
 
-bool copiarBanco(const QString &origem, const QString &destino, QString &erro)
+bool copiarBanco(const QString &origem, const QString &destino, QString &erro, const Progresso &progresso)
 {
+    // Pages per step: a few megabytes between two reports, whatever the size of the database.
+    constexpr int PaginasPorPasso = 1024;
     QFile::remove(destino);
     sqlite3 *src = nullptr;
     sqlite3 *dst = nullptr;
@@ -395,8 +419,21 @@ bool copiarBanco(const QString &origem, const QString &destino, QString &erro)
         // The backup takes the pages under a read lock of the source: no writer can tear the copy.
         sqlite3_busy_timeout(src, 5000);
         sqlite3_backup *b = sqlite3_backup_init(dst, "main", src, "main");
-        ok = b && sqlite3_backup_step(b, -1) == SQLITE_DONE;
+        bool parado = progresso && !progresso(0, 1);
+        int passo = b && !parado ? SQLITE_OK : SQLITE_ERROR;
+        while (passo == SQLITE_OK) {
+            passo = sqlite3_backup_step(b, PaginasPorPasso);
+            if (passo == SQLITE_OK || passo == SQLITE_DONE) {
+                const int total = sqlite3_backup_pagecount(b);
+                parado = progresso && !progresso(total - sqlite3_backup_remaining(b), total);
+                if (parado)
+                    passo = SQLITE_ERROR;
+            }
+        }
+        ok = passo == SQLITE_DONE;
         ok = (b ? sqlite3_backup_finish(b) == SQLITE_OK : false) && ok;
+        if (parado)
+            ok = false;
     }
     if (!ok)
         erro = QString::fromUtf8(sqlite3_errmsg(dst ? dst : src));
@@ -407,7 +444,31 @@ bool copiarBanco(const QString &origem, const QString &destino, QString &erro)
     return ok;
 }
 
-bool compactarArquivo(const QString &arquivo, const QString &zip, const QString &nomeEntrada, QString &erro)
+namespace {
+
+// What libzip's callbacks share while the archive is written: the caller's answer is taken at each
+// progress report and handed to libzip at its next question whether to stop.
+struct EstadoZip {
+    const Progresso &progresso;
+    bool parado = false;
+};
+
+void zipProgresso(zip_t *, double fracao, void *estado)
+{
+    auto *e = static_cast<EstadoZip *>(estado);
+    if (!e->parado)
+        e->parado = !e->progresso(qint64(fracao * Andamento::Escala), Andamento::Escala);
+}
+
+int zipCancelar(zip_t *, void *estado)
+{
+    return static_cast<EstadoZip *>(estado)->parado ? 1 : 0;
+}
+
+}  // namespace
+
+bool compactarArquivo(const QString &arquivo, const QString &zip, const QString &nomeEntrada, QString &erro,
+                      const Progresso &progresso)
 {
     QFile::remove(zip);
     int codigo = 0;
@@ -430,9 +491,19 @@ bool compactarArquivo(const QString &arquivo, const QString &zip, const QString 
         QFile::remove(zip);
         return false;
     }
+    EstadoZip estado{progresso};
+    if (progresso) {
+        zip_register_progress_callback_with_state(za, 1.0 / Andamento::Escala, zipProgresso, nullptr, &estado);
+        zip_register_cancel_callback_with_state(za, zipCancelar, nullptr, &estado);
+    }
     if (zip_close(za) != 0) {
         erro = QString::fromUtf8(zip_strerror(za));
         zip_discard(za);
+        QFile::remove(zip);
+        return false;
+    }
+    // An answer to stop given at the last report finds the archive already closed.
+    if (estado.parado) {
         QFile::remove(zip);
         return false;
     }
@@ -544,34 +615,46 @@ void removerSobrasCopia(const QString &pasta)
 
 // ---- backup and restore --------------------------------------------------------------------------
 
-bool gerarConjunto(const QString &banco, const QString &pasta, const QString &destino, qint16 &qtd)
+bool gerarConjunto(const QString &banco, const QString &pasta, const QString &destino, qint16 &qtd,
+                   const Progresso &progresso)
 {
     qtd = 0;
     removerSobrasCopia(pasta);
     const QDir dir(pasta);
     const QString zip = dir.filePath(NomeArquivoZip);
     const QString copia = dir.filePath(NomeCopiaTrabalho);
+    // The stretches in steps of the whole: the deflate is the slow one.
+    Andamento andamento(progresso);
     QString erro;
-    bool ok = copiarBanco(banco, copia, erro);
-    if (!ok)
+    bool ok = copiarBanco(banco, copia, erro, andamento.parte(0, 300));
+    if (!ok && !andamento.parado())
         mod_Util::fg_MsgBoxPadrao(ErroAcessoArquivo,
                                   QStringLiteral("Não foi possível copiar o banco de dados: %1").arg(erro));
     if (ok) {
-        ok = compactarArquivo(copia, zip, QFileInfo(banco).fileName(), erro);
-        if (!ok)
+        ok = compactarArquivo(copia, zip, QFileInfo(banco).fileName(), erro, andamento.parte(300, 850));
+        if (!ok && !andamento.parado())
             mod_Util::fg_MsgBoxPadrao(ErroAcessoArquivo, QStringLiteral("Não foi possível gravar o arquivo %1: %2")
                                                              .arg(QDir::toNativeSeparators(zip), erro));
     }
     QFile::remove(copia);
-    ok = ok && mod_Util::fg_SplitFile(zip, 0, qtd, destino, TamanhoPedaco);
-    if (ok && !conferirConjunto(dir.filePath(NomeDescritor), zip, erro)) {
-        mod_Util::fg_MsgBoxPadrao(ErroFimArquivo, erro);
+    ok = ok && mod_Util::fg_SplitFile(zip, 0, qtd, destino, TamanhoPedaco, andamento.parte(850, 920));
+    if (ok && !conferirConjunto(dir.filePath(NomeDescritor), zip, erro, andamento.parte(920, 1000))) {
+        if (!andamento.parado())
+            mod_Util::fg_MsgBoxPadrao(ErroFimArquivo, erro);
         ok = false;
+    }
+    if (ok && !andamento.fim())
+        ok = false;
+    if (andamento.parado()) {
+        // Stopped: no half-made set stays behind.
+        removerSobrasCopia(pasta);
+        qtd = 0;
+        return false;
     }
     return ok;
 }
 
-bool copiarConjunto(const QString &pastaTrabalho, const QString &pastaDestino, qint16 qtd)
+bool copiarConjunto(const QString &pastaTrabalho, const QString &pastaDestino, qint16 qtd, const Progresso &progresso)
 {
     const QDir de(pastaTrabalho), para(pastaDestino);
     // Copying the set onto itself would first delete the only copy of each file.
@@ -584,7 +667,19 @@ bool copiarConjunto(const QString &pastaTrabalho, const QString &pastaDestino, q
     QStringList nomes{NomeDescritor};
     for (qint16 k = 0; k < qtd; ++k)
         nomes << mod_Util::nomePedaco(NomeArquivoZip, k);
-    for (const QString &nome : std::as_const(nomes)) {
+    Andamento andamento(progresso);
+    QStringList escritos;
+    // Stopped: what this copy wrote in the chosen folder goes, so no half-made set is left there.
+    const auto parar = [&] {
+        for (const QString &nome : std::as_const(escritos))
+            QFile::remove(para.filePath(nome));
+        return false;
+    };
+    for (qsizetype i = 0; i < nomes.size(); ++i) {
+        if (!andamento.trecho(0, 800, i, nomes.size()))
+            return parar();
+        const QString &nome = nomes.at(i);
+        escritos << nome;
         QFile origem(de.filePath(nome));
         QFile copia(para.filePath(nome));
         const bool ok = origem.open(QIODevice::ReadOnly) && criarSoDono(copia)
@@ -596,10 +691,15 @@ bool copiarConjunto(const QString &pastaTrabalho, const QString &pastaDestino, q
         }
     }
     QString erro;
-    if (!conferirConjunto(para.filePath(NomeDescritor), de.filePath(NomeArquivoZip), erro)) {
+    if (!conferirConjunto(para.filePath(NomeDescritor), de.filePath(NomeArquivoZip), erro,
+                          andamento.parte(800, 1000))) {
+        if (andamento.parado())
+            return parar();
         mod_Util::fg_MsgBoxPadrao(ErroFimArquivo, erro);
         return false;
     }
+    if (!andamento.fim())
+        return parar();
     return true;
 }
 

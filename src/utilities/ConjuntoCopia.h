@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include "GuardaCompactacao.h"
+#include "Progresso.h"
 
 namespace pelk::utilitarios {
 
@@ -62,9 +63,10 @@ QString nomePedaco(const QString &caminhoZip, qint32 numero);
 
 // Splits the archive into pieces of `tamanho` bytes beside it and writes the descriptor, streaming;
 // every piece and the descriptor are made readable by their owner only (they hold the whole
-// database). `qtd` gets the piece count. False (after a box) when anything could not be written.
+// database). `qtd` gets the piece count. False (after a box) when anything could not be written;
+// false without a box when `progresso` stopped it, the pieces written removed.
 bool fg_SplitFile(const QString &caminho, qint32 primeiro, qint16 &qtd, const QString &destino,
-                  qint32 tamanho);
+                  qint32 tamanho, const Progresso &progresso = {});
 
 // Rebuilds the archive described by `descritor` into `destino`. The pieces are taken from the
 // descriptor's own folder, never from the path stored in it; every piece's frame is checked against
@@ -75,14 +77,19 @@ bool fg_JuntarArquivo(const QString &descritor, const QString &destino);
 }  // namespace mod_Util
 
 // Reads the set described by `descritor` (pieces beside it) and compares it byte for byte with
-// `arquivo`. False, with the reason in `erro`, when they differ or a file is unreadable.
-bool conferirConjunto(const QString &descritor, const QString &arquivo, QString &erro);
+// `arquivo`. False, with the reason in `erro`, when they differ or a file is unreadable, or when
+// `progresso` stopped the reading (`erro` empty then).
+bool conferirConjunto(const QString &descritor, const QString &arquivo, QString &erro,
+                      const Progresso &progresso = {});
 
-// A consistent copy of the SQLite database `origem` into `destino` (VACUUM INTO).
-bool copiarBanco(const QString &origem, const QString &destino, QString &erro);
+// A consistent copy of the SQLite database `origem` into `destino` (the engine's online backup, a
+// few pages at a time). False and no `destino` left on failure or when `progresso` stopped it.
+bool copiarBanco(const QString &origem, const QString &destino, QString &erro, const Progresso &progresso = {});
 
-// Zips `arquivo` into `zip` as its single entry `nomeEntrada`.
-bool compactarArquivo(const QString &arquivo, const QString &zip, const QString &nomeEntrada, QString &erro);
+// Zips `arquivo` into `zip` as its single entry `nomeEntrada`, streaming. False and no `zip` left on
+// failure or when `progresso` stopped it.
+bool compactarArquivo(const QString &arquivo, const QString &zip, const QString &nomeEntrada, QString &erro,
+                      const Progresso &progresso = {});
 
 // How the extraction of the database entry went.
 enum class Extracao { Ok, SemEntrada, Danificado, FalhaEscrita };
@@ -102,13 +109,17 @@ void removerSobrasCopia(const QString &pasta);
 
 // The whole backup: what an earlier backup left in `pasta` is removed, then a consistent copy of
 // `banco` is zipped into `pasta`/PELKBD.zip, split beside it and read back. `destino` is stored in
-// the descriptor. False after a box on any failure.
-bool gerarConjunto(const QString &banco, const QString &pasta, const QString &destino, qint16 &qtd);
+// the descriptor. False after a box on any failure. Stopped by `progresso`: false without a box, and
+// nothing of the run is left in `pasta` (the database is only read).
+bool gerarConjunto(const QString &banco, const QString &pasta, const QString &destino, qint16 &qtd,
+                   const Progresso &progresso = {});
 
 // Copies the descriptor and the `qtd` pieces from `pastaTrabalho` to `pastaDestino` (replacing
 // what is there, owner-only) and reads the copy back against `pastaTrabalho`/PELKBD.zip. False
-// after a box.
-bool copiarConjunto(const QString &pastaTrabalho, const QString &pastaDestino, qint16 qtd);
+// after a box. Stopped by `progresso`: false without a box, the files it wrote in `pastaDestino`
+// removed.
+bool copiarConjunto(const QString &pastaTrabalho, const QString &pastaDestino, qint16 qtd,
+                    const Progresso &progresso = {});
 
 // The restore from the backup set in `pastaOrigem`: joins the pieces into the archive beside
 // `banco`, extracts the database to a new file, and only when that file opens and passes the

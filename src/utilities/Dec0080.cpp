@@ -2,6 +2,7 @@
 
 #include "Compactacao.h"
 #include "GuardaCompactacao.h"
+#include "JanelaProgresso.h"
 
 #include "Config.h"
 #include "Erro.h"
@@ -185,7 +186,16 @@ void Dec0080::compactar()
     try {
         // Normally closed already by the main window: closing it again does nothing.
         ModPelk::cnnBanco.Close();
-        r = utilitarios::compactarBanco(caminhoBanco());
+        utilitarios::JanelaProgresso janela(
+            windowTitle(), QStringLiteral("Compactando o banco de dados ..."),
+            [] {
+                return MsgBox(QStringLiteral("Deseja realmente cancelar a compactação ?"), Botoes::SimNao,
+                              Icone::Pergunta, QStringLiteral("Compactação interrompida"))
+                       == Resposta::Sim;
+            },
+            this);
+        janela.show();
+        r = utilitarios::compactarBanco(caminhoBanco(), {}, janela.progresso());
     } catch (const ProgramaEncerrado &) {
         throw;
     } catch (const Erro &e) {
@@ -194,6 +204,14 @@ void Dec0080::compactar()
         r = {utilitarios::FalhaCompactacao::Outra, QString::fromLocal8Bit(e.what())};
     }
     cursorPadrao();
+    if (r.falha == utilitarios::FalhaCompactacao::Cancelada) {
+        // Stopped before the copy took the database's place: the database is as it was.
+        MsgBox(QStringLiteral("A compactação foi cancelada.\r\nO banco de dados não foi alterado."), Botoes::Ok,
+               Icone::Informacao, QStringLiteral("Compactação interrompida"));
+        ModPelk::AbreBd();
+        close();
+        return;
+    }
     if (!r.ok()) {
         if (r.falha == utilitarios::FalhaCompactacao::FormatoNaoReconhecido)
             falhaCompactacao(QStringLiteral("O banco de dados não pôde ser compactado,\r\n") + MasPodeUsar);

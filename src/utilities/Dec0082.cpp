@@ -3,6 +3,7 @@
 #include "Config.h"
 #include "ConjuntoCopia.h"
 #include "Erro.h"
+#include "JanelaProgresso.h"
 #include "Mensagens.h"
 #include "ModPelk.h"
 
@@ -81,13 +82,8 @@ void Dec0082::cmdAcao_Click(int indice)
     try {
         switch (indice) {
         case 1:
-            if (MsgBox(QStringLiteral("Deseja realmente cancelar \r\no BACKUP do ") + BancoDeDados + QStringLiteral(" ?"),
-                       Botoes::SimNao, Icone::Pergunta, QStringLiteral("Cancelar importação"))
-                == Resposta::Sim) {
-                MsgBox(QStringLiteral("O BACKUP do ") + BancoDeDados + QStringLiteral(" foi CANCELADO."), Botoes::Ok,
-                       Icone::Exclamacao, QStringLiteral("BACKUP cancelado"));
-                close();
-            }
+            if (confirmarCancelamento())
+                cancelado();
             break;
         case 2:
             --intPasso;
@@ -113,14 +109,38 @@ void Dec0082::cmdAcao_Click(int indice)
     } PELK_TRAP_SUPORTE("Dec0082", "cmdAcao_Click")
 }
 
+bool Dec0082::confirmarCancelamento()
+{
+    return MsgBox(QStringLiteral("Deseja realmente cancelar \r\no BACKUP do ") + BancoDeDados + QStringLiteral(" ?"),
+                  Botoes::SimNao, Icone::Pergunta, QStringLiteral("Cancelar importação"))
+           == Resposta::Sim;
+}
+
+void Dec0082::cancelado()
+{
+    MsgBox(QStringLiteral("O BACKUP do ") + BancoDeDados + QStringLiteral(" foi CANCELADO."), Botoes::Ok,
+           Icone::Exclamacao, QStringLiteral("BACKUP cancelado"));
+    close();
+}
+
 bool Dec0082::fl_ErroTela()
 {
     if (intPasso == 1) {
         strUnidade = pastaEscolhida();
         habilitarBotoes(false);
         QCoreApplication::processEvents();
-        const bool ok = gerarConjunto(caminhoBanco(), strCaminho, QDir::toNativeSeparators(strUnidade), intQtdPedacos);
+        JanelaProgresso janela(windowTitle(), QStringLiteral("Gerando a cópia de segurança do ") + BancoDeDados
+                                                  + QStringLiteral(" ..."),
+                               [this] { return confirmarCancelamento(); }, this);
+        janela.show();
+        const bool ok = gerarConjunto(caminhoBanco(), strCaminho, QDir::toNativeSeparators(strUnidade), intQtdPedacos,
+                                      janela.progresso());
+        janela.hide();
         habilitarBotoes(true);
+        if (janela.cancelada()) {
+            cancelado();
+            return true;
+        }
         if (!ok)
             return true;
         ++intPasso;
@@ -145,9 +165,14 @@ bool Dec0082::fl_SalvarArquivos()
                   Botoes::SimNao, Icone::Pergunta, QStringLiteral("Arquivo já existente"))
                != Resposta::Sim)
         ok = false;
+    bool cancelou = false;
     if (ok) {
         strArquivo = NomeDescritor;
-        ok = copiarConjunto(strCaminho, strUnidade, intQtdPedacos);
+        JanelaProgresso janela(windowTitle(), lblMensagem[0]->text(), [this] { return confirmarCancelamento(); }, this);
+        janela.show();
+        ok = copiarConjunto(strCaminho, strUnidade, intQtdPedacos, janela.progresso());
+        janela.hide();
+        cancelou = janela.cancelada();
     }
     if (ok) {
         // A copy on the volume that holds the database itself is lost with that disk.
@@ -156,6 +181,8 @@ bool Dec0082::fl_SalvarArquivos()
     }
     habilitarBotoes(true);
     cursorPadrao();
+    if (cancelou)
+        cancelado();
     return ok;
 }
 

@@ -25,6 +25,9 @@ protected:
 private:
     bool fl_ErroTela();
     bool fl_SalvarArquivos();
+    bool confirmarCancelamento();
+    // Tells the user that the backup was cancelled and closes the wizard.
+    void cancelado();
     void Form_Unload();
     bool m_descarregado = false;
 };

@@ -3,6 +3,7 @@
 // restore ending the program.
 #include "ProgramaTestes.h"
 #include "Assistente.h"
+#include "CancelarNoTrabalho.h"
 #include "Config.h"
 #include "ConjuntoCopia.h"
 #include "CopiaRestauracao.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
@@ -171,6 +173,61 @@ private slots:
         QCOMPARE(w.intTela, qint16(1));
         w.close();
         QVERIFY(ModPelk::cnnBanco.aberta());
+    }
+
+    // Cancelar of the progress window while the set is made (Próxima on the destination screen)
+    // or copied (Próxima on the copy screen): asked as the wizard's own Cancelar. Sim stops the
+    // work, tells it, closes the wizard and leaves the database, the data folder and the chosen
+    // folder as they were; Não lets the work go on.
+    void cancelar_durante_o_trabalho_data()
+    {
+        QTest::addColumn<bool>("copiando");
+        QTest::addColumn<bool>("sim");
+        QTest::newRow("gerando, Sim") << false << true;
+        QTest::newRow("copiando, Sim") << true << true;
+        QTest::newRow("gerando, Não") << false << false;
+    }
+    void cancelar_durante_o_trabalho()
+    {
+        QFETCH(bool, copiando);
+        QFETCH(bool, sim);
+        const QString destino = pasta(QStringLiteral("destino"));
+        ModPelk::cnnBanco.Close();
+        const QByteArray banco = acLer(caminhoBanco());
+        const QStringList dadosAntes = QDir(pastaDados()).entryList(QDir::Files);
+        QPointer<Dec0082> w = new Dec0082;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        acBotao(*w, 3)->click();
+        acEscolherPasta(*w, destino);
+        if (copiando) {
+            acBotao(*w, 3)->click();
+            QCOMPARE(w->intTela, qint16(998));
+        }
+        msgs().limpar();
+        msgs().responder(sim ? Resposta::Sim : Resposta::Nao);
+        cancelarNoTrabalho(w);
+
+        acBotao(*w, 3)->click();
+
+        const QString pergunta = QStringLiteral("Deseja realmente cancelar \r\no BACKUP do Banco de Dados ?");
+        if (!sim) {
+            QCOMPARE(msgs().textos(), QStringList{pergunta});
+            QCOMPARE(w->intTela, qint16(998));
+            w->close();
+            QVERIFY(ModPelk::cnnBanco.aberta());
+            return;
+        }
+        QCOMPARE(msgs().textos(),
+                 (QStringList{pergunta, QStringLiteral("O BACKUP do Banco de Dados foi CANCELADO.")}));
+        QCOMPARE(msgs().mostradas().at(1).titulo, QStringLiteral("BACKUP cancelado"));
+        QTRY_VERIFY(!w);
+        QVERIFY(ModPelk::cnnBanco.aberta());
+        ModPelk::cnnBanco.Close();
+        QCOMPARE(acLer(caminhoBanco()), banco);
+        QCOMPARE(QDir(pastaDados()).entryList(QDir::Files), dadosAntes);
+        QCOMPARE(QDir(destino).entryList(QDir::Files), QStringList());
     }
 
     void restauracao_da_pasta()

@@ -2,6 +2,7 @@
 // copy left by every failure, the connection open on every way out of the form, and the guard
 // against a second compaction.
 #include "ProgramaTestes.h"
+#include "CancelarNoTrabalho.h"
 #include "Compactacao.h"
 #include "Config.h"
 #include "Dec0080.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <csignal>
 #include <optional>
 #include <sys/resource.h>
@@ -233,6 +235,112 @@ private slots:
         QCOMPARE(compBytes(banco), antes);
         QCOMPARE(QFileInfo::exists(copia), copiaFica);
         QCOMPARE(QDir(pasta).entryList({QStringLiteral("PELKBDOK.db-*")}, QDir::Files), QStringList());
+    }
+
+    // The compaction tells its progress from nothing, in growing steps, to the whole, and the
+    // whole comes while the database is still the old one.
+    void progressoDaCompactacao()
+    {
+        compEncherEApagar();
+        ModPelk::cnnBanco.Close();
+        const QString banco = caminhoBanco();
+        const QByteArray antes = compBytes(banco);
+        QList<qint64> feitos;
+        QSet<qint64> totais;
+        bool antigoNoFim = false;
+        const ResultadoCompactacao r = compactarBanco(banco, {}, [&](qint64 feito, qint64 total) {
+            feitos << feito;
+            totais << total;
+            if (feito == total)
+                antigoNoFim = compBytes(banco) == antes;
+            return true;
+        });
+        QVERIFY2(r.ok(), qPrintable(r.descricao));
+        QCOMPARE(totais.size(), 1);
+        QVERIFY2(feitos.size() >= 3, qPrintable(QString::number(feitos.size())));
+        QCOMPARE(feitos.first(), 0);
+        QCOMPARE(feitos.last(), *totais.cbegin());
+        for (qsizetype i = 1; i < feitos.size(); ++i)
+            QVERIFY(feitos[i] > feitos[i - 1]);
+        QVERIFY(antigoNoFim);
+        QVERIFY(compBytes(banco) != antes);
+    }
+
+    // Stopped at its first report, at the first one past nothing and short of the whole, or at
+    // the whole: told as cancelled, the database byte for byte as it was, nothing left beside it.
+    void compactacaoInterrompida_data()
+    {
+        QTest::addColumn<QString>("quando");
+        QTest::newRow("primeiro") << "primeiro";
+        QTest::newRow("meio") << "meio";
+        QTest::newRow("ultimo") << "ultimo";
+    }
+    void compactacaoInterrompida()
+    {
+        QFETCH(QString, quando);
+        compEncherEApagar();
+        ModPelk::cnnBanco.Close();
+        const QString banco = caminhoBanco();
+        const QDir pasta = QFileInfo(banco).absoluteDir();
+        const QStringList arquivosAntes = pasta.entryList(QDir::Files);
+        const QByteArray antes = compBytes(banco);
+        qint64 parouEm = -1, totalVisto = -1;
+        const ResultadoCompactacao r = compactarBanco(banco, {}, [&](qint64 feito, qint64 total) {
+            const bool parar = quando == QLatin1String("primeiro") ? true
+                               : quando == QLatin1String("meio")   ? feito > 0 && feito < total
+                                                                   : feito == total;
+            if (parar) {
+                parouEm = feito;
+                totalVisto = total;
+            }
+            return !parar;
+        });
+        QCOMPARE(int(r.falha), int(FalhaCompactacao::Cancelada));
+        QCOMPARE(parouEm == 0, quando == QLatin1String("primeiro"));
+        QCOMPARE(parouEm == totalVisto, quando == QLatin1String("ultimo"));
+        QCOMPARE(compBytes(banco), antes);
+        QCOMPARE(pasta.entryList(QDir::Files), arquivosAntes);
+        QVERIFY(msgs().mostradas().isEmpty());
+    }
+
+    // Cancelar of the progress window while the form compacts: asked as the form's own Cancelar;
+    // Sim stops it, tells it, leaves the database as it was and the connection open; Não lets it
+    // finish.
+    void cancelarDuranteACompactacao_data()
+    {
+        QTest::addColumn<bool>("sim");
+        QTest::newRow("Sim") << true;
+        QTest::newRow("Não") << false;
+    }
+    void cancelarDuranteACompactacao()
+    {
+        QFETCH(bool, sim);
+        compEncherEApagar();
+        QPointer<Dec0080> f = abrirComoJanelaPrincipal();
+        QVERIFY(f);
+        const QByteArray antes = compBytes(caminhoBanco());
+        msgs().responder(sim ? Resposta::Sim : Resposta::Nao);
+        cancelarNoTrabalho(f);
+
+        QTest::mouseClick(f->findChild<QPushButton *>(QStringLiteral("cmdAcao_0")), Qt::LeftButton);
+
+        const QStringList textos = msgs().textos();
+        QCOMPARE(textos.size(), 2);
+        QCOMPARE(textos.at(0), QStringLiteral("Deseja realmente cancelar a compactação ?"));
+        QCOMPARE(msgs().mostradas().at(0).titulo, QStringLiteral("Compactação interrompida"));
+        if (sim) {
+            QCOMPARE(textos.at(1), QStringLiteral("A compactação foi cancelada.\r\nO banco de dados não foi alterado."));
+            QCOMPARE(msgs().mostradas().at(1).titulo, QStringLiteral("Compactação interrompida"));
+            QCOMPARE(compBytes(caminhoBanco()), antes);
+        } else {
+            QCOMPARE(msgs().mostradas().at(1).titulo, QStringLiteral("Banco de dados compactado"));
+            QVERIFY(compBytes(caminhoBanco()) != antes);
+        }
+        QVERIFY(!QFileInfo::exists(caminhoCopiaCompactada(caminhoBanco())));
+        QVERIFY(ModPelk::cnnBanco.aberta());
+        QVERIFY(!blnCompactando);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QTRY_VERIFY(!f || !f->isVisible());
     }
 
     void okPeloFormulario()

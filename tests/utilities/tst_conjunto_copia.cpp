@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QtEndian>
 #include <QtTest>
 #include <sys/stat.h>
@@ -50,6 +51,14 @@ const QStringList CcSobrasCopia{
     QStringLiteral("PELKBD.001"),       QStringLiteral("PELKBD.1000"),         QStringLiteral("PELKBD.restaurado.tmp"),
 };
 const QStringList CcSobrasCompactacao{QStringLiteral("PELKBDOK.db"), QStringLiteral("PELKBDOK.db-journal")};
+
+// Rows that do not deflate: the set of the database takes more than one piece.
+void ccEncher()
+{
+    teste::executar(QStringLiteral("CREATE TABLE CC_T (A INTEGER PRIMARY KEY, B BLOB)"));
+    teste::executar(QStringLiteral("INSERT INTO CC_T (A, B) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                                   "SELECT i + 1 FROM n WHERE i < 2000) SELECT i, randomblob(1000) FROM n"));
+}
 
 QByteArray ccAleatorio(qint64 n)
 {
@@ -239,6 +248,104 @@ private slots:
             QVERIFY2(ccLer(i.key()) == i.value(), qPrintable(i.key()));
         // A journal that belongs to no database must not meet the next opening.
         QFile::remove(dados.filePath(QStringLiteral("PELKBD.db-journal")));
+    }
+
+    // The making of the set and its copy to the chosen folder tell their progress from nothing,
+    // in steps that only grow, to the whole, all against one total.
+    void progressoDoConjunto_data()
+    {
+        QTest::addColumn<bool>("copiar");
+        QTest::newRow("gerar o conjunto") << false;
+        QTest::newRow("copiar para a pasta escolhida") << true;
+    }
+    void progressoDoConjunto()
+    {
+        QFETCH(bool, copiar);
+        ccEncher();
+        ModPelk::cnnBanco.Close();
+        const QString destino = pasta(QStringLiteral("destino"));
+        QList<qint64> feitos;
+        QSet<qint64> totais;
+        const Progresso registrar = [&](qint64 feito, qint64 total) {
+            feitos << feito;
+            totais << total;
+            return true;
+        };
+        qint16 qtd = 0;
+        QVERIFY(gerarConjunto(caminhoBanco(), amb->pasta(), destino, qtd, copiar ? Progresso() : registrar));
+        QVERIFY(qtd >= 2);
+        if (copiar)
+            QVERIFY(copiarConjunto(amb->pasta(), destino, qtd, registrar));
+        QVERIFY(msgs().textos().isEmpty());
+        QCOMPARE(totais.size(), 1);
+        const qint64 total = *totais.cbegin();
+        QVERIFY2(feitos.size() >= 4, qPrintable(QString::number(feitos.size())));
+        QCOMPARE(feitos.first(), 0);
+        QCOMPARE(feitos.last(), total);
+        for (qsizetype i = 1; i < feitos.size(); ++i)
+            QVERIFY2(feitos[i] > feitos[i - 1], qPrintable(QStringLiteral("%1 após %2").arg(feitos[i]).arg(feitos[i - 1])));
+    }
+
+    // Stopped at its first report, at the middle one or at the whole: false without a box, the
+    // database byte for byte as it was, and nothing of the set in the data folder nor in the
+    // chosen one.
+    void conjuntoInterrompido_data()
+    {
+        QTest::addColumn<bool>("copiar");
+        QTest::addColumn<QString>("quando");
+        for (const bool copiar : {false, true})
+            for (const char *quando : {"primeiro", "meio", "ultimo"})
+                QTest::addRow("%s, %s", copiar ? "copiar" : "gerar", quando) << copiar << QString::fromLatin1(quando);
+    }
+    void conjuntoInterrompido()
+    {
+        QFETCH(bool, copiar);
+        QFETCH(QString, quando);
+        ccEncher();
+        ModPelk::cnnBanco.Close();
+        const QString destino = pasta(QStringLiteral("destino"));
+        const QByteArray banco = ccLer(caminhoBanco());
+        const QStringList dadosAntes = QDir(amb->pasta()).entryList(QDir::Files);
+        qint16 qtd = 0;
+        // A whole run first, to know how many reports there are.
+        qint64 relatos = 0;
+        const Progresso contar = [&](qint64, qint64) { return ++relatos > 0; };
+        QVERIFY(gerarConjunto(caminhoBanco(), amb->pasta(), destino, qtd, copiar ? Progresso() : contar));
+        if (copiar) {
+            QVERIFY(copiarConjunto(amb->pasta(), destino, qtd, contar));
+            for (const QString &n : QDir(destino).entryList(QDir::Files))
+                QVERIFY(QFile::remove(QDir(destino).filePath(n)));
+        } else {
+            removerSobrasCopia(amb->pasta());
+        }
+        QVERIFY(relatos >= 4);
+        const qint64 parada = quando == QLatin1String("primeiro") ? 0
+                              : quando == QLatin1String("meio")   ? relatos / 2
+                                                                  : relatos - 1;
+        qint64 vistos = 0;
+        const Progresso parar = [&](qint64, qint64) { return vistos++ < parada; };
+
+        bool ok = true;
+        if (copiar)
+            ok = copiarConjunto(amb->pasta(), destino, qtd, parar);
+        else
+            ok = gerarConjunto(caminhoBanco(), amb->pasta(), destino, qtd, parar);
+
+        QVERIFY(!ok);
+        QCOMPARE(vistos, parada + 1);
+        QVERIFY(msgs().textos().isEmpty());
+        QCOMPARE(ccLer(caminhoBanco()), banco);
+        QCOMPARE(QDir(destino).entryList(QDir::Files), QStringList());
+        if (copiar) {
+            // The set made before stays, whole, for another try.
+            QString erro;
+            QVERIFY2(conferirConjunto(QDir(amb->pasta()).filePath(NomeDescritor),
+                                      QDir(amb->pasta()).filePath(NomeArquivoZip), erro),
+                     qPrintable(erro));
+        } else {
+            QCOMPARE(qtd, qint16(0));
+            QCOMPARE(QDir(amb->pasta()).entryList(QDir::Files), dadosAntes);
+        }
     }
 
     // The next backup clears what an earlier one left in the data folder, before its own work.
