@@ -74,7 +74,7 @@ private slots:
         c.setCnpj(QStringLiteral("11222333000181"));
         c.setNome(QStringLiteral("COMERCIAL DE ALIMENTOS SANTA TEREZINHA LTDA M"));
         QVERIFY(c.Incluir_Dados());
-        ModPelk::strRegime = QStringLiteral("1");
+        teste::definirRegime(QStringLiteral("1"));
         QString estado;
         QVERIFY(ModPelk::GravarDeclaracao(ieDaLista(), QStringLiteral("201509"), QStringLiteral("1"), estado));
     }
