@@ -114,8 +114,8 @@ protected:
     virtual void formatarRodapeGrupo() {}
     virtual void formatarRodapePagina() {}
     virtual void formatarRodapeRelatorio() {}
-    virtual void aoErro(ErroRelatorio &erro) {}
-    virtual void aoClicarFerramenta(Ferramenta &ferramenta) {}
+    virtual void aoErro(ErroRelatorio &) {}
+    virtual void aoClicarFerramenta(Ferramenta &) {}
 
 private:
     friend class Motor;
