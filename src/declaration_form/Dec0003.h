@@ -115,7 +115,8 @@ public:
     // Small icons 1 to 5 of the form (tree pictures, list-row marks).
     QList<QIcon> ImageList1() const { return m_imagens; }
 
-    // A control by its name; nullptr when no sheet made it.
+    // A control by its name; nullptr when no sheet made it. For a sheet's own widgets only: what
+    // the form or another subsystem reaches on a sheet goes through the sheet (InterfaceFicha).
     template <class T = QWidget>
     T *controle(const QString &nome) const { return findChild<T *>(nome); }
 
