@@ -19,6 +19,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -300,17 +302,24 @@ void Construtor::construir()
     g->setContentsMargins(6, 6, 6, 6);
     g->setHorizontalSpacing(12);
     g->setVerticalSpacing(4);
-    g->addWidget(faturamento(painel), 0, 0, 1, 2);
+    // The read-only lock takes the four assessment blocks; the others follow the layout's rules.
+    formulario::InterfaceFicha interface;
+    QWidget *blocoFaturamento = faturamento(painel);
+    g->addWidget(blocoFaturamento, 0, 0, 1, 2);
 
     auto *esquerda = new QVBoxLayout;
     esquerda->setSpacing(4);
-    esquerda->addWidget(debitos(painel));
-    esquerda->addWidget(apuracao(painel));
+    QWidget *blocoDebitos = debitos(painel);
+    QWidget *blocoApuracao = apuracao(painel);
+    esquerda->addWidget(blocoDebitos);
+    esquerda->addWidget(blocoApuracao);
     esquerda->addWidget(baseFecop(painel));
     esquerda->addStretch(1);
     auto *direita = new QVBoxLayout;
     direita->setSpacing(4);
-    direita->addWidget(creditos(painel));
+    QWidget *blocoCreditos = creditos(painel);
+    interface.bloqueados = {blocoFaturamento, blocoDebitos, blocoApuracao, blocoCreditos};
+    direita->addWidget(blocoCreditos);
     direita->addWidget(regimeAtacadista(painel));
     direita->addWidget(atacarejo(painel));
     direita->addStretch(1);
@@ -320,6 +329,23 @@ void Construtor::construir()
     g->setColumnStretch(1, 1);
 
     ficha::ligarRegrasDasCaixas(m_f, m_pagina);
+
+    // The summary copies captions and boxes of this sheet, as they read now.
+    interface.paraResumo = [pagina = QPointer<QWidget>(m_pagina)](formulario::FichaParaResumo &resumo) {
+        if (!pagina)
+            return;
+        for (const auto &par : formulario::legendasCopiadasResumo())
+            if (const auto *legenda = pagina->findChild<QLabel *>(par.second))
+                resumo.legendas.insert(par.second, legenda->text());
+        const struct {
+            int item;
+            QString *texto;
+        } caixas[] = {{11, &resumo.item011}, {23, &resumo.item023}, {24, &resumo.item024}};
+        for (const auto &c : caixas)
+            if (const auto *caixa = pagina->findChild<QLineEdit *>(nomeCaixa(c.item)))
+                *c.texto = caixa->text();
+    };
+    m_f.entregarFicha(formulario::FichaApuracao, std::move(interface));
 }
 
 }  // namespace

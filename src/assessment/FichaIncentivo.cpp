@@ -18,8 +18,11 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMap>
+#include <QPointer>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace pelk::apuracao {
 
@@ -191,12 +194,16 @@ void construirFicha(Dec0003 &f, QWidget *pagina)
     auto *topo = new QGridLayout;
     topo->setHorizontalSpacing(16);
     topo->setVerticalSpacing(2);
+    // The caption and box of each item, for what the form shows or hides of them.
+    auto linhas = std::make_shared<QMap<int, QList<QPointer<QWidget>>>>();
     int coluna = 0;
     for (const Legenda &l : legendas) {
         auto *rotulo = new QLabel(QString::fromUtf8(l.texto), frame);
         rotulo->setObjectName(nomeRotulo(l.item));
         topo->addWidget(rotulo, 0, coluna);
-        topo->addWidget(novaCaixa(f, l.item, frame), 1, coluna);
+        auto *caixaItem = novaCaixa(f, l.item, frame);
+        topo->addWidget(caixaItem, 1, coluna);
+        (*linhas)[l.item] = {rotulo, caixaItem};
         ++coluna;
     }
     topo->setColumnStretch(coluna, 1);
@@ -217,7 +224,9 @@ void construirFicha(Dec0003 &f, QWidget *pagina)
     auto *rotulo305 = new QLabel(QStringLiteral("Total Estorno de Crédito"), frame);
     rotulo305->setObjectName(nomeRotulo(caixa::EstornoCredito));
     rodape->addWidget(rotulo305);
-    rodape->addWidget(novaCaixa(f, caixa::EstornoCredito, frame));
+    auto *caixa305 = novaCaixa(f, caixa::EstornoCredito, frame);
+    rodape->addWidget(caixa305);
+    (*linhas)[caixa::EstornoCredito] = {rotulo305, caixa305};
     rodape->addStretch(1);
     auto *rotulo310 = new QLabel(QStringLiteral("Total ICMS Incentivado"), frame);
     rotulo310->setObjectName(nomeRotulo(caixa::Total));
@@ -231,6 +240,22 @@ void construirFicha(Dec0003 &f, QWidget *pagina)
     nota->setStyleSheet(QStringLiteral("QLabel { color: rgb(128, 0, 0); font-weight: bold; }"));
     corpo->addWidget(nota);
     corpo->addStretch(1);
+
+    formulario::InterfaceFicha interface;
+    interface.legendaTotal = [rotulo = QPointer<QLabel>(rotulo310)](const QString &texto) {
+        if (rotulo)
+            rotulo->setText(texto);
+    };
+    interface.notaLei = [rotulo = QPointer<QLabel>(nota)](const QString &texto) {
+        if (rotulo)
+            rotulo->setText(texto);
+    };
+    interface.mostrarItem = [linhas](int item, bool visivel) {
+        for (QWidget *w : linhas->value(item))
+            if (w)
+                w->setVisible(visivel);
+    };
+    f.entregarFicha(formulario::FichaIncentivo, std::move(interface));
 
     // Typing rules of the grids; each edit recomputes the sheet.
     QObject::connect(f.GrdIncentivo, &GradeDados::KeyPress, pagina, [&f](int &k) {

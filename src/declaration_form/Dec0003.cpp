@@ -67,24 +67,6 @@ const EntradaMenu EntradasMenu[8] = {
 };
 
 // The controls the read-only lock switches, in its order.
-const char *const ControlesBloqueio[] = {
-    "Frame4", "Frame7", "FrameEntrada",                                    // sheet 0
-    "Frame6", "Frame5", "FrameSaida",                                      // sheet 1
-    "Frame9", "Frame10",                                                   // sheet 2
-    "Frame12", "Txt4NumECF", "Txt4SerieECF", "Msk4DataEmissao", "cmbModeloDoc",  // sheet 3
-    "Frame15", "Frame16", "Frame18",                                       // sheet 4
-    "Frame27",                                                             // sheet 5
-    "fmeFaturamento", "fmeDebitoImposto", "fmeApuracaoImposto", "fmeCreditoImposto",  // sheet 6
-    "Frame26", "GrdAnual", "GrdAnual2", "GrdAnual3", "Frame3",             // sheet 9
-    // sheet 8: the payments sheet locks its own (QuadroRecolhimentoFormulario::habilitar)
-};
-
-// First field of each sheet (none on 6, 7 and 8).
-const char *const PrimeiroCampo[QuantidadeFichas] = {
-    "TxtNumNota", "txtSNumNota", "MskDDataEmissao", "Txt4NumECF", "Txt5NumNota", "cmbServico",
-    nullptr, nullptr, nullptr, "TxtFunc",
-};
-
 const QString TituloAviso = QStringLiteral("Aviso do Sistema");
 
 [[noreturn]] void tiposIncompativeis()
@@ -430,6 +412,7 @@ void Dec0003::criarGrades()
 
 void Dec0003::construirFichas()
 {
+    m_interfaces = QList<InterfaceFicha>(QuantidadeFichas);
     for (int i = 0; i < QuantidadeFichas; ++i) {
         QWidget *pagina = m_paginas.at(i);
         if (i == FichaAnuais) {
@@ -479,15 +462,21 @@ void Dec0003::marcarDigitada(int ficha, bool digitada)
 void Dec0003::ligarControlesDasFichas()
 {
     const struct {
-        const char *nome;
+        int ficha;
         void (Dec0003::*acao)();
-    } seletores[] = {{"Command1", &Dec0003::Command1_Click},
-                     {"Command2", &Dec0003::Command2_Click},
-                     {"Command4", &Dec0003::Command4_Click}};
+    } seletores[] = {{FichaEntradas, &Dec0003::Command1_Click},
+                     {FichaSaidas, &Dec0003::Command2_Click},
+                     {FichaTransporte, &Dec0003::Command4_Click}};
     for (const auto &s : seletores) {
-        if (auto *b = controle<QAbstractButton>(QLatin1String(s.nome)))
+        if (QAbstractButton *b = m_interfaces.at(s.ficha).botaoCfop)
             connect(b, &QAbstractButton::clicked, this, [this, acao = s.acao] { (this->*acao)(); });
     }
+}
+
+void Dec0003::entregarFicha(int ficha, InterfaceFicha interface)
+{
+    if (ficha >= 0 && ficha < m_interfaces.size())
+        m_interfaces[ficha] = std::move(interface);
 }
 
 QWidget *Dec0003::pagina(int ficha) const
@@ -505,20 +494,6 @@ QAction *Dec0003::entradaMenu(int posicao) const
     return posicao >= 1 && posicao < m_entradasMenu.size() ? m_entradasMenu.at(posicao) : nullptr;
 }
 
-namespace {
-
-// A control a step needs; a missing one raises, and the step's trap reports it.
-template <class T>
-T *controleExigido(const Dec0003 &f, const QString &nome)
-{
-    T *c = f.controle<T>(nome);
-    if (!c)
-        PELK_RAISE(91, QStringLiteral("Dec0003"), QStringLiteral("Object variable or With block variable not set"));
-    return c;
-}
-
-}  // namespace
-
 void Dec0003::habilitarEntradaMenu(int posicao, bool permitida)
 {
     if (QAction *a = entradaMenu(posicao))
@@ -529,14 +504,16 @@ FichaParaResumo Dec0003::fichaParaResumo() const
 {
     FichaParaResumo f;
     f.regime = ModPelk::strRegime();
-    // Each caption and box is read on its own: one the sheet lacks leaves only its own text out.
-    for (const auto &par : legendasCopiadasResumo())
-        passo("Toolbar1_ButtonMenuClick", __LINE__, [&] {
-            f.legendas.insert(par.second, controleExigido<QLabel>(*this, par.second)->text());
+    if (const auto &copiar = m_interfaces.at(FichaApuracao).paraResumo) {
+        passo("Toolbar1_ButtonMenuClick", __LINE__, [&] { copiar(f); });
+        return f;
+    }
+    // No sheet to read: each caption and box the summary copies is missing, and said so on its own
+    // (the three boxes of items 11, 23 and 24 after the captions).
+    for (qsizetype i = 0; i < legendasCopiadasResumo().size() + 3; ++i)
+        passo("Toolbar1_ButtonMenuClick", __LINE__, [] {
+            PELK_RAISE(91, QStringLiteral("Dec0003"), QStringLiteral("Object variable or With block variable not set"));
         });
-    passo("Toolbar1_ButtonMenuClick", __LINE__, [&] { f.item023 = controleExigido<QLineEdit>(*this, QStringLiteral("Txt_Item_023"))->text(); });
-    passo("Toolbar1_ButtonMenuClick", __LINE__, [&] { f.item011 = controleExigido<QLineEdit>(*this, QStringLiteral("Txt_Item_011"))->text(); });
-    passo("Toolbar1_ButtonMenuClick", __LINE__, [&] { f.item024 = controleExigido<QLineEdit>(*this, QStringLiteral("Txt_Item_024"))->text(); });
     return f;
 }
 
@@ -975,21 +952,18 @@ void Dec0003::Form_Load()
 
 void Dec0003::aplicarVarianteIncentivo(bool creditoPresumido)
 {
-    auto mostrar = [this](const QString &nome, bool visivel) {
-        if (QWidget *w = controle(nome))
-            w->setVisible(visivel);
-    };
+    const InterfaceFicha &ficha = m_interfaces.at(FichaIncentivo);
     if (creditoPresumido) {
         TabDec->setTabText(FichaIncentivo, QStringLiteral("Apurar Crédito Presumido"));
         GrdIncentivo->hide();
-        if (auto *rotulo = controle<QLabel>(QStringLiteral("lblIncentivoFiscal(310)")))
-            rotulo->setText(QStringLiteral("Total Credito Presumido"));
+        if (ficha.legendaTotal)
+            ficha.legendaTotal(QStringLiteral("Total Credito Presumido"));
     } else {
         GrdIncentivoCred->hide();
     }
-    for (const char *n : {"lblIncentivoFiscal(305)", "txtIncentivoFiscal(305)", "lblIncentivoFiscal(306)",
-                          "txtIncentivoFiscal(306)"})
-        mostrar(QLatin1String(n), creditoPresumido);
+    if (ficha.mostrarItem)
+        for (int item : {305, 306})
+            ficha.mostrarItem(item, creditoPresumido);
 }
 
 void Dec0003::montarListas()
@@ -1039,11 +1013,13 @@ void Dec0003::montarListas()
 
 void Dec0003::Bloqueia_PELK(bool habilitar)
 {
-    for (const char *nome : ControlesBloqueio) {
-        passoSuporte("Bloqueia_PELK", __LINE__, [&] {
-            if (QWidget *w = controle(QLatin1String(nome)))
-                w->setEnabled(habilitar);
-        });
+    // The payments sheet locks its own controls (QuadroRecolhimentoFormulario::habilitar).
+    for (const InterfaceFicha &interface : std::as_const(m_interfaces)) {
+        for (QWidget *w : interface.bloqueados)
+            passoSuporte("Bloqueia_PELK", __LINE__, [&] {
+                if (w)
+                    w->setEnabled(habilitar);
+            });
     }
     if (const QuadroRecolhimentoFormulario *q = quadroRecolhimento())
         passoSuporte("Bloqueia_PELK", __LINE__, [&] { q->habilitar(*this, habilitar); });
@@ -1081,9 +1057,9 @@ void Dec0003::Carregar_Combos()
 void Dec0003::IniciarEmCampo(int ficha)
 {
     passo("IniciarEmCampo", __LINE__, [&] {
-        if (ficha < 0 || ficha >= QuantidadeFichas || !PrimeiroCampo[ficha])
+        if (ficha < 0 || ficha >= m_interfaces.size())
             return;
-        QWidget *campo = controle(QLatin1String(PrimeiroCampo[ficha]));
+        QWidget *campo = m_interfaces.at(ficha).primeiroCampo;
         if (campo && campo->isEnabled() && campo->focusPolicy() != Qt::NoFocus)
             campo->setFocus(Qt::OtherFocusReason);
     });
@@ -1244,6 +1220,7 @@ void Dec0003::rodarRecolhimento()
 void Dec0003::rodarIncentivo()
 {
     Busca_Valores_Tab_10();
+    const InterfaceFicha &ficha = m_interfaces.at(FichaIncentivo);
     passo("TabDec_Click", __LINE__, [&] {
         if (!GrdIncentivo->isHidden()) {
             m_itens->definir(307, m_itens->RetValor(40));
@@ -1260,12 +1237,11 @@ void Dec0003::rodarIncentivo()
             titulo = QStringLiteral("* Crédito Presumido - LEI Nº 6.146/2011 - Ampliação");
         } else if (depois && intKOMR == 4) {
             titulo = QStringLiteral("* Crédito Presumido - LEI Nº 6.146/2011 - Implantação e Outras Hipóteses");
-            for (const char *n : {"lblIncentivoFiscal(306)", "txtIncentivoFiscal(306)"})
-                if (QWidget *w = controle(QLatin1String(n)))
-                    w->hide();
+            if (ficha.mostrarItem)
+                ficha.mostrarItem(306, false);
         }
-        if (auto *rotulo = controle<QLabel>(QStringLiteral("lblIncentivoFiscal(0)")))
-            rotulo->setText(titulo);
+        if (ficha.notaLei)
+            ficha.notaLei(titulo);
     });
     passo("TabDec_Click", __LINE__, [&] {
         m_itens->definir(308, m_itens->RetValor(5) - m_itens->RetValor(6));

@@ -104,6 +104,8 @@ public:
     QComboBox *cmbUFRem = nullptr, *CmbSUFDest = nullptr, *CmbUFTransp = nullptr, *CmbMunicipios = nullptr;
 
     QWidget *pagina(int ficha) const;
+    // A sheet's builder hands over what the form reaches on its sheet (ExtensoesDec0003.h).
+    void entregarFicha(int ficha, InterfaceFicha interface);
     // Lays a popup of a sheet (the CFOP picker, the other-credit detail) over the current sheet,
     // whole, and keeps it there as the form is resized while it is shown.
     void cobrirFicha(QWidget *sobreposto);
@@ -113,7 +115,8 @@ public:
     // Small icons 1 to 5 of the form (tree pictures, list-row marks).
     QList<QIcon> ImageList1() const { return m_imagens; }
 
-    // A control by its name; nullptr when no sheet made it.
+    // A control by its name; nullptr when no sheet made it. For a sheet's own widgets only: what
+    // the form or another subsystem reaches on a sheet goes through the sheet (InterfaceFicha).
     template <class T = QWidget>
     T *controle(const QString &nome) const { return findChild<T *>(nome); }
 
@@ -306,6 +309,7 @@ private:
     MapaItens *m_itens = nullptr;
     QList<QIcon> m_imagens;
     QList<QWidget *> m_paginas;
+    QList<InterfaceFicha> m_interfaces;
     QList<QAction *> m_botoes;        // index 1..6 (0 unused)
     QList<QAction *> m_entradasMenu;  // position 1..8 (0 unused)
     QWidget *m_reserva = nullptr;     // holds shared controls no sheet placed

@@ -127,6 +127,11 @@ void Dec0003::construirFichaAnual(QWidget *pagina)
     direita->addWidget(frame3);
     direita->addStretch(1);
 
+    InterfaceFicha interface;
+    interface.bloqueados = {frame26, GrdAnual, GrdAnual2, GrdAnual3, frame3};
+    interface.primeiroCampo = txtFunc;
+    entregarFicha(FichaAnuais, std::move(interface));
+
     QWidget::setTabOrder(txtFunc, GrdAnual);
     QWidget::setTabOrder(GrdAnual, txtTotal);
     QWidget::setTabOrder(txtTotal, GrdAnual2);

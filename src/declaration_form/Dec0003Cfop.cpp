@@ -127,31 +127,22 @@ void Dec0003::TreeView1_NodeClick(QTreeWidgetItem *no)
         const QString descricao = partes.value(1).trimmed();
         const QString tag = TreeView1->property("Tag").toString();
 
-        QString caixaCodigo, caixaDescricao, propria, exterior;
-        QComboBox *uf = nullptr;
+        int ficha = FichaTransporte;
+        QString propria = QStringLiteral("15"), exterior = QStringLiteral("37");
+        QComboBox *uf = CmbUFTransp;
         if (tag == QLatin1String("E")) {
-            caixaCodigo = QStringLiteral("TxtCFOPEntrada");
-            caixaDescricao = QStringLiteral("TxtDescCFOP");
+            ficha = FichaEntradas;
             uf = cmbUFRem;
             propria = QStringLiteral("1");
             exterior = QStringLiteral("3");
         } else if (tag == QLatin1String("S")) {
-            caixaCodigo = QStringLiteral("TxtCFOPSaida");
-            caixaDescricao = QStringLiteral("TxtDescCFOPS");
+            ficha = FichaSaidas;
             uf = CmbSUFDest;
             propria = QStringLiteral("5");
             exterior = QStringLiteral("7");
-        } else {
-            caixaCodigo = QStringLiteral("TxtCFOPNF");
-            caixaDescricao = QStringLiteral("TxtDescNF");
-            uf = CmbUFTransp;
-            propria = QStringLiteral("15");
-            exterior = QStringLiteral("37");
         }
-        if (auto *c = controle<QLineEdit>(caixaCodigo))
-            c->setText(codigo);
-        if (auto *d = controle<QLineEdit>(caixaDescricao))
-            d->setText(descricao);
+        if (const auto &escolher = m_interfaces.at(ficha).escolherCfop)
+            escolher(codigo, descricao);
         const QString primeiro = codigo.left(1);
         if (!primeiro.isEmpty() && propria.contains(primeiro))
             selecionarUf(uf, HomeUf);

@@ -17,7 +17,11 @@
 //    "<array>(<index>)"), and places there the shared controls the form made for it
 //    (f.LtvEntradas, f.cmbUFRem, f.GrdIncentivo …: addWidget them; they keep their names).
 //    Numbered boxes are CaixaValor bound to f.itens(). It may connect its handlers, including
-//    reactions to items (f.itens().aoMudar / aoSair). A sheet whose builder is not registered
+//    reactions to items (f.itens().aoMudar / aoSair). What the form itself reaches on the sheet
+//    (the controls the read-only lock takes, the first field, the CFOP picker's button and boxes,
+//    the incentive captions, what the summary copies) the builder hands over as an InterfaceFicha
+//    (f.entregarFicha): the form never looks a sheet's widget up by its name, so a renamed
+//    control cannot silently drop out of it. A sheet whose builder is not registered
 //    shows a short note saying it is not available; its save, delete and clean say so too.
 //
 // 2. Procedures, one typed set per subsystem (the structs below), registered once:
@@ -78,7 +82,9 @@
 #include "EntradaApuracao.h"
 #include "Moeda.h"
 
+#include <QList>
 #include <QMap>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -86,11 +92,13 @@
 #include <functional>
 #include <optional>
 
+class QAbstractButton;
 class QWidget;
 
 namespace pelk::formulario {
 
 class Dec0003;
+struct FichaParaResumo;
 
 // FichaDeclaracao: the sheets of TabDec.
 enum Ficha : int {
@@ -108,6 +116,28 @@ enum Ficha : int {
 constexpr int QuantidadeFichas = 10;
 
 using ConstrutorFicha = std::function<void(Dec0003 &formulario, QWidget *pagina)>;
+
+// What a plugged sheet hands the form about its own widgets, from its builder
+// (f.entregarFicha(ficha, …)): the form reaches them through this and never by their names. A
+// member left empty is something the sheet does not have.
+struct InterfaceFicha {
+    // The read-only lock (Bloqueia_PELK) enables or disables these.
+    QList<QPointer<QWidget>> bloqueados;
+    // The field the focus starts on when the sheet is entered (IniciarEmCampo).
+    QPointer<QWidget> primeiroCampo;
+    // The CFOP picker: the button that opens it (sheets 0, 1 and 4) and what the sheet does with
+    // the code and description the user picks.
+    QPointer<QAbstractButton> botaoCfop;
+    std::function<void(const QString &codigo, const QString &descricao)> escolherCfop;
+    // The incentive sheet (7): the caption of its total (item 310), the law note under it, and
+    // whether an item's caption and box (305, 306) are shown.
+    std::function<void(const QString &texto)> legendaTotal;
+    std::function<void(const QString &texto)> notaLei;
+    std::function<void(int item, bool visivel)> mostrarItem;
+    // The assessment sheet (6): what the summary copies of it, its captions and the texts of the
+    // boxes of items 11, 23 and 24 (FichaParaResumo, ImpressoesDec0003.h).
+    std::function<void(FichaParaResumo &resumo)> paraResumo;
+};
 
 // Registering a sheet twice raises pelk::Erro (ErroRegistroDuplicado), as does a builder for
 // sheet 9 (annual information, the form's own) or for a sheet the form does not have.

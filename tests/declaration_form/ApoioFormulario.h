@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -360,6 +361,82 @@ inline formulario::ConstrutorFicha construtor(
         if (compartilhados)
             for (QWidget *w : compartilhados(f))
                 l->addWidget(w);
+    };
+}
+
+// What a fake sheet hands the form (formulario::InterfaceFicha), by its widgets' names.
+struct NomesInterface {
+    QStringList bloqueados;
+    QString primeiroCampo;
+    QString botaoCfop, caixaCfop, descricaoCfop;
+    // The incentive sheet's captions and boxes, "lblIncentivoFiscal(n)" and "txtIncentivoFiscal(n)".
+    bool incentivo = false;
+    // What the summary copies: the captions it names and the boxes "Txt_Item_011", "…023", "…024".
+    bool resumo = false;
+
+    static NomesInterface travando(const QStringList &bloqueados, const QString &primeiroCampo = QString())
+    {
+        NomesInterface n;
+        n.bloqueados = bloqueados;
+        n.primeiroCampo = primeiroCampo;
+        return n;
+    }
+    static NomesInterface seletorCfop(const QString &botao, const QString &caixa, const QString &descricao)
+    {
+        NomesInterface n;
+        n.botaoCfop = botao;
+        n.caixaCfop = caixa;
+        n.descricaoCfop = descricao;
+        return n;
+    }
+};
+
+// The builder given, then the hand-over of the widgets named.
+inline formulario::ConstrutorFicha entregando(int ficha, formulario::ConstrutorFicha construir, NomesInterface nomes)
+{
+    return [ficha, construir, nomes](formulario::Dec0003 &f, QWidget *pagina) {
+        construir(f, pagina);
+        auto achar = [pagina](const QString &nome) {
+            return nome.isEmpty() ? nullptr : pagina->findChild<QWidget *>(nome);
+        };
+        formulario::InterfaceFicha interface;
+        for (const QString &n : nomes.bloqueados)
+            interface.bloqueados.append(achar(n));
+        interface.primeiroCampo = achar(nomes.primeiroCampo);
+        interface.botaoCfop = qobject_cast<QAbstractButton *>(achar(nomes.botaoCfop));
+        QPointer<QLineEdit> codigo = qobject_cast<QLineEdit *>(achar(nomes.caixaCfop));
+        QPointer<QLineEdit> descricao = qobject_cast<QLineEdit *>(achar(nomes.descricaoCfop));
+        if (codigo)
+            interface.escolherCfop = [codigo, descricao](const QString &cfop, const QString &texto) {
+                codigo->setText(cfop);
+                if (descricao)
+                    descricao->setText(texto);
+            };
+        if (nomes.incentivo) {
+            auto texto = [achar](const QString &nome) {
+                return [rotulo = QPointer<QLabel>(qobject_cast<QLabel *>(achar(nome)))](const QString &t) {
+                    if (rotulo)
+                        rotulo->setText(t);
+                };
+            };
+            interface.legendaTotal = texto(QStringLiteral("lblIncentivoFiscal(310)"));
+            interface.notaLei = texto(QStringLiteral("lblIncentivoFiscal(0)"));
+            interface.mostrarItem = [pagina = QPointer<QWidget>(pagina)](int item, bool visivel) {
+                for (const QString &n : {QStringLiteral("lblIncentivoFiscal(%1)"), QStringLiteral("txtIncentivoFiscal(%1)")})
+                    if (QWidget *w = pagina ? pagina->findChild<QWidget *>(n.arg(item)) : nullptr)
+                        w->setVisible(visivel);
+            };
+        }
+        if (nomes.resumo)
+            interface.paraResumo = [pagina = QPointer<QWidget>(pagina)](formulario::FichaParaResumo &resumo) {
+                for (const auto &par : formulario::legendasCopiadasResumo())
+                    if (auto *l = pagina->findChild<QLabel *>(par.second))
+                        resumo.legendas.insert(par.second, l->text());
+                resumo.item011 = pagina->findChild<QLineEdit *>(QStringLiteral("Txt_Item_011"))->text();
+                resumo.item023 = pagina->findChild<QLineEdit *>(QStringLiteral("Txt_Item_023"))->text();
+                resumo.item024 = pagina->findChild<QLineEdit *>(QStringLiteral("Txt_Item_024"))->text();
+            };
+        f.entregarFicha(ficha, std::move(interface));
     };
 }
 

@@ -707,10 +707,12 @@ private slots:
         QFETCH(QString, komr);
         QFETCH(QString, titulo);
         QFETCH(bool, presumido);
-        registrarFicha(7, construtor({"lblIncentivoFiscal(0)", "lblIncentivoFiscal(306)"}, [](Dec0003 &f) {
+        NomesInterface incentivo;
+        incentivo.incentivo = true;
+        registrarFicha(7, entregando(7, construtor({"lblIncentivoFiscal(0)", "lblIncentivoFiscal(306)"}, [](Dec0003 &f) {
             return QList<QWidget *>{new CaixaValor(&f.itens(), 306, QStringLiteral("txtIncentivoFiscal(306)")),
                                     f.GrdIncentivo, f.GrdIncentivoCred};
-        }));
+        }), incentivo));
         registrarEspioes();
         DadosDeclaracao d;
         d.periodo = periodo;

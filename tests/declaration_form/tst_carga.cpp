@@ -40,22 +40,38 @@ class TstCarga : public QObject {
     // Builders for sheets 0 to 8 with every locked control and the controls that must stay free.
     void registrarFichasCompletas()
     {
-        registrarFicha(0, [](Dec0003 &f, QWidget *pagina) {
-            construtor(BloqueadosFicha0, [](Dec0003 &form) { return QList<QWidget *>{form.LtvEntradas}; })(f, pagina);
-            // The invoice number sits in the invoice-data frame.
-            auto *numero = new QLineEdit(f.controle(QStringLiteral("Frame4")));
-            numero->setObjectName(QStringLiteral("TxtNumNota"));
-        });
-        registrarFicha(1, construtor(BloqueadosFicha1, [](Dec0003 &f) { return QList<QWidget *>{f.LtvSaidas}; }));
-        registrarFicha(2, construtor(BloqueadosFicha2, [](Dec0003 &f) { return QList<QWidget *>{f.LtvTaloes}; }));
-        registrarFicha(3, construtor(BloqueadosFicha3, [](Dec0003 &f) { return QList<QWidget *>{f.LtvECF}; }));
-        registrarFicha(4, construtor(BloqueadosFicha4, [](Dec0003 &f) { return QList<QWidget *>{f.LsvNFtrans}; }));
-        registrarFicha(5, construtor(BloqueadosFicha5, [](Dec0003 &f) { return QList<QWidget *>{f.LstSubst}; }));
-        registrarFicha(6, construtor(BloqueadosFicha6 + QStringList{"fmeBaseFecop", "fmeRegimeAtacadista", "Frame8"}));
-        registrarFicha(7, construtor({"fmeIncentivoFiscal", "lblIncentivoFiscal(0)", "lblIncentivoFiscal(310)",
-                                      "lblIncentivoFiscal(305)", "txtIncentivoFiscal(305)", "lblIncentivoFiscal(306)",
-                                      "txtIncentivoFiscal(306)"},
-                                     [](Dec0003 &f) { return QList<QWidget *>{f.GrdIncentivo, f.GrdIncentivoCred}; }));
+        registrarFicha(0, entregando(0,
+                                     [](Dec0003 &f, QWidget *pagina) {
+                                         construtor(BloqueadosFicha0, [](Dec0003 &form) {
+                                             return QList<QWidget *>{form.LtvEntradas};
+                                         })(f, pagina);
+                                         // The invoice number sits in the invoice-data frame.
+                                         auto *numero = new QLineEdit(f.controle(QStringLiteral("Frame4")));
+                                         numero->setObjectName(QStringLiteral("TxtNumNota"));
+                                     },
+                                     NomesInterface::travando(BloqueadosFicha0, QStringLiteral("TxtNumNota"))));
+        registrarFicha(1, entregando(1, construtor(BloqueadosFicha1, [](Dec0003 &f) { return QList<QWidget *>{f.LtvSaidas}; }),
+                                     NomesInterface::travando(BloqueadosFicha1)));
+        registrarFicha(2, entregando(2, construtor(BloqueadosFicha2, [](Dec0003 &f) { return QList<QWidget *>{f.LtvTaloes}; }),
+                                     NomesInterface::travando(BloqueadosFicha2)));
+        registrarFicha(3, entregando(3, construtor(BloqueadosFicha3, [](Dec0003 &f) { return QList<QWidget *>{f.LtvECF}; }),
+                                     NomesInterface::travando(BloqueadosFicha3)));
+        registrarFicha(4, entregando(4, construtor(BloqueadosFicha4, [](Dec0003 &f) { return QList<QWidget *>{f.LsvNFtrans}; }),
+                                     NomesInterface::travando(BloqueadosFicha4)));
+        registrarFicha(5, entregando(5, construtor(BloqueadosFicha5, [](Dec0003 &f) { return QList<QWidget *>{f.LstSubst}; }),
+                                     NomesInterface::travando(BloqueadosFicha5)));
+        registrarFicha(6, entregando(6, construtor(BloqueadosFicha6 + QStringList{"fmeBaseFecop", "fmeRegimeAtacadista", "Frame8"}),
+                                     NomesInterface::travando(BloqueadosFicha6)));
+        NomesInterface incentivo;
+        incentivo.incentivo = true;
+        registrarFicha(7, entregando(7,
+                                     construtor({"fmeIncentivoFiscal", "lblIncentivoFiscal(0)", "lblIncentivoFiscal(310)",
+                                                 "lblIncentivoFiscal(305)", "txtIncentivoFiscal(305)",
+                                                 "lblIncentivoFiscal(306)", "txtIncentivoFiscal(306)"},
+                                                [](Dec0003 &f) {
+                                                    return QList<QWidget *>{f.GrdIncentivo, f.GrdIncentivoCred};
+                                                }),
+                                     incentivo));
         // The payments sheet locks its own controls: the form names none of them.
         registrarFicha(8, construtor(BloqueadosFicha8 + QStringList{"GrdRecolhimento", "CmdDare", "TxtDareObs",
                                                                     "spnSelecioneReceita"}));

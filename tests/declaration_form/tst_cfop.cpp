@@ -33,12 +33,15 @@ class TstCfop : public QObject {
 
     std::unique_ptr<Dec0003> abrir()
     {
-        registrarFicha(0, construtor({"Command1", "TxtCFOPEntrada", "TxtDescCFOP"},
-                                     [](Dec0003 &f) { return QList<QWidget *>{f.cmbUFRem}; }));
-        registrarFicha(1, construtor({"Command2", "TxtCFOPSaida", "TxtDescCFOPS"},
-                                     [](Dec0003 &f) { return QList<QWidget *>{f.CmbSUFDest}; }));
-        registrarFicha(4, construtor({"Command4", "TxtCFOPNF", "TxtDescNF"},
-                                     [](Dec0003 &f) { return QList<QWidget *>{f.CmbUFTransp}; }));
+        registrarFicha(0, entregando(0, construtor({"Command1", "TxtCFOPEntrada", "TxtDescCFOP"},
+                                                   [](Dec0003 &f) { return QList<QWidget *>{f.cmbUFRem}; }),
+                                     NomesInterface::seletorCfop("Command1", "TxtCFOPEntrada", "TxtDescCFOP")));
+        registrarFicha(1, entregando(1, construtor({"Command2", "TxtCFOPSaida", "TxtDescCFOPS"},
+                                                   [](Dec0003 &f) { return QList<QWidget *>{f.CmbSUFDest}; }),
+                                     NomesInterface::seletorCfop("Command2", "TxtCFOPSaida", "TxtDescCFOPS")));
+        registrarFicha(4, entregando(4, construtor({"Command4", "TxtCFOPNF", "TxtDescNF"},
+                                                   [](Dec0003 &f) { return QList<QWidget *>{f.CmbUFTransp}; }),
+                                     NomesInterface::seletorCfop("Command4", "TxtCFOPNF", "TxtDescNF")));
         prepararDeclaracao(DadosDeclaracao());
         auto f = abrirFormulario();
         f->show();

@@ -24,7 +24,9 @@ struct ImprFicha {
 
 ConstrutorFicha imprConstrutorApuracao(const ImprFicha &ficha)
 {
-    return [ficha](Dec0003 &, QWidget *pagina) {
+    NomesInterface resumo;
+    resumo.resumo = true;
+    return entregando(FichaApuracao, [ficha](Dec0003 &, QWidget *pagina) {
         auto *l = new QVBoxLayout(pagina);
         const QList<QPair<QString, QString>> legendas = {
             {QStringLiteral("Lbl_Faturamento"), QStringLiteral("Faturamento do Mês")},
@@ -49,7 +51,7 @@ ConstrutorFicha imprConstrutorApuracao(const ImprFicha &ficha)
             e->setObjectName(c.first);
             l->addWidget(e);
         }
-    };
+    }, resumo);
 }
 
 }  // namespace

@@ -134,6 +134,51 @@ private slots:
         amb.reset();
     }
 
+    // What the form reaches on each sheet, whatever the names: the read-only lock takes the
+    // sheet's entry frames and boxes (its list stays usable), and entering the sheet puts the
+    // focus on its first field.
+    void travaEPrimeiroCampo_data()
+    {
+        QTest::addColumn<int>("ficha");
+        QTest::addColumn<QStringList>("travados");
+        QTest::addColumn<QString>("primeiro");
+        QTest::newRow("entradas") << int(FichaEntradas) << QStringList{"Frame4", "Frame7", "FrameEntrada"}
+                                  << "TxtNumNota";
+        QTest::newRow("saidas") << int(FichaSaidas) << QStringList{"Frame6", "Frame5", "FrameSaida"}
+                                << "txtSNumNota";
+        QTest::newRow("talao") << int(FichaTaloes) << QStringList{"Frame9", "Frame10"} << "MskDDataEmissao";
+        QTest::newRow("ECF") << int(FichaECF)
+                             << QStringList{"Frame12", "Txt4NumECF", "Txt4SerieECF", "Msk4DataEmissao", "cmbModeloDoc"}
+                             << "Txt4NumECF";
+        QTest::newRow("transporte") << int(FichaTransporte) << QStringList{"Frame15", "Frame16", "Frame18"}
+                                    << "Txt5NumNota";
+        QTest::newRow("intermunicipal") << int(FichaIntermunicipal) << QStringList{"Frame27"} << "cmbServico";
+    }
+    void travaEPrimeiroCampo()
+    {
+        QFETCH(int, ficha);
+        QFETCH(QStringList, travados);
+        QFETCH(QString, primeiro);
+        DadosDeclaracao d;
+        d.periodo = QStringLiteral("12/2023");
+        d.estado = QStringLiteral("3");
+        auto f = abrirNaFicha(ficha, d);
+        QVERIFY(f);
+        for (const QString &n : travados)
+            QVERIFY2(!f->controle(n)->isEnabled(), qPrintable(n));
+        QVERIFY(documentos::FichaDocumento::daFicha(*f, ficha)->lista()->isEnabled());
+
+        d.estado = QStringLiteral("1");
+        f = abrirNaFicha(ficha, d);
+        QVERIFY(f);
+        for (const QString &n : travados)
+            QVERIFY2(f->controle(n)->isEnabled(), qPrintable(n));
+        f->TabDec->setFocus();
+        QTRY_VERIFY(f->TabDec->hasFocus());
+        f->IniciarEmCampo(ficha);
+        QTRY_VERIFY(f->controle(primeiro)->hasFocus());
+    }
+
     void fichaInteiraNaTela_data()
     {
         QTest::addColumn<int>("ficha");
