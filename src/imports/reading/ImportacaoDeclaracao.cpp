@@ -355,7 +355,7 @@ void Importacao::servico(const Campos &c)
     s.setCPF_CNPJ(c.digitosOuBrancos(13, 30, QStringLiteral("CPFCNPJ")));
     s.setTotalEntradas(c.valor(31, 45, QStringLiteral("Val_Entrada"), true));
     s.setTotalSaidas(c.valor(46, 60, QStringLiteral("Val_Saida"), true));
-    if (s.Buscar(m_ie, m_periodo, m_tipo, s.TipoServ(), s.Municipio(), 1))
+    if (s.Buscar(m_chave, s.TipoServ(), s.Municipio(), 1))
         recusar(QStringLiteral("registro P"), QStringLiteral("operação repetida"));
     if (!s.Gravar())
         recusar(QStringLiteral("registro P"), QStringLiteral("operação não gravada"));
@@ -416,8 +416,8 @@ void Importacao::item(const Campos &c)
     i.setItem_Decl(double(num));
     i.setValor_Item(c.valor(7, 21, QStringLiteral("Val_Item"), true));
     const QString numTexto = QString::number(num);
-    const bool ok = i.Buscar_Valor_Item(m_ie, m_periodo, m_tipo, numTexto, 1)
-        ? i.Alterar_Valor_Item(m_ie, m_periodo, m_tipo, numTexto)
+    const bool ok = i.Buscar_Valor_Item(m_chave, numTexto, 1)
+        ? i.Alterar_Valor_Item(m_chave, numTexto)
         : i.Gravar_Item();
     if (!ok)
         recusar(QStringLiteral("registro I"), QStringLiteral("item não gravado"));
