@@ -70,7 +70,7 @@ private slots:
         QVERIFY(amb->abrirBancoNovo());
         pelk::Contexto::atual().definirRegime(pelk::Regime::Normal);
         QString estado;
-        QVERIFY(ModPelk::GravarDeclaracao(IE, Per, Tipo, estado));
+        QVERIFY(ModPelk::GravarDeclaracao(Chave, estado));
         msgs().limpar();
     }
     void cleanup()
