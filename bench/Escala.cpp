@@ -405,8 +405,7 @@ QList<Tarefa> tarefas()
                     definirDeclaracao();
                     const double tempo = segundos([] {
                         QString estado = QStringLiteral("0");
-                        if (!ModPelk::GravarDeclaracao(QString::number(g_ie), QString::number(PeriodoMedido),
-                                                       QStringLiteral("2"), estado)
+                        if (!ModPelk::GravarDeclaracao(chave(PeriodoMedido, TipoDeclaracao::Retificadora), estado)
                             || !declaracoes::Gerar_Substitutiva(g_ie, *Periodo::deNumero(PeriodoMedido)))
                             falhar(QStringLiteral("a retificadora não foi gerada"));
                     });
@@ -416,8 +415,7 @@ QList<Tarefa> tarefas()
     t << Tarefa{QStringLiteral("exclusão de uma declaração"), true, [] {
                     definirDeclaracao();
                     QString estado = QStringLiteral("0");
-                    if (!ModPelk::GravarDeclaracao(QString::number(g_ie), QString::number(PeriodoMedido),
-                                                   QStringLiteral("2"), estado)
+                    if (!ModPelk::GravarDeclaracao(chave(PeriodoMedido, TipoDeclaracao::Retificadora), estado)
                         || !declaracoes::Gerar_Substitutiva(g_ie, *Periodo::deNumero(PeriodoMedido)))
                         falhar(QStringLiteral("a retificadora não foi gerada"));
                     return segundos([] {

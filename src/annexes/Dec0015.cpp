@@ -550,9 +550,6 @@ void Dec0015::resizeEvent(QResizeEvent *evento)
 void Dec0015::Form_Load()
 {
     try {
-        strIE = m_chave.valida() ? m_chave.ieTexto() : QString();
-        strPeriodo = m_chave.valida() ? m_chave.periodoChave() : QString();
-        strTipo = m_chave.valida() ? m_chave.tipoTexto() : QString();
         CarregaECFDetalhe();
         CarregaZLogs();
         CarregaZLogsSerieD();

@@ -125,7 +125,6 @@ private:
     qint64 linhasAnexoECF() const;
 
     pelk::ChaveDeclaracao m_chave;
-    QString strIE, strPeriodo, strTipo;
     pelk::anexos::AnexoSerieD *m_serieD = nullptr;
     std::unique_ptr<PELK_ECF_Detalhe> m_objECFDetalhe;
     std::unique_ptr<PELK_ECF_Detalhe_R05> m_objECFDetalheR05;

@@ -2,6 +2,7 @@
 
 #include "RptApuracao.h"
 
+#include "ChaveDeclaracao.h"
 #include "Erro.h"
 #include "Formatos.h"
 #include "PELK_Item.h"
@@ -469,8 +470,8 @@ void RptICMS::preencherItens()
         item.setTipo_Declaracao(qint16(c.tipo.toInt()));
     });
     auto buscar = [&](int numeroItem) {
-        return item.Buscar_Valor_Item(QString::number(item.IE()), QString::number(item.Periodo()),
-                                      QString::number(item.Tipo_Declaracao()), QString::number(numeroItem), 0);
+        const auto k = ChaveDeclaracao::de(item.IE(), item.Periodo(), item.Tipo_Declaracao());
+        return k && item.Buscar_Valor_Item(*k, QString::number(numeroItem), 0);
     };
     auto escrever = [&](const QString &campo, Moeda valor) {
         if (ControleTexto *c = controleTexto(campo))

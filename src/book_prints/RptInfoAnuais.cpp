@@ -1,5 +1,6 @@
 #include "RptInfoAnuais.h"
 
+#include "ChaveDeclaracao.h"
 #include "Erro.h"
 #include "Formatos.h"
 #include "PELK_Item.h"
@@ -230,8 +231,8 @@ void RptInfoAnuais::formatarDetalhe()
     passo(h, 106, [&] { item.setTipo_Declaracao(qint16(numeroChaveListagem(c.tipo, 0x7fff))); });
     for (int n = PrimeiroItem; n <= UltimoItem; ++n) {
         passo(h, 108 + 2 * (n - PrimeiroItem), [&] {
-            if (!item.Buscar_Valor_Item(QString::number(item.IE()), QString::number(item.Periodo()),
-                                        QString::number(item.Tipo_Declaracao()), QString::number(n), 0))
+            const auto k = ChaveDeclaracao::de(item.IE(), item.Periodo(), item.Tipo_Declaracao());
+            if (!k || !item.Buscar_Valor_Item(*k, QString::number(n), 0))
                 return;
             if (ControleTexto *campo = controleTexto(infoCampo(n)))
                 campo->texto =

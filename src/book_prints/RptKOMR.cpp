@@ -2,6 +2,7 @@
 
 #include "RptInfoAnuais.h"
 
+#include "ChaveDeclaracao.h"
 #include "Erro.h"
 #include "Formatos.h"
 #include "ModPelk.h"
@@ -229,8 +230,8 @@ void RptKOMR::formatarDetalhe()
     int numero = 108;
     for (const auto &[n, campo] : itensEFields()) {
         passo(h, numero, [&, n = n, campo = campo] {
-            if (!item.Buscar_Valor_Item(QString::number(item.IE()), QString::number(item.Periodo()),
-                                        QString::number(item.Tipo_Declaracao()), QString::number(n), 0))
+            const auto k = ChaveDeclaracao::de(item.IE(), item.Periodo(), item.Tipo_Declaracao());
+            if (!k || !item.Buscar_Valor_Item(*k, QString::number(n), 0))
                 return;
             controleTexto(campo)->texto =
                 relatorios::formatarValor(QVariant::fromValue(item.Valor_Item()), QStringLiteral("Standard"));

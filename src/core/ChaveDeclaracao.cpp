@@ -158,6 +158,21 @@ std::optional<ChaveDeclaracao> ChaveDeclaracao::de(const QString &ie, const QStr
     return c;
 }
 
+std::optional<ChaveDeclaracao> ChaveDeclaracao::de(qint64 ie, int periodoNumero, int tipo)
+{
+    const auto p = Periodo::deNumero(periodoNumero);
+    const auto k = tipoDeclaracaoDe(tipo);
+    if (!p || !k)
+        return std::nullopt;
+    ChaveDeclaracao c;
+    c.ie = ie;
+    c.periodo = *p;
+    c.tipo = *k;
+    if (!c.valida())
+        return std::nullopt;
+    return c;
+}
+
 std::optional<ChaveDeclaracao> ChaveDeclaracao::doContexto()
 {
     return Contexto::atual().chave();

@@ -79,6 +79,8 @@ struct ChaveDeclaracao {
     // A key from the texts the older code passes around: IE digits, period key "YYYYMM" and type
     // digit. nullopt when any of them is not one.
     static std::optional<ChaveDeclaracao> de(const QString &ie, const QString &periodoChave, const QString &tipo);
+    // The same from the numbers a record row holds (201507 for the period); nullopt likewise.
+    static std::optional<ChaveDeclaracao> de(qint64 ie, int periodoNumero, int tipo);
     // The declaration the header strip names (pelk::Contexto); nullopt when none is open.
     static std::optional<ChaveDeclaracao> doContexto();
 

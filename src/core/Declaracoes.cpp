@@ -15,14 +15,14 @@ using pelk::Regime;
 
 const QString CondicaoChave = QStringLiteral(" WHERE IE = ? AND PERIODO = ? AND TIPO_DECLARACAO = ?");
 
-// The key the text signatures name. Texts that are no key (an IE with other characters, a
-// period that is no YYYYMM, a type other than 1–3) raise: they never reach a statement.
-ChaveDeclaracao chaveDeTextos(const QString &ie, const QString &periodo, const QString &tipo)
+// A key that names no declaration (no IE, no period) raises: a header under IE 0 or an empty
+// period could never be opened, filed or removed.
+void exigirChave(const ChaveDeclaracao &chave)
 {
-    if (const auto k = ChaveDeclaracao::de(ie, periodo, tipo))
-        return *k;
-    PELK_RAISE(0x80040E14u, QStringLiteral("ModPelk"),
-               QStringLiteral("Chave de declaração inválida: '%1', '%2', '%3'").arg(ie, periodo, tipo));
+    if (!chave.valida())
+        PELK_RAISE(0x80040E14u, QStringLiteral("ModPelk"),
+                   QStringLiteral("Chave de declaração inválida: '%1', '%2', '%3'")
+                       .arg(chave.ieTexto(), chave.periodoChave(), chave.tipoTexto()));
 }
 
 void exigirAberto(const Recordset &rs)
@@ -33,6 +33,7 @@ void exigirAberto(const Recordset &rs)
 
 bool buscar(const ChaveDeclaracao &chave, qint16 modo)
 {
+    exigirChave(chave);
     bool achou = false;
     Recordset rs;
     AbreTabela(QStringLiteral("SELECT ESTADO, REGIME FROM PELK_DECLARACAO") + CondicaoChave, rs, chave.parametros());
@@ -57,6 +58,7 @@ bool buscar(const ChaveDeclaracao &chave, qint16 modo)
 
 bool gravar(const ChaveDeclaracao &chave, std::optional<Regime> regime, QString &estado)
 {
+    exigirChave(chave);
     Recordset rs;
     AbreTabela(QStringLiteral("SELECT ESTADO FROM PELK_DECLARACAO") + CondicaoChave, rs, chave.parametros());
     exigirAberto(rs);
@@ -79,12 +81,14 @@ bool gravar(const ChaveDeclaracao &chave, std::optional<Regime> regime, QString 
 
 bool mudaEstado(const ChaveDeclaracao &chave, const QString &estado)
 {
+    exigirChave(chave);
     return ExecutarQuery(QStringLiteral("UPDATE PELK_DECLARACAO SET VersaoApuracao = ?, ESTADO = ?") + CondicaoChave,
                          QVariantList{VersaoPrograma.toInt(), estado} + chave.parametros());
 }
 
 bool mudaRegime(const ChaveDeclaracao &chave, const QString &regime)
 {
+    exigirChave(chave);
     return ExecutarQuery(QStringLiteral("UPDATE PELK_DECLARACAO SET REGIME = ?") + CondicaoChave,
                          QVariantList{regime} + chave.parametros());
 }
@@ -96,16 +100,6 @@ bool BuscarDeclaracao(const ChaveDeclaracao &chave, qint16 modo)
     strEstado.clear();
     try {
         return buscar(chave, modo);
-    }
-    PELK_TRAP("ModPelk", "BuscarDeclaracao")
-    return false;
-}
-
-bool BuscarDeclaracao(const QString &ie, const QString &periodo, const QString &tipo, qint16 modo)
-{
-    strEstado.clear();
-    try {
-        return buscar(chaveDeTextos(ie, periodo, tipo), modo);
     }
     PELK_TRAP("ModPelk", "BuscarDeclaracao")
     return false;
@@ -129,15 +123,6 @@ bool GravarDeclaracao(const ChaveDeclaracao &chave, Regime regime, QString &esta
     return false;
 }
 
-bool GravarDeclaracao(const QString &ie, const QString &periodo, const QString &tipo, QString &estado)
-{
-    try {
-        return gravar(chaveDeTextos(ie, periodo, tipo), pelk::Contexto::atual().regime(), estado);
-    }
-    PELK_TRAP("ModPelk", "GravarDeclaracao")
-    return false;
-}
-
 bool MudaEstadoDeclaracao(const ChaveDeclaracao &chave, const QString &estado)
 {
     try {
@@ -147,28 +132,10 @@ bool MudaEstadoDeclaracao(const ChaveDeclaracao &chave, const QString &estado)
     return false;
 }
 
-bool MudaEstadoDeclaracao(const QString &ie, const QString &periodo, const QString &tipo, const QString &estado)
-{
-    try {
-        return mudaEstado(chaveDeTextos(ie, periodo, tipo), estado);
-    }
-    PELK_TRAP("ModPelk", "MudaEstadoDeclaracao")
-    return false;
-}
-
 bool MudaRegimeDeclaracao(const ChaveDeclaracao &chave, const QString &regime)
 {
     try {
         return mudaRegime(chave, regime);
-    }
-    PELK_TRAP("ModPelk", "MudaRegimeDeclaracao")
-    return false;
-}
-
-bool MudaRegimeDeclaracao(const QString &ie, const QString &periodo, const QString &tipo, const QString &regime)
-{
-    try {
-        return mudaRegime(chaveDeTextos(ie, periodo, tipo), regime);
     }
     PELK_TRAP("ModPelk", "MudaRegimeDeclaracao")
     return false;

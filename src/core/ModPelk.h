@@ -144,19 +144,14 @@ void CriarEstruturaAnexos();
 
 // ---- declaration header rows ----------------------------------------------------------------
 
-// On the typed key, its values bound to the statements. A header is created under the
-// context's regime, or under the one given (an import's, which leaves the context as it is).
+// On the typed key, its values bound to the statements; a key that names no declaration is
+// reported as an error and the call answers false. A header is created under the context's
+// regime, or under the one given (an import's, which leaves the context as it is).
 bool BuscarDeclaracao(const pelk::ChaveDeclaracao &chave, qint16 modo);
 bool GravarDeclaracao(const pelk::ChaveDeclaracao &chave, QString &estado);
 bool GravarDeclaracao(const pelk::ChaveDeclaracao &chave, pelk::Regime regime, QString &estado);
 bool MudaEstadoDeclaracao(const pelk::ChaveDeclaracao &chave, const QString &estado);
 bool MudaRegimeDeclaracao(const pelk::ChaveDeclaracao &chave, const QString &regime);
-// The same on the key's texts (IE digits, "YYYYMM", type digit); texts that are no key are
-// reported as an error and the call answers false.
-bool BuscarDeclaracao(const QString &ie, const QString &periodo, const QString &tipo, qint16 modo);
-bool GravarDeclaracao(const QString &ie, const QString &periodo, const QString &tipo, QString &estado);
-bool MudaEstadoDeclaracao(const QString &ie, const QString &periodo, const QString &tipo, const QString &estado);
-bool MudaRegimeDeclaracao(const QString &ie, const QString &periodo, const QString &tipo, const QString &regime);
 
 // ---- text, date and code helpers ------------------------------------------------------------
 

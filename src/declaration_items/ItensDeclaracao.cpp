@@ -77,8 +77,8 @@ ResultadoGravacao gravarValores(const ChaveDeclaracao &chave, const QMap<int, Mo
             const QString numero = QString::number(it.key());
             item.setItem_Decl(it.key());
             item.setValor_Item(it.value());
-            if (item.Buscar_Valor_Item(chave.ieTexto(), chave.periodoChave(), chave.tipoTexto(), numero, 1))
-                ok = item.Alterar_Valor_Item(chave.ieTexto(), chave.periodoChave(), chave.tipoTexto(), numero);
+            if (item.Buscar_Valor_Item(chave, numero, 1))
+                ok = item.Alterar_Valor_Item(chave, numero);
             else
                 ok = item.Gravar_Item();
         }

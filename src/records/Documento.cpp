@@ -38,17 +38,13 @@ Moeda moedaArmazenada(const QVariant &v)
 
 }  // namespace
 
-registro::Condicao chaveDeclaracao(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl,
-                                   const QString &colunaTipo)
-{
-    registro::Condicao c;
-    c.numero(QStringLiteral("IE"), vIE).texto(QStringLiteral("PERIODO"), vPeriodo).texto(colunaTipo, vTipoDecl);
-    return c;
-}
-
 registro::Condicao chaveDeclaracao(qint32 ie, qint32 periodo, qint16 tipo, const QString &colunaTipo)
 {
-    return chaveDeclaracao(QString::number(ie), QString::number(periodo), QString::number(tipo), colunaTipo);
+    registro::Condicao c;
+    c.numero(QStringLiteral("IE"), qint64(ie))
+        .texto(QStringLiteral("PERIODO"), QString::number(periodo))
+        .texto(colunaTipo, QString::number(tipo));
+    return c;
 }
 
 registro::Condicao chaveDeclaracao(const ChaveDeclaracao &chave, const QString &colunaTipo)

@@ -22,8 +22,6 @@ inline const QString DataVazia = QStringLiteral("__/__/____");
 
 // The first three parts of every document key: [IE] as a bare number, [PERIODO] and the
 // type column between apostrophes (the shipped tables hold period and type as text).
-registro::Condicao chaveDeclaracao(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl,
-                                   const QString &colunaTipo = QStringLiteral("TIPO_DECLARACAO"));
 registro::Condicao chaveDeclaracao(qint32 ie, qint32 periodo, qint16 tipo,
                                    const QString &colunaTipo = QStringLiteral("TIPO_DECLARACAO"));
 registro::Condicao chaveDeclaracao(const ChaveDeclaracao &chave,

@@ -1,4 +1,6 @@
 #include "PELK_Declaracao.h"
+#include "ChaveDeclaracao.h"
+#include "Documento.h"
 #include "Erro.h"
 #include "ModPelk.h"
 #include "Registro.h"
@@ -9,15 +11,6 @@ using namespace pelk::registro;
 namespace {
 
 const QString Tabela = QStringLiteral("PELK_DECLARACAO");
-
-Condicao chave(const QString &ie, const QString &periodo, const QString &tipo)
-{
-    Condicao c;
-    c.numero(QStringLiteral("IE"), ie)
-        .texto(QStringLiteral("PERIODO"), periodo)
-        .texto(QStringLiteral("TIPO_DECLARACAO"), tipo);
-    return c;
-}
 
 // YYYYMM with a four-digit year and a month from 01 to 12.
 bool periodoValido(qint32 p)
@@ -41,15 +34,14 @@ void PELK_Declaracao::setEstado(qint16 v)
     m_Estado = QString::number(v);
 }
 
-bool PELK_Declaracao::Alterar_Dados(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl,
-                                    const QString &vEstado, const QString &vData)
+bool PELK_Declaracao::Alterar_Dados(const ChaveDeclaracao &chave, const QString &vEstado, const QString &vData)
 {
     try {
         Comando c;
         if (!vData.isEmpty())
             c.coluna(QStringLiteral("[Data_Geracao]"), vData, 7);
         c.coluna(QStringLiteral("[ESTADO]"), vEstado, 0);
-        return c.atualizar(QStringLiteral("PELK_Declaracao"), chave(vIE, vPeriodo, vTipoDecl));
+        return c.atualizar(QStringLiteral("PELK_Declaracao"), documento::chaveDeclaracao(chave));
     }
     PELK_CLASS_TRAP("PELK_Declaracao", "Alterar_Dados")
 }
@@ -72,23 +64,23 @@ bool PELK_Declaracao::Incluir_Dados()
     PELK_CLASS_TRAP("PELK_Declaracao", "Incluir_Dados")
 }
 
-bool PELK_Declaracao::Excluir_Declara(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl)
+bool PELK_Declaracao::Excluir_Declara(const ChaveDeclaracao &chave)
 {
     try {
-        if (vIE.isEmpty() || vPeriodo.isEmpty() || vTipoDecl.isEmpty())
+        if (!chave.valida())
             return false;
-        return excluir(Tabela, chave(vIE, vPeriodo, vTipoDecl));
+        return excluir(Tabela, documento::chaveDeclaracao(chave));
     }
     PELK_CLASS_TRAP("PELK_Declaracao", "Excluir_Declara")
 }
 
-bool PELK_Declaracao::Buscar(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl, qint16 TipoBusca)
+bool PELK_Declaracao::Buscar(const ChaveDeclaracao &chave, qint16 TipoBusca)
 {
     try {
-        if (vIE.isEmpty() || vPeriodo.isEmpty() || vTipoDecl.isEmpty())
+        if (!chave.valida())
             return false;
         Recordset rs;
-        if (!buscarLinha(Tabela, chave(vIE, vPeriodo, vTipoDecl), rs))
+        if (!buscarLinha(Tabela, documento::chaveDeclaracao(chave), rs))
             return false;
         if (TipoBusca == 1)
             return true;

@@ -3,6 +3,8 @@
 // the module's header procedures; this class offers the same rows one object at a time.
 #include <QString>
 
+namespace pelk { struct ChaveDeclaracao; }
+
 class PELK_Declaracao {
 public:
     qint32 IE() const { return m_IE; }
@@ -20,16 +22,15 @@ public:
     void setDataGeracao(const QString &v) { m_DataGeracao = v; }
 
     // Sets ESTADO and, when vData is given, Data_Geracao of the header with that key.
-    bool Alterar_Dados(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl, const QString &vEstado,
-                       const QString &vData);
+    bool Alterar_Dados(const pelk::ChaveDeclaracao &chave, const QString &vEstado, const QString &vData);
     // Inserts the header held by the object in state 1; a period that is not a YYYYMM key
     // raises the class error and writes nothing.
     bool Incluir_Dados();
     // Deletes the header (and, through the table's keys, every row of that declaration).
-    bool Excluir_Declara(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl);
-    // True when the header exists; unless TipoBusca is 1 it loads it. Any empty key part gives
-    // false without a query.
-    bool Buscar(const QString &vIE, const QString &vPeriodo, const QString &vTipoDecl, qint16 TipoBusca = 0);
+    bool Excluir_Declara(const pelk::ChaveDeclaracao &chave);
+    // True when the header exists; unless TipoBusca is 1 it loads it. A key that names no
+    // declaration gives false without a query.
+    bool Buscar(const pelk::ChaveDeclaracao &chave, qint16 TipoBusca = 0);
 
 private:
     qint32 m_IE = 0;

@@ -1,4 +1,6 @@
 #include "PELK_Item.h"
+#include "ChaveDeclaracao.h"
+#include "Documento.h"
 #include "Erro.h"
 #include "ModPelk.h"
 #include "Registro.h"
@@ -13,14 +15,11 @@ namespace {
 
 const QString Tabela = QStringLiteral("PELK_Itens_Declaracao");
 
-// IE bare, period and type quoted (the shipped tables hold them as text), the item number bare.
-Condicao chave(const QString &ie, const QString &periodo, const QString &tipo, const QString &item)
+// The declaration's key as the shipped tables hold it, the item number bare.
+Condicao chaveItem(const ChaveDeclaracao &chave, const QString &item)
 {
-    Condicao c;
-    c.numero(QStringLiteral("IE"), ie)
-        .texto(QStringLiteral("PERIODO"), periodo.trimmed())
-        .texto(QStringLiteral("TIPO_DECLARACAO"), tipo.trimmed())
-        .numero(QStringLiteral("NUM_ITEM"), item);
+    Condicao c = documento::chaveDeclaracao(chave);
+    c.numero(QStringLiteral("NUM_ITEM"), item);
     return c;
 }
 
@@ -38,14 +37,13 @@ void PELK_Item::setItem_Decl(double v)
     PELK_CLASS_TRAP("PELK_Item", "Item_Decl")
 }
 
-bool PELK_Item::Buscar_Valor_Item(const QString &vInscr, const QString &vPeriodo, const QString &vTipo,
-                                  const QString &vItem, qint16 TipoBusca)
+bool PELK_Item::Buscar_Valor_Item(const ChaveDeclaracao &chave, const QString &vItem, qint16 TipoBusca)
 {
     try {
         if (vItem.isEmpty())
             return false;
         Recordset rs;
-        if (!buscarLinha(Tabela, chave(vInscr, vPeriodo, vTipo, vItem.trimmed()), rs))
+        if (!buscarLinha(Tabela, chaveItem(chave, vItem.trimmed()), rs))
             return false;
         if (TipoBusca == 1)
             return true;
@@ -64,26 +62,24 @@ bool PELK_Item::Buscar_Valor_Item(const QString &vInscr, const QString &vPeriodo
     PELK_CLASS_TRAP("PELK_Item", "Buscar_Valor_Item")
 }
 
-bool PELK_Item::Excluir_Valor_Item(const QString &CInscr, const QString &CPeriodo, const QString &CTipo,
-                                   const QString &CItem)
+bool PELK_Item::Excluir_Valor_Item(const ChaveDeclaracao &chave, const QString &CItem)
 {
     try {
-        return excluir(Tabela, chave(CInscr, CPeriodo, CTipo, CItem));
+        return excluir(Tabela, chaveItem(chave, CItem));
     }
     PELK_CLASS_TRAP("PELK_Item", "Excluir_Valor_Item")
 }
 
-bool PELK_Item::Alterar_Valor_Item(const QString &CInscr, const QString &CPeriodo, const QString &CTipo,
-                                   const QString &CItem)
+bool PELK_Item::Alterar_Valor_Item(const ChaveDeclaracao &chave, const QString &CItem)
 {
     try {
         // Zero is never stored: writing it removes the row, and the caller learns whether the
         // removal happened.
         if (Valor_Item().arredondada().zero())
-            return Excluir_Valor_Item(CInscr, CPeriodo, CTipo, CItem);
+            return Excluir_Valor_Item(chave, CItem);
         Comando c;
         c.coluna(QStringLiteral("[VAL_ITEM]"), numero(Valor_Item()), 0);
-        return c.atualizar(Tabela, chave(CInscr, CPeriodo, CTipo, CItem.trimmed()));
+        return c.atualizar(Tabela, chaveItem(chave, CItem.trimmed()));
     }
     PELK_CLASS_TRAP("PELK_Item", "Alterar_Valor_Item")
 }

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace pelk { struct ChaveDeclaracao; }
+
 class PELK_Item {
 public:
     qint16 Tipo_Declaracao() const { return m_Tipo_Declaracao; }
@@ -22,14 +24,11 @@ public:
 
     // True when the row of that key exists; unless TipoBusca is 1 it also loads the row, the
     // value rounded to cents. An empty item text gives false without a query.
-    bool Buscar_Valor_Item(const QString &vInscr, const QString &vPeriodo, const QString &vTipo,
-                           const QString &vItem, qint16 TipoBusca = 0);
-    bool Excluir_Valor_Item(const QString &CInscr, const QString &CPeriodo, const QString &CTipo,
-                            const QString &CItem);
+    bool Buscar_Valor_Item(const pelk::ChaveDeclaracao &chave, const QString &vItem, qint16 TipoBusca = 0);
+    bool Excluir_Valor_Item(const pelk::ChaveDeclaracao &chave, const QString &CItem);
     // Writes Valor_Item into the row of that key; a value that is zero to the cent deletes the
     // row instead and answers as the deletion did.
-    bool Alterar_Valor_Item(const QString &CInscr, const QString &CPeriodo, const QString &CTipo,
-                            const QString &CItem);
+    bool Alterar_Valor_Item(const pelk::ChaveDeclaracao &chave, const QString &CItem);
     // Inserts the held item; a value that is zero to the cent writes nothing (true).
     bool Gravar_Item();
 

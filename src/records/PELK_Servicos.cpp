@@ -1,4 +1,6 @@
 #include "PELK_Servicos.h"
+#include "ChaveDeclaracao.h"
+#include "Documento.h"
 #include "Erro.h"
 #include "ModPelk.h"
 #include "Registro.h"
@@ -14,14 +16,10 @@ const QString Tabela = QStringLiteral("PELK_SERVICOS");
 
 // Period, declaration type and service type compared as the exact texts given; the
 // municipality by the number each side begins with, so leading zeros do not matter.
-Condicao chave(const QString &ie, const QString &periodo, const QString &tipo, const QString &servico,
-               const QString &municipio)
+Condicao chaveLinha(const ChaveDeclaracao &chave, const QString &servico, const QString &municipio)
 {
-    Condicao c;
-    c.numero(QStringLiteral("IE"), ie)
-        .texto(QStringLiteral("PERIODO"), periodo)
-        .texto(QStringLiteral("TIPO_DECLARA"), tipo)
-        .texto(QStringLiteral("COD_SERV"), servico)
+    Condicao c = documento::chaveDeclaracao(chave, QStringLiteral("TIPO_DECLARA"));
+    c.texto(QStringLiteral("COD_SERV"), servico)
         .valorNumerico(QStringLiteral("COD_MUNIC"), municipio);
     return c;
 }
@@ -40,16 +38,16 @@ QString cincoDigitos(const QString &codigo)
 
 }  // namespace
 
-bool PELK_Servicos::Buscar(const QString &vInscr, const QString &vPeriodo, const QString &vTipo,
-                           const QString &vItem, const QString &vMuni, qint16 TipoBusca)
+bool PELK_Servicos::Buscar(const ChaveDeclaracao &chave, const QString &vItem, const QString &vMuni,
+                           qint16 TipoBusca)
 {
     try {
         if (vItem.isEmpty())
             return false;
         if (TipoBusca == 1)
-            return existeLinha(Tabela, chave(vInscr, vPeriodo, vTipo, vItem, vMuni));
+            return existeLinha(Tabela, chaveLinha(chave, vItem, vMuni));
         Recordset rs;
-        if (!buscarLinha(Tabela, chave(vInscr, vPeriodo, vTipo, vItem, vMuni), rs))
+        if (!buscarLinha(Tabela, chaveLinha(chave, vItem, vMuni), rs))
             return false;
         setIE(inteiro32(rs[QStringLiteral("IE")]));
         setPeriodo(inteiro32(rs[QStringLiteral("PERIODO")]));
@@ -65,24 +63,22 @@ bool PELK_Servicos::Buscar(const QString &vInscr, const QString &vPeriodo, const
     PELK_CLASS_TRAP("PELK_Servicos", "Buscar")
 }
 
-bool PELK_Servicos::Excluir(const QString &vInscr, const QString &vPeriodo, const QString &vTipo,
-                            const QString &vItem, const QString &vMuni)
+bool PELK_Servicos::Excluir(const ChaveDeclaracao &chave, const QString &vItem, const QString &vMuni)
 {
     try {
-        return excluir(Tabela, chave(vInscr, vPeriodo, vTipo, vItem, vMuni));
+        return excluir(Tabela, chaveLinha(chave, vItem, vMuni));
     }
     PELK_CLASS_TRAP("PELK_Servicos", "Excluir")
 }
 
-bool PELK_Servicos::Alterar(const QString &vInscr, const QString &vPeriodo, const QString &vTipo,
-                            const QString &vItem, const QString &vMuni)
+bool PELK_Servicos::Alterar(const ChaveDeclaracao &chave, const QString &vItem, const QString &vMuni)
 {
     try {
         Comando c;
         c.coluna(QStringLiteral("[CPFCNPJ]"), CPF_CNPJ(), 1)
             .coluna(QStringLiteral("[VAL_ENTRADA]"), numero(TotalEntradas()), 0)
             .coluna(QStringLiteral("[VAL_SAIDA]"), numero(TotalSaidas()), 0);
-        return c.atualizar(Tabela, chave(vInscr, vPeriodo, vTipo, vItem, vMuni));
+        return c.atualizar(Tabela, chaveLinha(chave, vItem, vMuni));
     }
     PELK_CLASS_TRAP("PELK_Servicos", "Alterar")
 }

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace pelk { struct ChaveDeclaracao; }
+
 class PELK_Servicos {
 public:
     QString CPF_CNPJ() const { return m_CPF_CNPJ; }
@@ -27,13 +29,10 @@ public:
 
     // True when the line of that key exists; unless TipoBusca is 1 it loads the line. An empty
     // service type gives false without a query.
-    bool Buscar(const QString &vInscr, const QString &vPeriodo, const QString &vTipo, const QString &vItem,
-                const QString &vMuni, qint16 TipoBusca = 0);
-    bool Excluir(const QString &vInscr, const QString &vPeriodo, const QString &vTipo, const QString &vItem,
-                 const QString &vMuni);
+    bool Buscar(const pelk::ChaveDeclaracao &chave, const QString &vItem, const QString &vMuni, qint16 TipoBusca = 0);
+    bool Excluir(const pelk::ChaveDeclaracao &chave, const QString &vItem, const QString &vMuni);
     // Writes CPF_CNPJ and the two totals into the line of that key; the key columns stay.
-    bool Alterar(const QString &vInscr, const QString &vPeriodo, const QString &vTipo, const QString &vItem,
-                 const QString &vMuni);
+    bool Alterar(const pelk::ChaveDeclaracao &chave, const QString &vItem, const QString &vMuni);
     // Inserts the held line; the municipality is stored with at least five digits.
     bool Gravar();
     // False when the service type or the municipality is blank.

@@ -128,7 +128,7 @@ private slots:
         QVERIFY(amb->abrirBancoNovo());
         pelk::Contexto::atual().definirRegime(pelk::Regime::Normal);
         QString estado = QStringLiteral("1");
-        QVERIFY(ModPelk::GravarDeclaracao(SdpIE, SdpPeriodo, QStringLiteral("1"), estado));
+        QVERIFY(ModPelk::GravarDeclaracao(*pelk::ChaveDeclaracao::de(SdpIE, SdpPeriodo, QStringLiteral("1")), estado));
         msgs().limpar();
     }
     void cleanup()

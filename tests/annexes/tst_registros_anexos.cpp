@@ -7,6 +7,7 @@
 #include "PELK_ECF_Detalhe_R05.h"
 #include "PELK_SerieD_Detalhe.h"
 #include "Erro.h"
+#include "ChaveDeclaracao.h"
 #include "ModPelk.h"
 #include "Moeda.h"
 #include "PelkTeste.h"
@@ -556,7 +557,7 @@ private slots:
         QFETCH(bool, coberta);
         pelk::Contexto::atual().definirRegime(pelk::Regime::Normal);
         QString estado = QStringLiteral("1");
-        QVERIFY(ModPelk::GravarDeclaracao(RegIE, RegPeriodo, RegTipo, estado));
+        QVERIFY(ModPelk::GravarDeclaracao(RegChave, estado));
         teste::executar(QStringLiteral("INSERT INTO PELK_SERIED (IE, PERIODO, TIPO_DECLARACAO, MODELO, SERIE, SUB_SERIE, "
                                        "DATAEMISSAO, NUMINICIO, NUMFIM, Cancelada) VALUES (190000001, '201507', '1', "
                                        "'02', 'D', '1', '2015-07-05', '000100', '000104', '%1')")

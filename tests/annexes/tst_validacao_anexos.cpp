@@ -8,6 +8,7 @@
 #include "PELK_ECF_Detalhe.h"
 #include "PELK_SerieD_Detalhe.h"
 #include "Erro.h"
+#include "ChaveDeclaracao.h"
 #include "ModPelk.h"
 #include "PelkTeste.h"
 
@@ -30,7 +31,8 @@ std::unique_ptr<teste::Ambiente> valAmbiente()
     // The Z readings and the series-D ranges hang on the declaration's header row.
     pelk::Contexto::atual().definirRegime(pelk::Regime::Normal);
     QString estado = QStringLiteral("1");
-    if (!ModPelk::GravarDeclaracao(ValIE, QStringLiteral("201507"), QStringLiteral("1"), estado))
+    if (!ModPelk::GravarDeclaracao(*pelk::ChaveDeclaracao::de(ValIE, QStringLiteral("201507"),
+                                                              QStringLiteral("1")), estado))
         return nullptr;
     amb->mensagens().limpar();
     return amb;

@@ -7,6 +7,7 @@
 #include "Dec0004.h"
 #include "ListasDocumentos.h"
 #include "MDIPELK.h"
+#include "ChaveDeclaracao.h"
 #include "ModPelk.h"
 #include "PELK_Contribuinte.h"
 #include "PelkTeste.h"
@@ -53,7 +54,8 @@ private slots:
         QVERIFY(c.Incluir_Dados());
         pelk::Contexto::atual().definirRegime(pelk::Regime::Normal);
         QString estado;
-        QVERIFY(ModPelk::GravarDeclaracao(ie, QStringLiteral("201507"), QStringLiteral("1"), estado));
+        QVERIFY(ModPelk::GravarDeclaracao(*pelk::ChaveDeclaracao::de(ie, QStringLiteral("201507"),
+                                                                     QStringLiteral("1")), estado));
     }
     void cleanupTestCase() { amb.reset(); }
 

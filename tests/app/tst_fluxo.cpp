@@ -8,6 +8,7 @@
 #include "FichaApuracao.h"
 #include "IncentivoECreditos.h"
 #include "ListasDocumentos.h"
+#include "ChaveDeclaracao.h"
 #include "ModPelk.h"
 #include "PELK_Contribuinte.h"
 #include "PELK_Notas_Fiscais.h"
@@ -105,7 +106,8 @@ private slots:
 
         // The month's documents, as the sheets store them.
         QString estado;
-        QVERIFY(ModPelk::GravarDeclaracao(ie, QStringLiteral("201507"), QStringLiteral("1"), estado));
+        QVERIFY(ModPelk::GravarDeclaracao(*pelk::ChaveDeclaracao::de(ie, QStringLiteral("201507"),
+                                                                     QStringLiteral("1")), estado));
         guardarNota(ie, 1, 10, 1102, "QX", 1000.0, 170.0);
         guardarNota(ie, 2, 20, 5102, "QX", 2000.0, 340.0);
 

@@ -23,6 +23,7 @@
 #include "ImpressoesDec0003.h"
 #include "IncentivoECreditos.h"
 #include "ListasDocumentos.h"
+#include "ChaveDeclaracao.h"
 #include "ModPelk.h"
 #include "PELK_Arquivo.h"
 #include "PELK_Notas_Fiscais.h"
@@ -315,7 +316,8 @@ private slots:
         QVERIFY2(doArquivo.ok(), qPrintable(doArquivo.mensagem));
 
         QString estado = QStringLiteral("0");
-        QVERIFY(ModPelk::GravarDeclaracao(lista::Ie, PeriodoJulho, QStringLiteral("2"), estado));
+        QVERIFY(ModPelk::GravarDeclaracao(*pelk::ChaveDeclaracao::de(lista::Ie, PeriodoJulho,
+                                                                     QStringLiteral("2")), estado));
         QVERIFY(declaracoes::Gerar_Substitutiva(lista::IeNumero, *pelk::Periodo::deChave(PeriodoJulho)));
         QCOMPARE(declaracoes::Deletar_Declaracao(lista::chave(PeriodoJulho, QStringLiteral("2")), false),
                  declaracoes::ResultadoExclusao::Excluida);

@@ -1,5 +1,6 @@
 // Declaration header rows: existence and state, creation, state and regime changes.
 #include "ProgramaTestes.h"
+#include "ChaveDeclaracao.h"
 #include "ModPelk.h"
 #include "Contexto.h"
 #include "PelkTeste.h"
@@ -7,6 +8,16 @@
 #include <QtTest>
 
 using namespace pelk;
+
+namespace {
+
+// The declaration of taxpayer 190000001 under type 1, 2 or 3.
+ChaveDeclaracao chave(int tipo = 1, int periodo = 201507)
+{
+    return *ChaveDeclaracao::de(190000001, periodo, tipo);
+}
+
+}  // namespace
 
 class TstDeclaracoes : public QObject {
     Q_OBJECT
@@ -34,14 +45,14 @@ private slots:
     void gravarCriaUmaVezENaoMudaDepois()
     {
         QString estado;
-        QVERIFY(ModPelk::GravarDeclaracao(QStringLiteral("190000001"), QStringLiteral("201507"), QStringLiteral("1"), estado));
+        QVERIFY(ModPelk::GravarDeclaracao(chave(1), estado));
         QCOMPARE(estado, QStringLiteral("1"));
         QCOMPARE(coluna(QStringLiteral("ESTADO")), QStringLiteral("1"));
         QCOMPARE(coluna(QStringLiteral("REGIME")), QStringLiteral("1"));
         QCOMPARE(coluna(QStringLiteral("VersaoApuracao")), QStringLiteral("null"));
         pelk::Contexto::atual().definirRegime(pelk::Regime::SimplesNacional);
         QString outro = QStringLiteral("2");
-        QVERIFY(ModPelk::GravarDeclaracao(QStringLiteral("190000001"), QStringLiteral("201507"), QStringLiteral("1"), outro));
+        QVERIFY(ModPelk::GravarDeclaracao(chave(1), outro));
         QCOMPARE(coluna(QStringLiteral("ESTADO")), QStringLiteral("1"));
         QCOMPARE(coluna(QStringLiteral("REGIME")), QStringLiteral("1"));
         QCOMPARE(msgs().textos(), QStringList());
@@ -51,7 +62,7 @@ private slots:
     {
         pelk::Contexto::atual().definirRegime(std::nullopt);
         QString estado = QStringLiteral("0");
-        QVERIFY(!ModPelk::GravarDeclaracao(QStringLiteral("190000001"), QStringLiteral("201507"), QStringLiteral("1"), estado));
+        QVERIFY(!ModPelk::GravarDeclaracao(chave(1), estado));
         QCOMPARE(teste::contar(QStringLiteral("SELECT count(*) FROM PELK_DECLARACAO")), 0);
         QCOMPARE(msgs().mostradas().size(), 1);
     }
@@ -60,13 +71,12 @@ private slots:
     // and having none there does not refuse.
     void gravarComRegimeDadoNaoUsaOContexto()
     {
-        const auto chave = ChaveDeclaracao::de(QStringLiteral("190000001"), QStringLiteral("201507"), QStringLiteral("1"));
-        QVERIFY(chave);
+        const ChaveDeclaracao k = chave();
         for (const auto contexto : {std::optional<Regime>(Regime::SimplesNacional), std::optional<Regime>()}) {
             teste::executar(QStringLiteral("DELETE FROM PELK_DECLARACAO"));
             Contexto::atual().definirRegime(contexto);
             QString estado = QStringLiteral("0");
-            QVERIFY(ModPelk::GravarDeclaracao(*chave, Regime::Construtora, estado));
+            QVERIFY(ModPelk::GravarDeclaracao(k, Regime::Construtora, estado));
             QCOMPARE(coluna(QStringLiteral("REGIME")), QStringLiteral("4"));
             QCOMPARE(coluna(QStringLiteral("ESTADO")), QStringLiteral("0"));
             QCOMPARE(Contexto::atual().regime(), contexto);
@@ -78,33 +88,36 @@ private slots:
     {
         teste::executar(QStringLiteral("ALTER TABLE PELK_DECLARACAO RENAME TO Outra"));
         QString estado;
-        QVERIFY(!ModPelk::GravarDeclaracao(QStringLiteral("190000001"), QStringLiteral("201507"), QStringLiteral("1"), estado));
+        QVERIFY(!ModPelk::GravarDeclaracao(chave(1), estado));
         QVERIFY(!msgs().mostradas().isEmpty());
     }
 
-    void ieQueNaoENumeroNaoEntraNoComando()
+    void chaveInvalidaNaoEntraNoComando()
     {
+        ChaveDeclaracao semIe = chave();
+        semIe.ie = 0;
         QString estado;
-        QVERIFY(!ModPelk::GravarDeclaracao(QStringLiteral("1 OR 1=1"), QStringLiteral("201507"), QStringLiteral("1"), estado));
-        QVERIFY(!ModPelk::BuscarDeclaracao(QStringLiteral("1 OR 1=1"), QStringLiteral("201507"), QStringLiteral("1"), 2));
-        QVERIFY(!ModPelk::MudaEstadoDeclaracao(QStringLiteral("0 OR 1=1"), QStringLiteral("201507"), QStringLiteral("1"),
-                                               QStringLiteral("3")));
+        QVERIFY(!ModPelk::GravarDeclaracao(semIe, estado));
+        QVERIFY(!ModPelk::GravarDeclaracao(ChaveDeclaracao{}, Regime::Normal, estado));
+        QVERIFY(!ModPelk::BuscarDeclaracao(semIe, 2));
+        QVERIFY(!ModPelk::MudaEstadoDeclaracao(ChaveDeclaracao{}, QStringLiteral("3")));
         QCOMPARE(teste::contar(QStringLiteral("SELECT count(*) FROM PELK_DECLARACAO")), 0);
     }
 
-    // A period or type text that is no key is refused before any statement, even when the
-    // declaration it starts with exists.
-    void textoQueNaoEChaveNaoEntraNoComando()
+    // A key without its period is refused before any statement, even when a declaration of
+    // that taxpayer and type exists.
+    void chaveSemPeriodoNaoEntraNoComando()
     {
         QString estado = QStringLiteral("1");
-        QVERIFY(ModPelk::GravarDeclaracao(QStringLiteral("190000001"), QStringLiteral("201507"), QStringLiteral("1"), estado));
+        QVERIFY(ModPelk::GravarDeclaracao(chave(), estado));
         msgs().limpar();
-        QVERIFY(!ModPelk::BuscarDeclaracao(QStringLiteral("190000001"), QStringLiteral("201507' OR '1'='1"),
-                                           QStringLiteral("1"), 2));
-        QVERIFY(!ModPelk::MudaEstadoDeclaracao(QStringLiteral("190000001"), QStringLiteral("201507"),
-                                               QStringLiteral("1' OR '1'='1"), QStringLiteral("3")));
-        QCOMPARE(coluna(QStringLiteral("ESTADO")), QStringLiteral("1"));
-        QCOMPARE(msgs().mostradas().size(), 2);
+        ChaveDeclaracao semPeriodo = chave();
+        semPeriodo.periodo = Periodo();
+        QVERIFY(!ModPelk::BuscarDeclaracao(semPeriodo, 2));
+        QVERIFY(!ModPelk::MudaEstadoDeclaracao(semPeriodo, QStringLiteral("3")));
+        QVERIFY(!ModPelk::MudaRegimeDeclaracao(semPeriodo, QStringLiteral("5")));
+        QCOMPARE(coluna(QStringLiteral("ESTADO || '/' || REGIME")), QStringLiteral("1/1"));
+        QCOMPARE(msgs().mostradas().size(), 3);
         QVERIFY(msgs().textos().first().startsWith(QStringLiteral("Chave de declaração inválida")));
     }
 
@@ -112,8 +125,7 @@ private slots:
     // of another type or taxpayer are not.
     void chaveTipadaGravaBuscaEMuda()
     {
-        const ChaveDeclaracao k = *ChaveDeclaracao::de(QStringLiteral("190000001"), QStringLiteral("201507"),
-                                                        QStringLiteral("1"));
+        const ChaveDeclaracao k = chave();
         ChaveDeclaracao retificadora = k;
         retificadora.tipo = TipoDeclaracao::Retificadora;
         ChaveDeclaracao outroContribuinte = k;
@@ -142,25 +154,25 @@ private slots:
     void buscarDizOEstadoEEsqueceOAnterior()
     {
         QString estado = QStringLiteral("2");
-        QVERIFY(ModPelk::GravarDeclaracao(QStringLiteral("190000001"), QStringLiteral("201507"), QStringLiteral("3"), estado));
-        QVERIFY(ModPelk::BuscarDeclaracao(QStringLiteral("190000001"), QStringLiteral("201507"), QStringLiteral("3"), 0));
+        QVERIFY(ModPelk::GravarDeclaracao(chave(3), estado));
+        QVERIFY(ModPelk::BuscarDeclaracao(chave(3), 0));
         QCOMPARE(ModPelk::strEstado, QStringLiteral("2"));
-        QVERIFY(!ModPelk::BuscarDeclaracao(QStringLiteral("190000001"), QStringLiteral("201507"), QStringLiteral("1"), 0));
+        QVERIFY(!ModPelk::BuscarDeclaracao(chave(1), 0));
         QCOMPARE(ModPelk::strEstado, QString());
     }
 
     void regimeMudadoMarcaOFormularioEGravaNaLinhaLida()
     {
         QString estado;
-        QVERIFY(ModPelk::GravarDeclaracao(QStringLiteral("190000001"), QStringLiteral("201507"), QStringLiteral("1"), estado));
+        QVERIFY(ModPelk::GravarDeclaracao(chave(1), estado));
         // The header strip names another declaration: the search must change only the row it read.
         teste::definirContribuinte(QStringLiteral("190000002"), QStringLiteral("Outro"));
         teste::definirDeclaracao(QStringLiteral("08/2015"), QStringLiteral("1"));
         pelk::Contexto::atual().definirRegime(pelk::Regime::SimplesNacional);
-        QVERIFY(ModPelk::BuscarDeclaracao(QStringLiteral("190000001"), QStringLiteral("201507"), QStringLiteral("1"), 2));
+        QVERIFY(ModPelk::BuscarDeclaracao(chave(1), 2));
         QVERIFY(!ModPelk::Dec0003_bolMudouRegime);
         QCOMPARE(coluna(QStringLiteral("REGIME")), QStringLiteral("1"));
-        QVERIFY(ModPelk::BuscarDeclaracao(QStringLiteral("190000001"), QStringLiteral("201507"), QStringLiteral("1"), 0));
+        QVERIFY(ModPelk::BuscarDeclaracao(chave(1), 0));
         QVERIFY(ModPelk::Dec0003_bolMudouRegime);
         QCOMPARE(coluna(QStringLiteral("REGIME")), QStringLiteral("5"));
     }
@@ -171,7 +183,7 @@ private slots:
         teste::executar(QStringLiteral("INSERT INTO PELK_DECLARACAO (IE, PERIODO, TIPO_DECLARACAO, ESTADO, REGIME) "
                                        "VALUES (190000001, '201507', '1', '3', '1')"));
         pelk::Contexto::atual().definirRegime(pelk::Regime::SimplesNacional);
-        QVERIFY(ModPelk::BuscarDeclaracao(QStringLiteral("190000001"), QStringLiteral("201507"), QStringLiteral("1"), 0));
+        QVERIFY(ModPelk::BuscarDeclaracao(chave(1), 0));
         QCOMPARE(ModPelk::strEstado, QStringLiteral("3"));
         QVERIFY(!ModPelk::Dec0003_bolMudouRegime);
         QCOMPARE(coluna(QStringLiteral("REGIME")), QStringLiteral("1"));
@@ -182,7 +194,7 @@ private slots:
     {
         teste::executar(QStringLiteral("INSERT INTO PELK_DECLARACAO (IE, PERIODO, TIPO_DECLARACAO, ESTADO) "
                                        "VALUES (190000001, '201507', '1', '0')"));
-        QVERIFY(ModPelk::BuscarDeclaracao(QStringLiteral("190000001"), QStringLiteral("201507"), QStringLiteral("1"), 0));
+        QVERIFY(ModPelk::BuscarDeclaracao(chave(1), 0));
         QVERIFY(ModPelk::Dec0003_bolMudouRegime);
         QCOMPARE(coluna(QStringLiteral("REGIME")), QStringLiteral("1"));
     }
@@ -190,14 +202,12 @@ private slots:
     void mudaEstadoGravaAVersao()
     {
         QString estado = QStringLiteral("0");
-        QVERIFY(ModPelk::GravarDeclaracao(QStringLiteral("190000001"), QStringLiteral("201507"), QStringLiteral("1"), estado));
-        QVERIFY(ModPelk::MudaEstadoDeclaracao(QStringLiteral("190000001"), QStringLiteral("201507"), QStringLiteral("1"),
-                                              QStringLiteral("1")));
+        QVERIFY(ModPelk::GravarDeclaracao(chave(1), estado));
+        QVERIFY(ModPelk::MudaEstadoDeclaracao(chave(1), QStringLiteral("1")));
         QCOMPARE(coluna(QStringLiteral("ESTADO")), QStringLiteral("1"));
         QCOMPARE(coluna(QStringLiteral("VersaoApuracao")), QStringLiteral("216"));
         // No such row: nothing changes, and it is still no failure.
-        QVERIFY(ModPelk::MudaEstadoDeclaracao(QStringLiteral("190000001"), QStringLiteral("209912"), QStringLiteral("1"),
-                                              QStringLiteral("1")));
+        QVERIFY(ModPelk::MudaEstadoDeclaracao(chave(1, 209912), QStringLiteral("1")));
         QCOMPARE(msgs().textos(), QStringList());
     }
 };

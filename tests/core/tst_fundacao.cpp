@@ -104,6 +104,31 @@ private slots:
         }
     }
 
+    // The numbers a record row holds: what the prints look items up by.
+    void chaveDeNumeros_data()
+    {
+        QTest::addColumn<qint64>("ie");
+        QTest::addColumn<int>("periodo");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<bool>("valida");
+        QTest::newRow("retificadora") << qint64(190000001) << 201507 << 2 << true;
+        QTest::newRow("ie zero") << qint64(0) << 201507 << 1 << false;
+        QTest::newRow("mês 13") << qint64(190000001) << 201513 << 1 << false;
+        QTest::newRow("período zero") << qint64(190000001) << 0 << 1 << false;
+        QTest::newRow("tipo 0") << qint64(190000001) << 201507 << 0 << false;
+    }
+    void chaveDeNumeros()
+    {
+        QFETCH(qint64, ie);
+        QFETCH(int, periodo);
+        QFETCH(int, tipo);
+        QFETCH(bool, valida);
+        const auto k = ChaveDeclaracao::de(ie, periodo, tipo);
+        QCOMPARE(bool(k), valida);
+        if (valida)
+            QCOMPARE(k, ChaveDeclaracao::de(QString::number(ie), QString::number(periodo), QString::number(tipo)));
+    }
+
     void textosDoTipoEDoRegime()
     {
         for (int i = 1; i <= 3; ++i) {

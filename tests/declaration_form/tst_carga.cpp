@@ -249,7 +249,8 @@ private slots:
         d.estado = QStringLiteral("3");
         prepararDeclaracao(d);
         pelk::Contexto::atual().definirRegime(pelk::Regime::Microempresa);
-        QVERIFY(ModPelk::BuscarDeclaracao(IE, QStringLiteral("201405"), QStringLiteral("1"), 1));
+        QVERIFY(ModPelk::BuscarDeclaracao(*pelk::ChaveDeclaracao::de(IE, QStringLiteral("201405"),
+                                                                     QStringLiteral("1")), 1));
         QCOMPARE(valor(QStringLiteral("SELECT REGIME || '/' || ESTADO FROM PELK_DECLARACAO")), QStringLiteral("1/3"));
         QVERIFY(!ModPelk::Dec0003_bolMudouRegime);
         auto f = abrirFormulario();

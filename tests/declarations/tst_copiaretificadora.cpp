@@ -7,6 +7,7 @@
 
 #include "Contexto.h"
 #include "Erro.h"
+#include "ChaveDeclaracao.h"
 #include "ModPelk.h"
 #include "PelkTeste.h"
 
@@ -63,7 +64,7 @@ private slots:
         lista::cabecalho(PeriodoCopia, TipoOriginal, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("190000001"));
         lista::documentos(PeriodoCopia, TipoOriginal, QStringLiteral("190000001"));
         QString estado = QStringLiteral("0");
-        QVERIFY(ModPelk::GravarDeclaracao(lista::Ie, PeriodoCopia, Retificadora, estado));
+        QVERIFY(ModPelk::GravarDeclaracao(*pelk::ChaveDeclaracao::de(lista::Ie, PeriodoCopia, Retificadora), estado));
 
         QVERIFY(Gerar_Substitutiva(lista::IeNumero, PeriodoJulho));
 
@@ -83,7 +84,7 @@ private slots:
     void originalSemDocumentos()
     {
         QString estado = QStringLiteral("0");
-        QVERIFY(ModPelk::GravarDeclaracao(lista::Ie, PeriodoCopia, Retificadora, estado));
+        QVERIFY(ModPelk::GravarDeclaracao(*pelk::ChaveDeclaracao::de(lista::Ie, PeriodoCopia, Retificadora), estado));
         QVERIFY(Gerar_Substitutiva(lista::IeNumero, PeriodoJulho));
         QCOMPARE(lista::contarTudo(PeriodoCopia, Retificadora), 1);
         QCOMPARE(msgs().textos(), QStringList());
@@ -93,7 +94,7 @@ private slots:
     {
         lista::documentos(PeriodoCopia, TipoOriginal);
         QString estado = QStringLiteral("0");
-        QVERIFY(ModPelk::GravarDeclaracao(lista::Ie, PeriodoCopia, Retificadora, estado));
+        QVERIFY(ModPelk::GravarDeclaracao(*pelk::ChaveDeclaracao::de(lista::Ie, PeriodoCopia, Retificadora), estado));
         recusarEm(QStringLiteral("PELK_ECF"), QStringLiteral("TIPO"));
 
         QVERIFY(!Gerar_Substitutiva(lista::IeNumero, PeriodoJulho));

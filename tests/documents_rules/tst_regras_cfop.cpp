@@ -1,6 +1,7 @@
 // CFOP and UF boxes: the UF-by-CFOP rule, the key filters, the D.DDD form, the look-ups in the
 // shipped PELK_CFOP table and the rules run on leaving the boxes.
 #include "ProgramaTestes.h"
+#include "ChaveDeclaracao.h"
 #include "PelkTeste.h"
 #include "RegrasCFOP.h"
 
@@ -157,7 +158,7 @@ private slots:
         if (folha == QLatin1String("E"))
             d = descricaoCFOPEntrada(codigo);
         else if (folha == QLatin1String("S"))
-            d = descricaoCFOPSaida(codigo, regime);
+            d = descricaoCFOPSaida(codigo, regimeDe(regime));
         else if (folha == QLatin1String("T"))
             d = descricaoCFOPTransporte(codigo);
         else
@@ -216,7 +217,7 @@ private slots:
     {
         const ResultadoCFOP e = sairCFOPEntrada(QString());
         QVERIFY(e.ok && !e.texto && !e.uf && !e.descricao);
-        const ResultadoCFOP s = sairCFOPSaida(QString(), QStringLiteral("1"));
+        const ResultadoCFOP s = sairCFOPSaida(QString(), Regime::Normal);
         QVERIFY(s.ok && !s.texto && !s.uf && !s.descricao);
         const ResultadoCFOP t = validarCFOPTransporte(QString());
         QVERIFY(t.ok && !t.texto && !t.uf);
@@ -241,7 +242,7 @@ private slots:
         QFETCH(QString, regime);
         QFETCH(bool, ok);
         QFETCH(QString, novoTexto);
-        const ResultadoCFOP r = sairCFOPSaida(texto, regime);
+        const ResultadoCFOP r = sairCFOPSaida(texto, regimeDe(regime));
         QCOMPARE(r.ok, ok);
         QCOMPARE(r.texto.value_or(QStringLiteral("<sem>")), novoTexto);
         // The outgoing sheet presets no UF: the rewrite only clears the choice.

@@ -15,7 +15,7 @@ namespace {
 const QString Invalida = QStringLiteral("Data Inválida. Data no formato DDMMAAAA.");
 const QString FuturaAcentos = QStringLiteral("Data de Emissão não poderá ser maior que data atual");
 const QString FuturaSemAcentos = QStringLiteral("Data de Emissao nao podera ser maior que data atual");
-const QString Periodo = QStringLiteral("Data não pertence ao período declarado, favor verificar período");
+const QString MsgPeriodo = QStringLiteral("Data não pertence ao período declarado, favor verificar período");
 const QString Janela = QStringLiteral("Data de Emissão não poderá ser maior que o período declarado");
 const QString EntradaAntes = QStringLiteral("Data de Emissão nao poderá ser maior que Data de Entrada");
 
@@ -38,7 +38,7 @@ private slots:
         const auto S = CaixaData::EmissaoSaida;
         QTest::newRow("vazia") << S << "__/__/____" << "202403" << abril << "" << "";
         QTest::newRow("vazia sem mascara") << S << "" << "202403" << abril << "" << "";
-        QTest::newRow("29/02 bissexto fora do periodo") << S << "29/02/2024" << "202403" << abril << "" << Periodo;
+        QTest::newRow("29/02 bissexto fora do periodo") << S << "29/02/2024" << "202403" << abril << "" << MsgPeriodo;
         QTest::newRow("29/02/2023") << S << "29/02/2023" << "202302" << abril << "" << Invalida;
         QTest::newRow("31/04") << S << "31/04/2024" << "202404" << abril << "" << Invalida;
         QTest::newRow("dia zero") << S << "00/05/2024" << "202405" << abril << "" << Invalida;
@@ -48,7 +48,7 @@ private slots:
         QTest::newRow("dia incompleto") << S << "1_/03/2024" << "202403" << abril << "" << Invalida;
         QTest::newRow("primeiro dia do periodo") << S << "01/03/2024" << "202403" << abril << "" << "";
         QTest::newRow("ultimo dia do periodo") << S << "31/03/2024" << "202403" << abril << "" << "";
-        QTest::newRow("dia seguinte ao periodo") << S << "01/04/2024" << "202403" << abril << "" << Periodo;
+        QTest::newRow("dia seguinte ao periodo") << S << "01/04/2024" << "202403" << abril << "" << MsgPeriodo;
         QTest::newRow("hoje") << S << "15/04/2024" << "202404" << abril << "" << "";
         QTest::newRow("amanha") << S << "16/04/2024" << "202404" << abril << "" << FuturaAcentos;
         QTest::newRow("ECF amanha") << CaixaData::EmissaoECF << "16/04/2024" << "202404" << abril << "" << FuturaAcentos;
@@ -57,7 +57,7 @@ private slots:
         QTest::newRow("talao amanha") << CaixaData::EmissaoTalao << "16/04/2024" << "202404" << abril << ""
                                       << FuturaSemAcentos;
         QTest::newRow("talao fora do periodo") << CaixaData::EmissaoTalao << "29/02/2024" << "202403" << abril << ""
-                                               << Periodo;
+                                               << MsgPeriodo;
         QTest::newRow("ECF no periodo") << CaixaData::EmissaoECF << "10/03/2024" << "202403" << abril << "" << "";
 
         const auto E = CaixaData::EmissaoEntrada;
@@ -77,7 +77,7 @@ private slots:
         QTest::newRow("entrada sem emissao") << N << "09/03/2024" << "202403" << abril << "__/__/____" << "";
         QTest::newRow("entrada com emissao incompleta") << N << "09/03/2024" << "202403" << abril << "10/03/20__"
                                                         << "";
-        QTest::newRow("entrada fora do periodo") << N << "01/04/2024" << "202403" << abril << "10/03/2024" << Periodo;
+        QTest::newRow("entrada fora do periodo") << N << "01/04/2024" << "202403" << abril << "10/03/2024" << MsgPeriodo;
         QTest::newRow("entrada amanha") << N << "16/04/2024" << "202404" << abril << "10/04/2024" << FuturaSemAcentos;
         QTest::newRow("entrada com emissao de outro periodo") << N << "01/03/2024" << "202403" << abril << "28/02/2024"
                                                               << "";

@@ -117,7 +117,7 @@ private slots:
         QFETCH(QString, regime);
         QFETCH(QString, venda);
         QFETCH(bool, limpaICMS);
-        const VendaBruta v = Calcula_RendaBruta(inicio, fim, regime);
+        const VendaBruta v = Calcula_RendaBruta(inicio, fim, regimeDe(regime));
         QCOMPARE(v.texto, venda);
         QCOMPARE(v.limparICMS, limpaICMS);
     }
@@ -313,7 +313,7 @@ private slots:
         QFETCH(QList<LinhaSituacao>, depois);
         QFETCH(QString, icms);
         const int indice = entrada.isEmpty() ? -1 : ::entrada(entrada);
-        const ResultadoSituacao r = adicionarSituacao(linhas, indice, combo, valor, venda, regime);
+        const ResultadoSituacao r = adicionarSituacao(linhas, indice, combo, valor, venda, regimeDe(regime));
         QCOMPARE(textos(r), mensagens);
         QCOMPARE(r.ok, mensagens.isEmpty());
         QCOMPARE(r.linhas, depois);
@@ -326,7 +326,7 @@ private slots:
     {
         const ResultadoSituacao r = adicionarSituacao({}, entrada(QStringLiteral("1700")), QString(),
                                                       QStringLiteral("10,00"), QStringLiteral("10,00"),
-                                                      QStringLiteral("1"));
+                                                      Regime::Normal);
         QVERIFY(r.novaLinhaManual);
         QVERIFY(r.limparCombo);
         QCOMPARE(r.texto, std::optional<QString>(QString()));
@@ -339,7 +339,7 @@ private slots:
                                              linha("1700 (Alíquota  17,0%)", "1,00", "0,17")};
         const ResultadoSituacao r = adicionarSituacao(linhas, entrada(QStringLiteral("1700")), QString(),
                                                       QStringLiteral("2,00"), QStringLiteral("10,00"),
-                                                      QStringLiteral("1"));
+                                                      Regime::Normal);
         QCOMPARE(r.linhaSelecionada, 1);
         QCOMPARE(r.foco, QStringLiteral("LtvST"));
         QVERIFY(!r.limparCombo);
@@ -351,7 +351,7 @@ private slots:
     {
         const ResultadoSituacao r = adicionarSituacao({}, entrada(QStringLiteral("1700")), QString(),
                                                       QStringLiteral("50,00"), QStringLiteral("10,00"),
-                                                      QStringLiteral("1"));
+                                                      Regime::Normal);
         QCOMPARE(r.texto, std::optional<QString>(QString()));
         QCOMPARE(r.foco, QStringLiteral("TxtValSituacao"));
     }
@@ -362,7 +362,7 @@ private slots:
         const QList<LinhaSituacao> linhas = {linha("CANC (Cancelamentos)", "1,00", "0,00")};
         const QString valor = QStringLiteral("100.000.000.000,00");
         const ResultadoSituacao r = adicionarSituacao(linhas, entrada(QStringLiteral("1700")), QString(), valor,
-                                                      QStringLiteral("999.999.999.999,00"), QStringLiteral("1"));
+                                                      QStringLiteral("999.999.999.999,00"), Regime::Normal);
         QVERIFY(!r.ok);
         QCOMPARE(textos(r), QStringList{textoValorAcimaDoLimite(valor)});
         QCOMPARE(r.avisos.first().icone, Icone::Exclamacao);

@@ -29,7 +29,7 @@ QMap<QString, QString> alteracoes(const QString &texto)
 ContextoRegras contexto(const QMap<QString, QString> &m)
 {
     return ContextoRegras{m.value(QStringLiteral("periodo"), QStringLiteral("202403")),
-                          m.value(QStringLiteral("regime"), QStringLiteral("1")), QDate(2024, 4, 15)};
+                          regimeDe(m.value(QStringLiteral("regime"), QStringLiteral("1"))), QDate(2024, 4, 15)};
 }
 
 // Sets the named fields of a sheet's struct.
@@ -469,7 +469,7 @@ private slots:
         pelk::Contexto::atual().definirRegime(pelk::Regime::SimplesNacional);
         const ContextoRegras c = ContextoRegras::atual();
         QCOMPARE(c.periodo, QStringLiteral("202403"));
-        QCOMPARE(c.regime, QStringLiteral("5"));
+        QCOMPARE(c.regime, std::optional<Regime>(Regime::SimplesNacional));
         QCOMPARE(c.hoje, QDate::currentDate());
         Contexto::atual().limpar();
     }

@@ -2,6 +2,7 @@
 // Fixture of the document-record tests: a fresh database holding the header row of one
 // declaration (documents refer to it), and the check of the record-class error.
 #include "Erro.h"
+#include "ChaveDeclaracao.h"
 #include "ModPelk.h"
 #include "Moeda.h"
 #include "PelkTeste.h"
@@ -26,7 +27,7 @@ inline std::unique_ptr<Ambiente> ambienteComDeclaracao()
         return nullptr;
     definirRegime(QStringLiteral("1"));
     QString estado = QStringLiteral("1");
-    if (!ModPelk::GravarDeclaracao(IEDoc, PeriodoDoc, TipoDoc, estado))
+    if (!ModPelk::GravarDeclaracao(*pelk::ChaveDeclaracao::de(IEDoc, PeriodoDoc, TipoDoc), estado))
         return nullptr;
     amb->mensagens().limpar();
     return amb;

@@ -1,6 +1,7 @@
 // Declaration headers as record objects: the period written is the object's own, state and
 // generation date changed by key, deletion taking the declaration's rows with it.
 #include "ProgramaTestes.h"
+#include "ChaveDeclaracao.h"
 #include "ErroClasse.h"
 #include "ModPelk.h"
 #include "PELK_Declaracao.h"
@@ -12,8 +13,11 @@ using namespace pelk;
 
 namespace {
 
-const QString IE = QStringLiteral("190000001");
-const QString Per = QStringLiteral("201507");
+// The header's key under declaration type 1, 2 or 3.
+ChaveDeclaracao chave(int tipo)
+{
+    return *ChaveDeclaracao::de(190000001, 201507, tipo);
+}
 
 QString coluna(const QString &col, const QString &tipo = QStringLiteral("1"))
 {
@@ -62,7 +66,7 @@ private slots:
         QCOMPARE(coluna(QStringLiteral("Data_Geracao"), QStringLiteral("2")), QStringLiteral("null"));
 
         PELK_Declaracao l;
-        QVERIFY(l.Buscar(IE, Per, QStringLiteral("2")));
+        QVERIFY(l.Buscar(chave(2)));
         QCOMPARE(l.IE(), 190000001);
         QCOMPARE(l.Periodo(), 201507);
         QCOMPARE(l.Tipo_Declaracao(), qint16(2));
@@ -99,22 +103,25 @@ private slots:
 
     void chaveIncompletaNaoConsultaNemApaga_data()
     {
-        QTest::addColumn<QString>("ie");
-        QTest::addColumn<QString>("periodo");
-        QTest::addColumn<QString>("tipo");
-        QTest::newRow("sem IE") << "" << "201507" << "1";
-        QTest::newRow("sem período") << "190000001" << "" << "1";
-        QTest::newRow("sem tipo") << "190000001" << "201507" << "";
+        QTest::addColumn<qint64>("ie");
+        QTest::addColumn<bool>("comPeriodo");
+        QTest::newRow("sem IE") << qint64(0) << true;
+        QTest::newRow("sem período") << qint64(190000001) << false;
+        QTest::newRow("nenhum dos dois") << qint64(0) << false;
     }
     void chaveIncompletaNaoConsultaNemApaga()
     {
-        QFETCH(QString, ie);
-        QFETCH(QString, periodo);
-        QFETCH(QString, tipo);
+        QFETCH(qint64, ie);
+        QFETCH(bool, comPeriodo);
         teste::executar(QStringLiteral("DROP TABLE PELK_DECLARACAO"));
+        ChaveDeclaracao k;
+        k.ie = ie;
+        if (comPeriodo)
+            k.periodo = *Periodo::deNumero(201507);
+        QVERIFY(!k.valida());
         PELK_Declaracao d = cabecalho();
-        QVERIFY(!d.Buscar(ie, periodo, tipo));
-        QVERIFY(!d.Excluir_Declara(ie, periodo, tipo));
+        QVERIFY(!d.Buscar(k));
+        QVERIFY(!d.Excluir_Declara(k));
         QCOMPARE(msgs().textos(), QStringList());
     }
 
@@ -122,18 +129,18 @@ private slots:
     {
         PELK_Declaracao d = cabecalho();
         QVERIFY(d.Incluir_Dados());
-        QVERIFY(d.Alterar_Dados(IE, Per, QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("10/08/2015")));
+        QVERIFY(d.Alterar_Dados(chave(1), QStringLiteral("3"), QStringLiteral("10/08/2015")));
         PELK_Declaracao l;
-        QVERIFY(l.Buscar(IE, Per, QStringLiteral("1")));
+        QVERIFY(l.Buscar(chave(1)));
         QCOMPARE(l.Estado(), qint16(3));
         QCOMPARE(l.DataGeracao(), QStringLiteral("10/08/2015"));
 
-        QVERIFY(d.Alterar_Dados(IE, Per, QStringLiteral("1"), QStringLiteral("4"), QString()));
+        QVERIFY(d.Alterar_Dados(chave(1), QStringLiteral("4"), QString()));
         QCOMPARE(coluna(QStringLiteral("ESTADO")), QStringLiteral("4"));
         QCOMPARE(coluna(QStringLiteral("Data_Geracao")), QStringLiteral("2015-08-10"));
 
         // Another key matches nothing and still runs.
-        QVERIFY(d.Alterar_Dados(IE, Per, QStringLiteral("2"), QStringLiteral("2"), QString()));
+        QVERIFY(d.Alterar_Dados(chave(2), QStringLiteral("2"), QString()));
         QCOMPARE(coluna(QStringLiteral("ESTADO")), QStringLiteral("4"));
         QCOMPARE(msgs().textos(), QStringList());
     }
@@ -142,7 +149,7 @@ private slots:
     {
         PELK_Declaracao d = cabecalho();
         QVERIFY(d.Incluir_Dados());
-        QVERIFY(!d.Alterar_Dados(IE, Per, QStringLiteral("1"), QStringLiteral("3, REGIME = '9'"), QString()));
+        QVERIFY(!d.Alterar_Dados(chave(1), QStringLiteral("3, REGIME = '9'"), QString()));
         QCOMPARE(msgs().mostradas().size(), 1);
         QCOMPARE(coluna(QStringLiteral("ESTADO")), QStringLiteral("1"));
         QCOMPARE(coluna(QStringLiteral("REGIME")), QStringLiteral("null"));
@@ -154,11 +161,11 @@ private slots:
         QVERIFY(d.Incluir_Dados());
         PELK_Declaracao l;
         l.setDataGeracao(QStringLiteral("01/01/2000"));
-        QVERIFY(l.Buscar(IE, Per, QStringLiteral("1"), 1));
+        QVERIFY(l.Buscar(chave(1), 1));
         QCOMPARE(l.IE(), 0);
         QCOMPARE(l.Periodo(), 0);
         QCOMPARE(l.DataGeracao(), QStringLiteral("01/01/2000"));
-        QVERIFY(!l.Buscar(IE, Per, QStringLiteral("3")));
+        QVERIFY(!l.Buscar(chave(3)));
         QCOMPARE(l.IE(), 0);
     }
 
@@ -172,7 +179,7 @@ private slots:
         teste::executar(QStringLiteral("INSERT INTO PELK_DECLARACAO (IE, PERIODO, TIPO_DECLARACAO, ESTADO) "
                                        "VALUES (190000001, '201507', '1', NULL)"));
         PELK_Declaracao l;
-        VERIFICA_ERRO_CLASSE(l.Buscar(IE, Per, QStringLiteral("1")), "PELK_Declaracao", "Buscar");
+        VERIFICA_ERRO_CLASSE(l.Buscar(chave(1)), "PELK_Declaracao", "Buscar");
         QCOMPARE(l.IE(), 190000001);
         VERIFICA_ERRO_CLASSE(l.Estado(), "PELK_Declaracao", "Estado");
     }
@@ -185,11 +192,11 @@ private slots:
         QVERIFY(outra.Incluir_Dados());
         teste::executar(QStringLiteral("INSERT INTO PELK_Itens_Declaracao VALUES (190000001, '201507', '1', 5, 10)"));
         teste::executar(QStringLiteral("INSERT INTO PELK_Itens_Declaracao VALUES (190000001, '201507', '2', 5, 10)"));
-        QVERIFY(d.Excluir_Declara(IE, Per, QStringLiteral("1")));
+        QVERIFY(d.Excluir_Declara(chave(1)));
         QCOMPARE(cabecalhos(), 1);
         QCOMPARE(teste::contar(QStringLiteral("SELECT count(*) FROM PELK_Itens_Declaracao")), 1);
         QCOMPARE(teste::valor(QStringLiteral("SELECT TIPO_DECLARACAO FROM PELK_Itens_Declaracao")), QStringLiteral("2"));
-        QVERIFY(d.Excluir_Declara(IE, Per, QStringLiteral("1")));
+        QVERIFY(d.Excluir_Declara(chave(1)));
     }
 };
 

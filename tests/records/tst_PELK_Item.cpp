@@ -1,6 +1,7 @@
 // Declaration items: looked up, stored, changed and removed one at a time; a value that is
 // zero to the cent never has a row.
 #include "ProgramaTestes.h"
+#include "ChaveDeclaracao.h"
 #include "Contexto.h"
 #include "ErroClasse.h"
 #include "ModPelk.h"
@@ -18,6 +19,7 @@ namespace {
 const QString IE = QStringLiteral("190000001");
 const QString Per = QStringLiteral("201507");
 const QString Tipo = QStringLiteral("1");
+const ChaveDeclaracao Chave = *ChaveDeclaracao::de(IE, Per, Tipo);
 
 PELK_Item item(int numero, double valor)
 {
@@ -56,8 +58,8 @@ class TstPelkItem : public QObject {
     static bool salvar(PELK_Item &i)
     {
         const QString n = QString::number(qint64(i.Item_Decl()));
-        if (i.Buscar_Valor_Item(IE, Per, Tipo, n, 1))
-            return i.Alterar_Valor_Item(IE, Per, Tipo, n);
+        if (i.Buscar_Valor_Item(Chave, n, 1))
+            return i.Alterar_Valor_Item(Chave, n);
         return i.Gravar_Item();
     }
 
@@ -68,7 +70,7 @@ private slots:
         QVERIFY(amb->abrirBancoNovo());
         pelk::Contexto::atual().definirRegime(pelk::Regime::Normal);
         QString estado;
-        QVERIFY(ModPelk::GravarDeclaracao(IE, Per, Tipo, estado));
+        QVERIFY(ModPelk::GravarDeclaracao(Chave, estado));
         msgs().limpar();
     }
     void cleanup()
@@ -86,7 +88,7 @@ private slots:
                  QStringLiteral("201507/1"));
 
         PELK_Item l;
-        QVERIFY(l.Buscar_Valor_Item(IE, Per, Tipo, QStringLiteral("24")));
+        QVERIFY(l.Buscar_Valor_Item(Chave, QStringLiteral("24")));
         QCOMPARE(l.IE(), 190000001);
         QCOMPARE(l.Periodo(), 201507);
         QCOMPARE(l.Tipo_Declaracao(), qint16(1));
@@ -125,7 +127,7 @@ private slots:
     void alterarComZeroSemLinhaDaVerdadeiro()
     {
         PELK_Item i = item(30, 0);
-        QVERIFY(i.Alterar_Valor_Item(IE, Per, Tipo, QStringLiteral("30")));
+        QVERIFY(i.Alterar_Valor_Item(Chave, QStringLiteral("30")));
         QCOMPARE(linhas(), 0);
         QCOMPARE(msgs().textos(), QStringList());
     }
@@ -137,7 +139,7 @@ private slots:
         teste::executar(QStringLiteral("CREATE TRIGGER naoApaga BEFORE DELETE ON PELK_Itens_Declaracao "
                                        "BEGIN SELECT RAISE(ABORT, 'bloqueado'); END"));
         i.setValor_Item(Moeda::deDouble(0));
-        QVERIFY(!i.Alterar_Valor_Item(IE, Per, Tipo, QStringLiteral("30")));
+        QVERIFY(!i.Alterar_Valor_Item(Chave, QStringLiteral("30")));
         QCOMPARE(linhas(30), 1);
         QVERIFY(!msgs().mostradas().isEmpty());
     }
@@ -150,10 +152,10 @@ private slots:
         QVERIFY(b.Gravar_Item());
         a.setValor_Item(Moeda::deDouble(-7.25));
         // The item text may come with the blank of the number-to-text conversion.
-        QVERIFY(a.Alterar_Valor_Item(IE, Per, Tipo, QStringLiteral(" 1")));
+        QVERIFY(a.Alterar_Valor_Item(Chave, QStringLiteral(" 1")));
         QCOMPARE(guardado(1), Moeda::deCentavos(-725));
         QCOMPARE(guardado(2), Moeda::deCentavos(2000));
-        QVERIFY(a.Alterar_Valor_Item(IE, Per, Tipo, QStringLiteral("99")));
+        QVERIFY(a.Alterar_Valor_Item(Chave, QStringLiteral("99")));
         QCOMPARE(linhas(), 2);
     }
 
@@ -163,10 +165,10 @@ private slots:
         QVERIFY(a.Gravar_Item());
         PELK_Item b = item(2, 20.0);
         QVERIFY(b.Gravar_Item());
-        QVERIFY(a.Excluir_Valor_Item(IE, Per, Tipo, QStringLiteral(" 1 ")));
+        QVERIFY(a.Excluir_Valor_Item(Chave, QStringLiteral(" 1 ")));
         QCOMPARE(linhas(1), 0);
         QCOMPARE(linhas(2), 1);
-        QVERIFY(a.Excluir_Valor_Item(IE, Per, Tipo, QStringLiteral("1")));
+        QVERIFY(a.Excluir_Valor_Item(Chave, QStringLiteral("1")));
     }
 
     void buscar_data()
@@ -187,7 +189,7 @@ private slots:
         l.setIE(1);
         l.setPeriodo(199901);
         l.setTipo_Declaracao(3);
-        QCOMPARE(l.Buscar_Valor_Item(IE, QStringLiteral(" 201507 "), QStringLiteral("1 "), itemTexto), acha);
+        QCOMPARE(l.Buscar_Valor_Item(Chave, itemTexto), acha);
         QCOMPARE(l.Item_Decl(), acha ? 24.0 : 7.0);
         QCOMPARE(l.IE(), acha ? 190000001 : 1);
         QCOMPARE(l.Periodo(), acha ? 201507 : 199901);
@@ -201,7 +203,7 @@ private slots:
         QVERIFY(g.Gravar_Item());
         PELK_Item l = item(24, 0.5);
         l.setIE(2);
-        QVERIFY(l.Buscar_Valor_Item(IE, Per, Tipo, QStringLiteral("24"), 1));
+        QVERIFY(l.Buscar_Valor_Item(Chave, QStringLiteral("24"), 1));
         QCOMPARE(l.Valor_Item(), Moeda::deCentavos(50));
         QCOMPARE(l.IE(), 2);
     }
@@ -210,11 +212,11 @@ private slots:
     {
         teste::executar(QStringLiteral("DROP TABLE PELK_Itens_Declaracao"));
         PELK_Item l = item(5, 1.0);
-        QVERIFY(!l.Buscar_Valor_Item(IE, Per, Tipo, QString()));
+        QVERIFY(!l.Buscar_Valor_Item(Chave, QString()));
         QCOMPARE(l.Item_Decl(), 5.0);
         QCOMPARE(msgs().textos(), QStringList());
         // With a key the query runs, fails with its box, and the class error follows.
-        VERIFICA_ERRO_CLASSE(l.Buscar_Valor_Item(IE, Per, Tipo, QStringLiteral("5")), "PELK_Item", "Buscar_Valor_Item");
+        VERIFICA_ERRO_CLASSE(l.Buscar_Valor_Item(Chave, QStringLiteral("5")), "PELK_Item", "Buscar_Valor_Item");
         QCOMPARE(msgs().mostradas().size(), 1);
     }
 
@@ -233,7 +235,7 @@ private slots:
         teste::executar(QStringLiteral("INSERT INTO PELK_Itens_Declaracao VALUES (190000001, '201507', '1', 8, %1)")
                             .arg(guardadoSql));
         PELK_Item l;
-        QVERIFY(l.Buscar_Valor_Item(IE, Per, Tipo, QStringLiteral("8")));
+        QVERIFY(l.Buscar_Valor_Item(Chave, QStringLiteral("8")));
         // Exactly the cents: no remainder below them.
         QCOMPARE(l.Valor_Item(), Moeda::deCentavos(centavos));
     }
@@ -242,7 +244,7 @@ private slots:
     {
         teste::executar(QStringLiteral("INSERT INTO PELK_Itens_Declaracao VALUES (190000001, '201507', '1', 8, NULL)"));
         PELK_Item l = item(3, 4.0);
-        VERIFICA_ERRO_CLASSE(l.Buscar_Valor_Item(IE, Per, Tipo, QStringLiteral("8")), "PELK_Item", "Buscar_Valor_Item");
+        VERIFICA_ERRO_CLASSE(l.Buscar_Valor_Item(Chave, QStringLiteral("8")), "PELK_Item", "Buscar_Valor_Item");
         // The key columns before the value were loaded.
         QCOMPARE(l.Item_Decl(), 8.0);
         QCOMPARE(l.Valor_Item(), Moeda::deCentavos(400));
@@ -291,10 +293,10 @@ private slots:
         QVERIFY(a.Gravar_Item());
         QCOMPARE(guardado(4), Moeda::deCentavos(123450));
         a.setValor_Item(Moeda::deDouble(0.75));
-        QVERIFY(a.Alterar_Valor_Item(IE, Per, Tipo, QStringLiteral("4")));
+        QVERIFY(a.Alterar_Valor_Item(Chave, QStringLiteral("4")));
         QCOMPARE(guardado(4), Moeda::deCentavos(75));
         PELK_Item l;
-        QVERIFY(l.Buscar_Valor_Item(IE, Per, Tipo, QStringLiteral("4")));
+        QVERIFY(l.Buscar_Valor_Item(Chave, QStringLiteral("4")));
         QCOMPARE(l.Valor_Item(), Moeda::deCentavos(75));
         QCOMPARE(msgs().textos(), QStringList());
     }
@@ -303,10 +305,11 @@ private slots:
     {
         PELK_Item a = item(4, 1.0);
         QVERIFY(a.Gravar_Item());
-        VERIFICA_ERRO_CLASSE(a.Excluir_Valor_Item(QStringLiteral("0 OR 1=1"), Per, Tipo, QStringLiteral("4")), "PELK_Item",
-                             "Excluir_Valor_Item");
-        QVERIFY(a.Excluir_Valor_Item(IE, QStringLiteral("x' OR '1'='1"), Tipo, QStringLiteral("4")));
-        QVERIFY(!a.Buscar_Valor_Item(IE, QStringLiteral("x' OR '1'='1"), Tipo, QStringLiteral("4")));
+        VERIFICA_ERRO_CLASSE(a.Excluir_Valor_Item(Chave, QStringLiteral("4 OR 1=1")), "PELK_Item", "Excluir_Valor_Item");
+        VERIFICA_ERRO_CLASSE(a.Buscar_Valor_Item(Chave, QStringLiteral("0 OR 1=1")), "PELK_Item", "Buscar_Valor_Item");
+        // Texts like these never become a declaration's key.
+        QVERIFY(!ChaveDeclaracao::de(QStringLiteral("0 OR 1=1"), Per, Tipo));
+        QVERIFY(!ChaveDeclaracao::de(IE, QStringLiteral("x' OR '1'='1"), Tipo));
         QCOMPARE(linhas(), 1);
     }
 };

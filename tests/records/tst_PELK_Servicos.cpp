@@ -1,6 +1,7 @@
 // Intermunicipal lines: the municipality stored with five digits and found by its value, the
 // service type stored as a bare code, and the update and delete of one line only.
 #include "ProgramaTestes.h"
+#include "ChaveDeclaracao.h"
 #include "Contexto.h"
 #include "ErroClasse.h"
 #include "ModPelk.h"
@@ -18,6 +19,7 @@ namespace {
 const QString IE = QStringLiteral("190000001");
 const QString Per = QStringLiteral("201507");
 const QString Tipo = QStringLiteral("1");
+const ChaveDeclaracao Chave = *ChaveDeclaracao::de(IE, Per, Tipo);
 
 PELK_Servicos linha(const QString &servico, const QString &municipio, double entradas = 100.0, double saidas = 50.0)
 {
@@ -64,7 +66,7 @@ private slots:
         QVERIFY(amb->abrirBancoNovo());
         pelk::Contexto::atual().definirRegime(pelk::Regime::Normal);
         QString estado;
-        QVERIFY(ModPelk::GravarDeclaracao(IE, Per, Tipo, estado));
+        QVERIFY(ModPelk::GravarDeclaracao(Chave, estado));
         msgs().limpar();
     }
     void cleanup()
@@ -80,7 +82,7 @@ private slots:
         QCOMPARE(coluna(QStringLiteral("COD_SERV"), QStringLiteral("2"), QStringLiteral("01234")), QStringLiteral("2"));
 
         PELK_Servicos l;
-        QVERIFY(l.Buscar(IE, Per, Tipo, QStringLiteral("2"), QStringLiteral("1234")));
+        QVERIFY(l.Buscar(Chave, QStringLiteral("2"), QStringLiteral("1234")));
         QCOMPARE(l.IE(), 190000001);
         QCOMPARE(l.Periodo(), 201507);
         QCOMPARE(l.Tipo_Declaracao(), qint16(1));
@@ -127,7 +129,7 @@ private slots:
         PELK_Servicos g = linha(QStringLiteral("1"), QStringLiteral("1234"));
         QVERIFY(g.Gravar());
         PELK_Servicos l;
-        QCOMPARE(l.Buscar(IE, Per, Tipo, QStringLiteral("1"), procurado), acha);
+        QCOMPARE(l.Buscar(Chave, QStringLiteral("1"), procurado), acha);
         QCOMPARE(l.Municipio(), acha ? QStringLiteral("01234") : QString());
     }
 
@@ -137,7 +139,7 @@ private slots:
         QVERIFY(g.Gravar());
         PELK_Servicos l = linha(QStringLiteral("1"), QStringLiteral("1234"), 7.0, 8.0);
         l.setCPF_CNPJ(QStringLiteral("00000000000000"));
-        QVERIFY(l.Buscar(IE, Per, Tipo, QStringLiteral("1"), QStringLiteral("1234"), 1));
+        QVERIFY(l.Buscar(Chave, QStringLiteral("1"), QStringLiteral("1234"), 1));
         QCOMPARE(l.Municipio(), QStringLiteral("1234"));
         QCOMPARE(l.CPF_CNPJ(), QStringLiteral("00000000000000"));
         QCOMPARE(l.TotalEntradas(), Moeda::deCentavos(700));
@@ -147,7 +149,7 @@ private slots:
     {
         teste::executar(QStringLiteral("DROP TABLE PELK_SERVICOS"));
         PELK_Servicos l = linha(QStringLiteral("3"), QStringLiteral("55"));
-        QVERIFY(!l.Buscar(IE, Per, Tipo, QString(), QStringLiteral("55")));
+        QVERIFY(!l.Buscar(Chave, QString(), QStringLiteral("55")));
         QCOMPARE(l.TipoServ(), QStringLiteral("3"));
         QCOMPARE(msgs().textos(), QStringList());
     }
@@ -157,11 +159,11 @@ private slots:
         teste::executar(QStringLiteral("INSERT INTO PELK_SERVICOS VALUES (190000001, '201507', '1', '1', '01234', NULL, 10, 20)"));
         teste::executar(QStringLiteral("INSERT INTO PELK_SERVICOS VALUES (190000001, '201507', '1', '2', '01234', '9', NULL, 20)"));
         PELK_Servicos l = linha(QStringLiteral("9"), QStringLiteral("9"), 1.0, 2.0);
-        QVERIFY(l.Buscar(IE, Per, Tipo, QStringLiteral("1"), QStringLiteral("1234")));
+        QVERIFY(l.Buscar(Chave, QStringLiteral("1"), QStringLiteral("1234")));
         QCOMPARE(l.CPF_CNPJ(), QString());
 
         PELK_Servicos m = linha(QStringLiteral("9"), QStringLiteral("9"), 1.0, 2.0);
-        VERIFICA_ERRO_CLASSE(m.Buscar(IE, Per, Tipo, QStringLiteral("2"), QStringLiteral("1234")), "PELK_Servicos", "Buscar");
+        VERIFICA_ERRO_CLASSE(m.Buscar(Chave, QStringLiteral("2"), QStringLiteral("1234")), "PELK_Servicos", "Buscar");
         QCOMPARE(m.CPF_CNPJ(), QStringLiteral("9"));
         QCOMPARE(m.TotalSaidas(), Moeda::deCentavos(200));
     }
@@ -207,7 +209,7 @@ private slots:
 
         PELK_Servicos n = linha(QStringLiteral("4"), QStringLiteral("9999"), 10.1, 20.2);
         n.setCPF_CNPJ(QStringLiteral("98765432100"));
-        QVERIFY(n.Alterar(IE, Per, Tipo, QStringLiteral("1"), QStringLiteral("1234")));
+        QVERIFY(n.Alterar(Chave, QStringLiteral("1"), QStringLiteral("1234")));
         QCOMPARE(coluna(QStringLiteral("CPFCNPJ"), QStringLiteral("1"), QStringLiteral("01234")), QStringLiteral("98765432100"));
         QCOMPARE(valor(QStringLiteral("VAL_ENTRADA"), QStringLiteral("1"), QStringLiteral("01234")), Moeda::deCentavos(1010));
         QCOMPARE(valor(QStringLiteral("VAL_SAIDA"), QStringLiteral("1"), QStringLiteral("01234")), Moeda::deCentavos(2020));
@@ -226,7 +228,7 @@ private slots:
         QVERIFY(a.Gravar());
         PELK_Servicos b = linha(QStringLiteral("2"), QStringLiteral("1234"));
         QVERIFY(b.Gravar());
-        QVERIFY(a.Excluir(IE, Per, Tipo, QStringLiteral("1"), QStringLiteral("01234")));
+        QVERIFY(a.Excluir(Chave, QStringLiteral("1"), QStringLiteral("01234")));
         QCOMPARE(linhas(), 1);
         QCOMPARE(coluna(QStringLiteral("COD_SERV"), QStringLiteral("2"), QStringLiteral("01234")), QStringLiteral("2"));
     }
@@ -234,8 +236,8 @@ private slots:
     void semLinhaAlterarEExcluirDaoVerdadeiro()
     {
         PELK_Servicos a = linha(QStringLiteral("1"), QStringLiteral("1234"));
-        QVERIFY(a.Alterar(IE, Per, Tipo, QStringLiteral("1"), QStringLiteral("1234")));
-        QVERIFY(a.Excluir(IE, Per, Tipo, QStringLiteral("1"), QStringLiteral("1234")));
+        QVERIFY(a.Alterar(Chave, QStringLiteral("1"), QStringLiteral("1234")));
+        QVERIFY(a.Excluir(Chave, QStringLiteral("1"), QStringLiteral("1234")));
         QCOMPARE(linhas(), 0);
         QCOMPARE(msgs().textos(), QStringList());
     }
@@ -255,13 +257,15 @@ private slots:
     {
         PELK_Servicos a = linha(QStringLiteral("1"), QStringLiteral("1234"));
         QVERIFY(a.Gravar());
-        QVERIFY(!a.Buscar(IE, QStringLiteral("2015'07"), Tipo, QStringLiteral("1"), QStringLiteral("1234")));
-        QVERIFY(a.Excluir(IE, Per, QStringLiteral("1' OR '1'='1"), QStringLiteral("1"), QStringLiteral("1234")));
-        QVERIFY(a.Excluir(IE, Per, Tipo, QStringLiteral("1"), QStringLiteral("0') OR ('1'='1")));
+        // Texts like these never become a declaration's key.
+        QVERIFY(!ChaveDeclaracao::de(IE, QStringLiteral("2015'07"), Tipo));
+        QVERIFY(!ChaveDeclaracao::de(IE, Per, QStringLiteral("1' OR '1'='1")));
+        QVERIFY(a.Excluir(Chave, QStringLiteral("1' OR '1'='1"), QStringLiteral("1234")));
+        QVERIFY(a.Excluir(Chave, QStringLiteral("1"), QStringLiteral("0') OR ('1'='1")));
         QCOMPARE(linhas(), 1);
         QCOMPARE(msgs().textos(), QStringList());
         a.setCPF_CNPJ(QStringLiteral("O'Neil"));
-        QVERIFY(a.Alterar(IE, Per, Tipo, QStringLiteral("1"), QStringLiteral("1234")));
+        QVERIFY(a.Alterar(Chave, QStringLiteral("1"), QStringLiteral("1234")));
         QCOMPARE(coluna(QStringLiteral("CPFCNPJ"), QStringLiteral("1"), QStringLiteral("01234")), QStringLiteral("O'Neil"));
     }
 
@@ -272,7 +276,7 @@ private slots:
         QVERIFY(a.Gravar());
         QCOMPARE(valor(QStringLiteral("VAL_ENTRADA"), QStringLiteral("1"), QStringLiteral("01234")), Moeda::deCentavos(123450));
         a.setTotalSaidas(Moeda::deCentavos(123450));
-        QVERIFY(a.Alterar(IE, Per, Tipo, QStringLiteral("1"), QStringLiteral("1234")));
+        QVERIFY(a.Alterar(Chave, QStringLiteral("1"), QStringLiteral("1234")));
         QCOMPARE(valor(QStringLiteral("VAL_SAIDA"), QStringLiteral("1"), QStringLiteral("01234")), Moeda::deCentavos(123450));
         QCOMPARE(msgs().textos(), QStringList());
     }

@@ -1,5 +1,6 @@
 #include "FichaECF.h"
 
+#include "Contexto.h"
 #include "Dec0003.h"
 #include "Erro.h"
 #include "FiltrosValores.h"
@@ -237,7 +238,7 @@ QString FichaECF::texto(const char *n) const
 
 void FichaECF::calcularVendaBruta()
 {
-    const VendaBruta v = Calcula_RendaBruta(texto("Txt4GTInicio"), texto("Txt4GTFinal"), ModPelk::strRegime());
+    const VendaBruta v = Calcula_RendaBruta(texto("Txt4GTInicio"), texto("Txt4GTFinal"), Contexto::atual().regime());
     if (QLineEdit *c = caixa(form(), QStringLiteral("Txt4VendaBruta")))
         c->setText(v.texto);
     if (v.limparICMS)
@@ -385,7 +386,7 @@ void FichaECF::cmdAdd_Click()
     try {
         const ResultadoSituacao r =
             adicionarSituacao(linhasSituacao(), entradaEscolhida(), m_situacao->currentText(),
-                              texto("TxtValSituacao"), texto("Txt4VendaBruta"), ModPelk::strRegime());
+                              texto("TxtValSituacao"), texto("Txt4VendaBruta"), Contexto::atual().regime());
         aplicarSituacao(r, -1);
         form().marcarDigitada(ficha());
     }

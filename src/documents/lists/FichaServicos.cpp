@@ -207,17 +207,14 @@ bool FichaServicos::preencherRegistro()
 
 bool FichaServicos::existe()
 {
-    return m_obj.Buscar(QString::number(m_obj.IE()), QString::number(m_obj.Periodo()),
-                        QString::number(m_obj.Tipo_Declaracao()), m_obj.TipoServ(), m_obj.Municipio(), 1);
+    return m_obj.Buscar(form().chave(), m_obj.TipoServ(), m_obj.Municipio(), 1);
 }
 
 Efeito FichaServicos::gravar(bool incluir)
 {
     if (incluir)
         return efeitoDoComando(m_obj.Gravar());
-    return efeitoDoComando(m_obj.Alterar(QString::number(m_obj.IE()), QString::number(m_obj.Periodo()),
-                                         QString::number(m_obj.Tipo_Declaracao()), m_obj.TipoServ(),
-                                         m_obj.Municipio()));
+    return efeitoDoComando(m_obj.Alterar(form().chave(), m_obj.TipoServ(), m_obj.Municipio()));
 }
 
 void FichaServicos::recarregarLista()
@@ -232,8 +229,7 @@ bool FichaServicos::buscarDocumento(const ChaveDocumento &chave)
 {
     if (chave.size() != 2)
         return false;
-    const formulario::ChaveDeclaracao k = form().chave();
-    return m_obj.Buscar(k.ieTexto(), k.periodoChave(), k.tipoTexto(), chave.at(0), chave.at(1), 0);
+    return m_obj.Buscar(form().chave(), chave.at(0), chave.at(1), 0);
 }
 
 void FichaServicos::mostrarDocumento()
@@ -256,9 +252,7 @@ QString FichaServicos::perguntaExclusao() const
 
 Efeito FichaServicos::excluirDocumento()
 {
-    return efeitoDoComando(m_obj.Excluir(QString::number(m_obj.IE()), QString::number(m_obj.Periodo()),
-                                         QString::number(m_obj.Tipo_Declaracao()), m_obj.TipoServ(),
-                                         m_obj.Municipio()));
+    return efeitoDoComando(m_obj.Excluir(form().chave(), m_obj.TipoServ(), m_obj.Municipio()));
 }
 
 QString FichaServicos::mensagemExcluido() const

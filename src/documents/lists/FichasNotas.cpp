@@ -1,6 +1,7 @@
 #include "FichasNotas.h"
 
 #include "CargaTributaria.h"
+#include "Contexto.h"
 #include "Dec0003.h"
 #include "Erro.h"
 #include "FiltrosValores.h"
@@ -330,7 +331,8 @@ void FichaNotas::ligarRegras()
     });
     connect(cfop, &QLineEdit::textChanged, uf, [uf] { uf->setCurrentIndex(-1); });
     aoSair(cfop, [this, cfop, desc, uf, ent] {
-        const ResultadoCFOP r = ent ? sairCFOPEntrada(cfop->text()) : sairCFOPSaida(cfop->text(), ModPelk::strRegime());
+        const ResultadoCFOP r =
+            ent ? sairCFOPEntrada(cfop->text()) : sairCFOPSaida(cfop->text(), Contexto::atual().regime());
         if (r.texto && cfop->text() != *r.texto)
             cfop->setText(*r.texto);
         if (r.descricao)

@@ -1,6 +1,7 @@
 #include "RegrasCFOP.h"
 
 #include "FiltrosValores.h"
+#include "ChaveDeclaracao.h"
 #include "ModPelk.h"
 
 namespace pelk::documentos {
@@ -152,9 +153,9 @@ QString descricaoCFOPEntrada(qint64 numero)
                      numero);
 }
 
-QString descricaoCFOPSaida(qint64 numero, const QString &regime)
+QString descricaoCFOPSaida(qint64 numero, std::optional<Regime> regime)
 {
-    const bool microempresa = ModPelk::Val(regime) == 2.0;
+    const bool microempresa = regime == Regime::Microempresa;
     return descricao(QStringLiteral("(ITEM IS NULL OR ITEM <> 3) AND Val(CODIGO) = ?"
                                     " AND Val(CODIGO) BETWEEN 5000 AND ")
                          + (microempresa ? QStringLiteral("6999") : QStringLiteral("7999"))
@@ -192,7 +193,7 @@ ResultadoCFOP sairCFOPEntrada(const QString &cfop)
     return r;
 }
 
-ResultadoCFOP sairCFOPSaida(const QString &cfop, const QString &regime)
+ResultadoCFOP sairCFOPSaida(const QString &cfop, std::optional<Regime> regime)
 {
     ResultadoCFOP r;
     if (cfop.isEmpty())

@@ -5,6 +5,9 @@
 #include "ResultadoRegra.h"
 
 #include <QStringList>
+#include <optional>
+
+namespace pelk { enum class Regime : int; }
 
 namespace pelk::documentos {
 
@@ -43,7 +46,8 @@ QString formatoCFOP(const QString &cfop);
 
 // Look-ups in PELK_CFOP (number bound, description trimmed, "" when the code is not found).
 QString descricaoCFOPEntrada(qint64 numero);                           // 1000..4999, NIVEL "3", ITEM not 3
-QString descricaoCFOPSaida(qint64 numero, const QString &regime);     // 5000..7999 (..6999 under regime 2), ITEM not 3
+// 5000..7999 (..6999 under the microempresa regime), ITEM not 3.
+QString descricaoCFOPSaida(qint64 numero, std::optional<Regime> regime);
 QString descricaoCFOPTransporte(qint64 numero);                       // ITEM 3
 QString descricaoCFOP(qint64 numero);                                 // any row (loading a document)
 
@@ -64,7 +68,7 @@ struct ResultadoCFOP : Resultado {
 ResultadoCFOP sairCFOPEntrada(const QString &cfop);
 // Leaving TxtCFOPSaida: look-up under the regime, rewrite D.DDD, UF choice cleared. A code the
 // table does not hold: "CFOP Inválido para operações de Saídas", focus back, code kept.
-ResultadoCFOP sairCFOPSaida(const QString &cfop, const QString &regime);
+ResultadoCFOP sairCFOPSaida(const QString &cfop, std::optional<Regime> regime);
 // Validation of TxtCFOPNF: description emptied, look-up, rewrite D.DDD and UF set from the first
 // digit (1/5 QX, 3/7 EX, else none) also when the code is refused; a code the table does not
 // hold refuses the move (ok false, focus stays) with "CFOP Inválido para Operações de Transporte".

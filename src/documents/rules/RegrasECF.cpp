@@ -14,7 +14,6 @@ const QString MsgSoma = QStringLiteral(
 const QString CaixaValorSituacao = QStringLiteral("TxtValSituacao");
 const QString ComboSituacao = QStringLiteral("cmbSituacao");
 
-bool regimeMicroempresa(const QString &regime) { return regime.trimmed() == QLatin1String("2"); }
 
 }  // namespace
 
@@ -51,11 +50,11 @@ Resultado regraGTFinal(const QString &gtInicio, const QString &gtFinal)
     return Resultado();
 }
 
-VendaBruta Calcula_RendaBruta(const QString &gtInicio, const QString &gtFinal, const QString &regime)
+VendaBruta Calcula_RendaBruta(const QString &gtInicio, const QString &gtFinal, std::optional<Regime> regime)
 {
     const Moeda inicio = lerCaixaValor(gtInicio).value_or(Moeda());
     const Moeda fim = lerCaixaValor(gtFinal).value_or(Moeda());
-    return VendaBruta{(fim - inicio).padrao(), regime.trimmed() != QLatin1String("1")};
+    return VendaBruta{(fim - inicio).padrao(), regime != Regime::Normal};
 }
 
 const QStringList &entradasSituacao()
@@ -182,7 +181,7 @@ QString somaDebitos(const QList<LinhaSituacao> &linhas)
 
 ResultadoSituacao adicionarSituacao(const QList<LinhaSituacao> &linhas, int entradaSelecionada,
                                     const QString &textoCombo, const QString &valor,
-                                    const QString &vendaBruta, const QString &regime,
+                                    const QString &vendaBruta, std::optional<Regime> regime,
                                     const QStringList &entradas)
 {
     ResultadoSituacao r;
@@ -259,7 +258,7 @@ ResultadoSituacao adicionarSituacao(const QList<LinhaSituacao> &linhas, int entr
     // 4 and 5. The row of the same code gets the new amount; otherwise a new row.
     const Moeda debito = icmsDebito(*lido, *codigo);
     const auto totalICMS = [&]() -> std::optional<QString> {
-        if (regimeMicroempresa(regime))
+        if (regime == Regime::Microempresa)
             return std::nullopt;
         return somaDebitos(r.linhas);
     };

@@ -1,6 +1,7 @@
 #pragma once
 // The ECF sheet's reading fields (counters, grand totals, gross sale) and the entry of the tax
 // situations (SituacaoTributariaECF) of a reading.
+#include "ChaveDeclaracao.h"
 #include "Moeda.h"
 #include "ResultadoRegra.h"
 
@@ -25,10 +26,10 @@ Resultado regraGTFinal(const QString &gtInicio, const QString &gtFinal);
 
 struct VendaBruta {
     QString texto;      // for Txt4VendaBruta: last − first in the Standard format (negative kept)
-    bool limparICMS;    // Txt4ICMSAcum is emptied (every regime but "1")
+    bool limparICMS;    // Txt4ICMSAcum is emptied (every regime but the normal one, and none)
 };
 // Calcula_RendaBruta: an empty box or one that is not an amount counts 0.
-VendaBruta Calcula_RendaBruta(const QString &gtInicio, const QString &gtFinal, const QString &regime);
+VendaBruta Calcula_RendaBruta(const QString &gtInicio, const QString &gtFinal, std::optional<Regime> regime);
 
 // ---- tax situations ------------------------------------------------------------------------
 
@@ -98,7 +99,7 @@ struct ResultadoSituacao : Resultado {
 // after the sum message and after a new row).
 ResultadoSituacao adicionarSituacao(const QList<LinhaSituacao> &linhas, int entradaSelecionada,
                                     const QString &textoCombo, const QString &valor,
-                                    const QString &vendaBruta, const QString &regime,
+                                    const QString &vendaBruta, std::optional<Regime> regime,
                                     const QStringList &entradas = entradasSituacao());
 // cmdExcluir: removes the row (nothing when the index is not a row) and renews the ICMS total in
 // every regime.

@@ -118,7 +118,7 @@ Resultado valoresNoLimite(int folha, const ValoresCaixas &valores)
 ContextoRegras ContextoRegras::atual()
 {
     const auto periodo = Contexto::atual().periodoAberto();
-    return ContextoRegras{periodo ? periodo->chave() : QString(), ModPelk::strRegime(), QDate::currentDate()};
+    return ContextoRegras{periodo ? periodo->chave() : QString(), Contexto::atual().regime(), QDate::currentDate()};
 }
 
 Resultado Validar_Nota_Entrada(const CamposNotaEntrada &c, const ContextoRegras &ctx)

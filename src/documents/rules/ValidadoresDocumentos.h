@@ -18,13 +18,16 @@
 #include <QDate>
 #include <QMap>
 #include <QStringList>
+#include <optional>
+
+namespace pelk { enum class Regime : int; }
 
 namespace pelk::documentos {
 
 // What the rules need of the declaration being worked on.
 struct ContextoRegras {
     QString periodo;   // period key YYYYMM
-    QString regime;    // RegimeApuracao, "1".."7" (ModPelk::strRegime)
+    std::optional<Regime> regime;   // the context's; none before one is chosen
     QDate hoje;
     // The open declaration (pelk::Contexto), the current regime and today's date.
     static ContextoRegras atual();

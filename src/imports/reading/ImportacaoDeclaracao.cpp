@@ -173,7 +173,7 @@ void Importacao::contribuinte(const Campos &c, int comprimento)
 void Importacao::notaFiscal(const Campos &c)
 {
     PELK_Notas_Fiscais n;
-    chaveEm(n, m_ie, m_periodo, m_tipo);
+    chaveEm(n, m_chave);
     const qint64 tipoNota = c.numero(2, 2, QStringLiteral("TIPO"));
     if (tipoNota != 1 && tipoNota != 2)
         recusar(QStringLiteral("TIPO"), QStringLiteral("valor inválido"));
@@ -294,7 +294,7 @@ QSqlQuery &Importacao::limpeza(int nulos)
 void Importacao::notaTransporte(const Campos &c)
 {
     PELK_Notas_Transporte t;
-    chaveEm(t, m_ie, m_periodo, m_tipo);
+    chaveEm(t, m_chave);
     t.setNum_Nota(qint32(c.numero(3, 9, QStringLiteral("NUM_NOTA"))));
     t.setModelo(c.texto(10, 11, QStringLiteral("MODELO")));
     t.setSerie(c.texto(12, 14, QStringLiteral("SERIE")).trimmed());
@@ -324,7 +324,7 @@ void Importacao::notaTransporte(const Campos &c)
 void Importacao::serieD(const Campos &c)
 {
     PELK_SerieD s;
-    chaveEm(s, m_ie, m_periodo, m_tipo);
+    chaveEm(s, m_chave);
     s.setModelo(c.texto(2, 3, QStringLiteral("MODELO")));
     s.setSerie(c.texto(4, 5, QStringLiteral("SERIE")).trimmed());
     s.setSubSerie(c.texto(6, 7, QStringLiteral("SUB_SERIE")).trimmed());
@@ -348,14 +348,14 @@ void Importacao::serieD(const Campos &c)
 void Importacao::servico(const Campos &c)
 {
     PELK_Servicos s;
-    chaveEm(s, m_ie, m_periodo, m_tipo);
+    chaveEm(s, m_chave);
     s.setTipoServ(c.digitos(2, 6, QStringLiteral("Cod_Serv")));
     s.setMunicipio(c.digitos(7, 12, QStringLiteral("Cod_Munic")));
     // A counterpart without digits is written as blanks.
     s.setCPF_CNPJ(c.digitosOuBrancos(13, 30, QStringLiteral("CPFCNPJ")));
     s.setTotalEntradas(c.valor(31, 45, QStringLiteral("Val_Entrada"), true));
     s.setTotalSaidas(c.valor(46, 60, QStringLiteral("Val_Saida"), true));
-    if (s.Buscar(m_ie, m_periodo, m_tipo, s.TipoServ(), s.Municipio(), 1))
+    if (s.Buscar(m_chave, s.TipoServ(), s.Municipio(), 1))
         recusar(QStringLiteral("registro P"), QStringLiteral("operação repetida"));
     if (!s.Gravar())
         recusar(QStringLiteral("registro P"), QStringLiteral("operação não gravada"));
@@ -364,7 +364,7 @@ void Importacao::servico(const Campos &c)
 void Importacao::ecfDia(const Campos &c)
 {
     PELK_ECF e;
-    chaveEm(e, m_ie, m_periodo, m_tipo);
+    chaveEm(e, m_chave);
     e.setNumECF(c.digitos(2, 6, QStringLiteral("NUMECF")));
     // A reading without its serial is written as blanks; the day is found by number and date.
     const QString serie = c.texto(7, 26, QStringLiteral("SERIEECF"));
@@ -390,7 +390,7 @@ void Importacao::ecfDia(const Campos &c)
 void Importacao::ecfSituacao(const Campos &c)
 {
     PELK_ECF e;
-    chaveEm(e, m_ie, m_periodo, m_tipo);
+    chaveEm(e, m_chave);
     e.setNumECF(c.digitos(2, 6, QStringLiteral("NUMECF")));
     e.setDataEmissao(c.data(7, QStringLiteral("DATAEMISSAO")));
     QString situacao = c.texto(15, 24, QStringLiteral("SITUACAO")).trimmed();
@@ -411,13 +411,13 @@ void Importacao::ecfSituacao(const Campos &c)
 void Importacao::item(const Campos &c)
 {
     PELK_Item i;
-    chaveEm(i, m_ie, m_periodo, m_tipo);
+    chaveEm(i, m_chave);
     const qint64 num = c.numero(2, 6, QStringLiteral("Num_Item"));
     i.setItem_Decl(double(num));
     i.setValor_Item(c.valor(7, 21, QStringLiteral("Val_Item"), true));
     const QString numTexto = QString::number(num);
-    const bool ok = i.Buscar_Valor_Item(m_ie, m_periodo, m_tipo, numTexto, 1)
-        ? i.Alterar_Valor_Item(m_ie, m_periodo, m_tipo, numTexto)
+    const bool ok = i.Buscar_Valor_Item(m_chave, numTexto, 1)
+        ? i.Alterar_Valor_Item(m_chave, numTexto)
         : i.Gravar_Item();
     if (!ok)
         recusar(QStringLiteral("registro I"), QStringLiteral("item não gravado"));

@@ -237,7 +237,7 @@ void Sintegra::tipo50(const Campos &c)
 {
     const QString numTexto = c.digitos(46, 51, QStringLiteral("Num_Nota"));
     PELK_Notas_Fiscais n;
-    chaveEm(n, m_ie, m_periodo, m_tipo);
+    chaveEm(n, m_chave);
     n.setCNPJRemetDest(c.digitos(3, 16, QStringLiteral("CNPJRemetDest")));
     const QString data = c.data(31, QStringLiteral("DataNota"));
     n.setDataNota(data);
@@ -349,7 +349,7 @@ void Sintegra::tipo60(const Campos &c)
     const QString subtipo = c.texto(3, 3);
     if (subtipo == QLatin1String("M")) {
         PELK_ECF e;
-        chaveEm(e, m_ie, m_periodo, m_tipo);
+        chaveEm(e, m_chave);
         const QString data = c.data(4, QStringLiteral("DataEmissao"));
         const QString serieEcf = c.texto(12, 31, QStringLiteral("NumSerie"));
         if (serieEcf.trimmed().isEmpty())
@@ -406,7 +406,7 @@ void Sintegra::tipo60(const Campos &c)
 void Sintegra::gravarTotal(const QString &numEcf, const TotalPendente &t)
 {
     PELK_ECF e;
-    chaveEm(e, m_ie, m_periodo, m_tipo);
+    chaveEm(e, m_chave);
     e.setNumECF(numEcf);
     e.setNumSerie(t.serie);
     e.setDataEmissao(t.data);
@@ -439,7 +439,7 @@ void Sintegra::totaisPendentes()
 void Sintegra::tipo61(const Campos &c)
 {
     PELK_SerieD s;
-    chaveEm(s, m_ie, m_periodo, m_tipo);
+    chaveEm(s, m_chave);
     s.setDataEmissao(c.data(31, QStringLiteral("DataEmissao")));
     s.setModelo(c.texto(39, 40, QStringLiteral("Modelo")));
     s.setSerie(c.texto(41, 43, QStringLiteral("Serie")).trimmed());
@@ -473,7 +473,7 @@ Moeda Sintegra::valorBrando(const Campos &c, int ini, int fim, const QString &ca
 void Sintegra::tipo70(const Campos &c)
 {
     PELK_Notas_Transporte t;
-    chaveEm(t, m_ie, m_periodo, m_tipo);
+    chaveEm(t, m_chave);
     t.setCNPJRemetDest(c.digitos(3, 16, QStringLiteral("CNPJRemetDest")));
     t.setDataNota(c.data(31, QStringLiteral("DataNota")));
     t.setUFRemetDest(c.texto(39, 40, QStringLiteral("UFRemetDest")));

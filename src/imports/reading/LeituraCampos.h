@@ -1,6 +1,7 @@
 #pragma once
 // What the file imports share: the refusal of a line, and fixed-width fields cut by 1-based
 // positions and checked for their kind before any value leaves the reader.
+#include "ChaveDeclaracao.h"
 #include "CodigoPagina.h"
 #include "Moeda.h"
 
@@ -292,11 +293,11 @@ private:
 };
 
 template <class R>
-void chaveEm(R &r, const QString &ie, const QString &periodo, const QString &tipo)
+void chaveEm(R &r, const ChaveDeclaracao &chave)
 {
-    r.setIE(qint32(ie.toLongLong()));
-    r.setPeriodo(periodo.toInt());
-    r.setTipo_Declaracao(qint16(tipo.toInt()));
+    r.setIE(qint32(chave.ie));
+    r.setPeriodo(chave.periodo.numero());
+    r.setTipo_Declaracao(qint16(int(chave.tipo)));
 }
 
 }  // namespace pelk::importacao::leitura
