@@ -76,7 +76,9 @@ private slots:
         QVERIFY(c.Incluir_Dados());
         teste::definirRegime(QStringLiteral("1"));
         QString estado;
-        QVERIFY(ModPelk::GravarDeclaracao(ieDaLista(), QStringLiteral("201509"), QStringLiteral("1"), estado));
+        const auto chave = ChaveDeclaracao::de(ieDaLista(), QStringLiteral("201509"), QStringLiteral("1"));
+        QVERIFY(chave);
+        QVERIFY(ModPelk::GravarDeclaracao(*chave, estado));
     }
     void cleanupTestCase() { amb.reset(); }
 
