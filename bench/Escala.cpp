@@ -145,10 +145,13 @@ public:
     }
     void sair()
     {
-        // A window may own another: each deleted only while it is still there.
+        // A window may own another: each deleted only while it is still there. A window with a
+        // parent (a combo box's popup, a dialog on a form) goes with its parent, which still
+        // refers to it while it is destroyed.
         QList<QPointer<QWidget>> janelas;
         for (QWidget *w : QApplication::topLevelWidgets())
-            janelas << w;
+            if (!w->parentWidget())
+                janelas << w;
         for (const QPointer<QWidget> &w : std::as_const(janelas))
             delete w.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
