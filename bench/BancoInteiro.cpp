@@ -1,5 +1,6 @@
 #include "BancoInteiro.h"
 
+#include "StatusProcesso.h"
 #include "Compactacao.h"
 #include "ConjuntoCopia.h"
 
@@ -30,19 +31,6 @@ struct Medida {
     qint64 picoKb = -1;   // growth of the resident set over its size when the run began
     bool ok = false;
 };
-
-// A field of /proc/self/status in kB (VmRSS, VmHWM), or -1.
-qint64 statusKb(const char *campo)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefixo = QByteArray(campo) + ':';
-    for (const QByteArray &l : f.readAll().split('\n'))
-        if (l.startsWith(prefixo))
-            return l.mid(prefixo.size()).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
 
 // Runs `trabalho` in a child process and answers its time and resident peak. The child starts
 // from a copy of this process, so its peak is taken over what it held when the work began.

@@ -15,6 +15,7 @@
 //
 // Every measure runs on a fresh database in a temporary data folder; nothing of the user's is read
 // or written.
+#include "StatusProcesso.h"
 #include "CaixaMensagem.h"
 #include "ChaveDeclaracao.h"
 #include "Config.h"
@@ -531,19 +532,6 @@ double escritaArquivo(const QString &pasta)
         if (!escritor.Gerar_Backup(pasta, chaveBench(), Regime::Normal))
             falhar("a cópia de segurança não foi gravada");
     });
-}
-
-// A field of /proc/self/status in kB (VmRSS, VmHWM), or -1.
-qint64 statusKb(const char *campo)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefixo = QByteArray(campo) + ':';
-    for (const QByteArray &l : f.readAll().split('\n'))
-        if (l.startsWith(prefixo))
-            return l.mid(prefixo.size()).trimmed().split(' ').value(0).toLongLong();
-    return -1;
 }
 
 struct Arquivo {
