@@ -292,6 +292,10 @@ struct Tarefa {
     bool abreBanco = true;   // false: the task opens the database itself (the program's start)
     // Prepares what the task needs (not timed) and returns the time of the task alone.
     std::function<double()> medir;
+    // Measured against the office's own taxpayers, each with only the measured month, instead of
+    // the declaration alone: a list of every taxpayer grows with how many there are, and what the
+    // office must not cost is its history.
+    bool contraCadastro = false;
 };
 
 QList<Tarefa> tarefas()
@@ -309,11 +313,14 @@ QList<Tarefa> tarefas()
                         esperar([&] { return aberta; });
                     });
                 }};
-    t << Tarefa{QStringLiteral("lista de contribuintes"), true, [] {
-                    MDIPELK principal;
-                    DEC0002 selecao(&principal);
-                    return segundos([&] { selecao.Carrega_List(); });
-                }};
+    const auto listaContribuintes = [] {
+        MDIPELK principal;
+        DEC0002 selecao(&principal);
+        return segundos([&] { selecao.Carrega_List(); });
+    };
+    t << Tarefa{QStringLiteral("lista de contribuintes"), true, listaContribuintes};
+    t << Tarefa{QStringLiteral("lista de contribuintes, contra os mesmos contribuintes com um mês cada"), true,
+                listaContribuintes, true};
     t << Tarefa{QStringLiteral("lista de declarações de um contribuinte"), true, [] {
                     return segundos([] { abrirLista(); });
                 }};
@@ -504,6 +511,12 @@ int executar(const QStringList &argumentos)
     const QString unica = escritorio::bancoGerado(QStringLiteral("declaracao-%1-%2").arg(g_ie).arg(PeriodoMedido), so);
     if (unica.isEmpty())
         return 2;
+    escritorio::Tamanho mes = escritorio::tamanhoEscritorio(contribuintes);
+    mes.periodoInicial = PeriodoMedido;
+    mes.meses = 1;
+    const QString cadastro = escritorio::bancoGerado(QStringLiteral("cadastro-%1-%2").arg(contribuintes).arg(PeriodoMedido), mes);
+    if (cadastro.isEmpty())
+        return 2;
 
     QTextStream out(stdout);
     out << QStringLiteral("PELK bench escala: %1 contribuintes × 120 declarações (%2 MB) contra a mesma declaração "
@@ -520,6 +533,7 @@ int executar(const QStringList &argumentos)
     if (perfil)
         sqlite3_auto_extension(reinterpret_cast<void (*)()>(&instalarPerfil));
     Lado pequeno(unica, QStringLiteral("sozinha")), grande(escritorio, QStringLiteral("escritório"));
+    Lado umMes(cadastro, QStringLiteral("com um mês cada"));
     int naoAtingidas = 0;
     // PELK_ESCALA_TAREFA=texto measures only the tasks whose name holds it.
     const QString filtro = qEnvironmentVariable("PELK_ESCALA_TAREFA");
@@ -531,7 +545,7 @@ int executar(const QStringList &argumentos)
         QString motivo;
         for (int r = 0; r < rodadas && motivo.isEmpty(); ++r)
             for (int l = 0; l < 2 && motivo.isEmpty(); ++l) {
-                Lado &lado = l == 0 ? pequeno : grande;
+                Lado &lado = l == 1 ? grande : t.contraCadastro ? umMes : pequeno;
                 respostas.textos.clear();
                 try {
                     lado.entrar(t.abreBanco);
@@ -554,8 +568,8 @@ int executar(const QStringList &argumentos)
             const bool atingida = razao <= Meta;
             if (!atingida)
                 ++naoAtingidas;
-            out << QStringLiteral("%1: sozinha %2 ms, no escritório %3 ms, razão %4 (meta <= %5) %6\n")
-                       .arg(t.nome)
+            out << QStringLiteral("%1: %2 %3 ms, no escritório %4 ms, razão %5 (meta <= %6) %7\n")
+                       .arg(t.nome, t.contraCadastro ? umMes.rotulo : pequeno.rotulo)
                        .arg(a * 1000, 0, 'f', 1)
                        .arg(b * 1000, 0, 'f', 1)
                        .arg(razao, 0, 'f', 2)
