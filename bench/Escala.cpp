@@ -341,13 +341,13 @@ QList<Tarefa> tarefas()
                         falhar(QStringLiteral("as notas não foram listadas"));
                     const QString numero = QStringLiteral("990001");
                     return segundos([&] {
-                        int linha = linhaComTexto(f->LtvEntradas, numero);
-                        f->LtvEntradas->selectRow(linha);
+                        int linha = linhaComTexto(f->LtvEntradas(), numero);
+                        f->LtvEntradas()->selectRow(linha);
                         if (linha < 0 || !f->Confirmar_Tab_01())
                             falhar(QStringLiteral("a nota não foi gravada"));
                         QCoreApplication::processEvents();
-                        linha = linhaComTexto(f->LtvEntradas, numero);
-                        f->LtvEntradas->selectRow(linha);
+                        linha = linhaComTexto(f->LtvEntradas(), numero);
+                        f->LtvEntradas()->selectRow(linha);
                         if (linha < 0 || !f->Excluir(formulario::FichaEntradas))
                             falhar(QStringLiteral("a nota não foi excluída"));
                         QCoreApplication::processEvents();
@@ -442,9 +442,9 @@ QList<Tarefa> tarefas()
                     true, [entrada] {
                         auto *f = abrirDeclaracao(abrirLista());
                         // The assessment prints wait for the assessment: entering its sheet runs it.
-                        f->TabDec->setCurrentIndex(formulario::FichaApuracao);
+                        f->TabDec()->setCurrentIndex(formulario::FichaApuracao);
                         esperar([] { return ModPelk::bolApurado; });
-                        f->TabDec->setCurrentIndex(formulario::FichaEntradas);
+                        f->TabDec()->setCurrentIndex(formulario::FichaEntradas);
                         QCoreApplication::processEvents();
                         return segundos([&] {
                             f->Toolbar1_ButtonMenuClick(entrada);

@@ -445,7 +445,7 @@ Listas medirListas(int linhas, SemCaixas &caixas)
     const size_t antes = mallinfo2().uordblks;
     preenchimento(*f);
     const size_t depois = mallinfo2().uordblks;
-    r.linhas = f->LtvEntradas->rowCount() + f->LtvSaidas->rowCount();
+    r.linhas = f->LtvEntradas()->rowCount() + f->LtvSaidas()->rowCount();
     if (r.linhas != linhas)
         falhar("as listas não têm todas as notas");
     r.bytesPorLinha = (double(depois) - double(antes)) / r.linhas;
@@ -463,20 +463,20 @@ Listas medirListas(int linhas, SemCaixas &caixas)
     // A listed invoice loaded, saved unchanged, then deleted: each until the sheet answers again.
     caixas.esperadas = {QStringLiteral("Dados Guardados com sucesso"), QStringLiteral("Deseja realmente excluir"),
                         QStringLiteral("Nota Fiscal excluída com Sucesso")};
-    const int meio = f->LtvEntradas->rowCount() / 2;
-    f->LtvEntradas->selectRow(meio);
+    const int meio = f->LtvEntradas()->rowCount() / 2;
+    f->LtvEntradas()->selectRow(meio);
     r.gravar = segundos([&] {
         if (!f->Confirmar_Tab_01())
             falhar("a nota carregada não foi gravada");
         QCoreApplication::processEvents();
     });
-    f->LtvEntradas->selectRow(meio);
+    f->LtvEntradas()->selectRow(meio);
     r.excluir = segundos([&] {
         if (!f->Excluir(formulario::FichaEntradas))
             falhar("a nota carregada não foi excluída");
         QCoreApplication::processEvents();
     });
-    if (f->LtvEntradas->rowCount() + f->LtvSaidas->rowCount() != linhas - 1)
+    if (f->LtvEntradas()->rowCount() + f->LtvSaidas()->rowCount() != linhas - 1)
         falhar("a nota excluída continua na lista");
     caixas.esperadas.clear();
     return r;

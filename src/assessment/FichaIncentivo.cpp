@@ -39,23 +39,23 @@ QString nomeRotulo(int n) { return QStringLiteral("lblIncentivoFiscal(%1)").arg(
 // The form's set-up hides the grid of the variant not in use, once, when it loads.
 Variante variante(const Dec0003 &f)
 {
-    return f.GrdIncentivo->isHidden() ? Variante::CreditoPresumido : Variante::Incentivo;
+    return f.GrdIncentivo()->isHidden() ? Variante::CreditoPresumido : Variante::Incentivo;
 }
 
 ABGrid &modelo(Dec0003 &f, Variante v)
 {
-    return v == Variante::Incentivo ? *f.abgIncentivo : *f.abgIncentivoCred;
+    return v == Variante::Incentivo ? f.abgIncentivo() : f.abgIncentivoCred();
 }
 
 GradeDados *grade(Dec0003 &f, Variante v)
 {
-    return v == Variante::Incentivo ? f.GrdIncentivo : f.GrdIncentivoCred;
+    return v == Variante::Incentivo ? f.GrdIncentivo() : f.GrdIncentivoCred();
 }
 
 // The period the typing rules go by: the assessment run's key, or the declaration's before it.
 int periodo(const Dec0003 &f)
 {
-    return f.objItem.Periodo() != 0 ? f.objItem.Periodo() : f.chave().periodo.numero();
+    return f.objItem().Periodo() != 0 ? f.objItem().Periodo() : f.chave().periodo.numero();
 }
 
 Caixas caixas(Dec0003 &f)
@@ -123,7 +123,7 @@ void acumularNaFicha(Dec0003 &f)
     try {
         const Variante v = variante(f);
         Grade g = lerGrade(f, v);
-        const Totais t = acumular(v, g, caixas(f), f.intKOMR);
+        const Totais t = acumular(v, g, caixas(f), f.intKOMR());
         aplicarTotais(f, v, g, t);
     }
     PELK_TRAP("Dec0003", "Acumular_IncentivoFiscal")
@@ -212,12 +212,12 @@ void construirFicha(Dec0003 &f, QWidget *pagina)
     auto *tituloGrade = titulo(QStringLiteral("APURAÇÃO DE INCENTIVO FISCAL"), frame);
     tituloGrade->setObjectName(QStringLiteral("lblTituloIncentivo"));
     dentro->addWidget(tituloGrade);
-    f.GrdIncentivo->setParent(frame);
-    f.GrdIncentivoCred->setParent(frame);
-    prepararGrade(f.GrdIncentivo, Variante::Incentivo);
-    prepararGrade(f.GrdIncentivoCred, Variante::CreditoPresumido);
-    dentro->addWidget(f.GrdIncentivo);
-    dentro->addWidget(f.GrdIncentivoCred);
+    f.GrdIncentivo()->setParent(frame);
+    f.GrdIncentivoCred()->setParent(frame);
+    prepararGrade(f.GrdIncentivo(), Variante::Incentivo);
+    prepararGrade(f.GrdIncentivoCred(), Variante::CreditoPresumido);
+    dentro->addWidget(f.GrdIncentivo());
+    dentro->addWidget(f.GrdIncentivoCred());
 
     auto *rodape = new QHBoxLayout;
     rodape->setSpacing(8);
@@ -258,16 +258,16 @@ void construirFicha(Dec0003 &f, QWidget *pagina)
     f.entregarFicha(formulario::FichaIncentivo, std::move(interface));
 
     // Typing rules of the grids; each edit recomputes the sheet.
-    QObject::connect(f.GrdIncentivo, &GradeDados::KeyPress, pagina, [&f](int &k) {
-        const bool aceita = linhaIncentivoAceita(f.GrdIncentivo->Row(), f.GrdIncentivo->property("Tag").toString(),
+    QObject::connect(f.GrdIncentivo(), &GradeDados::KeyPress, pagina, [&f](int &k) {
+        const bool aceita = linhaIncentivoAceita(f.GrdIncentivo()->Row(), f.GrdIncentivo()->property("Tag").toString(),
                                                  periodo(f));
         k = aceita ? Dec0003::CampoValor(qint16(k)) : 0;
     });
-    QObject::connect(f.GrdIncentivoCred, &GradeDados::KeyPress, pagina, [&f](int &k) {
-        k = linhaCreditoAceita(f.GrdIncentivoCred->Row(), f.intKOMR) ? Dec0003::CampoValor(qint16(k)) : 0;
+    QObject::connect(f.GrdIncentivoCred(), &GradeDados::KeyPress, pagina, [&f](int &k) {
+        k = linhaCreditoAceita(f.GrdIncentivoCred()->Row(), f.intKOMR()) ? Dec0003::CampoValor(qint16(k)) : 0;
     });
-    QObject::connect(f.GrdIncentivo, &GradeDados::AfterColUpdate, pagina, [&f](int) { acumularNaFicha(f); });
-    QObject::connect(f.GrdIncentivoCred, &GradeDados::AfterColUpdate, pagina, [&f](int) { acumularNaFicha(f); });
+    QObject::connect(f.GrdIncentivo(), &GradeDados::AfterColUpdate, pagina, [&f](int) { acumularNaFicha(f); });
+    QObject::connect(f.GrdIncentivoCred(), &GradeDados::AfterColUpdate, pagina, [&f](int) { acumularNaFicha(f); });
 
     // Leaving a box reformats it and recomputes; a new turnover threshold reaches the rows at once.
     for (int n = caixa::EstornoCredito; n <= caixa::Total; ++n) {
@@ -400,8 +400,8 @@ void confirmarEdicao(GradeDados *g)
 // The assessment must be run again before the form closes, and the payments wait for it.
 void marcarNovaApuracao(Dec0003 &f)
 {
-    f.bolFaltaApurar = true;
-    f.TabDec->setTabEnabled(formulario::FichaRecolhimento, false);
+    f.definirFaltaApurar(true);
+    f.TabDec()->setTabEnabled(formulario::FichaRecolhimento, false);
 }
 
 bool confirmar(Dec0003 &f)
@@ -420,12 +420,12 @@ bool confirmar(Dec0003 &f)
         // leaves everything as it was.
         Grade g = lerGrade(f, v);
         Caixas c = caixas(f);
-        const Totais t = acumular(v, g, c, f.intKOMR);
+        const Totais t = acumular(v, g, c, f.intKOMR());
         c.b310 = t.b310;
         if (v == Variante::CreditoPresumido)
             c.b305 = t.b305;
         formulario::MapaItens &m = f.itens();
-        if (const auto achado = validar(v, g, c, f.intKOMR, m.RetValor(itemApuracao::DebitoSaidas),
+        if (const auto achado = validar(v, g, c, f.intKOMR(), m.RetValor(itemApuracao::DebitoSaidas),
                                         m.RetValor(itemApuracao::CreditoEntradas))) {
             MsgBox(*achado, Botoes::Ok, Icone::Exclamacao, TituloAviso);
             return false;
@@ -454,7 +454,7 @@ bool excluir(Dec0003 &f)
             MsgBox(formulario::textoSomenteLeitura(), Botoes::Ok, Icone::Exclamacao, TituloAviso);
             return false;
         }
-        const QString ficha = f.TabDec->tabText(formulario::FichaIncentivo);
+        const QString ficha = f.TabDec()->tabText(formulario::FichaIncentivo);
         if (MsgBox(QStringLiteral("Deseja realmente excluir os dados da ficha [%1]?").arg(ficha), Botoes::SimNao,
                    Icone::Pergunta, TituloAviso)
             != Resposta::Sim)

@@ -63,7 +63,7 @@ QWidget *painel(Dec0003 &f)
                                          " font-weight: bold; padding: 3px; }"));
     corpo->addWidget(titulo);
 
-    GradeDados *grade = f.GrdCredito;
+    GradeDados *grade = f.GrdCredito();
     grade->setParent(frame);
     grade->verticalHeader()->hide();
     grade->setWordWrap(true);
@@ -111,14 +111,14 @@ void carregarOcorrencias(Dec0003 &f)
 {
     try {
         painel(f);
-        ABGrid &modelo = *f.abgCredito;
+        ABGrid &modelo = f.abgCredito();
         modelo.LimparDados();
         const QList<LinhaCredito> linhas =
             linhasOutrosCreditos(f.chave().periodo.numero(), lerOcorrenciasCredito());
         for (const LinhaCredito &l : linhas)
             modelo.AddRow({l.texto, QString()});
         modelo.setRowCount(qint32(linhas.size()));
-        f.GrdCredito->Refresh();
+        f.GrdCredito()->Refresh();
     }
     PELK_TRAP("Dec0003", "Carrega_Grade_Ocorrencias")
 }
@@ -126,7 +126,7 @@ void carregarOcorrencias(Dec0003 &f)
 void recalcularOutrosCreditos(Dec0003 &f)
 {
     try {
-        ABGrid &modelo = *f.abgCredito;
+        ABGrid &modelo = f.abgCredito();
         QList<ValorCredito> linhas;
         for (qint32 r = 0; r < modelo.RowCount(); ++r)
             linhas.append({modelo.ArrayGrid(0, r).toString(), formulario::RetValor(modelo.ArrayGrid(1, r))});
@@ -152,14 +152,14 @@ void abrirOutrosCreditos(Dec0003 &f)
 {
     try {
         QWidget *frame = painel(f);
-        f.TabDec->setEnabled(false);
+        f.TabDec()->setEnabled(false);
         // A read-only declaration shows its detail but takes no amounts.
-        f.GrdCredito->setColunaTravada(1, f.somenteLeitura());
+        f.GrdCredito()->setColunaTravada(1, f.somenteLeitura());
         recalcularOutrosCreditos(f);
         f.cobrirFicha(frame);
         frame->raise();
         frame->show();
-        f.GrdCredito->setFocus();
+        f.GrdCredito()->setFocus();
     }
     PELK_TRAP_SUPORTE("Dec0003", "CmdCreditos_Click")
 }
@@ -167,10 +167,10 @@ void abrirOutrosCreditos(Dec0003 &f)
 void fecharOutrosCreditos(Dec0003 &f)
 {
     try {
-        confirmarEdicao(f.GrdCredito);
+        confirmarEdicao(f.GrdCredito());
         if (QLineEdit *total = caixaTotal(f))
             f.itens().definirTexto(23, total->text());
-        f.TabDec->setEnabled(true);
+        f.TabDec()->setEnabled(true);
         if (QWidget *frame = f.controle(QStringLiteral("Fra_Creditos")))
             frame->hide();
     }

@@ -57,7 +57,7 @@ int periodo(Dec0003 &f)
 
 bool fecopEspecial(Dec0003 &f)
 {
-    return f.strFecopEspecial.trimmed() == QLatin1String("1");
+    return f.strFecopEspecial().trimmed() == QLatin1String("1");
 }
 
 // A box's amount rewritten in the Standard format, to the cent it shows; a text that is no
@@ -104,9 +104,7 @@ int itemDaLinhaDetalhe(ABGrid &grade, int linha)
 // Every detail amount that holds something becomes "0,00"; empty ones stay empty.
 void zerarDetalhe(Dec0003 &f, const char *procedimento)
 {
-    if (!f.abgCredito)
-        return;
-    ABGrid &grade = *f.abgCredito;
+    ABGrid &grade = f.abgCredito();
     for (int linha = 0; linha < grade.RowCount(); ++linha) {
         passo(procedimento, __LINE__, [&] {
             const QVariant celula = grade.ArrayGrid(1, linha);
@@ -114,7 +112,7 @@ void zerarDetalhe(Dec0003 &f, const char *procedimento)
                 grade.ArrayGrid(1, linha, QVariant::fromValue(Moeda()));
         });
     }
-    passo(procedimento, __LINE__, [&] { f.GrdCredito->Refresh(); });
+    passo(procedimento, __LINE__, [&] { f.GrdCredito()->Refresh(); });
 }
 
 // ---- loading and saving ----------------------------------------------------------------------------
@@ -135,17 +133,15 @@ bool Busca_Valores_Tab_07(Dec0003 &f)
         if (lidos->contains(item))
             m.definir(item, lidos->value(item).arredondada());
     }
-    if (f.abgCredito) {
-        ABGrid &grade = *f.abgCredito;
-        for (int linha = 0; linha < grade.RowCount(); ++linha) {
-            passo("Busca_Valores_Tab_07", __LINE__, [&] {
-                const int item = itemDaLinhaDetalhe(grade, linha);
-                if (detalhe.contains(item) && lidos->contains(item))
-                    grade.ArrayGrid(1, linha, QVariant::fromValue(lidos->value(item)));
-            });
-        }
-        passo("Busca_Valores_Tab_07", __LINE__, [&] { f.GrdCredito->Refresh(); });
+    ABGrid &grade = f.abgCredito();
+    for (int linha = 0; linha < grade.RowCount(); ++linha) {
+        passo("Busca_Valores_Tab_07", __LINE__, [&] {
+            const int item = itemDaLinhaDetalhe(grade, linha);
+            if (detalhe.contains(item) && lidos->contains(item))
+                grade.ArrayGrid(1, linha, QVariant::fromValue(lidos->value(item)));
+        });
     }
+    passo("Busca_Valores_Tab_07", __LINE__, [&] { f.GrdCredito()->Refresh(); });
     const Regime r = regime();
     if (r != Regime::Microempresa && r != Regime::AtacadistaEntradas && r != Regime::Medicamento
         && r != Regime::AtacadistaSaidas)
@@ -173,29 +169,27 @@ bool Confirmar_Tab_07(Dec0003 &f)
     // The detail lines of the period's items, as the grid holds them.
     const QList<int> doPeriodo = itensOutrosCreditos(p);
     QMap<int, std::optional<Moeda>> detalhe;
-    if (f.abgCredito) {
-        ABGrid &grade = *f.abgCredito;
-        for (int linha = 0; linha < grade.RowCount(); ++linha) {
-            const int item = itemDaLinhaDetalhe(grade, linha);
-            if (!doPeriodo.contains(item))
-                continue;
-            const QVariant celula = grade.ArrayGrid(1, linha);
-            const auto v = formulario::lerValor(celula);
-            if (!v) {
-                MsgBox(QStringLiteral("O valor \"%1\" do item %2 não é um valor válido: nada foi gravado. "
-                                      "Corrija o valor e grave novamente.")
-                           .arg(celula.toString())
-                           .arg(item, 3, 10, QLatin1Char('0')),
-                       Botoes::Ok, Icone::Exclamacao, TituloAviso);
-                return false;
-            }
-            if (!v->dentroDoLimite()) {
-                MsgBox(textoValorAcimaDoLimite(celula.typeId() == QMetaType::QString ? celula.toString() : v->padrao()),
-                       Botoes::Ok, Icone::Exclamacao, TituloAviso);
-                return false;
-            }
-            detalhe.insert(item, *v);
+    ABGrid &grade = f.abgCredito();
+    for (int linha = 0; linha < grade.RowCount(); ++linha) {
+        const int item = itemDaLinhaDetalhe(grade, linha);
+        if (!doPeriodo.contains(item))
+            continue;
+        const QVariant celula = grade.ArrayGrid(1, linha);
+        const auto v = formulario::lerValor(celula);
+        if (!v) {
+            MsgBox(QStringLiteral("O valor \"%1\" do item %2 não é um valor válido: nada foi gravado. "
+                                  "Corrija o valor e grave novamente.")
+                       .arg(celula.toString())
+                       .arg(item, 3, 10, QLatin1Char('0')),
+                   Botoes::Ok, Icone::Exclamacao, TituloAviso);
+            return false;
         }
+        if (!v->dentroDoLimite()) {
+            MsgBox(textoValorAcimaDoLimite(celula.typeId() == QMetaType::QString ? celula.toString() : v->padrao()),
+                   Botoes::Ok, Icone::Exclamacao, TituloAviso);
+            return false;
+        }
+        detalhe.insert(item, *v);
     }
     if (!f.gravarValores(itensParaGravar(p, caixas, detalhe)))
         return false;
@@ -212,7 +206,7 @@ bool Confirmar_Tab_07(Dec0003 &f)
 bool Interface_FichaApuracao(Dec0003 &f)
 {
     const char *const nome = "Interface_FichaApuracao";
-    const LayoutFicha layout = layoutFicha(regime(), periodo(f), fecopEspecial(f), f.intKOMR);
+    const LayoutFicha layout = layoutFicha(regime(), periodo(f), fecopEspecial(f), f.intKOMR());
     for (auto it = layout.habilitado.cbegin(); it != layout.habilitado.cend(); ++it) {
         passo(nome, __LINE__, [&] {
             if (QWidget *w = f.controle(it.key()))

@@ -166,9 +166,9 @@ Dec0003::Dec0003(QWidget *parent) : QWidget(parent)
     construirFichas();
     ligarControlesDasFichas();
     acompanharDigitacao();
-    connect(TabDec, &QTabWidget::currentChanged, this, [this](int) {
+    connect(m_TabDec, &QTabWidget::currentChanged, this, [this](int) {
         const int anterior = property("fichaAnterior").toInt();
-        setProperty("fichaAnterior", TabDec->currentIndex());
+        setProperty("fichaAnterior", m_TabDec->currentIndex());
         TabDec_Click(anterior);
     });
     setProperty("fichaAnterior", 0);
@@ -201,7 +201,7 @@ Dec0003 *Dec0003::abrir(QWidget *pai)
     abrirFormulario(form);
     if (auto *janela = qobject_cast<QMdiSubWindow *>(form->parentWidget()))
         new AcompanhaAreaMdi(janela);
-    form->IniciarEmCampo(form->TabDec->currentIndex());
+    form->IniciarEmCampo(form->TabDec()->currentIndex());
     return form;
 }
 
@@ -217,30 +217,30 @@ void Dec0003::criarControles()
 
     criarBarra();
     auto *linhaBarra = new QHBoxLayout;
-    linhaBarra->addWidget(Toolbar1);
+    linhaBarra->addWidget(m_Toolbar1);
     linhaBarra->addStretch(1);
-    Command6 = new QToolButton(this);
-    Command6->setObjectName(QStringLiteral("Command6"));
-    Command6->setIcon(iconeAjuda());
-    Command6->setIconSize(QSize(22, 22));
-    Command6->setAutoRaise(true);
-    Command6->setToolTip(QStringLiteral("Ajuda de Preenchimento"));
-    connect(Command6, &QToolButton::clicked, this, [this] { Command6_Click(); });
-    linhaBarra->addWidget(Command6);
+    m_Command6 = new QToolButton(this);
+    m_Command6->setObjectName(QStringLiteral("Command6"));
+    m_Command6->setIcon(iconeAjuda());
+    m_Command6->setIconSize(QSize(22, 22));
+    m_Command6->setAutoRaise(true);
+    m_Command6->setToolTip(QStringLiteral("Ajuda de Preenchimento"));
+    connect(m_Command6, &QToolButton::clicked, this, [this] { Command6_Click(); });
+    linhaBarra->addWidget(m_Command6);
     principal->addLayout(linhaBarra);
 
-    TabDec = new QTabWidget(this);
-    TabDec->setObjectName(QStringLiteral("TabDec"));
-    TabDec->setUsesScrollButtons(true);
+    m_TabDec = new QTabWidget(this);
+    m_TabDec->setObjectName(QStringLiteral("TabDec"));
+    m_TabDec->setUsesScrollButtons(true);
     // Ten captions on one row: keep the tabs tight so they fit beside each other.
-    TabDec->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 6px; }"));
+    m_TabDec->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 6px; }"));
     for (int i = 0; i < QuantidadeFichas; ++i) {
         auto *pagina = new QWidget;
         pagina->setObjectName(QStringLiteral("PaginaFicha%1").arg(i));
         m_paginas.append(pagina);
-        TabDec->addTab(pagina, QString::fromUtf8(LegendasFichas[i]));
+        m_TabDec->addTab(pagina, QString::fromUtf8(LegendasFichas[i]));
     }
-    principal->addWidget(TabDec, 1);
+    principal->addWidget(m_TabDec, 1);
 
     // Shared controls of the document sheets: the builders place them in their pages.
     auto lista = [this](const char *nome) {
@@ -249,63 +249,63 @@ void Dec0003::criarControles()
         l->resize(640, 200);
         return l;
     };
-    LtvEntradas = lista("LtvEntradas");
-    LtvSaidas = lista("LtvSaidas");
-    LsvNFtrans = lista("LsvNFtrans");
-    LtvTaloes = lista("LtvTaloes");
-    LtvECF = lista("LtvECF");
-    LtvST = lista("LtvST");
-    LstSubst = lista("LstSubst");
+    m_LtvEntradas = lista("LtvEntradas");
+    m_LtvSaidas = lista("LtvSaidas");
+    m_LsvNFtrans = lista("LsvNFtrans");
+    m_LtvTaloes = lista("LtvTaloes");
+    m_LtvECF = lista("LtvECF");
+    m_LtvST = lista("LtvST");
+    m_LstSubst = lista("LstSubst");
     auto combo = [this](const char *nome) {
         auto *c = new QComboBox(m_reserva);
         c->setObjectName(QLatin1String(nome));
         return c;
     };
-    cmbUFRem = combo("cmbUFRem");
-    CmbSUFDest = combo("CmbSUFDest");
-    CmbUFTransp = combo("CmbUFTransp");
-    CmbMunicipios = combo("CmbMunicipios");
+    m_cmbUFRem = combo("cmbUFRem");
+    m_CmbSUFDest = combo("CmbSUFDest");
+    m_CmbUFTransp = combo("CmbUFTransp");
+    m_CmbMunicipios = combo("CmbMunicipios");
 
-    Fra_Alerta = new QGroupBox(QStringLiteral("  AGUARDE PROCESSAMENTO  "), this);
-    Fra_Alerta->setObjectName(QStringLiteral("Fra_Alerta"));
-    Fra_Alerta->setAlignment(Qt::AlignHCenter);
-    Fra_Alerta->setAutoFillBackground(true);
-    auto *alerta = new QVBoxLayout(Fra_Alerta);
-    PrgTermo = new QProgressBar(Fra_Alerta);
-    PrgTermo->setObjectName(QStringLiteral("PrgTermo"));
-    PrgTermo->setRange(0, 100);
-    alerta->addWidget(PrgTermo);
-    Fra_Alerta->hide();
+    m_Fra_Alerta = new QGroupBox(QStringLiteral("  AGUARDE PROCESSAMENTO  "), this);
+    m_Fra_Alerta->setObjectName(QStringLiteral("Fra_Alerta"));
+    m_Fra_Alerta->setAlignment(Qt::AlignHCenter);
+    m_Fra_Alerta->setAutoFillBackground(true);
+    auto *alerta = new QVBoxLayout(m_Fra_Alerta);
+    m_PrgTermo = new QProgressBar(m_Fra_Alerta);
+    m_PrgTermo->setObjectName(QStringLiteral("PrgTermo"));
+    m_PrgTermo->setRange(0, 100);
+    alerta->addWidget(m_PrgTermo);
+    m_Fra_Alerta->hide();
     // Placed whenever it shows, whoever shows it.
-    Fra_Alerta->installEventFilter(this);
+    m_Fra_Alerta->installEventFilter(this);
 
     // Enter anywhere but on a command button clicks it; it is never seen.
-    Command3 = new QPushButton(QStringLiteral("pular"), this);
-    Command3->setObjectName(QStringLiteral("Command3"));
-    Command3->setFocusPolicy(Qt::NoFocus);
-    Command3->setDefault(true);
-    Command3->setGeometry(0, height() + 20, 40, 16);
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    m_Command3 = new QPushButton(QStringLiteral("pular"), this);
+    m_Command3->setObjectName(QStringLiteral("Command3"));
+    m_Command3->setFocusPolicy(Qt::NoFocus);
+    m_Command3->setDefault(true);
+    m_Command3->setGeometry(0, height() + 20, 40, 16);
+    connect(m_Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
 
-    TreeView1 = new QTreeWidget(this);
-    TreeView1->setObjectName(QStringLiteral("TreeView1"));
-    TreeView1->setHeaderHidden(true);
-    TreeView1->setColumnCount(1);
-    TreeView1->setRootIsDecorated(true);
-    TreeView1->setToolTip(QStringLiteral("Clique no Item para Selecionar ou ESC para cancelar"));
-    TreeView1->setProperty("Tag", QString());
-    TreeView1->installEventFilter(this);
-    TreeView1->hide();
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *no, int) { TreeView1_NodeClick(no); });
+    m_TreeView1 = new QTreeWidget(this);
+    m_TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    m_TreeView1->setHeaderHidden(true);
+    m_TreeView1->setColumnCount(1);
+    m_TreeView1->setRootIsDecorated(true);
+    m_TreeView1->setToolTip(QStringLiteral("Clique no Item para Selecionar ou ESC para cancelar"));
+    m_TreeView1->setProperty("Tag", QString());
+    m_TreeView1->installEventFilter(this);
+    m_TreeView1->hide();
+    connect(m_TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *no, int) { TreeView1_NodeClick(no); });
 }
 
 void Dec0003::criarBarra()
 {
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    m_Toolbar1 = new QToolBar(this);
+    m_Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     // Captions beside the icons: one short row leaves the sheets the height of the screen.
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    Toolbar1->setMovable(false);
+    m_Toolbar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_Toolbar1->setMovable(false);
     QStyle *s = style();
     const struct {
         const char *rotulo;
@@ -317,7 +317,7 @@ void Dec0003::criarBarra()
     };
     m_botoes.append(nullptr);
     for (int i = 0; i < 6; ++i) {
-        auto *acao = Toolbar1->addAction(s->standardIcon(botoes[i].icone), QString::fromUtf8(botoes[i].rotulo));
+        auto *acao = m_Toolbar1->addAction(s->standardIcon(botoes[i].icone), QString::fromUtf8(botoes[i].rotulo));
         acao->setObjectName(QStringLiteral("Toolbar1_Botao%1").arg(i + 1));
         m_botoes.append(acao);
         const int indice = i + 1;
@@ -326,11 +326,11 @@ void Dec0003::criarBarra()
     }
     m_botoes[5]->setVisible(false);
 
-    MenuRelatorios = new QMenu(this);
-    MenuRelatorios->setObjectName(QStringLiteral("MenuRelatorios"));
+    m_MenuRelatorios = new QMenu(this);
+    m_MenuRelatorios->setObjectName(QStringLiteral("MenuRelatorios"));
     m_entradasMenu.append(nullptr);
     for (int i = 0; i < 8; ++i) {
-        auto *acao = MenuRelatorios->addAction(QString::fromUtf8(EntradasMenu[i].texto));
+        auto *acao = m_MenuRelatorios->addAction(QString::fromUtf8(EntradasMenu[i].texto));
         acao->setObjectName(QLatin1String(EntradasMenu[i].chave));
         const int posicao = i + 1;
         // A print nobody plugged in cannot be chosen.
@@ -338,8 +338,8 @@ void Dec0003::criarBarra()
         connect(acao, &QAction::triggered, this, [this, posicao] { Toolbar1_ButtonMenuClick(posicao); });
         m_entradasMenu.append(acao);
     }
-    m_botoes[2]->setMenu(MenuRelatorios);
-    if (auto *b = qobject_cast<QToolButton *>(Toolbar1->widgetForAction(m_botoes[2])))
+    m_botoes[2]->setMenu(m_MenuRelatorios);
+    if (auto *b = qobject_cast<QToolButton *>(m_Toolbar1->widgetForAction(m_botoes[2])))
         b->setPopupMode(QToolButton::InstantPopup);
 }
 
@@ -376,37 +376,37 @@ void Dec0003::criarGrades()
     const QString descricaoLonga(40, QLatin1Char('x'));
     const QString percentual = QStringLiteral("100%");
     // The annual grids' row captions are the annual sheet's: it widens their first column.
-    GrdAnual = grade("GrdAnual", {texto("Descrição", QString()), valor("Valor R$")});
-    GrdIncentivo = grade("GrdIncentivo", {texto("Incentivo (%)", percentual), valor("Base de Cálculo"),
+    m_GrdAnual = grade("GrdAnual", {texto("Descrição", QString()), valor("Valor R$")});
+    m_GrdIncentivo = grade("GrdIncentivo", {texto("Incentivo (%)", percentual), valor("Base de Cálculo"),
                                           valor("ICMS - Débito"), valor("ICMS - Crédito"),
                                           valor("ICMS Apurado"), valor("ICMS Incentivado")});
-    GrdIncentivoCred = grade("GrdIncentivoCred", {texto("Incentivo (%)", percentual), valor("Faturamento"),
+    m_GrdIncentivoCred = grade("GrdIncentivoCred", {texto("Incentivo (%)", percentual), valor("Faturamento"),
                                                   valor("ICMS - Débito"), valor("Estorno de Crédito"),
                                                   valor("Crédito Presumido")});
-    GrdAnual2 = grade("GrdAnual2", {texto("Saldo ", QString()), valor("Inicial em 01/01"), valor("Final em 31/12")});
-    GrdAnual3 = grade("GrdAnual3", {texto("Saldo ", QString()), valor("Inicial em 01/01"), valor("Final em 31/12")});
-    GrdCredito = grade("GrdCredito", {texto("Descrição Legal", descricaoLonga), valor("Valor R$")});
+    m_GrdAnual2 = grade("GrdAnual2", {texto("Saldo ", QString()), valor("Inicial em 01/01"), valor("Final em 31/12")});
+    m_GrdAnual3 = grade("GrdAnual3", {texto("Saldo ", QString()), valor("Inicial em 01/01"), valor("Final em 31/12")});
+    m_GrdCredito = grade("GrdCredito", {texto("Descrição Legal", descricaoLonga), valor("Valor R$")});
 
     // The first three models exist before any is bound; the last three are made and bound in turn.
     passo("Form_Load", __LINE__, [&] {
-        abgAnual = std::make_unique<ABGrid>();
-        abgIncentivo = std::make_unique<ABGrid>();
-        abgIncentivoCred = std::make_unique<ABGrid>();
+        m_abgAnual = std::make_unique<ABGrid>();
+        m_abgIncentivo = std::make_unique<ABGrid>();
+        m_abgIncentivoCred = std::make_unique<ABGrid>();
     });
-    passo("Form_Load", __LINE__, [&] { abgAnual->Iniciar(GrdAnual); });
-    passo("Form_Load", __LINE__, [&] { abgIncentivo->Iniciar(GrdIncentivo); });
-    passo("Form_Load", __LINE__, [&] { abgIncentivoCred->Iniciar(GrdIncentivoCred); });
+    passo("Form_Load", __LINE__, [&] { m_abgAnual->Iniciar(m_GrdAnual); });
+    passo("Form_Load", __LINE__, [&] { m_abgIncentivo->Iniciar(m_GrdIncentivo); });
+    passo("Form_Load", __LINE__, [&] { m_abgIncentivoCred->Iniciar(m_GrdIncentivoCred); });
     passo("Form_Load", __LINE__, [&] {
-        abgAnual2 = std::make_unique<ABGrid>();
-        abgAnual2->Iniciar(GrdAnual2);
-    });
-    passo("Form_Load", __LINE__, [&] {
-        abgAnual3 = std::make_unique<ABGrid>();
-        abgAnual3->Iniciar(GrdAnual3);
+        m_abgAnual2 = std::make_unique<ABGrid>();
+        m_abgAnual2->Iniciar(m_GrdAnual2);
     });
     passo("Form_Load", __LINE__, [&] {
-        abgCredito = std::make_unique<ABGrid>();
-        abgCredito->Iniciar(GrdCredito);
+        m_abgAnual3 = std::make_unique<ABGrid>();
+        m_abgAnual3->Iniciar(m_GrdAnual3);
+    });
+    passo("Form_Load", __LINE__, [&] {
+        m_abgCredito = std::make_unique<ABGrid>();
+        m_abgCredito->Iniciar(m_GrdCredito);
     });
 }
 
@@ -537,7 +537,7 @@ void Dec0003::Toolbar1_ButtonMenuClick(int posicao)
             // Entering the assessment sheet runs the assessment; the user asks for the print again.
             if (MsgBox(QStringLiteral("Será necessário primeiramente apurar o Imposto, Deseja fazer isso agora"),
                        Botoes::SimNao, Icone::Pergunta, QStringLiteral("PELK")) == Resposta::Sim)
-                passo("Toolbar1_ButtonMenuClick", __LINE__, [&] { TabDec->setCurrentIndex(FichaApuracao); });
+                passo("Toolbar1_ButtonMenuClick", __LINE__, [&] { m_TabDec->setCurrentIndex(FichaApuracao); });
             return;
         }
         if (posicao == EntradaResumo)
@@ -732,9 +732,9 @@ EntradaApuracao Dec0003::entradaApuracao(AlcanceApuracao alcance) const
     e.chave = chave();
     e.regime = Contexto::atual().regime().value_or(Regime::Normal);
     e.alcance = alcance;
-    e.fecopEspecial = strFecopEspecial.trimmed() == QLatin1String("1");
-    e.komr = intKOMR;
-    e.fichaIncentivo = TabDec->isTabVisible(FichaIncentivo);
+    e.fecopEspecial = m_strFecopEspecial.trimmed() == QLatin1String("1");
+    e.komr = m_intKOMR;
+    e.fichaIncentivo = m_TabDec->isTabVisible(FichaIncentivo);
     for (int item : m_itens->itens()) {
         // Items 30 to 37 live in the credit detail, not in boxes.
         if (item < 1 || item > 57 || (item >= 30 && item <= 37))
@@ -742,10 +742,10 @@ EntradaApuracao Dec0003::entradaApuracao(AlcanceApuracao alcance) const
         if (const auto v = m_itens->lido(item))
             e.itens.insert(item, *v);
     }
-    if (abgCredito) {
-        for (int linha = 0; linha < abgCredito->RowCount(); ++linha) {
-            const int item = itemDaLinhaDetalhe(*abgCredito, linha);
-            const QVariant celula = abgCredito->ArrayGrid(1, linha);
+    if (m_abgCredito) {
+        for (int linha = 0; linha < m_abgCredito->RowCount(); ++linha) {
+            const int item = itemDaLinhaDetalhe(*m_abgCredito, linha);
+            const QVariant celula = m_abgCredito->ArrayGrid(1, linha);
             // A line whose text is no amount counts 0 and keeps its text unless the run writes it.
             e.detalhe.insert(item, celulaVazia(celula) ? std::nullopt
                                                        : std::optional<Moeda>(lerValor(celula).value_or(Moeda())));
@@ -793,15 +793,15 @@ void Dec0003::aplicarApuracao(const ResultadoApuracao &r)
             if (r.itens.contains(item))
                 m_itens->definir(item, r.itens.value(item));
     }
-    if (abgCredito) {
-        for (int linha = 0; linha < abgCredito->RowCount(); ++linha) {
+    if (m_abgCredito) {
+        for (int linha = 0; linha < m_abgCredito->RowCount(); ++linha) {
             passo("TabDec_Click", __LINE__, [&] {
-                const int item = itemDaLinhaDetalhe(*abgCredito, linha);
+                const int item = itemDaLinhaDetalhe(*m_abgCredito, linha);
                 if (r.escritos.contains(item) && r.detalhe.contains(item))
-                    abgCredito->ArrayGrid(1, linha, celulaDe(r.detalhe.value(item)));
+                    m_abgCredito->ArrayGrid(1, linha, celulaDe(r.detalhe.value(item)));
             });
         }
-        passo("TabDec_Click", __LINE__, [&] { GrdCredito->Refresh(); });
+        passo("TabDec_Click", __LINE__, [&] { m_GrdCredito->Refresh(); });
     }
     mostrarNasLinhas(r.recolhimento);
     if (r.aviso) {
@@ -864,66 +864,66 @@ void Dec0003::Form_Load()
         return;
 
     passo("Form_Load", __LINE__, [&] {
-        strPeriodo = ctx.periodoAberto() ? ctx.periodoAberto()->chave() : QString();
-        if (strPeriodo.isEmpty())
+        m_strPeriodo = ctx.periodoAberto() ? ctx.periodoAberto()->chave() : QString();
+        if (m_strPeriodo.isEmpty())
             tiposIncompativeis();
     });
-    const QString mes = strPeriodo.mid(4, 2);
+    const QString mes = m_strPeriodo.mid(4, 2);
     passo("Form_Load", __LINE__, [&] {
         const bool junho = mes == QLatin1String("06");
-        TabDec->setTabVisible(FichaAnuais, junho);
+        m_TabDec->setTabVisible(FichaAnuais, junho);
         habilitarEntradaMenu(8, junho);
     });
     passo("Form_Load", __LINE__, [&] {
         const bool dezembro = mes == QLatin1String("12");
-        TabDec->setTabVisible(FichaIntermunicipal, dezembro);
+        m_TabDec->setTabVisible(FichaIntermunicipal, dezembro);
         habilitarEntradaMenu(7, dezembro);
     });
     if (ctx.ie() > 0) {
         const QVariantList ie = {ctx.ie()};
         const QString tabela = QStringLiteral("PELK_CONTRIBUINTE");
         const QString condicao = QStringLiteral("IE = ?");
-        strPrestador = ModPelk::Busca_Nome_Geral(QStringLiteral("[Prestador]"), tabela, condicao, ie);
-        strUsuarioECF = ModPelk::Busca_Nome_Geral(QStringLiteral("[ECF]"), tabela, condicao, ie);
+        m_strPrestador = ModPelk::Busca_Nome_Geral(QStringLiteral("[Prestador]"), tabela, condicao, ie);
+        m_strUsuarioECF = ModPelk::Busca_Nome_Geral(QStringLiteral("[ECF]"), tabela, condicao, ie);
         komr = ModPelk::Busca_Nome_Geral(QStringLiteral("[KOMR]"), tabela, condicao, ie);
-        strFecopEspecial = ModPelk::Busca_Nome_Geral(QStringLiteral("[FecopEspecial]"), tabela, condicao, ie);
+        m_strFecopEspecial = ModPelk::Busca_Nome_Geral(QStringLiteral("[FecopEspecial]"), tabela, condicao, ie);
     }
     passo("Form_Load", __LINE__, [&] {
-        TabDec->setTabEnabled(FichaRecolhimento, false);
-        TabDec->setTabEnabled(FichaIncentivo, false);
+        m_TabDec->setTabEnabled(FichaRecolhimento, false);
+        m_TabDec->setTabEnabled(FichaIncentivo, false);
     });
     passo("Form_Load", __LINE__, [&] { Bloqueia_PELK(!somenteLeitura()); });
     passo("Form_Load", __LINE__, [&] {
-        if (strPrestador == QLatin1String("2"))
-            TabDec->setTabEnabled(FichaIntermunicipal, false);
+        if (m_strPrestador == QLatin1String("2"))
+            m_TabDec->setTabEnabled(FichaIntermunicipal, false);
     });
     passo("Form_Load", __LINE__, [&] {
-        if (strUsuarioECF == QLatin1String("2"))
-            TabDec->setTabEnabled(FichaECF, false);
+        if (m_strUsuarioECF == QLatin1String("2"))
+            m_TabDec->setTabEnabled(FichaECF, false);
     });
     passo("Form_Load", __LINE__, [&] {
         bool ok = false;
         const int n = komr.trimmed().toInt(&ok);
         if (!ok)
             tiposIncompativeis();
-        intKOMR = qint16(n);
+        m_intKOMR = qint16(n);
     });
     passo("Form_Load", __LINE__, [&] {
         if (Contexto::atual().regime() == Regime::Normal && komr != QLatin1String("2")) {
-            TabDec->setTabVisible(FichaIncentivo, true);
-            const bool presumido = strPeriodo.toInt() >= 201209
+            m_TabDec->setTabVisible(FichaIncentivo, true);
+            const bool presumido = m_strPeriodo.toInt() >= 201209
                                    && (komr == QLatin1String("3") || komr == QLatin1String("4"));
             aplicarVarianteIncentivo(presumido);
         } else {
-            TabDec->setTabVisible(FichaIncentivo, false);
+            m_TabDec->setTabVisible(FichaIncentivo, false);
         }
     });
-    passo("Form_Load", __LINE__, [&] { TabDec->setTabVisible(FichaApuracao, true); });
+    passo("Form_Load", __LINE__, [&] { m_TabDec->setTabVisible(FichaApuracao, true); });
     montarListas();
     passo("Form_Load", __LINE__, [&] {
-        objApuracao.setIE(ctx.ie() > 0 ? QString::number(ctx.ie()) : QString());
-        objApuracao.setPeriodo(strPeriodo);
-        objApuracao.setTipoDeclaracao(ctx.tipoAberto() ? double(*ctx.tipoAberto()) : 0.0);
+        m_objApuracao.setIE(ctx.ie() > 0 ? QString::number(ctx.ie()) : QString());
+        m_objApuracao.setPeriodo(m_strPeriodo);
+        m_objApuracao.setTipoDeclaracao(ctx.tipoAberto() ? double(*ctx.tipoAberto()) : 0.0);
     });
 
     Carrega_Grade_Ocorrencias();
@@ -937,11 +937,11 @@ void Dec0003::Form_Load()
     Carrega_List_Servicos();
     Carrega_Grade_IncentivoFiscal();
 
-    bolDeclaracaoSalva = true;
-    bolAbriuRecolhimento = false;
-    bolAbriuAnuais = false;
+    m_bolDeclaracaoSalva = true;
+    m_bolAbriuRecolhimento = false;
+    m_bolAbriuAnuais = false;
     // A read-only declaration cannot be assessed again, so it never has to be.
-    bolFaltaApurar = bolMudouRegime() && !somenteLeitura();
+    m_bolFaltaApurar = bolMudouRegime() && !somenteLeitura();
     bolMudouRegime() = false;
 
     if (Contexto::atual().regime() == Regime::SimplesNacional)
@@ -954,12 +954,12 @@ void Dec0003::aplicarVarianteIncentivo(bool creditoPresumido)
 {
     const InterfaceFicha &ficha = m_interfaces.at(FichaIncentivo);
     if (creditoPresumido) {
-        TabDec->setTabText(FichaIncentivo, QStringLiteral("Apurar Crédito Presumido"));
-        GrdIncentivo->hide();
+        m_TabDec->setTabText(FichaIncentivo, QStringLiteral("Apurar Crédito Presumido"));
+        m_GrdIncentivo->hide();
         if (ficha.legendaTotal)
             ficha.legendaTotal(QStringLiteral("Total Credito Presumido"));
     } else {
-        GrdIncentivoCred->hide();
+        m_GrdIncentivoCred->hide();
     }
     if (ficha.mostrarItem)
         for (int item : {305, 306})
@@ -970,44 +970,44 @@ void Dec0003::montarListas()
 {
     const QString notas = QStringLiteral("Num.Nota;Modelo;Serie;Sub-Serie;CFOP;UF;CNPJ/CPF;Vl.Total;");
     const QString oculta = QStringLiteral(";");
-    passo("Form_Load", __LINE__, [&] { ModPelk::Monta_List_View(LtvEntradas, 0, notas, QString(), oculta); });
-    passo("Form_Load", __LINE__, [&] { ModPelk::Monta_List_View(LtvSaidas, 0, notas, QString(), oculta); });
-    passo("Form_Load", __LINE__, [&] { ModPelk::Monta_List_View(LsvNFtrans, 0, notas, QString(), oculta); });
+    passo("Form_Load", __LINE__, [&] { ModPelk::Monta_List_View(m_LtvEntradas, 0, notas, QString(), oculta); });
+    passo("Form_Load", __LINE__, [&] { ModPelk::Monta_List_View(m_LtvSaidas, 0, notas, QString(), oculta); });
+    passo("Form_Load", __LINE__, [&] { ModPelk::Monta_List_View(m_LsvNFtrans, 0, notas, QString(), oculta); });
     passo("Form_Load", __LINE__, [&] {
         ModPelk::Monta_List_View(
-            LtvTaloes, 0, QStringLiteral("Data Emissão;Modelo;Serie;Sub-Serie;Num.Inicio;Num.Final;Valor Contábil;"),
+            m_LtvTaloes, 0, QStringLiteral("Data Emissão;Modelo;Serie;Sub-Serie;Num.Inicio;Num.Final;Valor Contábil;"),
             QString(), oculta);
     });
     passo("Form_Load", __LINE__, [&] {
-        ModPelk::Monta_List_View(LtvECF, 0,
+        ModPelk::Monta_List_View(m_LtvECF, 0,
                                  QStringLiteral("Data Emissão;ECF;COO Inicial;COO Final;N.CRZ;GT Inicio;GT Final;"
                                                 "Venda Bruta;ICMS Acumulado;"),
                                  QString(), oculta);
     });
     passo("Form_Load", __LINE__, [&] {
-        ModPelk::Monta_List_View(LtvST, 0, QStringLiteral("Situação Tributária;Valor Acumulado;ICMS Débito;"), QString(),
+        ModPelk::Monta_List_View(m_LtvST, 0, QStringLiteral("Situação Tributária;Valor Acumulado;ICMS Débito;"), QString(),
                                  oculta);
     });
     passo("Form_Load", __LINE__, [&] {
-        ModPelk::Monta_List_View(LstSubst, 0,
+        ModPelk::Monta_List_View(m_LstSubst, 0,
                                  QStringLiteral("Tipo de Serviço;Municipío;CPF/CNPJ;Total Entradas;Total Saídas;"),
                                  QString(), QString());
     });
     const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
     passo("Form_Load", __LINE__, [&] {
-        LstSubst->setColumnAlignment(3, direita);
-        LstSubst->setColumnAlignment(4, direita);
-        LtvEntradas->setColumnAlignment(7, direita);
-        LtvSaidas->setColumnAlignment(7, direita);
-        LtvST->setColumnAlignment(1, direita);
-        LtvST->setColumnAlignment(2, direita);
-        LtvTaloes->setColumnAlignment(6, direita);
+        m_LstSubst->setColumnAlignment(3, direita);
+        m_LstSubst->setColumnAlignment(4, direita);
+        m_LtvEntradas->setColumnAlignment(7, direita);
+        m_LtvSaidas->setColumnAlignment(7, direita);
+        m_LtvST->setColumnAlignment(1, direita);
+        m_LtvST->setColumnAlignment(2, direita);
+        m_LtvTaloes->setColumnAlignment(6, direita);
     });
     passo("Form_Load", __LINE__, [&] {
-        const int largura = LtvST->columnWidth(1) - LtvST->pixelsFromTwips(1000);
-        LtvST->setColumnWidth(1, qMax(20, largura));
+        const int largura = m_LtvST->columnWidth(1) - m_LtvST->pixelsFromTwips(1000);
+        m_LtvST->setColumnWidth(1, qMax(20, largura));
     });
-    for (ListView *l : {LtvEntradas, LtvSaidas, LsvNFtrans, LtvTaloes, LtvECF, LtvST, LstSubst})
+    for (ListView *l : {m_LtvEntradas, m_LtvSaidas, m_LsvNFtrans, m_LtvTaloes, m_LtvECF, m_LtvST, m_LstSubst})
         l->setSmallIcons(m_imagens);
 }
 
@@ -1033,9 +1033,9 @@ void Dec0003::Carregar_Combos()
             return;
         for (; !rs.eof(); rs.moveNext()) {
             const QString entrada = rs.texto(QStringLiteral("UF")) + QStringLiteral(" - ") + rs.texto(QStringLiteral("DESCRICAO"));
-            CmbSUFDest->addItem(entrada);
-            cmbUFRem->addItem(entrada);
-            CmbUFTransp->addItem(entrada);
+            m_CmbSUFDest->addItem(entrada);
+            m_cmbUFRem->addItem(entrada);
+            m_CmbUFTransp->addItem(entrada);
         }
     });
     ModPelk::FechaRS(rs);
@@ -1044,13 +1044,13 @@ void Dec0003::Carregar_Combos()
             return;
         for (; !rs.eof(); rs.moveNext()) {
             const QString codigo = rs.texto(QStringLiteral("COD_MUNIC"));
-            CmbMunicipios->addItem(codigo.rightJustified(4, QLatin1Char('0')) + QStringLiteral(" - ")
+            m_CmbMunicipios->addItem(codigo.rightJustified(4, QLatin1Char('0')) + QStringLiteral(" - ")
                                    + rs.texto(QStringLiteral("NOME_MUNIC")));
         }
     });
     ModPelk::FechaRS(rs);
     // Nothing is chosen until the user chooses: a save must never take the first entry as a choice.
-    for (QComboBox *c : {CmbSUFDest, cmbUFRem, CmbUFTransp, CmbMunicipios})
+    for (QComboBox *c : {m_CmbSUFDest, m_cmbUFRem, m_CmbUFTransp, m_CmbMunicipios})
         c->setCurrentIndex(-1);
 }
 
@@ -1069,7 +1069,7 @@ void Dec0003::IniciarEmCampo(int ficha)
 
 bool Dec0003::periodoSimplesSemRecolhimento() const
 {
-    const QString p = strPeriodo.left(6);
+    const QString p = m_strPeriodo.left(6);
     return p > QLatin1String("201002") && p < QLatin1String("201301");
 }
 
@@ -1078,18 +1078,18 @@ void Dec0003::PrepararSimplesNacional()
     const bool leitura = somenteLeitura();
     const bool semRecolhimento = periodoSimplesSemRecolhimento();
     bool pagamentosLimpos = true;
-    passo("PrepararSimplesNacional", __LINE__, [&] { TabDec->setTabVisible(FichaApuracao, false); });
+    passo("PrepararSimplesNacional", __LINE__, [&] { m_TabDec->setTabVisible(FichaApuracao, false); });
     if (semRecolhimento) {
-        passo("PrepararSimplesNacional", __LINE__, [&] { TabDec->setTabVisible(FichaRecolhimento, false); });
+        passo("PrepararSimplesNacional", __LINE__, [&] { m_TabDec->setTabVisible(FichaRecolhimento, false); });
         if (!leitura)
             pagamentosLimpos = oferecido(&ProcedimentosRecolhimento::Excluir_Recolhimento)
                                && Excluir_Recolhimento();
         passo("PrepararSimplesNacional", __LINE__, [&] { habilitarEntradaMenu(6, false); });
     } else {
-        passo("PrepararSimplesNacional", __LINE__, [&] { TabDec->setTabEnabled(FichaRecolhimento, true); });
+        passo("PrepararSimplesNacional", __LINE__, [&] { m_TabDec->setTabEnabled(FichaRecolhimento, true); });
         passo("PrepararSimplesNacional", __LINE__, [&] { habilitarEntradaMenu(6, true); });
     }
-    passo("PrepararSimplesNacional", __LINE__, [&] { TabDec->setTabVisible(FichaIncentivo, false); });
+    passo("PrepararSimplesNacional", __LINE__, [&] { m_TabDec->setTabVisible(FichaIncentivo, false); });
     Busca_Valores_Tab_07();
     // A read-only declaration is shown as stored.
     if (leitura)
@@ -1108,22 +1108,22 @@ void Dec0003::PrepararSimplesNacional()
 void Dec0003::mostrarAlerta(bool mostrar, int progresso)
 {
     if (progresso >= 0)
-        PrgTermo->setValue(progresso);
+        m_PrgTermo->setValue(progresso);
     if (mostrar) {
-        Fra_Alerta->show();
-        Fra_Alerta->raise();
-        Fra_Alerta->repaint();
+        m_Fra_Alerta->show();
+        m_Fra_Alerta->raise();
+        m_Fra_Alerta->repaint();
     } else {
-        Fra_Alerta->hide();
+        m_Fra_Alerta->hide();
     }
 }
 
 void Dec0003::ajustarChavesItem()
 {
     const ChaveDeclaracao k = chave();
-    objItem.setIE(qint32(k.ie));
-    objItem.setPeriodo(k.periodo.numero());
-    objItem.setTipo_Declaracao(qint16(k.tipo));
+    m_objItem.setIE(qint32(k.ie));
+    m_objItem.setPeriodo(k.periodo.numero());
+    m_objItem.setTipo_Declaracao(qint16(k.tipo));
 }
 
 bool Dec0003::marcarApurada()
@@ -1138,7 +1138,7 @@ void Dec0003::TabDec_Click(int /*fichaAnterior*/)
 {
     if (!m_carregado)
         return;
-    const int ficha = TabDec->currentIndex();
+    const int ficha = m_TabDec->currentIndex();
     IniciarEmCampo(ficha);
     switch (ficha) {
     case FichaApuracao:
@@ -1152,7 +1152,7 @@ void Dec0003::TabDec_Click(int /*fichaAnterior*/)
         break;
     case FichaAnuais:
         passo("TabDec_Click", __LINE__, [&] { Busca_Valores_Tab_08(); });
-        bolAbriuAnuais = true;
+        m_bolAbriuAnuais = true;
         break;
     default:
         break;
@@ -1166,24 +1166,24 @@ void Dec0003::rodarApuracao()
     if (!bolApurado() || leitura)
         Busca_Valores_Tab_07();
     passo("TabDec_Click", __LINE__, [&] {
-        TabDec->setTabEnabled(FichaRecolhimento, true);
-        TabDec->setTabEnabled(FichaIncentivo, true);
+        m_TabDec->setTabEnabled(FichaRecolhimento, true);
+        m_TabDec->setTabEnabled(FichaIncentivo, true);
     });
-    PrgTermo->setValue(10);
+    m_PrgTermo->setValue(10);
     ajustarChavesItem();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     Interface_FichaApuracao();
 
     // A read-only declaration shows what is stored.
-    if (!leitura && apurar(AlcanceApuracao::Completa, [this](int p) { PrgTermo->setValue(p); })) {
+    if (!leitura && apurar(AlcanceApuracao::Completa, [this](int p) { m_PrgTermo->setValue(p); })) {
         // The sheet holds a computed assessment whatever the save does: entering it again keeps
         // what the user corrects after a refused or failed save, and saves that.
         bolApurado() = true;
         // Assessed only when everything the save writes was stored.
         const bool gravou = oferecido(&ProcedimentosApuracao::Confirmar_Tab_07) && Confirmar_Tab_07();
         if (gravou && marcarApurada())
-            bolFaltaApurar = false;
-        bolDeclaracaoSalva = false;
+            m_bolFaltaApurar = false;
+        m_bolDeclaracaoSalva = false;
     }
     passo("TabDec_Click", __LINE__, [&] { mostrarAlerta(false, 100); });
 }
@@ -1194,9 +1194,9 @@ void Dec0003::rodarRecolhimento()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     passo("TabDec_Click", __LINE__, [&] {
         mostrarAlerta(true, 0);
-        PrgTermo->setValue(30);
+        m_PrgTermo->setValue(30);
     });
-    bolAbriuRecolhimento = true;
+    m_bolAbriuRecolhimento = true;
     ajustarChavesItem();
     if (leitura) {
         Busca_Valores_Tab_09();
@@ -1204,10 +1204,10 @@ void Dec0003::rodarRecolhimento()
         const bool apurou = apurar(AlcanceApuracao::ImpostoDevido);
         const bool gravou = apurou && oferecido(&ProcedimentosApuracao::Confirmar_Tab_07) && Confirmar_Tab_07();
         if (Contexto::atual().regime() == Regime::SimplesNacional && gravou && marcarApurada())
-            bolFaltaApurar = false;
+            m_bolFaltaApurar = false;
     }
-    passo("TabDec_Click", __LINE__, [&] { PrgTermo->setValue(50); });
-    PrgTermo->setValue(80);
+    passo("TabDec_Click", __LINE__, [&] { m_PrgTermo->setValue(50); });
+    m_PrgTermo->setValue(80);
     if (!leitura)
         Calcula_Recolhimento_Devido();
     passo("TabDec_Click", __LINE__, [&] {
@@ -1222,20 +1222,20 @@ void Dec0003::rodarIncentivo()
     Busca_Valores_Tab_10();
     const InterfaceFicha &ficha = m_interfaces.at(FichaIncentivo);
     passo("TabDec_Click", __LINE__, [&] {
-        if (!GrdIncentivo->isHidden()) {
+        if (!m_GrdIncentivo->isHidden()) {
             m_itens->definir(307, m_itens->RetValor(40));
             m_itens->definirTexto(305, QStringLiteral("0"));
             m_itens->definirTexto(306, QStringLiteral("0"));
-        } else if (!GrdIncentivoCred->isHidden()) {
+        } else if (!m_GrdIncentivoCred->isHidden()) {
             Acumular_Faturamento_Producao();
         }
     });
     passo("TabDec_Click", __LINE__, [&] {
-        const bool depois = objItem.Periodo() > 201203;
+        const bool depois = m_objItem.Periodo() > 201203;
         QString titulo = QStringLiteral("* Incentivo Fiscal - LEI Nº 4.859/1996");
-        if (depois && intKOMR == 3) {
+        if (depois && m_intKOMR == 3) {
             titulo = QStringLiteral("* Crédito Presumido - LEI Nº 6.146/2011 - Ampliação");
-        } else if (depois && intKOMR == 4) {
+        } else if (depois && m_intKOMR == 4) {
             titulo = QStringLiteral("* Crédito Presumido - LEI Nº 6.146/2011 - Implantação e Outras Hipóteses");
             if (ficha.mostrarItem)
                 ficha.mostrarItem(306, false);
@@ -1254,7 +1254,7 @@ void Dec0003::rodarIncentivo()
 
 void Dec0003::Toolbar1_ButtonClick(int indice)
 {
-    const int ficha = TabDec->currentIndex();
+    const int ficha = m_TabDec->currentIndex();
     passo("Toolbar1_ButtonClick", __LINE__, [&] {
         switch (indice) {
         case 1:
@@ -1270,7 +1270,7 @@ void Dec0003::Toolbar1_ButtonClick(int indice)
                 if (ModPelk::GravarDeclaracao(k, estado))
                     Confirmar(ficha);
             }
-            IniciarEmCampo(TabDec->currentIndex());
+            IniciarEmCampo(m_TabDec->currentIndex());
             break;
         }
         case 4:
@@ -1293,7 +1293,7 @@ void Dec0003::Toolbar1_ButtonClick(int indice)
 bool Dec0003::limparNaFicha(int ficha)
 {
     if (!fichaRegistrada(ficha) || !oferecido(&ProcedimentosDocumentos::Limpar_Tela)) {
-        MsgBox(textoIndisponivel(TabDec->tabText(ficha)), Botoes::Ok, Icone::Informacao, TituloAviso);
+        MsgBox(textoIndisponivel(m_TabDec->tabText(ficha)), Botoes::Ok, Icone::Informacao, TituloAviso);
         return false;
     }
     return Limpar_Tela(ficha);
@@ -1304,7 +1304,7 @@ bool Dec0003::excluirNaFicha(int ficha)
     const bool incentivo = ficha == FichaIncentivo;
     if (!fichaRegistrada(ficha)
         || !(incentivo ? oferecido(&ProcedimentosIncentivo::Deletar_KOMR) : oferecido(&ProcedimentosDocumentos::Excluir))) {
-        MsgBox(textoIndisponivel(TabDec->tabText(ficha)), Botoes::Ok, Icone::Informacao, TituloAviso);
+        MsgBox(textoIndisponivel(m_TabDec->tabText(ficha)), Botoes::Ok, Icone::Informacao, TituloAviso);
         return false;
     }
     return incentivo ? Deletar_KOMR() : Excluir(ficha);
@@ -1353,7 +1353,7 @@ void Dec0003::Confirmar(int ficha)
         if (ficha < 0 || ficha > FichaRecolhimento)
             return;
         if (!fichaRegistrada(ficha) || !gravacaoOferecida(ficha)) {
-            MsgBox(textoIndisponivel(TabDec->tabText(ficha)), Botoes::Ok, Icone::Informacao, TituloAviso);
+            MsgBox(textoIndisponivel(m_TabDec->tabText(ficha)), Botoes::Ok, Icone::Informacao, TituloAviso);
             return;
         }
         gravarFicha(ficha, 0);
@@ -1371,16 +1371,16 @@ bool Dec0003::DeclaracaoApurada()
         }
         const bool simples = Contexto::atual().regime() == Regime::SimplesNacional;
         if (simples && periodoSimplesSemRecolhimento())
-            bolFaltaApurar = false;
-        if (!bolFaltaApurar) {
+            m_bolFaltaApurar = false;
+        if (!m_bolFaltaApurar) {
             resultado = true;
             return;
         }
         const QString ficha = simples ? QStringLiteral("Recolhimentos no Período") : QStringLiteral("Apuração do Imposto");
-        intResposta = MsgBox(QStringLiteral("Será necessário primeiro entrar na ficha [%1]. Deseja fazer isso agora?").arg(ficha),
+        m_intResposta = MsgBox(QStringLiteral("Será necessário primeiro entrar na ficha [%1]. Deseja fazer isso agora?").arg(ficha),
                              Botoes::SimNao, Icone::Pergunta, QStringLiteral("PELK"));
-        if (intResposta == Resposta::Sim)
-            TabDec->setCurrentIndex(simples ? FichaRecolhimento : FichaApuracao);
+        if (m_intResposta == Resposta::Sim)
+            m_TabDec->setCurrentIndex(simples ? FichaRecolhimento : FichaApuracao);
     });
     return resultado;
 }
@@ -1393,13 +1393,13 @@ bool Dec0003::salvarAoFechar(Botoes botoes)
     for (int ficha = FichaEntradas; ficha <= FichaIntermunicipal; ++ficha)
         if (fichaDigitada(ficha) && fichaRegistrada(ficha) && gravacaoOferecida(ficha))
             documentos << ficha;
-    if (bolDeclaracaoSalva && documentos.isEmpty())
+    if (m_bolDeclaracaoSalva && documentos.isEmpty())
         return true;
-    intResposta = MsgBox(QStringLiteral("Deseja salvar as alterações feitas em sua declaração?"), botoes,
+    m_intResposta = MsgBox(QStringLiteral("Deseja salvar as alterações feitas em sua declaração?"), botoes,
                          Icone::Exclamacao, TituloAviso);
-    if (intResposta == Resposta::Cancelar)
+    if (m_intResposta == Resposta::Cancelar)
         return false;
-    if (intResposta != Resposta::Sim)
+    if (m_intResposta != Resposta::Sim)
         return true;
 
     // A save that refused or failed keeps the form open so that nothing typed is lost.
@@ -1414,20 +1414,20 @@ bool Dec0003::salvarAoFechar(Botoes botoes)
         return naoGravou();
     for (int ficha : documentos) {
         // The sheet is shown, so that a refusal points at its field.
-        TabDec->setCurrentIndex(ficha);
+        m_TabDec->setCurrentIndex(ficha);
         if (!gravarFicha(ficha, 0))
             return naoGravou();
     }
     // A stored document asks for the assessment again before the declaration may close.
     if (!documentos.isEmpty() && !DeclaracaoApurada())
         return false;
-    if (!bolDeclaracaoSalva) {
+    if (!m_bolDeclaracaoSalva) {
         // A save that is not offered has nothing to store.
         apurar(AlcanceApuracao::ImpostoDevido);
         bool ok = !gravacaoOferecida(FichaApuracao) || Confirmar_Tab_07();
-        if (bolAbriuRecolhimento)
+        if (m_bolAbriuRecolhimento)
             ok = (!gravacaoOferecida(FichaRecolhimento) || Confirmar_Tab_09(9)) && ok;
-        if (bolAbriuAnuais)
+        if (m_bolAbriuAnuais)
             ok = Confirmar_Tab_08(9) && ok;
         if (!ok)
             return naoGravou();
@@ -1441,8 +1441,8 @@ void Dec0003::fecharPelaBarra()
         return;
     if (!salvarAoFechar(Botoes::SimNao))
         return;
-    bolAbriuRecolhimento = false;
-    bolAbriuAnuais = false;
+    m_bolAbriuRecolhimento = false;
+    m_bolAbriuAnuais = false;
     servicos::executar(servicos::nomes::ListaDeclaracoes);
     m_saindoPelaBarra = true;
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
@@ -1460,7 +1460,7 @@ bool Dec0003::Form_Unload()
             return;
         pode = true;
         bolApurado() = false;
-        bolDeclaracaoSalva = true;
+        m_bolDeclaracaoSalva = true;
         if (JanelaPrincipal *j = janelaPrincipal())
             j->habilitarBarraFerramentas(true);
     });
@@ -1509,8 +1509,8 @@ void Dec0003::limparPagina(int ficha)
 void Dec0003::resizeEvent(QResizeEvent *evento)
 {
     QWidget::resizeEvent(evento);
-    Command3->move(0, height() + 20);
-    if (Fra_Alerta->isVisible())
+    m_Command3->move(0, height() + 20);
+    if (m_Fra_Alerta->isVisible())
         centralizarAlerta();
     for (const QPointer<QWidget> &sobreposto : std::as_const(m_sobrepostos))
         if (sobreposto && sobreposto->isVisible())
@@ -1519,7 +1519,7 @@ void Dec0003::resizeEvent(QResizeEvent *evento)
 
 QRect Dec0003::areaFicha() const
 {
-    QWidget *ficha = TabDec->currentWidget();
+    QWidget *ficha = m_TabDec->currentWidget();
     const QRect area(ficha->mapTo(this, QPoint(0, 0)), ficha->size());
     return area.adjusted(2, 2, -2, -2);
 }
@@ -1534,9 +1534,9 @@ void Dec0003::cobrirFicha(QWidget *sobreposto)
 void Dec0003::centralizarAlerta()
 {
     // As wide as its caption needs, and a third of the form at least so the bar reads as one.
-    const QSize dica = Fra_Alerta->sizeHint();
+    const QSize dica = m_Fra_Alerta->sizeHint();
     const QSize tamanho = QSize(qMax(dica.width(), width() / 3), dica.height()).boundedTo(size());
-    Fra_Alerta->setGeometry(QRect(QPoint((width() - tamanho.width()) / 2, (height() - tamanho.height()) / 2), tamanho));
+    m_Fra_Alerta->setGeometry(QRect(QPoint((width() - tamanho.width()) / 2, (height() - tamanho.height()) / 2), tamanho));
 }
 
 // ---- registration -------------------------------------------------------------------------------

@@ -7,16 +7,18 @@
 // annual-information sheet.
 //
 // The other subsystems plug their sheets and procedures in through ExtensoesDec0003.h (read it
-// first). What they use of the form is public below:
-// - the form state (strPeriodo … bolFaltaApurar), set up by Form_Load; bolMudouRegime() and
-//   bolApurado() are the core module's flags;
-// - the shared controls the form creates and sets up (TabDec, the seven grids with their ABGrid
-//   models, the seven document lists, the four combos, Fra_Alerta / PrgTermo, TreeView1) —
+// first). What they use of the form is public below, through accessors named as the form state and
+// the controls are:
+// - the form state (strPeriodo() … bolFaltaApurar()), set up by Form_Load; the form alone sets its
+//   flags, but for the two that other sheets set through definirFaltaApurar() and
+//   definirDeclaracaoSalva(); bolMudouRegime() and bolApurado() are the core module's flags;
+// - the shared controls the form creates and sets up (TabDec(), the six grids with their ABGrid
+//   models, the seven document lists, the four combos, Fra_Alerta() / PrgTermo(), TreeView1()) —
 //   builders place the ones of their sheet into their page;
 // - the item map itens() with the item load/store helpers;
 // - the plugged procedures and the form's own, by their names.
 // The sheet-visible and grid-visible tests the procedures make are on the controls' own
-// setting: TabDec->isTabVisible(i), !GrdIncentivo->isHidden().
+// setting: TabDec()->isTabVisible(i), !GrdIncentivo()->isHidden().
 #include "ABGrid.h"
 #include "ExtensoesDec0003.h"
 #include "ImpressoesDec0003.h"
@@ -62,21 +64,32 @@ public:
     // forward.
     static Dec0003 *abrir(QWidget *pai = nullptr);
 
-    // ---- form state ---------------------------------------------------------------------------
-    QString strPeriodo;         // "YYYYMM"
-    QString strPrestador;       // PELK_CONTRIBUINTE.PRESTADOR: "1" yes, "2" no
-    QString strUsuarioECF;      // PELK_CONTRIBUINTE.ECF
-    qint16 intKOMR = 0;         // PELK_CONTRIBUINTE.KOMR as a number
-    QString strFecopEspecial;   // PELK_CONTRIBUINTE.FecopEspecial
+    // ---- form state ----------------------------------------------------------------------------
+    // Set up by Form_Load; the procedures of the sheets read them. The period key, "YYYYMM".
+    const QString &strPeriodo() const { return m_strPeriodo; }
+    // PELK_CONTRIBUINTE.PRESTADOR ("1" yes, "2" no), .ECF, .KOMR as a number, .FecopEspecial.
+    const QString &strPrestador() const { return m_strPrestador; }
+    const QString &strUsuarioECF() const { return m_strUsuarioECF; }
+    qint16 intKOMR() const { return m_intKOMR; }
+    const QString &strFecopEspecial() const { return m_strFecopEspecial; }
     // IE, Periodo, TipoDeclaracao of the open declaration (load), for the callers that keep the
     // record's role; the computations key their queries with chave().
-    PELK_Apuracao objApuracao;
-    PELK_Item objItem;          // scratch item; keys set by the assessment and payments runs
-    bool bolDeclaracaoSalva = true;
-    bool bolAbriuRecolhimento = false;
-    bool bolAbriuAnuais = false;
-    bool bolFaltaApurar = false;
-    Resposta intResposta = Resposta::Nao;
+    const PELK_Apuracao &objApuracao() const { return m_objApuracao; }
+    // Scratch item; keys set by the assessment and payments runs.
+    const PELK_Item &objItem() const { return m_objItem; }
+    // Nothing changed that calls for the save question on closing. An edit of the payments grid
+    // clears it.
+    bool bolDeclaracaoSalva() const { return m_bolDeclaracaoSalva; }
+    void definirDeclaracaoSalva(bool salva) { m_bolDeclaracaoSalva = salva; }
+    // The payments sheet, respectively the annual sheet, was entered in this opening.
+    bool bolAbriuRecolhimento() const { return m_bolAbriuRecolhimento; }
+    bool bolAbriuAnuais() const { return m_bolAbriuAnuais; }
+    // The declaration must be assessed again before it may close. A document save on sheets 0 to 4
+    // and the incentive save set it.
+    bool bolFaltaApurar() const { return m_bolFaltaApurar; }
+    void definirFaltaApurar(bool falta) { m_bolFaltaApurar = falta; }
+    // The answer to the form's last question box (the missing sheet, the save on closing).
+    Resposta intResposta() const { return m_intResposta; }
     // The declaration was stored under another regime (set by ModPelk::BuscarDeclaracao before
     // the form loads; the load turns it into bolFaltaApurar and clears it).
     static bool &bolMudouRegime();
@@ -84,24 +97,39 @@ public:
     static bool &bolApurado();
 
     // The grid models, created and bound by the constructor in this order.
-    std::unique_ptr<ABGrid> abgAnual, abgIncentivo, abgIncentivoCred;
-    std::unique_ptr<ABGrid> abgAnual2, abgAnual3, abgCredito;
+    ABGrid &abgAnual() const { return *m_abgAnual; }
+    ABGrid &abgIncentivo() const { return *m_abgIncentivo; }
+    ABGrid &abgIncentivoCred() const { return *m_abgIncentivoCred; }
+    ABGrid &abgAnual2() const { return *m_abgAnual2; }
+    ABGrid &abgAnual3() const { return *m_abgAnual3; }
+    ABGrid &abgCredito() const { return *m_abgCredito; }
 
     // ---- shared controls ----------------------------------------------------------------------
-    QTabWidget *TabDec = nullptr;
-    QToolBar *Toolbar1 = nullptr;
-    QMenu *MenuRelatorios = nullptr;
-    QGroupBox *Fra_Alerta = nullptr;
-    QProgressBar *PrgTermo = nullptr;
-    QPushButton *Command3 = nullptr;   // "pular": the default button behind Enter
-    QToolButton *Command6 = nullptr;   // fill-in help
-    QTreeWidget *TreeView1 = nullptr;  // CFOP picker (its "Tag" property: "E", "S" or "")
-    GradeDados *GrdAnual = nullptr, *GrdAnual2 = nullptr, *GrdAnual3 = nullptr;
-    GradeDados *GrdIncentivo = nullptr, *GrdIncentivoCred = nullptr;
-    GradeDados *GrdCredito = nullptr;
-    ListView *LtvEntradas = nullptr, *LtvSaidas = nullptr, *LsvNFtrans = nullptr, *LtvTaloes = nullptr;
-    ListView *LtvECF = nullptr, *LtvST = nullptr, *LstSubst = nullptr;
-    QComboBox *cmbUFRem = nullptr, *CmbSUFDest = nullptr, *CmbUFTransp = nullptr, *CmbMunicipios = nullptr;
+    QTabWidget *TabDec() const { return m_TabDec; }
+    QToolBar *Toolbar1() const { return m_Toolbar1; }
+    QMenu *MenuRelatorios() const { return m_MenuRelatorios; }
+    QGroupBox *Fra_Alerta() const { return m_Fra_Alerta; }
+    QProgressBar *PrgTermo() const { return m_PrgTermo; }
+    QPushButton *Command3() const { return m_Command3; }     // "pular": the default button behind Enter
+    QToolButton *Command6() const { return m_Command6; }     // fill-in help
+    QTreeWidget *TreeView1() const { return m_TreeView1; }   // CFOP picker (its "Tag" property: "E", "S" or "")
+    GradeDados *GrdAnual() const { return m_GrdAnual; }
+    GradeDados *GrdAnual2() const { return m_GrdAnual2; }
+    GradeDados *GrdAnual3() const { return m_GrdAnual3; }
+    GradeDados *GrdIncentivo() const { return m_GrdIncentivo; }
+    GradeDados *GrdIncentivoCred() const { return m_GrdIncentivoCred; }
+    GradeDados *GrdCredito() const { return m_GrdCredito; }
+    ListView *LtvEntradas() const { return m_LtvEntradas; }
+    ListView *LtvSaidas() const { return m_LtvSaidas; }
+    ListView *LsvNFtrans() const { return m_LsvNFtrans; }
+    ListView *LtvTaloes() const { return m_LtvTaloes; }
+    ListView *LtvECF() const { return m_LtvECF; }
+    ListView *LtvST() const { return m_LtvST; }
+    ListView *LstSubst() const { return m_LstSubst; }
+    QComboBox *cmbUFRem() const { return m_cmbUFRem; }
+    QComboBox *CmbSUFDest() const { return m_CmbSUFDest; }
+    QComboBox *CmbUFTransp() const { return m_CmbUFTransp; }
+    QComboBox *CmbMunicipios() const { return m_CmbMunicipios; }
 
     QWidget *pagina(int ficha) const;
     // A sheet's builder hands over what the form reaches on its sheet (ExtensoesDec0003.h).
@@ -305,6 +333,37 @@ private:
     void confirmarEdicaoPendente(GradeDados *grade);
     void somarTotaisGrade(ABGrid &modelo, GradeDados *grade);
     bool lerCelulasAnuais(QMap<int, Moeda> &valores);
+
+    QString m_strPeriodo;
+    QString m_strPrestador;
+    QString m_strUsuarioECF;
+    qint16 m_intKOMR = 0;
+    QString m_strFecopEspecial;
+    PELK_Apuracao m_objApuracao;
+    PELK_Item m_objItem;
+    bool m_bolDeclaracaoSalva = true;
+    bool m_bolAbriuRecolhimento = false;
+    bool m_bolAbriuAnuais = false;
+    bool m_bolFaltaApurar = false;
+    Resposta m_intResposta = Resposta::Nao;
+
+    std::unique_ptr<ABGrid> m_abgAnual, m_abgIncentivo, m_abgIncentivoCred;
+    std::unique_ptr<ABGrid> m_abgAnual2, m_abgAnual3, m_abgCredito;
+
+    QTabWidget *m_TabDec = nullptr;
+    QToolBar *m_Toolbar1 = nullptr;
+    QMenu *m_MenuRelatorios = nullptr;
+    QGroupBox *m_Fra_Alerta = nullptr;
+    QProgressBar *m_PrgTermo = nullptr;
+    QPushButton *m_Command3 = nullptr;
+    QToolButton *m_Command6 = nullptr;
+    QTreeWidget *m_TreeView1 = nullptr;
+    GradeDados *m_GrdAnual = nullptr, *m_GrdAnual2 = nullptr, *m_GrdAnual3 = nullptr;
+    GradeDados *m_GrdIncentivo = nullptr, *m_GrdIncentivoCred = nullptr;
+    GradeDados *m_GrdCredito = nullptr;
+    ListView *m_LtvEntradas = nullptr, *m_LtvSaidas = nullptr, *m_LsvNFtrans = nullptr, *m_LtvTaloes = nullptr;
+    ListView *m_LtvECF = nullptr, *m_LtvST = nullptr, *m_LstSubst = nullptr;
+    QComboBox *m_cmbUFRem = nullptr, *m_CmbSUFDest = nullptr, *m_CmbUFTransp = nullptr, *m_CmbMunicipios = nullptr;
 
     MapaItens *m_itens = nullptr;
     QList<QIcon> m_imagens;

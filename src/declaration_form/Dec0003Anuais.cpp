@@ -90,10 +90,10 @@ void Dec0003::construirFichaAnual(QWidget *pagina)
     esquerda->addWidget(frame26);
 
     esquerda->addWidget(legenda(QStringLiteral("DESPESAS OPERACIONAIS - apurado em 31/12"), pagina));
-    esquerda->addWidget(GrdAnual);
-    alturaParaLinhas(GrdAnual, 15);
-    primeiraColuna(GrdAnual, Despesas, 14);
-    colunasInteiras(GrdAnual);
+    esquerda->addWidget(m_GrdAnual);
+    alturaParaLinhas(m_GrdAnual, 15);
+    primeiraColuna(m_GrdAnual, Despesas, 14);
+    colunasInteiras(m_GrdAnual);
     auto *linhaTotal = new QHBoxLayout;
     auto *rotuloTotal = new QLabel(QStringLiteral("                     T O T A L "), pagina);
     rotuloTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -106,16 +106,16 @@ void Dec0003::construirFichaAnual(QWidget *pagina)
     esquerda->addStretch(1);
 
     direita->addWidget(legenda(QStringLiteral("DISPONIBILIDADE FINANCEIRA"), pagina));
-    direita->addWidget(GrdAnual2);
-    alturaParaLinhas(GrdAnual2, 5);
-    primeiraColuna(GrdAnual2, Disponibilidades, 4);
-    colunasInteiras(GrdAnual2);
+    direita->addWidget(m_GrdAnual2);
+    alturaParaLinhas(m_GrdAnual2, 5);
+    primeiraColuna(m_GrdAnual2, Disponibilidades, 4);
+    colunasInteiras(m_GrdAnual2);
     direita->addSpacing(8);
     direita->addWidget(legenda(QStringLiteral("ESTOQUE DE MERCADORIAS"), pagina));
-    direita->addWidget(GrdAnual3);
-    alturaParaLinhas(GrdAnual3, 5);
-    primeiraColuna(GrdAnual3, Estoques, 4);
-    colunasInteiras(GrdAnual3);
+    direita->addWidget(m_GrdAnual3);
+    alturaParaLinhas(m_GrdAnual3, 5);
+    primeiraColuna(m_GrdAnual3, Estoques, 4);
+    colunasInteiras(m_GrdAnual3);
     direita->addSpacing(8);
     auto *frame3 = new QGroupBox(pagina);
     frame3->setObjectName(QStringLiteral("Frame3"));
@@ -128,35 +128,35 @@ void Dec0003::construirFichaAnual(QWidget *pagina)
     direita->addStretch(1);
 
     InterfaceFicha interface;
-    interface.bloqueados = {frame26, GrdAnual, GrdAnual2, GrdAnual3, frame3};
+    interface.bloqueados = {frame26, m_GrdAnual, m_GrdAnual2, m_GrdAnual3, frame3};
     interface.primeiroCampo = txtFunc;
     entregarFicha(FichaAnuais, std::move(interface));
 
-    QWidget::setTabOrder(txtFunc, GrdAnual);
-    QWidget::setTabOrder(GrdAnual, txtTotal);
-    QWidget::setTabOrder(txtTotal, GrdAnual2);
-    QWidget::setTabOrder(GrdAnual2, GrdAnual3);
-    QWidget::setTabOrder(GrdAnual3, txtReceitas);
+    QWidget::setTabOrder(txtFunc, m_GrdAnual);
+    QWidget::setTabOrder(m_GrdAnual, txtTotal);
+    QWidget::setTabOrder(txtTotal, m_GrdAnual2);
+    QWidget::setTabOrder(m_GrdAnual2, m_GrdAnual3);
+    QWidget::setTabOrder(m_GrdAnual3, txtReceitas);
 
-    connect(GrdAnual, &GradeDados::KeyPress, this, [this](int &k) { GrdAnual_KeyPress(k); });
-    connect(GrdAnual2, &GradeDados::KeyPress, this, [this](int &k) { GrdAnual2_KeyPress(k); });
-    connect(GrdAnual3, &GradeDados::KeyPress, this, [this](int &k) { GrdAnual3_KeyPress(k); });
-    connect(GrdAnual, &GradeDados::RowColChange, this, [this](int, int) { Calcula_Despesas(); });
-    connect(GrdAnual2, &GradeDados::AfterUpdate, this, [this] { GrdAnual2_AfterUpdate(); });
-    connect(GrdAnual3, &GradeDados::AfterUpdate, this, [this] { GrdAnual3_AfterUpdate(); });
-    connect(GrdAnual2, &GradeDados::LostFocus, this, [this] { GrdAnual2_AfterUpdate(); });
-    connect(GrdAnual3, &GradeDados::LostFocus, this, [this] { GrdAnual3_AfterUpdate(); });
+    connect(m_GrdAnual, &GradeDados::KeyPress, this, [this](int &k) { GrdAnual_KeyPress(k); });
+    connect(m_GrdAnual2, &GradeDados::KeyPress, this, [this](int &k) { GrdAnual2_KeyPress(k); });
+    connect(m_GrdAnual3, &GradeDados::KeyPress, this, [this](int &k) { GrdAnual3_KeyPress(k); });
+    connect(m_GrdAnual, &GradeDados::RowColChange, this, [this](int, int) { Calcula_Despesas(); });
+    connect(m_GrdAnual2, &GradeDados::AfterUpdate, this, [this] { GrdAnual2_AfterUpdate(); });
+    connect(m_GrdAnual3, &GradeDados::AfterUpdate, this, [this] { GrdAnual3_AfterUpdate(); });
+    connect(m_GrdAnual2, &GradeDados::LostFocus, this, [this] { GrdAnual2_AfterUpdate(); });
+    connect(m_GrdAnual3, &GradeDados::LostFocus, this, [this] { GrdAnual3_AfterUpdate(); });
 }
 
 void Dec0003::Carrega_Grade_Anual()
 {
     passo("Carrega_Grade_Anual", __LINE__, [&] {
-        abgAnual->LimparDados();
+        m_abgAnual->LimparDados();
         for (const char *d : Despesas)
-            abgAnual->AddRow({QString::fromUtf8(d), QString()});
-        abgAnual->AddRow({QString(), QString()});
-        abgAnual->setRowCount(15);
-        GrdAnual->Refresh();
+            m_abgAnual->AddRow({QString::fromUtf8(d), QString()});
+        m_abgAnual->AddRow({QString(), QString()});
+        m_abgAnual->setRowCount(15);
+        m_GrdAnual->Refresh();
     });
     auto montar = [](ABGrid &modelo, GradeDados *grade, const char *const (&linhas)[4]) {
         modelo.LimparDados();
@@ -166,8 +166,8 @@ void Dec0003::Carrega_Grade_Anual()
         modelo.setRowCount(5);
         grade->Refresh();
     };
-    passo("Carrega_Grade_Anual", __LINE__, [&] { montar(*abgAnual2, GrdAnual2, Disponibilidades); });
-    passo("Carrega_Grade_Anual", __LINE__, [&] { montar(*abgAnual3, GrdAnual3, Estoques); });
+    passo("Carrega_Grade_Anual", __LINE__, [&] { montar(*m_abgAnual2, m_GrdAnual2, Disponibilidades); });
+    passo("Carrega_Grade_Anual", __LINE__, [&] { montar(*m_abgAnual3, m_GrdAnual3, Estoques); });
 }
 
 void Dec0003::Busca_Valores_Tab_08()
@@ -187,18 +187,18 @@ void Dec0003::Busca_Valores_Tab_08()
         };
         caixa(ItemEmpregados);
         for (int r = 0; r < 14; ++r)
-            abgAnual->ArrayGrid(1, r, celula(PrimeiraDespesa + r));
+            m_abgAnual->ArrayGrid(1, r, celula(PrimeiraDespesa + r));
         caixa(ItemTotalDespesas);
         caixa(ItemReceitas);
         for (int r = 0; r < 4; ++r) {
-            abgAnual2->ArrayGrid(1, r, celula(PrimeiraDisponibilidade + r));
-            abgAnual2->ArrayGrid(2, r, celula(PrimeiraDisponibilidade + 4 + r));
-            abgAnual3->ArrayGrid(1, r, celula(PrimeiroEstoque + r));
-            abgAnual3->ArrayGrid(2, r, celula(PrimeiroEstoque + 4 + r));
+            m_abgAnual2->ArrayGrid(1, r, celula(PrimeiraDisponibilidade + r));
+            m_abgAnual2->ArrayGrid(2, r, celula(PrimeiraDisponibilidade + 4 + r));
+            m_abgAnual3->ArrayGrid(1, r, celula(PrimeiroEstoque + r));
+            m_abgAnual3->ArrayGrid(2, r, celula(PrimeiroEstoque + 4 + r));
         }
-        GrdAnual->Refresh();
-        GrdAnual2->Refresh();
-        GrdAnual3->Refresh();
+        m_GrdAnual->Refresh();
+        m_GrdAnual2->Refresh();
+        m_GrdAnual3->Refresh();
     });
 }
 
@@ -207,7 +207,7 @@ void Dec0003::Calcula_Despesas()
     Moeda soma;
     for (int r = 0; r < 14; ++r) {
         passo("Calcula_Despesas", __LINE__, [&] {
-            const auto valor = lerValor(abgAnual->ArrayGrid(1, r));
+            const auto valor = lerValor(m_abgAnual->ArrayGrid(1, r));
             if (!valor)
                 PELK_RAISE(13u, QStringLiteral("Dec0003"), QStringLiteral("Tipos incompatíveis"));
             soma += *valor;
@@ -219,7 +219,7 @@ void Dec0003::Calcula_Despesas()
 void Dec0003::somarTotaisGrade(ABGrid &modelo, GradeDados *grade)
 {
     for (int coluna : {1, 2}) {
-        passo(grade == GrdAnual2 ? "GrdAnual2_AfterUpdate" : "GrdAnual3_AfterUpdate", __LINE__, [&] {
+        passo(grade == m_GrdAnual2 ? "GrdAnual2_AfterUpdate" : "GrdAnual3_AfterUpdate", __LINE__, [&] {
             Moeda soma;
             for (int r = 0; r < LinhaTotal; ++r)
                 soma += formulario::RetValor(modelo.ArrayGrid(qint16(coluna), r));
@@ -233,27 +233,27 @@ void Dec0003::somarTotaisGrade(ABGrid &modelo, GradeDados *grade)
 
 void Dec0003::GrdAnual2_AfterUpdate()
 {
-    somarTotaisGrade(*abgAnual2, GrdAnual2);
+    somarTotaisGrade(*m_abgAnual2, m_GrdAnual2);
 }
 
 void Dec0003::GrdAnual3_AfterUpdate()
 {
-    somarTotaisGrade(*abgAnual3, GrdAnual3);
+    somarTotaisGrade(*m_abgAnual3, m_GrdAnual3);
 }
 
 void Dec0003::GrdAnual_KeyPress(int &KeyAscii)
 {
-    KeyAscii = GrdAnual->Row() == 14 ? 0 : CampoValor(qint16(KeyAscii));
+    KeyAscii = m_GrdAnual->Row() == 14 ? 0 : CampoValor(qint16(KeyAscii));
 }
 
 void Dec0003::GrdAnual2_KeyPress(int &KeyAscii)
 {
-    KeyAscii = GrdAnual2->Row() >= LinhaTotal ? 0 : CampoValor(qint16(KeyAscii));
+    KeyAscii = m_GrdAnual2->Row() >= LinhaTotal ? 0 : CampoValor(qint16(KeyAscii));
 }
 
 void Dec0003::GrdAnual3_KeyPress(int &KeyAscii)
 {
-    KeyAscii = GrdAnual3->Row() >= LinhaTotal ? 0 : CampoValor(qint16(KeyAscii));
+    KeyAscii = m_GrdAnual3->Row() >= LinhaTotal ? 0 : CampoValor(qint16(KeyAscii));
 }
 
 void Dec0003::confirmarEdicaoPendente(GradeDados *grade)
@@ -323,7 +323,7 @@ bool Dec0003::lerCelulasAnuais(QMap<int, Moeda> &valores)
     }
     Moeda despesas;
     for (int r = 0; r < 14; ++r) {
-        if (!ler(*abgAnual, GrdAnual, 1, r, PrimeiraDespesa + r, QString::fromUtf8(Despesas[r]).trimmed()))
+        if (!ler(*m_abgAnual, m_GrdAnual, 1, r, PrimeiraDespesa + r, QString::fromUtf8(Despesas[r]).trimmed()))
             return false;
         despesas += valores.value(PrimeiraDespesa + r);
     }
@@ -340,8 +340,8 @@ bool Dec0003::lerCelulasAnuais(QMap<int, Moeda> &valores)
         const char *const *linhas;
         const char *titulo;
     };
-    const Bloco blocos[] = {{abgAnual2.get(), GrdAnual2, PrimeiraDisponibilidade, Disponibilidades, "DISPONIBILIDADE FINANCEIRA"},
-                            {abgAnual3.get(), GrdAnual3, PrimeiroEstoque, Estoques, "ESTOQUE DE MERCADORIAS"}};
+    const Bloco blocos[] = {{m_abgAnual2.get(), m_GrdAnual2, PrimeiraDisponibilidade, Disponibilidades, "DISPONIBILIDADE FINANCEIRA"},
+                            {m_abgAnual3.get(), m_GrdAnual3, PrimeiroEstoque, Estoques, "ESTOQUE DE MERCADORIAS"}};
     for (const Bloco &b : blocos) {
         for (int coluna : {1, 2}) {
             const int base = b.primeiro + (coluna == 2 ? 4 : 0);
@@ -375,7 +375,7 @@ bool Dec0003::Confirmar_Tab_08(int Confirma)
             return;
         }
         // A toolbar click leaves the grid's edit open: take what is typed there first.
-        for (GradeDados *g : {GrdAnual, GrdAnual2, GrdAnual3})
+        for (GradeDados *g : {m_GrdAnual, m_GrdAnual2, m_GrdAnual3})
             confirmarEdicaoPendente(g);
         QMap<int, Moeda> valores;
         if (!lerCelulasAnuais(valores))

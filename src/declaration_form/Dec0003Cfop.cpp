@@ -49,25 +49,25 @@ void Dec0003::Command4_Click()
 
 void Dec0003::abrirSeletorCfop(int tipo, const QString &tag)
 {
-    TabDec->setEnabled(false);
+    m_TabDec->setEnabled(false);
     Monta_Treeview(tipo);
-    cobrirFicha(TreeView1);
-    TreeView1->show();
-    TreeView1->raise();
-    TreeView1->setProperty("Tag", tag);
-    TreeView1->setFocus(Qt::OtherFocusReason);
+    cobrirFicha(m_TreeView1);
+    m_TreeView1->show();
+    m_TreeView1->raise();
+    m_TreeView1->setProperty("Tag", tag);
+    m_TreeView1->setFocus(Qt::OtherFocusReason);
 }
 
 void Dec0003::fecharSeletorCfop()
 {
-    TabDec->setEnabled(true);
-    TreeView1->hide();
-    TreeView1->setProperty("Tag", QString());
+    m_TabDec->setEnabled(true);
+    m_TreeView1->hide();
+    m_TreeView1->setProperty("Tag", QString());
 }
 
 void Dec0003::Monta_Treeview(int tipo)
 {
-    TreeView1->clear();
+    m_TreeView1->clear();
     QString condicao;
     QString raiz = QStringLiteral("CÓDIGOS FISCAIS DE OPERAÇÃO ");
     if (tipo == 1) {
@@ -85,8 +85,8 @@ void Dec0003::Monta_Treeview(int tipo)
                                 + QStringLiteral(" ORDER BY CODIGO"),
                             rs);
     });
-    TreeView1->setIconSize(QSize(16, 16));
-    auto *noRaiz = new QTreeWidgetItem(TreeView1, {raiz});
+    m_TreeView1->setIconSize(QSize(16, 16));
+    auto *noRaiz = new QTreeWidgetItem(m_TreeView1, {raiz});
     noRaiz->setIcon(0, m_imagens.value(3));
     noRaiz->setExpanded(true);
 
@@ -125,19 +125,19 @@ void Dec0003::TreeView1_NodeClick(QTreeWidgetItem *no)
         const QStringList partes = no->text(0).split(QLatin1Char('-'));
         const QString codigo = partes.value(0).trimmed();
         const QString descricao = partes.value(1).trimmed();
-        const QString tag = TreeView1->property("Tag").toString();
+        const QString tag = m_TreeView1->property("Tag").toString();
 
         int ficha = FichaTransporte;
         QString propria = QStringLiteral("15"), exterior = QStringLiteral("37");
-        QComboBox *uf = CmbUFTransp;
+        QComboBox *uf = m_CmbUFTransp;
         if (tag == QLatin1String("E")) {
             ficha = FichaEntradas;
-            uf = cmbUFRem;
+            uf = m_cmbUFRem;
             propria = QStringLiteral("1");
             exterior = QStringLiteral("3");
         } else if (tag == QLatin1String("S")) {
             ficha = FichaSaidas;
-            uf = CmbSUFDest;
+            uf = m_CmbSUFDest;
             propria = QStringLiteral("5");
             exterior = QStringLiteral("7");
         }
@@ -149,7 +149,7 @@ void Dec0003::TreeView1_NodeClick(QTreeWidgetItem *no)
         else if (!primeiro.isEmpty() && exterior.contains(primeiro))
             selecionarUf(uf, Exterior);
         // The user's choice, as if typed into the sheet the picker lies over.
-        marcarDigitada(TabDec->currentIndex());
+        marcarDigitada(m_TabDec->currentIndex());
         fecharSeletorCfop();
     });
 }

@@ -115,7 +115,7 @@ void Dec0003::Command6_Click()
 {
     passoSuporte("Command6_Click", __LINE__, [&] {
         QString texto;
-        switch (TabDec->currentIndex()) {
+        switch (m_TabDec->currentIndex()) {
         case FichaEntradas:
             texto = juntar(AjudaEntradas);
             break;
@@ -141,7 +141,7 @@ void Dec0003::keyPressEvent(QKeyEvent *evento)
     const bool enter = evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter;
     if (enter && evento->modifiers() == Qt::NoModifier
         && !qobject_cast<QAbstractButton *>(QApplication::focusWidget())) {
-        Command3->click();
+        m_Command3->click();
         evento->accept();
         return;
     }
@@ -150,9 +150,9 @@ void Dec0003::keyPressEvent(QKeyEvent *evento)
 
 bool Dec0003::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (objeto == Fra_Alerta && evento->type() == QEvent::Show)
+    if (objeto == m_Fra_Alerta && evento->type() == QEvent::Show)
         centralizarAlerta();
-    if (objeto == TreeView1 && evento->type() == QEvent::KeyPress) {
+    if (objeto == m_TreeView1 && evento->type() == QEvent::KeyPress) {
         auto *tecla = static_cast<QKeyEvent *>(evento);
         if (tecla->key() == Qt::Key_Escape) {
             TreeView1_KeyPress(27);

@@ -15,7 +15,7 @@
 //    each with its objectName as the sheet's name for it ("Frame4", "TxtNumNota",
 //    "Txt_Item_024", "lblIncentivoFiscal(310)" — an element of a control array is named
 //    "<array>(<index>)"), and places there the shared controls the form made for it
-//    (f.LtvEntradas, f.cmbUFRem, f.GrdIncentivo …: addWidget them; they keep their names).
+//    (f.LtvEntradas(), f.cmbUFRem(), f.GrdIncentivo() …: addWidget them; they keep their names).
 //    Numbered boxes are CaixaValor bound to f.itens(). It may connect its handlers, including
 //    reactions to items (f.itens().aoMudar / aoSair). What the form itself reaches on the sheet
 //    (the controls the read-only lock takes, the first field, the CFOP picker's button and boxes,
@@ -56,8 +56,10 @@
 //    per entry, handed what the menu prepares; an entry nobody registered is greyed.
 //
 // Rules the procedures keep (the form relies on them):
-// - Declaration key: ChaveDeclaracao::doContexto() or f.chave(); f.objApuracao and f.objItem
-//   as described in Dec0003.h. Flags are the public members of Dec0003.
+// - Declaration key: ChaveDeclaracao::doContexto() or f.chave(); f.objApuracao() and f.objItem()
+//   as described in Dec0003.h. Flags are read through Dec0003's accessors (f.bolFaltaApurar());
+//   the form sets them, but for bolFaltaApurar and bolDeclaracaoSalva, which the sheets set
+//   through f.definirFaltaApurar / f.definirDeclaracaoSalva.
 // - Writing items: through f.gravarValores / f.gravarItens (one transaction; refused for a
 //   read-only declaration, for a text that is no amount and for an amount beyond
 //   Moeda::maximo(), with the reason shown). Reading:
@@ -76,7 +78,7 @@
 //   entry calls Busca_Valores_Tab_07 and Interface_FichaApuracao, the payments sheet's
 //   Busca_Valores_Tab_09; no run of the assessment, no save, no Calcula_Recolhimento_Devido.
 // - Procedures that test "sheet 7 is visible" or "GrdIncentivo is visible" read
-//   f.TabDec->isTabVisible(7) and !f.GrdIncentivo->isHidden() (the set-up's choice), never
+//   f.TabDec()->isTabVisible(7) and !f.GrdIncentivo()->isHidden() (the set-up's choice), never
 //   isVisible(), which depends on the sheet shown at that moment.
 #include "ChaveDeclaracao.h"
 #include "EntradaApuracao.h"

@@ -150,9 +150,7 @@ void confirmarEdicao(GradeDados *g)
 
 std::optional<Moeda> detalheCredito(Dec0003 &f, int item)
 {
-    ABGrid *d = f.abgCredito.get();
-    if (!d)
-        return std::nullopt;
+    ABGrid *d = &f.abgCredito();
     for (int r = 0; r < d->RowCount(); ++r) {
         bool ok = false;
         if (d->ArrayGrid(0, r).toString().left(3).toInt(&ok) == item && ok) {
@@ -173,7 +171,7 @@ void substituicaoEFecop(Dec0003 &f, EntradaDevido &e)
     const auto regime = regimeDe(e.regime);
     if (!regime)
         return;
-    const bool especial = f.strFecopEspecial.trimmed() == QLatin1String("1");
+    const bool especial = f.strFecopEspecial().trimmed() == QLatin1String("1");
     const formulario::MapaItens &itens = f.itens();
     switch (apuracao::SubstituicaoDoRegime(*regime, e.periodo)) {
     case apuracao::Substituicao::Geral:
@@ -343,12 +341,12 @@ bool Calcula_Recolhimento_Devido(Dec0003 &f)
         // A sheet not yet loaded in this opening of the form starts from what was stored: the
         // lines the user typed and paid are the starting point, and what the computation owns is
         // computed again below.
-        if (!f.bolAbriuRecolhimento || !carregada(f))
+        if (!f.bolAbriuRecolhimento() || !carregada(f))
             Busca_Valores_Tab_09(f);
         QuadroRecolhimento q = quadroAtual(f);
         EntradaDevido e;
         e.regime = regimeAtual();
-        e.periodo = e.regime == QLatin1String("5") ? f.strPeriodo.left(6).toInt() : periodoAtual(f);
+        e.periodo = e.regime == QLatin1String("5") ? f.strPeriodo().left(6).toInt() : periodoAtual(f);
         e.item013 = f.itens().lido(13);
         e.item011 = f.itens().RetValor(11);
         e.item024 = f.itens().RetValor(24);
@@ -407,7 +405,7 @@ void cmdConfirmarOpDAR_Click(Dec0003 &f)
 void CmdDare_Click(Dec0003 &f)
 {
     try {
-        if (f.bolAbriuRecolhimento)
+        if (f.bolAbriuRecolhimento())
             Confirmar_Tab_09(f, 9);
         if (!haValorParaDar(totalTexto(f))) {
             MsgBox(SemValorParaDar, Botoes::Ok, Icone::Exclamacao, TituloAviso);
@@ -479,7 +477,7 @@ void ligarGrade(Dec0003 &f)
         }
         QCoreApplication::processEvents();
     });
-    QObject::connect(g, &GradeDados::Change, pf, [pf] { pf->bolDeclaracaoSalva = false; });
+    QObject::connect(g, &GradeDados::Change, pf, [pf] { pf->definirDeclaracaoSalva(false); });
     QObject::connect(g, &GradeDados::RowColChange, pf, [pf](int, int) { Calcula_Arecolher(*pf); });
 }
 
@@ -632,7 +630,7 @@ void construirFicha(Dec0003 &f, QWidget *pagina)
     QObject::connect(confirmar, &QPushButton::clicked, pf, [pf] { cmdConfirmarOpDAR_Click(*pf); });
     QObject::connect(cancelar, &QPushButton::clicked, pf, [pf] { cmdCancelarOpDAR_Click(*pf); });
     // Every change of sheet closes the revenue choice.
-    QObject::connect(f.TabDec, &QTabWidget::currentChanged, painel, [painel](int) {
+    QObject::connect(f.TabDec(), &QTabWidget::currentChanged, painel, [painel](int) {
         passo("TabDec_Click", __LINE__, [&] { painel->hide(); });
     });
     QObject::connect(achar<QLineEdit>(f, QStringLiteral("TxtValArecolher")), &QLineEdit::textChanged, dar,

@@ -72,7 +72,7 @@ private slots:
         QPointer<formulario::Dec0003> f = formulario::Dec0003::abrir();
         QVERIFY(f);
         QCOMPARE(janela->area()->subWindowList().size(), 1);
-        f->TabDec->setCurrentIndex(formulario::FichaEntradas);
+        f->TabDec()->setCurrentIndex(formulario::FichaEntradas);
         auto *numero = f->controle<QLineEdit>(QStringLiteral("TxtNumNota"));
         QVERIFY(numero);
         numero->setFocus();

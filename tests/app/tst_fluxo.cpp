@@ -111,7 +111,7 @@ private slots:
         guardarNota(ie, 1, 10, 1102, "QX", 1000.0, 170.0);
         guardarNota(ie, 2, 20, 5102, "QX", 2000.0, 340.0);
 
-        f->TabDec->setCurrentIndex(6);
+        f->TabDec()->setCurrentIndex(6);
         QTRY_COMPARE(teste::valor(QStringLiteral("SELECT ESTADO || '/' || VersaoApuracao FROM PELK_DECLARACAO "
                                                  "WHERE IE = %1 AND PERIODO = '201507' AND TIPO_DECLARACAO = '1'").arg(ie)),
                      QStringLiteral("1/216"));

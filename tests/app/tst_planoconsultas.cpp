@@ -274,7 +274,7 @@ private slots:
         QVERIFY(n.Incluir_Dados());
         QVERIFY(n.Excluir_Nota());
 
-        f->TabDec->setCurrentIndex(6);
+        f->TabDec()->setCurrentIndex(6);
         QTRY_COMPARE(teste::valor(QStringLiteral("SELECT ESTADO FROM PELK_DECLARACAO WHERE IE = %1 AND PERIODO = '%2' "
                                                  "AND TIPO_DECLARACAO = '1'").arg(lista::Ie, PeriodoJulho)),
                      QStringLiteral("1"));

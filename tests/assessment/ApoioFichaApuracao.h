@@ -87,7 +87,7 @@ protected:
                                                 const Guardados &guardados = {})
     {
         auto f = abrir(d, docs, guardados);
-        f->TabDec->setCurrentIndex(formulario::FichaApuracao);
+        f->TabDec()->setCurrentIndex(formulario::FichaApuracao);
         return f;
     }
 
@@ -136,7 +136,7 @@ protected:
     // Lays the other-credit detail's lines down as the detail lists them ("031 - …").
     static void linhasDeCredito(formulario::Dec0003 &f, const QList<int> &itens, const QStringList &valores = {})
     {
-        ABGrid &g = *f.abgCredito;
+        ABGrid &g = f.abgCredito();
         g.LimparDados();
         for (int i = 0; i < itens.size(); ++i)
             g.AddRow({QStringLiteral("%1 - Crédito").arg(itens.at(i), 3, 10, QLatin1Char('0')), valores.value(i)});

@@ -17,7 +17,7 @@ namespace {
 // The amount of a line of the credit detail as the grid shows it.
 QString celulaDetalhe(Dec0003 &f, int linha)
 {
-    return GradeDados::textoExibido(f.abgCredito->ArrayGrid(1, linha), GradeDados::FormatoPadrao);
+    return GradeDados::textoExibido(f.abgCredito().ArrayGrid(1, linha), GradeDados::FormatoPadrao);
 }
 
 }  // namespace

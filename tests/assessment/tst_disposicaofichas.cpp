@@ -171,9 +171,9 @@ private slots:
         d.komr = komr;
         Dec0003 *f = abrirNaArea(d);
         // The assessment run lays the sheet out for the regime and opens the incentive sheet.
-        f->TabDec->setCurrentIndex(FichaApuracao);
-        f->TabDec->setCurrentIndex(ficha);
-        QCOMPARE(f->TabDec->currentIndex(), ficha);
+        f->TabDec()->setCurrentIndex(FichaApuracao);
+        f->TabDec()->setCurrentIndex(ficha);
+        QCOMPARE(f->TabDec()->currentIndex(), ficha);
         QCoreApplication::processEvents();
 
         // The form has the whole area, without scroll bars, and every sheet's caption is on the bar.
@@ -181,9 +181,9 @@ private slots:
         QVERIFY(visivel.contains(subjanela(f)->geometry()));
         QCOMPARE(mdi->area.verticalScrollBar()->isVisible(), false);
         QCOMPARE(mdi->area.horizontalScrollBar()->isVisible(), false);
-        QVERIFY2(f->TabDec->tabBar()->sizeHint().width() <= f->TabDec->tabBar()->width(),
+        QVERIFY2(f->TabDec()->tabBar()->sizeHint().width() <= f->TabDec()->tabBar()->width(),
                  "as legendas das fichas não cabem na barra");
-        QWidget *pagina = f->TabDec->currentWidget();
+        QWidget *pagina = f->TabDec()->currentWidget();
         const QString faltas = cortes(pagina);
         QVERIFY2(faltas.isEmpty(), qPrintable(faltas));
         fechar(f);
@@ -222,11 +222,11 @@ private slots:
     void sobrepostosInteiros()
     {
         Dec0003 *f = abrirNaArea(DadosDeclaracao{QStringLiteral("05/2014"), QStringLiteral("1")});
-        f->TabDec->setCurrentIndex(FichaApuracao);
+        f->TabDec()->setCurrentIndex(FichaApuracao);
         f->controle<QAbstractButton>(QStringLiteral("CmdCreditos"))->click();
         QWidget *creditos = f->controle(QStringLiteral("Fra_Creditos"));
         QVERIFY(creditos->isVisible());
-        QWidget *pagina = f->TabDec->currentWidget();
+        QWidget *pagina = f->TabDec()->currentWidget();
         const auto sobreAFicha = [&] { return noPai(pagina, f).contains(noPai(creditos, f)); };
         QVERIFY(sobreAFicha());
         QString faltas = cortes(creditos);
@@ -238,11 +238,11 @@ private slots:
         QVERIFY(creditos->width() > noPai(pagina, f).width() * 9 / 10);
 
         // The progress frame: in the middle of the form, its caption whole.
-        f->Fra_Alerta->show();
-        QVERIFY(f->rect().contains(f->Fra_Alerta->geometry()));
-        QVERIFY(f->Fra_Alerta->fontMetrics().horizontalAdvance(f->Fra_Alerta->title()) < f->Fra_Alerta->width());
-        QVERIFY(qAbs(f->Fra_Alerta->geometry().center().x() - f->rect().center().x()) <= 1);
-        f->Fra_Alerta->hide();
+        f->Fra_Alerta()->show();
+        QVERIFY(f->rect().contains(f->Fra_Alerta()->geometry()));
+        QVERIFY(f->Fra_Alerta()->fontMetrics().horizontalAdvance(f->Fra_Alerta()->title()) < f->Fra_Alerta()->width());
+        QVERIFY(qAbs(f->Fra_Alerta()->geometry().center().x() - f->rect().center().x()) <= 1);
+        f->Fra_Alerta()->hide();
         fechar(f);
     }
 };

@@ -116,7 +116,7 @@ private slots:
         verificarGuardadoIgualMostrado(*f);
         QCOMPARE(estadoGuardado(), QStringLiteral("1"));
         QCOMPARE(versaoGuardada(), QStringLiteral("216"));
-        QVERIFY(!f->bolFaltaApurar);
+        QVERIFY(!f->bolFaltaApurar());
         QVERIFY(ModPelk::bolApurado);
         QVERIFY2(msgs().mostradas().isEmpty(), qPrintable(msgs().textos().join(QStringLiteral(" | "))));
     }
@@ -141,7 +141,7 @@ private slots:
         QCOMPARE(*itemGuardado(26), Moeda::deCentavos(2000));
         QCOMPARE(estadoGuardado(), QStringLiteral("0"));
         QVERIFY(versaoGuardada().isEmpty());
-        QVERIFY(f->bolFaltaApurar);
+        QVERIFY(f->bolFaltaApurar());
         QVERIFY(!msgs().mostradas().isEmpty());
         // The sheet still shows the assessment, and holds it: entering it again does not reload.
         QCOMPARE(mostrado(*f, 1), QStringLiteral("340,00"));
@@ -201,7 +201,7 @@ private slots:
         QCOMPARE(quantidadeItens(), 2);
         QVERIFY(!itemGuardado(40));
         QCOMPARE(estadoGuardado(), QStringLiteral("0"));
-        QVERIFY(f->bolFaltaApurar);
+        QVERIFY(f->bolFaltaApurar());
         QVERIFY(caixa(*f, 50)->hasFocus() || !f->isActiveWindow());
     }
 
@@ -224,19 +224,19 @@ private slots:
         const Guardados guardados = recusa ? Guardados{{50, "600"}, {51, "500"}} : Guardados{{50, "600"}};
         auto f = apurar(declaracao("3", "01/2007"), {fx::entrada(1102, "1000")}, guardados);
         QCOMPARE(estadoGuardado(), QStringLiteral("0"));
-        QVERIFY(f->bolFaltaApurar);
+        QVERIFY(f->bolFaltaApurar());
 
-        f->TabDec->setCurrentIndex(FichaEntradas);
+        f->TabDec()->setCurrentIndex(FichaEntradas);
         executar(QStringLiteral("DROP TRIGGER IF EXISTS falha_item"));
         f->itens().definirTexto(50, QStringLiteral("400"));
         f->itens().sair(50);
         msgs().limpar();
-        f->TabDec->setCurrentIndex(FichaApuracao);
+        f->TabDec()->setCurrentIndex(FichaApuracao);
         QCOMPARE(mostrado(*f, 50), QStringLiteral("400,00"));
         QCOMPARE(*itemGuardado(50), Moeda::deCentavos(40000));
         QCOMPARE(*itemGuardado(52), Moeda::deCentavos(1600));
         QCOMPARE(estadoGuardado(), QStringLiteral("1"));
-        QVERIFY(!f->bolFaltaApurar);
+        QVERIFY(!f->bolFaltaApurar());
         QVERIFY2(msgs().mostradas().isEmpty(), qPrintable(msgs().textos().join(QStringLiteral(" | "))));
     }
 
@@ -314,7 +314,7 @@ private slots:
         auto f = abrir(declaracao("1", "05/2014"), {}, {{26, "20"}});
         QVERIFY(f->Busca_Valores_Tab_07());
         if (item == 31)
-            f->abgCredito->ArrayGrid(1, 0, texto);
+            f->abgCredito().ArrayGrid(1, 0, texto);
         else
             f->itens().definirTexto(item, texto);
         msgs().limpar();
@@ -338,7 +338,7 @@ private slots:
         QCOMPARE(msgs().textos(), QStringList{textoValorAcimaDoLimite(QStringLiteral("120.000.000.000,00"))});
         QCOMPARE(quantidadeItens(), 0);
         QCOMPARE(estadoGuardado(), QStringLiteral("0"));
-        QVERIFY(f->bolFaltaApurar);
+        QVERIFY(f->bolFaltaApurar());
     }
 
     // The other-credit detail: each line holds the item its text begins with; the items the period
@@ -371,9 +371,9 @@ private slots:
         linhasDeCredito(*f, linhas);
         QVERIFY(f->Busca_Valores_Tab_07());
         for (int i = 0; i < linhas.size(); ++i)
-            QCOMPARE(f->abgCredito->ArrayGrid(1, i).value<Moeda>(), Moeda::deCentavos(linhas.at(i) * 100));
+            QCOMPARE(f->abgCredito().ArrayGrid(1, i).value<Moeda>(), Moeda::deCentavos(linhas.at(i) * 100));
         // A line's amount changed on the sheet reaches its item.
-        f->abgCredito->ArrayGrid(1, 1, QStringLiteral("1.234,50"));
+        f->abgCredito().ArrayGrid(1, 1, QStringLiteral("1.234,50"));
         QVERIFY(f->Confirmar_Tab_07());
         for (int item = 30; item <= 37; ++item) {
             const auto guardado = itemGuardado(item);
@@ -390,7 +390,7 @@ private slots:
         ::pelk::apuracao::registrarIncentivoECreditos();
         auto f = apurar(declaracao("1", "05/2014"), {fx::saida(5102, "5000").icms("1000")}, {{31, "100"}, {32, "50"}});
         verificarMostrado(*f, {{23, "150,00"}, {27, "150,00"}, {5, "1.000,00"}, {13, "850,00"}});
-        QCOMPARE(f->abgCredito->ArrayGrid(1, 1).value<Moeda>(), Moeda::deCentavos(5000));
+        QCOMPARE(f->abgCredito().ArrayGrid(1, 1).value<Moeda>(), Moeda::deCentavos(5000));
         verificarGuardadoIgualMostrado(*f);
         QCOMPARE(*itemGuardado(31), Moeda::deCentavos(10000));
         QCOMPARE(*itemGuardado(32), Moeda::deCentavos(5000));
@@ -405,9 +405,9 @@ private slots:
         // As a former assessment left it: debits of 600,00 and 500,00 typed into item 023.
         auto f = abrir(declaracao("2", "05/2014"), {fx::entrada(1102, "25000")}, {{1, "600"}, {5, "600"}, {23, "500"}});
         linhasDeCredito(*f, {31, 32, 33, 34}, {QStringLiteral("10,00"), QString(), QStringLiteral("30,00"), QString()});
-        f->TabDec->setCurrentIndex(FichaApuracao);
+        f->TabDec()->setCurrentIndex(FichaApuracao);
         for (int linha = 0; linha < 4; ++linha)
-            QCOMPARE(GradeDados::textoExibido(f->abgCredito->ArrayGrid(1, linha), GradeDados::FormatoPadrao),
+            QCOMPARE(GradeDados::textoExibido(f->abgCredito().ArrayGrid(1, linha), GradeDados::FormatoPadrao),
                      linha % 2 == 0 ? QStringLiteral("0,00") : QString());
         QCOMPARE(mostrado(*f, 23), QStringLiteral("500,00"));
         QCOMPARE(mostrado(*f, 13), QStringLiteral("100,00"));

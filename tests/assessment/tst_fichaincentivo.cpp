@@ -70,8 +70,8 @@ class TstFichaIncentivo : public QObject, BaseFichas {
     {
         auto f = abrirPreparada();
         preencherApuracao(*f);
-        f->TabDec->setCurrentIndex(FichaApuracao);
-        f->TabDec->setCurrentIndex(FichaIncentivo);
+        f->TabDec()->setCurrentIndex(FichaApuracao);
+        f->TabDec()->setCurrentIndex(FichaIncentivo);
         return f;
     }
 
@@ -100,9 +100,9 @@ private slots:
         guardarItem(318, QStringLiteral("999"));   // computed under other totals
         guardarItem(310, QStringLiteral("5"));
         auto f = abrirFicha();
-        QCOMPARE(f->TabDec->tabText(FichaIncentivo), QStringLiteral("Incentivo Fiscal"));
-        QVERIFY(f->GrdIncentivo->isVisible());
-        QVERIFY(!f->GrdIncentivoCred->isVisible());
+        QCOMPARE(f->TabDec()->tabText(FichaIncentivo), QStringLiteral("Incentivo Fiscal"));
+        QVERIFY(f->GrdIncentivo()->isVisible());
+        QVERIFY(!f->GrdIncentivoCred()->isVisible());
         QVERIFY(!f->controle(QStringLiteral("txtIncentivoFiscal(305)"))->isVisible());
         QVERIFY(!f->controle(QStringLiteral("txtIncentivoFiscal(306)"))->isVisible());
         QCOMPARE(texto(*f, "lblTituloIncentivo"), QStringLiteral("APURAÇÃO DE INCENTIVO FISCAL"));
@@ -113,13 +113,13 @@ private slots:
         QCOMPARE(m.texto(308), QStringLiteral("500,00"));
         QCOMPARE(m.texto(309), QStringLiteral("300,00"));
         // The stored row is recomputed from today's totals.
-        ABGrid &g = *f->abgIncentivo;
+        ABGrid &g = f->abgIncentivo();
         QCOMPARE(g.RowCount(), 8);
         QCOMPARE(g.ArrayGrid(0, 4).toString(), QStringLiteral("100%"));
         QCOMPARE(linhaGrade(g, 1, 6), QStringLiteral("400,00|200,00|120,00|80,00|38,40"));
         QCOMPARE(linhaGrade(g, 0, 6), QStringLiteral("600,00|300,00|180,00|120,00|"));
         QCOMPARE(m.texto(310), QStringLiteral("38,40"));
-        QCOMPARE(f->GrdIncentivo->property("Tag").toString(), QStringLiteral("1"));
+        QCOMPARE(f->GrdIncentivo()->property("Tag").toString(), QStringLiteral("1"));
         QVERIFY(msgs().mostradas().isEmpty());
     }
 
@@ -156,9 +156,9 @@ private slots:
         if (komr == QLatin1String("3"))
             guardarItem(306, QStringLiteral("400"));
         auto f = abrirFicha();
-        QCOMPARE(f->TabDec->tabText(FichaIncentivo), QStringLiteral("Apurar Crédito Presumido"));
-        QVERIFY(!f->GrdIncentivo->isVisible());
-        QVERIFY(f->GrdIncentivoCred->isVisible());
+        QCOMPARE(f->TabDec()->tabText(FichaIncentivo), QStringLiteral("Apurar Crédito Presumido"));
+        QVERIFY(!f->GrdIncentivo()->isVisible());
+        QVERIFY(f->GrdIncentivoCred()->isVisible());
         QCOMPARE(texto(*f, "lblTituloIncentivo"), QStringLiteral("APURAÇÃO DE CRÉDITO PRESUMIDO"));
         QCOMPARE(texto(*f, "lblIncentivoFiscal(310)"), QStringLiteral("Total Credito Presumido"));
         QVERIFY(f->controle(QStringLiteral("txtIncentivoFiscal(305)"))->isVisible());
@@ -166,7 +166,7 @@ private slots:
         QCOMPARE(f->controle<QLabel>(QStringLiteral("lblIncentivoFiscal(0)"))->text(), nota);
         MapaItens &m = f->itens();
         QCOMPARE(m.texto(307), QStringLiteral("1.000,00"));
-        ABGrid &g = *f->abgIncentivoCred;
+        ABGrid &g = f->abgIncentivoCred();
         QCOMPARE(g.RowCount(), 5);
         QCOMPARE(linhaGrade(g, 2, 5), linha2);
         QCOMPARE(linhaGrade(g, 0, 5), resto);
@@ -186,7 +186,7 @@ private slots:
         guardarItem(380, QStringLiteral("80"));
         auto f = abrirFicha();
         MapaItens &m = f->itens();
-        ABGrid &g = *f->abgIncentivoCred;
+        ABGrid &g = f->abgIncentivoCred();
         QCOMPARE(linhaGrade(g, 2, 5), QStringLiteral("200,00|80,00|60,00|60,00"));
         // The whole turnover under the threshold: nothing to reverse or presume, at once.
         m.definirTexto(306, QStringLiteral("1000"));
@@ -211,10 +211,10 @@ private slots:
         QCOMPARE(f->itens().texto(310), QStringLiteral("38,40"));
         // More credits in the assessment: the row's share of them now exceeds its debit.
         f->itens().definir(27, br(QStringLiteral("600,00")));
-        f->TabDec->setCurrentIndex(FichaApuracao);
-        f->TabDec->setCurrentIndex(FichaIncentivo);
+        f->TabDec()->setCurrentIndex(FichaApuracao);
+        f->TabDec()->setCurrentIndex(FichaIncentivo);
         QCOMPARE(f->itens().texto(309), QStringLiteral("600,00"));
-        QCOMPARE(linhaGrade(*f->abgIncentivo, 1, 6), QStringLiteral("400,00|200,00|240,00||"));
+        QCOMPARE(linhaGrade(f->abgIncentivo(), 1, 6), QStringLiteral("400,00|200,00|240,00||"));
         QCOMPARE(f->itens().texto(310), QStringLiteral("0,00"));
     }
 
@@ -222,27 +222,27 @@ private slots:
     {
         prepararDeclaracao(declaracao(QStringLiteral("1"), QStringLiteral("05/2014")));
         auto f = abrirFicha();
-        ABGrid &g = *f->abgIncentivo;
+        ABGrid &g = f->abgIncentivo();
         g.ArrayGrid(1, 1, QStringLiteral("400"));
         g.ArrayGrid(2, 1, QStringLiteral("200,00"));
-        emit f->GrdIncentivo->AfterColUpdate(2);
+        emit f->GrdIncentivo()->AfterColUpdate(2);
         QCOMPARE(linhaGrade(g, 1, 6), QStringLiteral("400,00|200,00|120,00|80,00|38,40"));
         QCOMPARE(f->itens().texto(310), QStringLiteral("38,40"));
         // With "48%" filled, "60%" takes no key; "50%" does in 2014.
-        f->GrdIncentivo->setRow(2);
+        f->GrdIncentivo()->setRow(2);
         int tecla = '5';
-        emit f->GrdIncentivo->KeyPress(tecla);
+        emit f->GrdIncentivo()->KeyPress(tecla);
         QCOMPARE(tecla, 0);
-        f->GrdIncentivo->setRow(5);
+        f->GrdIncentivo()->setRow(5);
         tecla = '5';
-        emit f->GrdIncentivo->KeyPress(tecla);
+        emit f->GrdIncentivo()->KeyPress(tecla);
         QCOMPARE(tecla, int('5'));
         tecla = 'x';
-        emit f->GrdIncentivo->KeyPress(tecla);
+        emit f->GrdIncentivo()->KeyPress(tecla);
         QCOMPARE(tecla, 0);
         // A base without a debit empties its computed cells and still reduces the remainder.
         g.ArrayGrid(2, 1, QString());
-        emit f->GrdIncentivo->AfterColUpdate(2);
+        emit f->GrdIncentivo()->AfterColUpdate(2);
         QCOMPARE(linhaGrade(g, 1, 6), QStringLiteral("400,00|||" "|"));
         QCOMPARE(celula(g, 1, 0), QStringLiteral("600,00"));
         QCOMPARE(f->itens().texto(310), QStringLiteral("0,00"));
@@ -260,8 +260,8 @@ private slots:
         guardarItem(375, QStringLiteral("7"));
         guardarItem(355, QStringLiteral("1"));     // a cell of no grid
         auto f = abrirFicha();
-        f->abgIncentivo->ArrayGrid(1, 2, QStringLiteral("100,00"));   // a base without a debit
-        emit f->GrdIncentivo->AfterColUpdate(1);
+        f->abgIncentivo().ArrayGrid(1, 2, QStringLiteral("100,00"));   // a base without a debit
+        emit f->GrdIncentivo()->AfterColUpdate(1);
         f->Toolbar1_ButtonClick(3);
         QCOMPARE(msgs().textos(), QStringList{QStringLiteral("Dados Guardados com sucesso")});
         QCOMPARE(guardado(307), QStringLiteral("1.000,00"));
@@ -278,14 +278,14 @@ private slots:
         // The deduction reaches the assessment, on the sheet and stored with it.
         QCOMPARE(f->itens().texto(11), QStringLiteral("38,40"));
         QCOMPARE(guardado(11), QStringLiteral("38,40"));
-        QVERIFY(f->bolFaltaApurar);
-        QVERIFY(!f->TabDec->isTabEnabled(FichaRecolhimento));
+        QVERIFY(f->bolFaltaApurar());
+        QVERIFY(!f->TabDec()->isTabEnabled(FichaRecolhimento));
 
         // Reloaded by another opening of the form.
         f.reset();
         auto outro = abrirFicha();
-        QCOMPARE(linhaGrade(*outro->abgIncentivo, 1, 6), QStringLiteral("400,00|200,00|120,00|80,00|38,40"));
-        QCOMPARE(linhaGrade(*outro->abgIncentivo, 2, 6), QStringLiteral("|||" "|"));
+        QCOMPARE(linhaGrade(outro->abgIncentivo(), 1, 6), QStringLiteral("400,00|200,00|120,00|80,00|38,40"));
+        QCOMPARE(linhaGrade(outro->abgIncentivo(), 2, 6), QStringLiteral("|||" "|"));
         QCOMPARE(outro->itens().texto(310), QStringLiteral("38,40"));
     }
 
@@ -340,11 +340,11 @@ private slots:
         guardarItem(350, QStringLiteral("9"));
         auto f = abrirFicha();
         f->itens().definir(11, br(QStringLiteral("5,00")));
-        f->abgIncentivo->ArrayGrid(1, 1, base);
-        f->abgIncentivo->ArrayGrid(2, 1, QStringLiteral("200,00"));
+        f->abgIncentivo().ArrayGrid(1, 1, base);
+        f->abgIncentivo().ArrayGrid(2, 1, QStringLiteral("200,00"));
         if (falhaNoItem)
             falharAoGravarItem(falhaNoItem);
-        const TabelaGrade gradeAntes = f->abgIncentivo->grdArray();
+        const TabelaGrade gradeAntes = f->abgIncentivo().grdArray();
         const QString total310 = f->itens().texto(310);
         msgs().limpar();
         QVERIFY(!f->Confirmar_Tab_10());
@@ -358,9 +358,9 @@ private slots:
         // And so is the form: the assessment's deduction, the flags, the sheet.
         QCOMPARE(f->itens().texto(11), QStringLiteral("5,00"));
         QCOMPARE(f->itens().texto(310), total310);
-        QVERIFY(f->abgIncentivo->grdArray() == gradeAntes);
-        QVERIFY(!f->bolFaltaApurar);
-        QVERIFY(f->TabDec->isTabEnabled(FichaRecolhimento));
+        QVERIFY(f->abgIncentivo().grdArray() == gradeAntes);
+        QVERIFY(!f->bolFaltaApurar());
+        QVERIFY(f->TabDec()->isTabEnabled(FichaRecolhimento));
     }
 
     // ---- deleting ----------------------------------------------------------------------------
@@ -389,13 +389,13 @@ private slots:
         QCOMPARE(msgs().mostradas().first().texto,
                  QStringLiteral("Deseja realmente excluir os dados da ficha [Incentivo Fiscal]?"));
         QCOMPARE(msgs().mostradas().first().botoes, Botoes::SimNao);
-        ABGrid &g = *f->abgIncentivo;
+        ABGrid &g = f->abgIncentivo();
         if (!confirma) {
             QCOMPARE(msgs().mostradas().size(), 1);
             QCOMPARE(quantidadeItens(), 5);
             QCOMPARE(linhaGrade(g, 1, 6), QStringLiteral("400,00|200,00|120,00|80,00|38,40"));
-            QVERIFY(!f->bolFaltaApurar);
-            QVERIFY(f->TabDec->isTabEnabled(FichaRecolhimento));
+            QVERIFY(!f->bolFaltaApurar());
+            QVERIFY(f->TabDec()->isTabEnabled(FichaRecolhimento));
             return;
         }
         QCOMPARE(msgs().textos().last(), QStringLiteral("Dados Excluidos com sucesso"));
@@ -407,8 +407,8 @@ private slots:
         QCOMPARE(f->itens().texto(310), QStringLiteral("0,00"));
         QCOMPARE(f->itens().texto(11), QStringLiteral("0,00"));
         QCOMPARE(f->itens().texto(307), QStringLiteral("1.000,00"));
-        QVERIFY(f->bolFaltaApurar);
-        QVERIFY(!f->TabDec->isTabEnabled(FichaRecolhimento));
+        QVERIFY(f->bolFaltaApurar());
+        QVERIFY(!f->TabDec()->isTabEnabled(FichaRecolhimento));
     }
 
     // ---- a read-only declaration ---------------------------------------------------------------
@@ -422,14 +422,14 @@ private slots:
         guardarItem(317, QStringLiteral("200"));
         auto f = abrirFicha();
         // Shown, and recomputed as the sheet stands.
-        QCOMPARE(linhaGrade(*f->abgIncentivo, 1, 6), QStringLiteral("400,00|200,00|120,00|80,00|38,40"));
+        QCOMPARE(linhaGrade(f->abgIncentivo(), 1, 6), QStringLiteral("400,00|200,00|120,00|80,00|38,40"));
         msgs().limpar();
         QVERIFY(!f->Confirmar_Tab_10());
         QVERIFY(!f->Deletar_KOMR());
         QCOMPARE(msgs().textos(), (QStringList{textoSomenteLeitura(), textoSomenteLeitura()}));
         QCOMPARE(quantidadeItens(), 2);
         QCOMPARE(guardado(316), QStringLiteral("400,00"));
-        QVERIFY(!f->bolFaltaApurar);
+        QVERIFY(!f->bolFaltaApurar());
     }
 };
 

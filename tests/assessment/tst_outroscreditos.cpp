@@ -99,7 +99,7 @@ private slots:
         DadosDeclaracao d;
         d.periodo = QStringLiteral("09/2008");
         auto f = abrir(d);
-        ABGrid &m = *f->abgCredito;
+        ABGrid &m = f->abgCredito();
         QCOMPARE(m.RowCount(), 5);
         QCOMPARE(m.ArrayGrid(0, 1).toString().left(3), QStringLiteral("032"));
         QCOMPARE(m.ArrayGrid(1, 1).toString(), QString());
@@ -166,9 +166,9 @@ private slots:
         d.periodo = QStringLiteral("06/2014");
         auto f = abrir(d);
         // Rows 0…6 are items 031…037: 032 is row 1, 033 row 2.
-        f->abgCredito->ArrayGrid(1, 0, QStringLiteral("1.000,50"));
-        f->abgCredito->ArrayGrid(1, 1, QStringLiteral("100"));
-        f->abgCredito->ArrayGrid(1, 2, QStringLiteral("30,00"));
+        f->abgCredito().ArrayGrid(1, 0, QStringLiteral("1.000,50"));
+        f->abgCredito().ArrayGrid(1, 1, QStringLiteral("100"));
+        f->abgCredito().ArrayGrid(1, 2, QStringLiteral("30,00"));
         quadro.recolhido.insert(7, Moeda::deCentavos(4000));
         recalcularOutrosCreditos(*f);
         QCOMPARE(f->itens().texto(23), QStringLiteral("1.130,50"));
@@ -183,7 +183,7 @@ private slots:
     void semLinhasDeRecolhimentoNadaEscrito()
     {
         auto f = abrir(DadosDeclaracao());
-        f->abgCredito->ArrayGrid(1, 1, QStringLiteral("100,00"));
+        f->abgCredito().ArrayGrid(1, 1, QStringLiteral("100,00"));
         recalcularOutrosCreditos(*f);
         QCOMPARE(f->itens().texto(23), QStringLiteral("100,00"));
         // The payment lines are the payments sheet's: not plugged in, nothing is shown and
@@ -197,7 +197,7 @@ private slots:
         registrarQuadroFalso(quadro);
         executar(QStringLiteral("DELETE FROM PELK_OCORRENCIAS"));
         auto f = abrir(DadosDeclaracao());
-        QCOMPARE(f->abgCredito->RowCount(), 0);
+        QCOMPARE(f->abgCredito().RowCount(), 0);
         f->itens().definir(23, br(QStringLiteral("5,00")));
         recalcularOutrosCreditos(*f);
         QCOMPARE(f->itens().texto(23), QStringLiteral("0,00"));
@@ -210,12 +210,12 @@ private slots:
     void abrirEFechar()
     {
         auto f = abrir(DadosDeclaracao());
-        f->TabDec->setCurrentIndex(FichaApuracao);
-        f->abgCredito->ArrayGrid(1, 3, QStringLiteral("12,34"));
+        f->TabDec()->setCurrentIndex(FichaApuracao);
+        f->abgCredito().ArrayGrid(1, 3, QStringLiteral("12,34"));
         abrirOutrosCreditos(*f);
         QWidget *frame = f->controle(QStringLiteral("Fra_Creditos"));
         QVERIFY(frame->isVisible());
-        QVERIFY(!f->TabDec->isEnabled());
+        QVERIFY(!f->TabDec()->isEnabled());
         QVERIFY(frame->isEnabled());
         QCOMPARE(f->controle<QLineEdit>(QStringLiteral("txtValTotSoma"))->text(), QStringLiteral("12,34"));
         QCOMPARE(f->itens().texto(23), QStringLiteral("12,34"));
@@ -223,7 +223,7 @@ private slots:
         f->itens().definir(23, Moeda());
         fecharOutrosCreditos(*f);
         QVERIFY(!frame->isVisible());
-        QVERIFY(f->TabDec->isEnabled());
+        QVERIFY(f->TabDec()->isEnabled());
         QCOMPARE(f->itens().texto(23), QStringLiteral("12,34"));
         QVERIFY(msgs().mostradas().isEmpty());
     }
@@ -243,7 +243,7 @@ private slots:
         QFETCH(int, tecla);
         QFETCH(int, resultado);
         auto f = abrir(DadosDeclaracao());
-        emit f->GrdCredito->KeyPress(tecla);
+        emit f->GrdCredito()->KeyPress(tecla);
         QCOMPARE(tecla, resultado);
     }
 
@@ -253,7 +253,7 @@ private slots:
         d.estado = QStringLiteral("3");
         auto f = abrir(d);
         abrirOutrosCreditos(*f);
-        QVERIFY(f->GrdCredito->coluna(1).travada);
+        QVERIFY(f->GrdCredito()->coluna(1).travada);
         fecharOutrosCreditos(*f);
     }
 };

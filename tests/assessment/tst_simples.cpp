@@ -110,8 +110,8 @@ private slots:
             QCOMPARE(itemGuardado(252).has_value(), !dentro);
             QCOMPARE(estadoGuardado(), dentro ? QStringLiteral("1") : QStringLiteral("0"));
             // The detail line that held an amount holds 0, the others stay empty.
-            QCOMPARE(f->abgCredito->ArrayGrid(1, 0).value<Moeda>(), Moeda());
-            QCOMPARE(f->abgCredito->ArrayGrid(1, 1).toString(), QString());
+            QCOMPARE(f->abgCredito().ArrayGrid(1, 0).value<Moeda>(), Moeda());
+            QCOMPARE(f->abgCredito().ArrayGrid(1, 1).toString(), QString());
             QCOMPARE(mostrado(*f, 1), QStringLiteral("0,00"));
             QCOMPARE(mostrado(*f, 40), QStringLiteral("1.000,00"));
             QVERIFY2(msgs().mostradas().isEmpty(), qPrintable(msgs().textos().join(QStringLiteral(" | "))));

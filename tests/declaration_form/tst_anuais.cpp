@@ -29,11 +29,11 @@ class TstAnuais : public QObject {
     static void preencher(Dec0003 &f)
     {
         f.itens().definirTexto(100, QStringLiteral("12,5"));
-        f.abgAnual->ArrayGrid(1, 0, QStringLiteral("1.000"));   // item 101
-        f.abgAnual->ArrayGrid(1, 13, QStringLiteral("250,5"));  // item 114
-        f.abgAnual2->ArrayGrid(1, 0, QStringLiteral("300"));    // 116
-        f.abgAnual2->ArrayGrid(2, 2, QStringLiteral("40"));     // 122
-        f.abgAnual3->ArrayGrid(2, 1, QStringLiteral("7,25"));   // 129
+        f.abgAnual().ArrayGrid(1, 0, QStringLiteral("1.000"));   // item 101
+        f.abgAnual().ArrayGrid(1, 13, QStringLiteral("250,5"));  // item 114
+        f.abgAnual2().ArrayGrid(1, 0, QStringLiteral("300"));    // 116
+        f.abgAnual2().ArrayGrid(2, 2, QStringLiteral("40"));     // 122
+        f.abgAnual3().ArrayGrid(2, 1, QStringLiteral("7,25"));   // 129
         f.itens().definirTexto(132, QStringLiteral("9.999,99"));
     }
 
@@ -57,29 +57,29 @@ private slots:
     void fichaNovaMostraLinhasVazias()
     {
         auto f = abrirJunho();
-        f->TabDec->setCurrentIndex(9);
-        QVERIFY(f->bolAbriuAnuais);
-        QCOMPARE(f->abgAnual->RowCount(), 15);
-        QCOMPARE(f->abgAnual->ArrayGrid(0, 0).toString(), QStringLiteral("01 - Pró-Labore                    "));
-        QCOMPARE(f->abgAnual->ArrayGrid(0, 13).toString(), QStringLiteral("14 - Outras Despesas"));
-        QCOMPARE(f->abgAnual->ArrayGrid(0, 14).toString(), QString());
+        f->TabDec()->setCurrentIndex(9);
+        QVERIFY(f->bolAbriuAnuais());
+        QCOMPARE(f->abgAnual().RowCount(), 15);
+        QCOMPARE(f->abgAnual().ArrayGrid(0, 0).toString(), QStringLiteral("01 - Pró-Labore                    "));
+        QCOMPARE(f->abgAnual().ArrayGrid(0, 13).toString(), QStringLiteral("14 - Outras Despesas"));
+        QCOMPARE(f->abgAnual().ArrayGrid(0, 14).toString(), QString());
         for (int r = 0; r < 15; ++r)
-            QCOMPARE(f->abgAnual->ArrayGrid(1, r).toString(), QString());
-        QCOMPARE(f->abgAnual2->ArrayGrid(0, 3).toString(), QStringLiteral("T O T A L"));
-        QCOMPARE(f->abgAnual3->ArrayGrid(0, 1).toString(), QStringLiteral("Não Tributadas"));
-        QCOMPARE(f->GrdAnual2->coluna(1).titulo, QStringLiteral("Inicial em 01/01"));
-        QCOMPARE(f->GrdAnual3->coluna(2).titulo, QStringLiteral("Final em 31/12"));
+            QCOMPARE(f->abgAnual().ArrayGrid(1, r).toString(), QString());
+        QCOMPARE(f->abgAnual2().ArrayGrid(0, 3).toString(), QStringLiteral("T O T A L"));
+        QCOMPARE(f->abgAnual3().ArrayGrid(0, 1).toString(), QStringLiteral("Não Tributadas"));
+        QCOMPARE(f->GrdAnual2()->coluna(1).titulo, QStringLiteral("Inicial em 01/01"));
+        QCOMPARE(f->GrdAnual3()->coluna(2).titulo, QStringLiteral("Final em 31/12"));
         for (const char *n : {"TxtFunc", "TxtTotDespesas", "TxtToReceitasAnual"})
             QCOMPARE(f->controle<QLineEdit>(QLatin1String(n))->text(), QString());
         QVERIFY(f->controle<QLineEdit>(QStringLiteral("TxtTotDespesas"))->isReadOnly());
-        QVERIFY(f->GrdAnual->coluna(0).travada);
-        QVERIFY(!f->GrdAnual->AllowAddNew());
+        QVERIFY(f->GrdAnual()->coluna(0).travada);
+        QVERIFY(!f->GrdAnual()->AllowAddNew());
     }
 
     void gravaERecarregaOsItens()
     {
         auto f = abrirJunho();
-        f->TabDec->setCurrentIndex(9);
+        f->TabDec()->setCurrentIndex(9);
         preencher(*f);
         QVERIFY(f->Confirmar_Tab_08(0));
         QCOMPARE(msgs().textos(), QStringList{QStringLiteral("Dados Guardados com sucesso")});
@@ -101,21 +101,21 @@ private slots:
 
         // Another opening shows the stored values.
         auto g = abrirFormulario();
-        g->TabDec->setCurrentIndex(9);
+        g->TabDec()->setCurrentIndex(9);
         QCOMPARE(g->controle<QLineEdit>(QStringLiteral("TxtFunc"))->text(), QStringLiteral("12,5"));
         QCOMPARE(g->controle<QLineEdit>(QStringLiteral("TxtTotDespesas"))->text(), QStringLiteral("1.250,50"));
         QCOMPARE(g->controle<QLineEdit>(QStringLiteral("TxtToReceitasAnual"))->text(), QStringLiteral("9.999,99"));
-        QCOMPARE(g->abgAnual->ArrayGrid(1, 0).value<Moeda>(), Moeda::deCentavos(100000));
-        QCOMPARE(g->abgAnual->ArrayGrid(1, 1).toString(), QString());
-        QCOMPARE(g->abgAnual2->ArrayGrid(1, 3).value<Moeda>(), Moeda::deCentavos(30000));
-        QCOMPARE(g->abgAnual3->ArrayGrid(2, 1).value<Moeda>(), Moeda::deCentavos(725));
-        QCOMPARE(g->GrdAnual->model()->index(0, 1).data().toString(), QStringLiteral("1.000,00"));
+        QCOMPARE(g->abgAnual().ArrayGrid(1, 0).value<Moeda>(), Moeda::deCentavos(100000));
+        QCOMPARE(g->abgAnual().ArrayGrid(1, 1).toString(), QString());
+        QCOMPARE(g->abgAnual2().ArrayGrid(1, 3).value<Moeda>(), Moeda::deCentavos(30000));
+        QCOMPARE(g->abgAnual3().ArrayGrid(2, 1).value<Moeda>(), Moeda::deCentavos(725));
+        QCOMPARE(g->GrdAnual()->model()->index(0, 1).data().toString(), QStringLiteral("1.000,00"));
     }
 
     void gravarPelaBarraNaFichaAnual()
     {
         auto f = abrirJunho();
-        f->TabDec->setCurrentIndex(9);
+        f->TabDec()->setCurrentIndex(9);
         preencher(*f);
         f->Toolbar1_ButtonClick(3);
         QCOMPARE(msgs().textos(), QStringList{QStringLiteral("Dados Guardados com sucesso")});
@@ -139,10 +139,10 @@ private slots:
         guardarItem(117, QStringLiteral("50"));
         guardarItem(119, QStringLiteral("50"));
         guardarItem(57, QStringLiteral("8"));   // not of this sheet
-        f->TabDec->setCurrentIndex(9);
+        f->TabDec()->setCurrentIndex(9);
         QCOMPARE(f->controle<QLineEdit>(QStringLiteral("TxtFunc"))->text(), QStringLiteral("3"));
         f->itens().definirTexto(100, QString());
-        f->abgAnual2->ArrayGrid(1, 1, QString());
+        f->abgAnual2().ArrayGrid(1, 1, QString());
         QVERIFY(f->Confirmar_Tab_08(0));
         QCOMPARE(msgs().mostradas().size(), 1);
         QCOMPARE(quantidadeItens(), 1);
@@ -154,7 +154,7 @@ private slots:
         auto f = abrirJunho();
         guardarItem(101, QStringLiteral("10"));
         preencher(*f);
-        f->abgAnual3->ArrayGrid(1, 2, QStringLiteral("1,2,3"));
+        f->abgAnual3().ArrayGrid(1, 2, QStringLiteral("1,2,3"));
         QVERIFY(!f->Confirmar_Tab_08(0));
         QCOMPARE(msgs().mostradas().size(), 1);
         QCOMPARE(msgs().textos().first(),
@@ -163,10 +163,10 @@ private slots:
         QCOMPARE(quantidadeItens(), 1);
         QCOMPARE(*itemGuardado(101), Moeda::deCentavos(1000));
         // What was typed stays on the sheet.
-        QCOMPARE(f->abgAnual->ArrayGrid(1, 0).toString(), QStringLiteral("1.000"));
+        QCOMPARE(f->abgAnual().ArrayGrid(1, 0).toString(), QStringLiteral("1.000"));
 
         msgs().limpar();
-        f->abgAnual3->ArrayGrid(1, 2, QString());
+        f->abgAnual3().ArrayGrid(1, 2, QString());
         f->itens().definirTexto(100, QStringLiteral("abc"));
         QVERIFY(!f->Confirmar_Tab_08(0));
         QVERIFY(msgs().textos().first().contains(QStringLiteral("Num. Empregados (média anual)")));
@@ -186,27 +186,27 @@ private slots:
         QCOMPARE(quantidadeItens(), 1);
         QCOMPARE(*itemGuardado(101), Moeda::deCentavos(1000));
         // No reload: the sheet keeps what was typed.
-        QCOMPARE(f->abgAnual->ArrayGrid(1, 0).toString(), QStringLiteral("1.000"));
+        QCOMPARE(f->abgAnual().ArrayGrid(1, 0).toString(), QStringLiteral("1.000"));
         QCOMPARE(f->controle<QLineEdit>(QStringLiteral("TxtFunc"))->text(), QStringLiteral("12,5"));
     }
 
     void totaisAcompanhamAsEdicoes()
     {
         auto f = abrirJunho();
-        f->abgAnual2->ArrayGrid(1, 0, QStringLiteral("1.000"));
-        f->abgAnual2->ArrayGrid(1, 1, QStringLiteral("500"));
+        f->abgAnual2().ArrayGrid(1, 0, QStringLiteral("1.000"));
+        f->abgAnual2().ArrayGrid(1, 1, QStringLiteral("500"));
         f->GrdAnual2_AfterUpdate();
-        QCOMPARE(f->abgAnual2->ArrayGrid(1, 3).value<Moeda>(), Moeda::deCentavos(150000));
-        QCOMPARE(f->abgAnual2->ArrayGrid(2, 3).value<Moeda>(), Moeda());
-        QCOMPARE(f->GrdAnual2->model()->index(3, 1).data().toString(), QStringLiteral("1.500,00"));
-        QCOMPARE(f->GrdAnual2->model()->index(3, 2).data().toString(), QStringLiteral("0,00"));
+        QCOMPARE(f->abgAnual2().ArrayGrid(1, 3).value<Moeda>(), Moeda::deCentavos(150000));
+        QCOMPARE(f->abgAnual2().ArrayGrid(2, 3).value<Moeda>(), Moeda());
+        QCOMPARE(f->GrdAnual2()->model()->index(3, 1).data().toString(), QStringLiteral("1.500,00"));
+        QCOMPARE(f->GrdAnual2()->model()->index(3, 2).data().toString(), QStringLiteral("0,00"));
 
-        f->abgAnual->ArrayGrid(1, 2, QStringLiteral("10,10"));
-        f->abgAnual->ArrayGrid(1, 3, QStringLiteral("0,20"));
+        f->abgAnual().ArrayGrid(1, 2, QStringLiteral("10,10"));
+        f->abgAnual().ArrayGrid(1, 3, QStringLiteral("0,20"));
         f->Calcula_Despesas();
         QCOMPARE(f->controle<QLineEdit>(QStringLiteral("TxtTotDespesas"))->text(), QStringLiteral("10,30"));
         // A cell that is no amount is skipped with its box.
-        f->abgAnual->ArrayGrid(1, 4, QStringLiteral("x"));
+        f->abgAnual().ArrayGrid(1, 4, QStringLiteral("x"));
         f->Calcula_Despesas();
         QCOMPARE(f->controle<QLineEdit>(QStringLiteral("TxtTotDespesas"))->text(), QStringLiteral("10,30"));
         QCOMPARE(msgs().mostradas().size(), 1);
@@ -219,21 +219,21 @@ private slots:
         f->resize(1100, 760);
         f->show();
         QVERIFY(QTest::qWaitForWindowActive(f.get()));
-        f->TabDec->setCurrentIndex(9);
-        GradeDados *g = f->GrdAnual2;
+        f->TabDec()->setCurrentIndex(9);
+        GradeDados *g = f->GrdAnual2();
         g->setFocus();
         g->setCurrentIndex(g->model()->index(0, 1));
         // Letters and signs never get in.
         for (QChar c : QStringLiteral("1a2-"))
             QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-        QCOMPARE(f->abgAnual2->ArrayGrid(1, 0).toString(), QStringLiteral("12"));
-        QCOMPARE(f->abgAnual2->ArrayGrid(1, 3).value<Moeda>(), Moeda::deCentavos(1200));
+        QCOMPARE(f->abgAnual2().ArrayGrid(1, 0).toString(), QStringLiteral("12"));
+        QCOMPARE(f->abgAnual2().ArrayGrid(1, 3).value<Moeda>(), Moeda::deCentavos(1200));
         // The total and the blank row take no typing.
         g->setCurrentIndex(g->model()->index(3, 1));
         QTest::keyClick(QApplication::focusWidget(), '9');
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-        QCOMPARE(f->abgAnual2->ArrayGrid(1, 3).value<Moeda>(), Moeda::deCentavos(1200));
+        QCOMPARE(f->abgAnual2().ArrayGrid(1, 3).value<Moeda>(), Moeda::deCentavos(1200));
     }
 
     void filtrosDeTeclaDasGrades_data()
@@ -257,7 +257,7 @@ private slots:
         QFETCH(int, tecla);
         QFETCH(int, esperado);
         auto f = abrirJunho();
-        GradeDados *g = grade == 1 ? f->GrdAnual : grade == 2 ? f->GrdAnual2 : f->GrdAnual3;
+        GradeDados *g = grade == 1 ? f->GrdAnual() : grade == 2 ? f->GrdAnual2() : f->GrdAnual3();
         g->setCurrentIndex(g->model()->index(linha, 1));
         int k = tecla;
         if (grade == 1)
@@ -300,18 +300,18 @@ private slots:
         f->resize(1100, 760);
         f->show();
         QVERIFY(QTest::qWaitForWindowActive(f.get()));
-        f->TabDec->setCurrentIndex(9);
+        f->TabDec()->setCurrentIndex(9);
         for (const QString &par : valores.split(QLatin1Char(';'))) {
             const int item = par.section(QLatin1Char('='), 0, 0).toInt();
             const QString texto = par.section(QLatin1Char('='), 1);
             if (item == 100 || item == 132)
                 f->itens().definirTexto(item, texto);
             else if (item <= 114)
-                f->abgAnual->ArrayGrid(1, item - 101, texto);
+                f->abgAnual().ArrayGrid(1, item - 101, texto);
             else if (item <= 122)
-                f->abgAnual2->ArrayGrid(item < 120 ? 1 : 2, (item - 116) % 4, texto);
+                f->abgAnual2().ArrayGrid(item < 120 ? 1 : 2, (item - 116) % 4, texto);
             else
-                f->abgAnual3->ArrayGrid(item < 128 ? 1 : 2, (item - 124) % 4, texto);
+                f->abgAnual3().ArrayGrid(item < 128 ? 1 : 2, (item - 124) % 4, texto);
         }
         msgs().limpar();
         QVERIFY(!f->Confirmar_Tab_08(0));
@@ -339,10 +339,10 @@ private slots:
         f->resize(1100, 760);
         f->show();
         QVERIFY(QTest::qWaitForWindowActive(f.get()));
-        f->TabDec->setCurrentIndex(9);
-        QCOMPARE(f->abgAnual->ArrayGrid(1, 0).typeId(), qMetaTypeId<Moeda>());
-        QCOMPARE(f->abgAnual2->ArrayGrid(1, 2).typeId(), qMetaTypeId<Moeda>());
-        for (auto [g, linha] : {std::pair{f->GrdAnual, 0}, std::pair{f->GrdAnual2, 2}}) {
+        f->TabDec()->setCurrentIndex(9);
+        QCOMPARE(f->abgAnual().ArrayGrid(1, 0).typeId(), qMetaTypeId<Moeda>());
+        QCOMPARE(f->abgAnual2().ArrayGrid(1, 2).typeId(), qMetaTypeId<Moeda>());
+        for (auto [g, linha] : {std::pair{f->GrdAnual(), 0}, std::pair{f->GrdAnual2(), 2}}) {
             const QModelIndex celula = g->model()->index(linha, 1);
             g->setFocus();
             g->setCurrentIndex(celula);
@@ -361,13 +361,13 @@ private slots:
     {
         auto f = abrirJunho();
         guardarItem(110, QStringLiteral("33.456"));   // more than two decimals: shown rounded
-        f->TabDec->setCurrentIndex(9);
-        QCOMPARE(f->GrdAnual->model()->index(9, 1).data().toString(), QStringLiteral("33,46"));
-        f->abgAnual->ArrayGrid(1, 9, QStringLiteral("1"));
+        f->TabDec()->setCurrentIndex(9);
+        QCOMPARE(f->GrdAnual()->model()->index(9, 1).data().toString(), QStringLiteral("33,46"));
+        f->abgAnual().ArrayGrid(1, 9, QStringLiteral("1"));
         f->itens().definirTexto(132, QStringLiteral("5"));
-        f->TabDec->setCurrentIndex(0);
-        f->TabDec->setCurrentIndex(9);
-        QCOMPARE(f->abgAnual->ArrayGrid(1, 9).value<Moeda>(), Moeda::deCentavos(3346));
+        f->TabDec()->setCurrentIndex(0);
+        f->TabDec()->setCurrentIndex(9);
+        QCOMPARE(f->abgAnual().ArrayGrid(1, 9).value<Moeda>(), Moeda::deCentavos(3346));
         QCOMPARE(f->controle<QLineEdit>(QStringLiteral("TxtToReceitasAnual"))->text(), QString());
     }
 
@@ -379,7 +379,7 @@ private slots:
         prepararDeclaracao(d);
         guardarItem(132, QStringLiteral("10"));
         auto f = abrirFormulario();
-        f->TabDec->setCurrentIndex(9);
+        f->TabDec()->setCurrentIndex(9);
         for (const char *n : {"Frame26", "Frame3", "GrdAnual", "GrdAnual2", "GrdAnual3"})
             QVERIFY2(!f->controle(QLatin1String(n))->isEnabled(), n);
         QCOMPARE(f->controle<QLineEdit>(QStringLiteral("TxtToReceitasAnual"))->text(), QStringLiteral("10,00"));

@@ -129,7 +129,7 @@ private slots:
         d.komr = QStringLiteral("1");
         d.cabecalho = false;
         auto f = abrir(d);
-        f->TabDec->setCurrentIndex(ficha);
+        f->TabDec()->setCurrentIndex(ficha);
         log.limpar();
         f->Toolbar1_ButtonClick(3);
         QCOMPARE(log.chamadas, QStringList{chamada});
@@ -171,7 +171,7 @@ private slots:
         d.periodo = QStringLiteral("12/2013");
         d.komr = QStringLiteral("1");
         auto f = abrir(d);
-        f->TabDec->setCurrentIndex(ficha);
+        f->TabDec()->setCurrentIndex(ficha);
         log.limpar();
         f->Toolbar1_ButtonClick(1);
         QCOMPARE(log.chamadas, chamadas);
@@ -198,7 +198,7 @@ private slots:
         d.periodo = QStringLiteral("12/2013");
         d.komr = QStringLiteral("1");
         auto f = abrir(d);
-        f->TabDec->setCurrentIndex(ficha);
+        f->TabDec()->setCurrentIndex(ficha);
         log.limpar();
         f->Toolbar1_ButtonClick(4);
         QCOMPARE(log.chamadas, chamadas);
@@ -216,10 +216,10 @@ private slots:
         apuracao.progresso = {10, 20, 55, 90, 100};
         ModPelk::Dec0003_bolMudouRegime = true;
         auto f = abrir(DadosDeclaracao());
-        QVERIFY(f->bolFaltaApurar);
+        QVERIFY(f->bolFaltaApurar());
         QList<int> barra;
-        connect(f->PrgTermo, &QProgressBar::valueChanged, this, [&barra](int v) { barra << v; });
-        f->TabDec->setCurrentIndex(6);
+        connect(f->PrgTermo(), &QProgressBar::valueChanged, this, [&barra](int v) { barra << v; });
+        f->TabDec()->setCurrentIndex(6);
         QCOMPARE(log.chamadas, (QStringList{"Busca_Valores_Tab_07", "Interface_FichaApuracao", "Apuracao(Completa)",
                                             "Confirmar_Tab_07"}));
         // The bar shows the run's progress.
@@ -227,14 +227,14 @@ private slots:
         QCOMPARE(estadoGuardado(), QStringLiteral("1"));
         QCOMPARE(versaoGuardada(), QStringLiteral("216"));
         QCOMPARE(*itemGuardado(40), Moeda::deCentavos(100000));
-        QVERIFY(!f->bolFaltaApurar);
+        QVERIFY(!f->bolFaltaApurar());
         QVERIFY(ModPelk::bolApurado);
-        QVERIFY(!f->bolDeclaracaoSalva);
-        QVERIFY(f->TabDec->isTabEnabled(7) && f->TabDec->isTabEnabled(8));
-        QVERIFY(f->Fra_Alerta->isHidden());
-        QCOMPARE(f->PrgTermo->value(), 100);
-        QCOMPARE(f->objItem.Periodo(), 201405);
-        QCOMPARE(f->objItem.IE(), 190000001);
+        QVERIFY(!f->bolDeclaracaoSalva());
+        QVERIFY(f->TabDec()->isTabEnabled(7) && f->TabDec()->isTabEnabled(8));
+        QVERIFY(f->Fra_Alerta()->isHidden());
+        QCOMPARE(f->PrgTermo()->value(), 100);
+        QCOMPARE(f->objItem().Periodo(), 201405);
+        QCOMPARE(f->objItem().IE(), 190000001);
         QVERIFY(msgs().mostradas().isEmpty());
     }
 
@@ -247,14 +247,14 @@ private slots:
         registrarEspiao(log, procedimentos::Confirmar_Tab_07, false);
         ModPelk::Dec0003_bolMudouRegime = true;
         auto f = abrir(DadosDeclaracao());
-        f->TabDec->setCurrentIndex(6);
+        f->TabDec()->setCurrentIndex(6);
         QCOMPARE(estadoGuardado(), QStringLiteral("0"));
         QVERIFY(versaoGuardada().isEmpty());
-        QVERIFY(f->bolFaltaApurar);
+        QVERIFY(f->bolFaltaApurar());
         QVERIFY(ModPelk::bolApurado);
-        f->TabDec->setCurrentIndex(0);
+        f->TabDec()->setCurrentIndex(0);
         log.limpar();
-        f->TabDec->setCurrentIndex(6);
+        f->TabDec()->setCurrentIndex(6);
         QVERIFY(!log.chamadas.contains(QStringLiteral("Busca_Valores_Tab_07")));
         QVERIFY(log.chamadas.contains(QStringLiteral("Confirmar_Tab_07")));
         // Closing still asks for the assessment.
@@ -276,19 +276,19 @@ private slots:
             return true;
         });
         auto f = abrir(DadosDeclaracao());
-        f->TabDec->setCurrentIndex(6);
+        f->TabDec()->setCurrentIndex(6);
         QVERIFY(log.chamadas.contains(QStringLiteral("Busca_Valores_Tab_07")));
         f->itens().definirTexto(41, QStringLiteral("77,5"));
-        f->TabDec->setCurrentIndex(0);
+        f->TabDec()->setCurrentIndex(0);
         log.limpar();
-        f->TabDec->setCurrentIndex(6);
+        f->TabDec()->setCurrentIndex(6);
         QVERIFY(!log.chamadas.contains(QStringLiteral("Busca_Valores_Tab_07")));
         QCOMPARE(*itemGuardado(41), Moeda::deCentavos(7750));
         // A clean of a document sheet makes the next run reload the stored items.
-        f->TabDec->setCurrentIndex(0);
+        f->TabDec()->setCurrentIndex(0);
         f->Toolbar1_ButtonClick(1);
         log.limpar();
-        f->TabDec->setCurrentIndex(6);
+        f->TabDec()->setCurrentIndex(6);
         QCOMPARE(log.chamadas.first(), QStringLiteral("Busca_Valores_Tab_07"));
     }
 
@@ -312,10 +312,10 @@ private slots:
         registrarFichas();
         registrarEspioes();
         substituirProcedimento(procedimentos::Carrega_Grade_Ocorrencias, [](Dec0003 &f) {
-            f.abgCredito->AddRow({QStringLiteral("031 - Antecipação"), QStringLiteral("5,00")});
-            f.abgCredito->AddRow({QStringLiteral("032 - Outros"), QString()});
-            f.abgCredito->AddRow({QStringLiteral("033 - Total"), QStringLiteral("1,,2")});
-            f.abgCredito->setRowCount(3);
+            f.abgCredito().AddRow({QStringLiteral("031 - Antecipação"), QStringLiteral("5,00")});
+            f.abgCredito().AddRow({QStringLiteral("032 - Outros"), QString()});
+            f.abgCredito().AddRow({QStringLiteral("033 - Total"), QStringLiteral("1,,2")});
+            f.abgCredito().setRowCount(3);
             return true;
         });
         registrarQuadroFalso(quadro);
@@ -331,7 +331,7 @@ private slots:
         m.definirTexto(4, QStringLiteral("1,2,3"));
         m.definir(31, Moeda::deCentavos(900));
         m.definir(132, Moeda::deCentavos(800));
-        f->TabDec->setCurrentIndex(6);
+        f->TabDec()->setCurrentIndex(6);
         QCOMPARE(apuracao.entradas.size(), 1);
         const EntradaApuracao &e = apuracao.entradas.first();
         QCOMPARE(e.alcance, AlcanceApuracao::Completa);
@@ -357,9 +357,9 @@ private slots:
         });
         registrarEspioes();
         substituirProcedimento(procedimentos::Carrega_Grade_Ocorrencias, [](Dec0003 &f) {
-            f.abgCredito->AddRow({QStringLiteral("031 - Antecipação"), QStringLiteral("5,00")});
-            f.abgCredito->AddRow({QStringLiteral("032 - Outros"), QStringLiteral("7,00")});
-            f.abgCredito->setRowCount(2);
+            f.abgCredito().AddRow({QStringLiteral("031 - Antecipação"), QStringLiteral("5,00")});
+            f.abgCredito().AddRow({QStringLiteral("032 - Outros"), QStringLiteral("7,00")});
+            f.abgCredito().setRowCount(2);
             return true;
         });
         registrarQuadroFalso(quadro);
@@ -376,13 +376,13 @@ private slots:
         m.definirTexto(23, QStringLiteral("50"));
         int reacoes = 0;
         m.aoMudar(3, this, [&reacoes] { ++reacoes; });
-        f->TabDec->setCurrentIndex(6);
+        f->TabDec()->setCurrentIndex(6);
         QCOMPARE(f->controle<QLineEdit>(QStringLiteral("Caixa3"))->text(), QStringLiteral("5,00"));
         QCOMPARE(f->controle<QLineEdit>(QStringLiteral("Caixa4"))->text(), QStringLiteral("100"));
         QCOMPARE(f->controle<QLineEdit>(QStringLiteral("Caixa23"))->text(), QStringLiteral("0,00"));
         QCOMPARE(reacoes, 0);
-        QCOMPARE(f->abgCredito->ArrayGrid(1, 0).value<Moeda>(), Moeda());
-        QCOMPARE(f->abgCredito->ArrayGrid(1, 1).toString(), QStringLiteral("7,00"));
+        QCOMPARE(f->abgCredito().ArrayGrid(1, 0).value<Moeda>(), Moeda());
+        QCOMPARE(f->abgCredito().ArrayGrid(1, 1).toString(), QStringLiteral("7,00"));
         // Line 20 is no line the payments sheet holds: only line 05 is handed over.
         QCOMPARE(quadro.entregas.size(), 1);
         QCOMPARE(quadro.mostrado, (ValoresLinhas{{5, {{1, Moeda::deCentavos(1200)}, {3, std::nullopt}}}}));
@@ -506,7 +506,7 @@ private slots:
         auto f = std::make_unique<Dec0003>();
         f->Form_Load();
         msgs().limpar();
-        f->TabDec->setCurrentIndex(6);
+        f->TabDec()->setCurrentIndex(6);
         QVERIFY(!log.chamadas.contains(QStringLiteral("Confirmar_Tab_07")));
         QCOMPARE(estadoGuardado(), QStringLiteral("0"));
         QCOMPARE(msgs().textos(),
@@ -602,7 +602,7 @@ private slots:
         d.periodo = QStringLiteral("06/2014");
         ModPelk::Dec0003_bolMudouRegime = true;
         auto f = abrir(d);
-        QVERIFY(!f->bolFaltaApurar);
+        QVERIFY(!f->bolFaltaApurar());
         const QString aviso = QStringLiteral("Esta declaração está disponível somente para consulta: "
                                              "nenhuma alteração pode ser gravada.");
         f->Toolbar1_ButtonClick(3);
@@ -611,13 +611,13 @@ private slots:
         QCOMPARE(log.chamadas, QStringList());
 
         // The runs show what is stored and store nothing.
-        f->TabDec->setCurrentIndex(6);
+        f->TabDec()->setCurrentIndex(6);
         QCOMPARE(log.chamadas, (QStringList{"Busca_Valores_Tab_07", "Interface_FichaApuracao"}));
-        f->TabDec->setCurrentIndex(8);
+        f->TabDec()->setCurrentIndex(8);
         QVERIFY(log.chamadas.contains(QStringLiteral("Busca_Valores_Tab_09")));
         QVERIFY(!log.chamadas.contains(QStringLiteral("Confirmar_Tab_07")));
         QVERIFY(!log.chamadas.contains(QStringLiteral("Calcula_Recolhimento_Devido")));
-        f->TabDec->setCurrentIndex(9);
+        f->TabDec()->setCurrentIndex(9);
         msgs().limpar();
         QVERIFY(!f->Confirmar_Tab_08(0));
         f->itens().definir(1, Moeda::deCentavos(100));
@@ -655,15 +655,15 @@ private slots:
         registrarEspioes();
         auto f = abrir(DadosDeclaracao());
         f->controle(QStringLiteral("CmdDare"))->setEnabled(false);
-        f->TabDec->setCurrentIndex(8);
+        f->TabDec()->setCurrentIndex(8);
         QCOMPARE(log.chamadas, (QStringList{"Apuracao(ImpostoDevido)", "Confirmar_Tab_07", "Calcula_Recolhimento_Devido"}));
-        QVERIFY(f->bolAbriuRecolhimento);
+        QVERIFY(f->bolAbriuRecolhimento());
         // The sheet is told once its entry run is over (it locks its computed columns, enables
         // its DAR button); the form touches none of its widgets.
         QCOMPARE(quadro.aberturas, 1);
         QVERIFY(!f->controle(QStringLiteral("CmdDare"))->isEnabledTo(f->pagina(8)));
-        QVERIFY(f->Fra_Alerta->isHidden());
-        f->TabDec->setCurrentIndex(0);
+        QVERIFY(f->Fra_Alerta()->isHidden());
+        f->TabDec()->setCurrentIndex(0);
         QCOMPARE(quadro.aberturas, 1);
     }
 
@@ -683,9 +683,9 @@ private slots:
         d.regime = QStringLiteral("5");
         d.periodo = QStringLiteral("02/2010");
         auto f = abrir(d);
-        QVERIFY(f->bolFaltaApurar);
-        f->TabDec->setCurrentIndex(8);
-        QCOMPARE(f->bolFaltaApurar, !grava);
+        QVERIFY(f->bolFaltaApurar());
+        f->TabDec()->setCurrentIndex(8);
+        QCOMPARE(f->bolFaltaApurar(), !grava);
         QCOMPARE(estadoGuardado(), grava ? QStringLiteral("1") : QStringLiteral("0"));
     }
 
@@ -711,7 +711,7 @@ private slots:
         incentivo.incentivo = true;
         registrarFicha(7, entregando(7, construtor({"lblIncentivoFiscal(0)", "lblIncentivoFiscal(306)"}, [](Dec0003 &f) {
             return QList<QWidget *>{new CaixaValor(&f.itens(), 306, QStringLiteral("txtIncentivoFiscal(306)")),
-                                    f.GrdIncentivo, f.GrdIncentivoCred};
+                                    f.GrdIncentivo(), f.GrdIncentivoCred()};
         }), incentivo));
         registrarEspioes();
         DadosDeclaracao d;
@@ -724,9 +724,9 @@ private slots:
         m.definir(6, Moeda::deCentavos(12000));
         m.definirTexto(27, QStringLiteral("300"));
         m.definir(24, Moeda::deCentavos(45050));
-        f->TabDec->setCurrentIndex(6);
+        f->TabDec()->setCurrentIndex(6);
         log.limpar();
-        f->TabDec->setCurrentIndex(7);
+        f->TabDec()->setCurrentIndex(7);
         QCOMPARE(f->controle<QLabel>(QStringLiteral("lblIncentivoFiscal(0)"))->text(), titulo);
         QCOMPARE(m.texto(308), QStringLiteral("380,00"));
         QCOMPARE(m.texto(309), QStringLiteral("-150,50"));
@@ -756,7 +756,7 @@ private slots:
         QCOMPARE(listaMostrada, 1);
         QVERIFY(janela.barraHabilitada);
         QVERIFY(!ModPelk::bolApurado);
-        QVERIFY(f->bolDeclaracaoSalva);
+        QVERIFY(f->bolDeclaracaoSalva());
     }
 
     void fecharComApuracaoPendente_data()
@@ -797,7 +797,7 @@ private slots:
         QCOMPARE(m.titulo, QStringLiteral("PELK"));
         QCOMPARE(m.icone, Icone::Pergunta);
         QCOMPARE(m.botoes, Botoes::SimNao);
-        QCOMPARE(f->TabDec->currentIndex(), ficha);
+        QCOMPARE(f->TabDec()->currentIndex(), ficha);
         QCOMPARE(fechou.size(), 0);
         QCOMPARE(listaMostrada, 0);
         // The main window closing asks the same and is refused.
@@ -834,9 +834,9 @@ private slots:
         DadosDeclaracao d;
         d.periodo = QStringLiteral("06/2014");
         auto f = abrir(d);
-        f->TabDec->setCurrentIndex(6);
-        f->TabDec->setCurrentIndex(8);
-        f->TabDec->setCurrentIndex(9);
+        f->TabDec()->setCurrentIndex(6);
+        f->TabDec()->setCurrentIndex(8);
+        f->TabDec()->setCurrentIndex(9);
         f->itens().definir(132, Moeda::deCentavos(50000));
         log.limpar();
         QSignalSpy fechou(f.get(), &Dec0003::descarregado);
@@ -853,8 +853,8 @@ private slots:
             QVERIFY(!itemGuardado(132));
         }
         QCOMPARE(fechou.size(), 1);
-        QVERIFY(!f->bolAbriuRecolhimento);
-        QVERIFY(!f->bolAbriuAnuais);
+        QVERIFY(!f->bolAbriuRecolhimento());
+        QVERIFY(!f->bolAbriuAnuais());
     }
 
     void salvarAoFecharQueFalhaMantemAberto()
@@ -862,7 +862,7 @@ private slots:
         registrarFichas();
         registrarEspioes();
         auto f = abrir(DadosDeclaracao());
-        f->TabDec->setCurrentIndex(6);
+        f->TabDec()->setCurrentIndex(6);
         registrarEspiao(log, procedimentos::Confirmar_Tab_07, false);
         QSignalSpy fechou(f.get(), &Dec0003::descarregado);
         msgs().responder(Resposta::Sim);
@@ -919,8 +919,8 @@ private slots:
         QVERIFY(!itemGuardado(1));
         QCOMPARE(*itemGuardado(28), Moeda::deCentavos(700));
         QCOMPARE(estadoGuardado(), dentro ? QStringLiteral("1") : QStringLiteral("0"));
-        QCOMPARE(f->TabDec->isTabVisible(8), !dentro);
-        QVERIFY(!f->TabDec->isTabVisible(6));
+        QCOMPARE(f->TabDec()->isTabVisible(8), !dentro);
+        QVERIFY(!f->TabDec()->isTabVisible(6));
         QVERIFY(msgs().mostradas().isEmpty());
     }
 
@@ -950,7 +950,7 @@ private slots:
         QVERIFY(!log.chamadas.contains(QStringLiteral("Confirmar_Tab_07")));
         QVERIFY(log.chamadas.contains(QStringLiteral("Busca_Valores_Tab_07")));
         QCOMPARE(estadoGuardado(), QStringLiteral("3"));
-        QVERIFY(!f->TabDec->isTabVisible(8));
+        QVERIFY(!f->TabDec()->isTabVisible(8));
     }
 
     // ---- clearing one sheet ------------------------------------------------------------------------
@@ -962,7 +962,7 @@ private slots:
             auto *numero = new QLineEdit(p);
             numero->setObjectName(QStringLiteral("TxtNumNota"));
             l->addWidget(numero);
-            l->addWidget(f.cmbUFRem);
+            l->addWidget(f.cmbUFRem());
         });
         registrarFicha(6, [](Dec0003 &f, QWidget *p) {
             auto *l = new QVBoxLayout(p);
@@ -972,11 +972,11 @@ private slots:
         auto f = abrir(DadosDeclaracao());
         f->controle<QLineEdit>(QStringLiteral("TxtNumNota"))->setText(QStringLiteral("123"));
         f->controle<QLineEdit>(QStringLiteral("txtSNumNota"))->setText(QStringLiteral("456"));
-        f->cmbUFRem->setCurrentIndex(3);
+        f->cmbUFRem()->setCurrentIndex(3);
         f->itens().definir(24, Moeda::deCentavos(700));
         f->limparPagina(0);
         QCOMPARE(f->controle<QLineEdit>(QStringLiteral("TxtNumNota"))->text(), QString());
-        QCOMPARE(f->cmbUFRem->currentIndex(), -1);
+        QCOMPARE(f->cmbUFRem()->currentIndex(), -1);
         QCOMPARE(f->controle<QLineEdit>(QStringLiteral("txtSNumNota"))->text(), QStringLiteral("456"));
         QCOMPARE(f->controle<QLineEdit>(QStringLiteral("Txt_Item_024"))->text(), QStringLiteral("7,00"));
     }

@@ -43,22 +43,22 @@ class TstCarga : public QObject {
         registrarFicha(0, entregando(0,
                                      [](Dec0003 &f, QWidget *pagina) {
                                          construtor(BloqueadosFicha0, [](Dec0003 &form) {
-                                             return QList<QWidget *>{form.LtvEntradas};
+                                             return QList<QWidget *>{form.LtvEntradas()};
                                          })(f, pagina);
                                          // The invoice number sits in the invoice-data frame.
                                          auto *numero = new QLineEdit(f.controle(QStringLiteral("Frame4")));
                                          numero->setObjectName(QStringLiteral("TxtNumNota"));
                                      },
                                      NomesInterface::travando(BloqueadosFicha0, QStringLiteral("TxtNumNota"))));
-        registrarFicha(1, entregando(1, construtor(BloqueadosFicha1, [](Dec0003 &f) { return QList<QWidget *>{f.LtvSaidas}; }),
+        registrarFicha(1, entregando(1, construtor(BloqueadosFicha1, [](Dec0003 &f) { return QList<QWidget *>{f.LtvSaidas()}; }),
                                      NomesInterface::travando(BloqueadosFicha1)));
-        registrarFicha(2, entregando(2, construtor(BloqueadosFicha2, [](Dec0003 &f) { return QList<QWidget *>{f.LtvTaloes}; }),
+        registrarFicha(2, entregando(2, construtor(BloqueadosFicha2, [](Dec0003 &f) { return QList<QWidget *>{f.LtvTaloes()}; }),
                                      NomesInterface::travando(BloqueadosFicha2)));
-        registrarFicha(3, entregando(3, construtor(BloqueadosFicha3, [](Dec0003 &f) { return QList<QWidget *>{f.LtvECF}; }),
+        registrarFicha(3, entregando(3, construtor(BloqueadosFicha3, [](Dec0003 &f) { return QList<QWidget *>{f.LtvECF()}; }),
                                      NomesInterface::travando(BloqueadosFicha3)));
-        registrarFicha(4, entregando(4, construtor(BloqueadosFicha4, [](Dec0003 &f) { return QList<QWidget *>{f.LsvNFtrans}; }),
+        registrarFicha(4, entregando(4, construtor(BloqueadosFicha4, [](Dec0003 &f) { return QList<QWidget *>{f.LsvNFtrans()}; }),
                                      NomesInterface::travando(BloqueadosFicha4)));
-        registrarFicha(5, entregando(5, construtor(BloqueadosFicha5, [](Dec0003 &f) { return QList<QWidget *>{f.LstSubst}; }),
+        registrarFicha(5, entregando(5, construtor(BloqueadosFicha5, [](Dec0003 &f) { return QList<QWidget *>{f.LstSubst()}; }),
                                      NomesInterface::travando(BloqueadosFicha5)));
         registrarFicha(6, entregando(6, construtor(BloqueadosFicha6 + QStringList{"fmeBaseFecop", "fmeRegimeAtacadista", "Frame8"}),
                                      NomesInterface::travando(BloqueadosFicha6)));
@@ -69,7 +69,7 @@ class TstCarga : public QObject {
                                                  "lblIncentivoFiscal(305)", "txtIncentivoFiscal(305)",
                                                  "lblIncentivoFiscal(306)", "txtIncentivoFiscal(306)"},
                                                 [](Dec0003 &f) {
-                                                    return QList<QWidget *>{f.GrdIncentivo, f.GrdIncentivoCred};
+                                                    return QList<QWidget *>{f.GrdIncentivo(), f.GrdIncentivoCred()};
                                                 }),
                                      incentivo));
         // The payments sheet locks its own controls: the form names none of them.
@@ -162,21 +162,21 @@ private slots:
         for (int i = 0; i < 6; ++i) {
             const QChar esperado = fichas.at(i);
             const int ficha = indices[i];
-            QString obtido = !f->TabDec->isTabVisible(ficha) ? QStringLiteral("-")
-                             : f->TabDec->isTabEnabled(ficha) ? QStringLiteral("V")
+            QString obtido = !f->TabDec()->isTabVisible(ficha) ? QStringLiteral("-")
+                             : f->TabDec()->isTabEnabled(ficha) ? QStringLiteral("V")
                                                               : QStringLiteral("D");
             QVERIFY2(obtido == esperado, qPrintable(QStringLiteral("ficha %1: %2").arg(ficha).arg(obtido)));
         }
         for (int ficha : {0, 1, 2, 4}) {
-            QVERIFY(f->TabDec->isTabVisible(ficha));
-            QVERIFY(f->TabDec->isTabEnabled(ficha));
+            QVERIFY(f->TabDec()->isTabVisible(ficha));
+            QVERIFY(f->TabDec()->isTabEnabled(ficha));
         }
-        QCOMPARE(f->TabDec->currentIndex(), 0);
+        QCOMPARE(f->TabDec()->currentIndex(), 0);
         if (!legenda7.isEmpty()) {
-            QCOMPARE(f->TabDec->tabText(7), legenda7);
+            QCOMPARE(f->TabDec()->tabText(7), legenda7);
             const bool presumido = legenda7 == QStringLiteral("Apurar Crédito Presumido");
-            QCOMPARE(f->GrdIncentivo->isHidden(), presumido);
-            QCOMPARE(f->GrdIncentivoCred->isHidden(), !presumido);
+            QCOMPARE(f->GrdIncentivo()->isHidden(), presumido);
+            QCOMPARE(f->GrdIncentivoCred()->isHidden(), !presumido);
             QCOMPARE(f->controle(QStringLiteral("txtIncentivoFiscal(305)"))->isHidden(), !presumido);
             QCOMPARE(f->controle(QStringLiteral("lblIncentivoFiscal(306)"))->isHidden(), !presumido);
             if (presumido)
@@ -186,10 +186,10 @@ private slots:
         for (int i = 0; i < 3; ++i)
             QVERIFY2(f->entradaMenu(6 + i)->isEnabled() == (menu.at(i) == QLatin1Char('1')),
                      qPrintable(QStringLiteral("entrada %1").arg(6 + i)));
-        QCOMPARE(f->strPeriodo, periodoChave(periodo));
-        QCOMPARE(f->strUsuarioECF, ecf);
-        QCOMPARE(f->strPrestador, prestador);
-        QCOMPARE(int(f->intKOMR), komr.toInt());
+        QCOMPARE(f->strPeriodo(), periodoChave(periodo));
+        QCOMPARE(f->strUsuarioECF(), ecf);
+        QCOMPARE(f->strPrestador(), prestador);
+        QCOMPARE(int(f->intKOMR()), komr.toInt());
         QVERIFY(msgs().mostradas().isEmpty());
     }
 
@@ -202,21 +202,21 @@ private slots:
         prepararDeclaracao(d);
         auto f = abrirFormulario();
         QCOMPARE(f->windowTitle(), QStringLiteral("PELK Eletrônica - Versão 2.1.6"));
-        QCOMPARE(f->strFecopEspecial, QStringLiteral("1"));
-        QCOMPARE(f->objApuracao.IE(), IE);
-        QCOMPARE(f->objApuracao.Periodo(), QStringLiteral("201507"));
-        QCOMPARE(f->objApuracao.TipoDeclaracao(), 2.0);
-        QCOMPARE(f->objItem.Periodo(), 0);
-        QVERIFY(f->bolDeclaracaoSalva);
-        QVERIFY(!f->bolAbriuRecolhimento);
-        QVERIFY(!f->bolAbriuAnuais);
-        QVERIFY(!f->bolFaltaApurar);
+        QCOMPARE(f->strFecopEspecial(), QStringLiteral("1"));
+        QCOMPARE(f->objApuracao().IE(), IE);
+        QCOMPARE(f->objApuracao().Periodo(), QStringLiteral("201507"));
+        QCOMPARE(f->objApuracao().TipoDeclaracao(), 2.0);
+        QCOMPARE(f->objItem().Periodo(), 0);
+        QVERIFY(f->bolDeclaracaoSalva());
+        QVERIFY(!f->bolAbriuRecolhimento());
+        QVERIFY(!f->bolAbriuAnuais());
+        QVERIFY(!f->bolFaltaApurar());
         QVERIFY(!janela.barraHabilitada);
         const char *const legendas[] = {"Notas Fiscais de Entradas", "Notas Fiscais de Saidas", "Saídas Talão", "ECF",
                                         "NF de Transporte (CTRC)", "Operação Intermunicipal", " Apuração do Imposto",
                                         "Incentivo Fiscal", "Recolhimentos no Período", "Informações Anuais "};
         for (int i = 0; i < 10; ++i)
-            QCOMPARE(f->TabDec->tabText(i), QString::fromUtf8(legendas[i]));
+            QCOMPARE(f->TabDec()->tabText(i), QString::fromUtf8(legendas[i]));
         // The toolbar: six buttons, the fifth never seen; the print menu's eight entries.
         QCOMPARE(f->botao(1)->text(), QStringLiteral("Cancelar"));
         QCOMPARE(f->botao(2)->text(), QStringLiteral("Livros Fiscais"));
@@ -234,11 +234,11 @@ private slots:
         ModPelk::Dec0003_bolMudouRegime = true;
         {
             auto f = abrirFormulario();
-            QVERIFY(f->bolFaltaApurar);
+            QVERIFY(f->bolFaltaApurar());
             QVERIFY(!ModPelk::Dec0003_bolMudouRegime);
         }
         auto outra = abrirFormulario();
-        QVERIFY(!outra->bolFaltaApurar);
+        QVERIFY(!outra->bolFaltaApurar());
     }
 
     // A read-only declaration stored under another regime opens as it is: looking it up as the
@@ -254,7 +254,7 @@ private slots:
         QCOMPARE(valor(QStringLiteral("SELECT REGIME || '/' || ESTADO FROM PELK_DECLARACAO")), QStringLiteral("1/3"));
         QVERIFY(!ModPelk::Dec0003_bolMudouRegime);
         auto f = abrirFormulario();
-        QVERIFY(!f->bolFaltaApurar);
+        QVERIFY(!f->bolFaltaApurar());
         QCOMPARE(valor(QStringLiteral("SELECT REGIME FROM PELK_DECLARACAO")), QStringLiteral("1"));
     }
 
@@ -269,26 +269,26 @@ private slots:
             return t;
         };
         const QStringList notas = {"Num.Nota", "Modelo", "Serie", "Sub-Serie", "CFOP", "UF", "CNPJ/CPF", "Vl.Total", ""};
-        QCOMPARE(titulos(f->LtvEntradas), notas);
-        QCOMPARE(titulos(f->LtvSaidas), notas);
-        QCOMPARE(titulos(f->LsvNFtrans), notas);
-        QCOMPARE(titulos(f->LtvTaloes), (QStringList{"Data Emissão", "Modelo", "Serie", "Sub-Serie", "Num.Inicio",
+        QCOMPARE(titulos(f->LtvEntradas()), notas);
+        QCOMPARE(titulos(f->LtvSaidas()), notas);
+        QCOMPARE(titulos(f->LsvNFtrans()), notas);
+        QCOMPARE(titulos(f->LtvTaloes()), (QStringList{"Data Emissão", "Modelo", "Serie", "Sub-Serie", "Num.Inicio",
                                                        "Num.Final", "Valor Contábil", ""}));
-        QCOMPARE(titulos(f->LtvECF), (QStringList{"Data Emissão", "ECF", "COO Inicial", "COO Final", "N.CRZ",
+        QCOMPARE(titulos(f->LtvECF()), (QStringList{"Data Emissão", "ECF", "COO Inicial", "COO Final", "N.CRZ",
                                                     "GT Inicio", "GT Final", "Venda Bruta", "ICMS Acumulado", ""}));
-        QCOMPARE(titulos(f->LtvST), (QStringList{"Situação Tributária", "Valor Acumulado", "ICMS Débito", ""}));
-        QCOMPARE(titulos(f->LstSubst),
+        QCOMPARE(titulos(f->LtvST()), (QStringList{"Situação Tributária", "Valor Acumulado", "ICMS Débito", ""}));
+        QCOMPARE(titulos(f->LstSubst()),
                  (QStringList{"Tipo de Serviço", "Municipío", "CPF/CNPJ", "Total Entradas", "Total Saídas"}));
-        QCOMPARE(f->LtvECF->columnWidth(9), 0);
+        QCOMPARE(f->LtvECF()->columnWidth(9), 0);
 
         auto direita = [](ListView *l, int c) { return bool(l->columnAlignment(c) & Qt::AlignRight); };
-        QVERIFY(direita(f->LtvEntradas, 7));
-        QVERIFY(direita(f->LtvSaidas, 7));
-        QVERIFY(!direita(f->LsvNFtrans, 7));
-        QVERIFY(direita(f->LtvTaloes, 6));
-        QVERIFY(direita(f->LtvST, 1) && direita(f->LtvST, 2) && !direita(f->LtvST, 0));
-        QVERIFY(direita(f->LstSubst, 3) && direita(f->LstSubst, 4) && !direita(f->LstSubst, 2));
-        QVERIFY(f->LtvST->columnWidth(1) < f->LtvST->columnWidth(0));
+        QVERIFY(direita(f->LtvEntradas(), 7));
+        QVERIFY(direita(f->LtvSaidas(), 7));
+        QVERIFY(!direita(f->LsvNFtrans(), 7));
+        QVERIFY(direita(f->LtvTaloes(), 6));
+        QVERIFY(direita(f->LtvST(), 1) && direita(f->LtvST(), 2) && !direita(f->LtvST(), 0));
+        QVERIFY(direita(f->LstSubst(), 3) && direita(f->LstSubst(), 4) && !direita(f->LstSubst(), 2));
+        QVERIFY(f->LtvST()->columnWidth(1) < f->LtvST()->columnWidth(0));
     }
 
     void combosPorCodigo()
@@ -296,7 +296,7 @@ private slots:
         prepararDeclaracao(DadosDeclaracao());
         auto f = abrirFormulario();
         const int ufs = contar(QStringLiteral("SELECT count(*) FROM PELK_UF"));
-        for (QComboBox *c : {f->cmbUFRem, f->CmbSUFDest, f->CmbUFTransp}) {
+        for (QComboBox *c : {f->cmbUFRem(), f->CmbSUFDest(), f->CmbUFTransp()}) {
             QCOMPARE(c->count(), ufs);
             QCOMPARE(c->itemText(0), QStringLiteral("AC - Acre"));
             QCOMPARE(c->currentIndex(), -1);   // nothing chosen until the user chooses
@@ -304,32 +304,32 @@ private slots:
             QVERIFY(c->findText(QStringLiteral("EX - Exterior")) >= 0);
         }
         const int municipios = contar(QStringLiteral("SELECT count(*) FROM PELK_MUNICIPIO"));
-        QCOMPARE(f->CmbMunicipios->count(), municipios);
-        QCOMPARE(f->CmbMunicipios->currentIndex(), -1);
+        QCOMPARE(f->CmbMunicipios()->count(), municipios);
+        QCOMPARE(f->CmbMunicipios()->currentIndex(), -1);
         QVERIFY(municipios > 0);
         const QString primeiro = valor(QStringLiteral("SELECT COD_MUNIC FROM PELK_MUNICIPIO ORDER BY NOME_MUNIC"));
         const QString nome = valor(QStringLiteral("SELECT NOME_MUNIC FROM PELK_MUNICIPIO ORDER BY NOME_MUNIC"));
-        QCOMPARE(f->CmbMunicipios->itemText(0), primeiro.rightJustified(4, QLatin1Char('0')) + QStringLiteral(" - ") + nome);
+        QCOMPARE(f->CmbMunicipios()->itemText(0), primeiro.rightJustified(4, QLatin1Char('0')) + QStringLiteral(" - ") + nome);
     }
 
     void gradesCriadasEVinculadas()
     {
         prepararDeclaracao(DadosDeclaracao());
         auto f = abrirFormulario();
-        QCOMPARE(int(f->abgAnual->ColumnCount()), 2);
-        QCOMPARE(int(f->abgIncentivo->ColumnCount()), 6);
-        QCOMPARE(int(f->abgIncentivoCred->ColumnCount()), 5);
-        QCOMPARE(int(f->abgAnual2->ColumnCount()), 3);
-        QCOMPARE(int(f->abgAnual3->ColumnCount()), 3);
-        QCOMPARE(int(f->abgCredito->ColumnCount()), 2);
-        QCOMPARE(f->abgAnual->TDBGrid1(), f->GrdAnual);
-        QCOMPARE(f->abgCredito->TDBGrid1(), f->GrdCredito);
+        QCOMPARE(int(f->abgAnual().ColumnCount()), 2);
+        QCOMPARE(int(f->abgIncentivo().ColumnCount()), 6);
+        QCOMPARE(int(f->abgIncentivoCred().ColumnCount()), 5);
+        QCOMPARE(int(f->abgAnual2().ColumnCount()), 3);
+        QCOMPARE(int(f->abgAnual3().ColumnCount()), 3);
+        QCOMPARE(int(f->abgCredito().ColumnCount()), 2);
+        QCOMPARE(f->abgAnual().TDBGrid1(), f->GrdAnual());
+        QCOMPARE(f->abgCredito().TDBGrid1(), f->GrdCredito());
         // The payments grid is the payments sheet's: the form makes none.
         QVERIFY(!f->controle(QStringLiteral("GrdRecolhimento")));
         // The annual grids get their rows at load.
-        QCOMPARE(f->abgAnual->RowCount(), 15);
-        QCOMPARE(f->abgAnual2->RowCount(), 5);
-        QCOMPARE(f->abgAnual3->RowCount(), 5);
+        QCOMPARE(f->abgAnual().RowCount(), 15);
+        QCOMPARE(f->abgAnual2().RowCount(), 5);
+        QCOMPARE(f->abgAnual3().RowCount(), 5);
     }
 
     void carregadoresNaOrdem()
@@ -349,8 +349,8 @@ private slots:
         int ufsVistas = -1;
         substituirProcedimento(procedimentos::Carrega_Grade_Ocorrencias, [&](Dec0003 &f) {
             log.chamadas << procedimentos::Carrega_Grade_Ocorrencias;
-            periodoVisto = f.objApuracao.Periodo();
-            ufsVistas = f.cmbUFRem->count();
+            periodoVisto = f.objApuracao().Periodo();
+            ufsVistas = f.cmbUFRem()->count();
             return true;
         });
         prepararDeclaracao(DadosDeclaracao());
@@ -394,9 +394,9 @@ private slots:
                               "fmeRegimeAtacadista", "Frame8", "fmeIncentivoFiscal", "CmdDare", "TxtDareObs",
                               "TxtValApurado", "GrdRecolhimento"})
             QVERIFY2(livre(*f, f->controle(QLatin1String(n))), n);
-        QVERIFY(f->Toolbar1->isEnabled());
+        QVERIFY(f->Toolbar1()->isEnabled());
         // The first field cannot take the focus.
-        f->TabDec->setFocus();
+        f->TabDec()->setFocus();
         f->IniciarEmCampo(0);
         QVERIFY(!f->controle(QStringLiteral("TxtNumNota"))->hasFocus());
 
@@ -409,8 +409,8 @@ private slots:
         for (const QString &n : bloqueados)
             QVERIFY2(livre(*g, g->controle(n)), qPrintable(n));
         QCOMPARE(quadro.habilitar, (QList<bool>{false, true}));
-        g->TabDec->setFocus();
-        QTRY_VERIFY(g->TabDec->hasFocus());
+        g->TabDec()->setFocus();
+        QTRY_VERIFY(g->TabDec()->hasFocus());
         g->IniciarEmCampo(0);
         QTRY_VERIFY(g->controle(QStringLiteral("TxtNumNota"))->hasFocus());
     }
@@ -428,10 +428,10 @@ private slots:
         }
         // The annual sheet is the form's own.
         QVERIFY(!f->pagina(9)->findChild<QLabel *>(QStringLiteral("lblFichaIndisponivel")));
-        QVERIFY(f->pagina(9)->isAncestorOf(f->GrdAnual));
+        QVERIFY(f->pagina(9)->isAncestorOf(f->GrdAnual()));
         // Shared controls no sheet placed are kept out of sight, still set up.
-        QVERIFY(!f->pagina(6)->isAncestorOf(f->GrdCredito));
-        QCOMPARE(f->LtvECF->columnCount(), 10);
+        QVERIFY(!f->pagina(6)->isAncestorOf(f->GrdCredito()));
+        QCOMPARE(f->LtvECF()->columnCount(), 10);
     }
 
     void codigoKomrQueNaoENumero()
@@ -440,11 +440,11 @@ private slots:
         d.komr = QString();
         prepararDeclaracao(d);
         auto f = abrirFormulario();
-        QCOMPARE(int(f->intKOMR), 0);
+        QCOMPARE(int(f->intKOMR()), 0);
         QCOMPARE(msgs().mostradas().size(), 1);
         QVERIFY(msgs().textos().first().contains(QStringLiteral("in PELK.Dec0003.Form_Load at line ")));
         // An absent KOMR is no "2": regime 1 shows the incentive sheet.
-        QVERIFY(f->TabDec->isTabVisible(7));
+        QVERIFY(f->TabDec()->isTabVisible(7));
     }
 
     void cabecalhoVazioParaNaCarga()
@@ -452,9 +452,9 @@ private slots:
         prepararDeclaracao(DadosDeclaracao());
         Contexto::atual().limpar();
         auto f = abrirFormulario();
-        QVERIFY(f->strPeriodo.isEmpty());
+        QVERIFY(f->strPeriodo().isEmpty());
         QVERIFY(!janela.barraHabilitada);
-        QCOMPARE(f->cmbUFRem->count(), 0);
+        QCOMPARE(f->cmbUFRem()->count(), 0);
         QVERIFY(msgs().mostradas().isEmpty());
     }
 };

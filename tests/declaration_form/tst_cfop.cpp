@@ -34,13 +34,13 @@ class TstCfop : public QObject {
     std::unique_ptr<Dec0003> abrir()
     {
         registrarFicha(0, entregando(0, construtor({"Command1", "TxtCFOPEntrada", "TxtDescCFOP"},
-                                                   [](Dec0003 &f) { return QList<QWidget *>{f.cmbUFRem}; }),
+                                                   [](Dec0003 &f) { return QList<QWidget *>{f.cmbUFRem()}; }),
                                      NomesInterface::seletorCfop("Command1", "TxtCFOPEntrada", "TxtDescCFOP")));
         registrarFicha(1, entregando(1, construtor({"Command2", "TxtCFOPSaida", "TxtDescCFOPS"},
-                                                   [](Dec0003 &f) { return QList<QWidget *>{f.CmbSUFDest}; }),
+                                                   [](Dec0003 &f) { return QList<QWidget *>{f.CmbSUFDest()}; }),
                                      NomesInterface::seletorCfop("Command2", "TxtCFOPSaida", "TxtDescCFOPS")));
         registrarFicha(4, entregando(4, construtor({"Command4", "TxtCFOPNF", "TxtDescNF"},
-                                                   [](Dec0003 &f) { return QList<QWidget *>{f.CmbUFTransp}; }),
+                                                   [](Dec0003 &f) { return QList<QWidget *>{f.CmbUFTransp()}; }),
                                      NomesInterface::seletorCfop("Command4", "TxtCFOPNF", "TxtDescNF")));
         prepararDeclaracao(DadosDeclaracao());
         auto f = abrirFormulario();
@@ -71,7 +71,7 @@ private slots:
     {
         auto f = abrir();
         f->Monta_Treeview(1);
-        QTreeWidget *t = f->TreeView1;
+        QTreeWidget *t = f->TreeView1();
         QCOMPARE(t->topLevelItemCount(), 1);
         QTreeWidgetItem *raiz = t->topLevelItem(0);
         QCOMPARE(raiz->text(0), QStringLiteral("CÓDIGOS FISCAIS DE OPERAÇÃO ENTRADAS"));
@@ -96,13 +96,13 @@ private slots:
     {
         auto f = abrir();
         f->Monta_Treeview(2);
-        QCOMPARE(f->TreeView1->topLevelItem(0)->text(0), QStringLiteral("CÓDIGOS FISCAIS DE OPERAÇÃO SAIDAS"));
-        QVERIFY(no(f->TreeView1, QStringLiteral("5101")));
-        QVERIFY(!no(f->TreeView1, QStringLiteral("1101")));
-        QVERIFY(!no(f->TreeView1, QStringLiteral("5351")));
+        QCOMPARE(f->TreeView1()->topLevelItem(0)->text(0), QStringLiteral("CÓDIGOS FISCAIS DE OPERAÇÃO SAIDAS"));
+        QVERIFY(no(f->TreeView1(), QStringLiteral("5101")));
+        QVERIFY(!no(f->TreeView1(), QStringLiteral("1101")));
+        QVERIFY(!no(f->TreeView1(), QStringLiteral("5351")));
 
         f->Monta_Treeview(3);
-        QTreeWidget *t = f->TreeView1;
+        QTreeWidget *t = f->TreeView1();
         QCOMPARE(t->topLevelItem(0)->text(0), QStringLiteral("CÓDIGOS FISCAIS DE OPERAÇÃO "));
         QVERIFY(no(t, QStringLiteral("1351")));
         QVERIFY(no(t, QStringLiteral("7358")));
@@ -118,13 +118,13 @@ private slots:
                                 "('1198', 'Nivel estranho', 0, '9'), ('1199', 'Detalhe de quarto nivel', 0, '4')"));
         auto f = abrir();
         f->Monta_Treeview(1);
-        QVERIFY(!no(f->TreeView1, QStringLiteral("1198")));
-        QTreeWidgetItem *quarto = no(f->TreeView1, QStringLiteral("1199"));
+        QVERIFY(!no(f->TreeView1(), QStringLiteral("1198")));
+        QTreeWidgetItem *quarto = no(f->TreeView1(), QStringLiteral("1199"));
         QVERIFY(quarto);
         // Under the last level-3 code before it.
         const QString ultimoNivel3 = valor(QStringLiteral(
             "SELECT max(CODIGO) FROM PELK_CFOP WHERE NIVEL = '3' AND ITEM <> 3 AND CODIGO < '1199'"));
-        QCOMPARE(quarto->parent(), no(f->TreeView1, ultimoNivel3));
+        QCOMPARE(quarto->parent(), no(f->TreeView1(), ultimoNivel3));
         QVERIFY(msgs().mostradas().isEmpty());
     }
 
@@ -153,58 +153,58 @@ private slots:
             int ficha;
             const char *caixa, *descricao, *tag;
             QComboBox *combo;
-        } alvos[] = {{0, "TxtCFOPEntrada", "TxtDescCFOP", "E", f->cmbUFRem},
-                     {1, "TxtCFOPSaida", "TxtDescCFOPS", "S", f->CmbSUFDest},
-                     {4, "TxtCFOPNF", "TxtDescNF", "", f->CmbUFTransp}};
+        } alvos[] = {{0, "TxtCFOPEntrada", "TxtDescCFOP", "E", f->cmbUFRem()},
+                     {1, "TxtCFOPSaida", "TxtDescCFOPS", "S", f->CmbSUFDest()},
+                     {4, "TxtCFOPNF", "TxtDescNF", "", f->CmbUFTransp()}};
         const auto &a = botao == 1 ? alvos[0] : botao == 2 ? alvos[1] : alvos[2];
-        f->TabDec->setCurrentIndex(a.ficha);
+        f->TabDec()->setCurrentIndex(a.ficha);
         a.combo->setCurrentIndex(a.combo->findText(QStringLiteral("AC - Acre")));
         f->controle<QPushButton>(QStringLiteral("Command%1").arg(botao))->click();
-        QVERIFY(f->TreeView1->isVisible());
-        QVERIFY(!f->TabDec->isEnabled());
-        QCOMPARE(f->TreeView1->property("Tag").toString(), QLatin1String(a.tag));
+        QVERIFY(f->TreeView1()->isVisible());
+        QVERIFY(!f->TabDec()->isEnabled());
+        QCOMPARE(f->TreeView1()->property("Tag").toString(), QLatin1String(a.tag));
 
-        QTreeWidgetItem *escolhido = no(f->TreeView1, codigo);
+        QTreeWidgetItem *escolhido = no(f->TreeView1(), codigo);
         QVERIFY(escolhido);
         f->TreeView1_NodeClick(escolhido);
         QCOMPARE(f->controle<QLineEdit>(QLatin1String(a.caixa))->text(), codigo.left(1) + QLatin1Char('.') + codigo.mid(1));
         QCOMPARE(f->controle<QLineEdit>(QLatin1String(a.descricao))->text(),
                  valor(QStringLiteral("SELECT DESCRICAO FROM PELK_CFOP WHERE CODIGO = '%1'").arg(codigo)));
         QCOMPARE(codigoUf(a.combo), uf.isEmpty() ? QStringLiteral("AC") : uf);
-        QVERIFY(f->TreeView1->isHidden());
-        QVERIFY(f->TabDec->isEnabled());
-        QCOMPARE(f->TreeView1->property("Tag").toString(), QString());
+        QVERIFY(f->TreeView1()->isHidden());
+        QVERIFY(f->TabDec()->isEnabled());
+        QCOMPARE(f->TreeView1()->property("Tag").toString(), QString());
     }
 
     void cabecalhoDeGrupoNaoEEscolha()
     {
         auto f = abrir();
         f->Command1_Click();
-        f->TreeView1_NodeClick(no(f->TreeView1, QStringLiteral("1100")));
-        f->TreeView1_NodeClick(f->TreeView1->topLevelItem(0));
-        QVERIFY(f->TreeView1->isVisible());
+        f->TreeView1_NodeClick(no(f->TreeView1(), QStringLiteral("1100")));
+        f->TreeView1_NodeClick(f->TreeView1()->topLevelItem(0));
+        QVERIFY(f->TreeView1()->isVisible());
         QCOMPARE(f->controle<QLineEdit>(QStringLiteral("TxtCFOPEntrada"))->text(), QString());
-        QVERIFY(!f->TabDec->isEnabled());
+        QVERIFY(!f->TabDec()->isEnabled());
     }
 
     void seletorCobreAFichaInteiro()
     {
         auto f = abrir();
         f->resize(900, 560);
-        f->TabDec->setCurrentIndex(4);
+        f->TabDec()->setCurrentIndex(4);
         QCoreApplication::processEvents();
         f->Command4_Click();
-        QWidget *ficha = f->TabDec->currentWidget();
+        QWidget *ficha = f->TabDec()->currentWidget();
         const auto sobreAFicha = [&] {
             const QRect area(ficha->mapTo(f.get(), QPoint(0, 0)), ficha->size());
-            const QRect arvore = f->TreeView1->geometry();
+            const QRect arvore = f->TreeView1()->geometry();
             return area.contains(arvore) && arvore.width() > area.width() * 9 / 10
                    && arvore.height() > area.height() * 9 / 10;
         };
         QVERIFY(sobreAFicha());
         // The window enlarged while it is open: the tree still covers the whole sheet.
         f->resize(1300, 760);
-        QTRY_VERIFY(f->TreeView1->width() > 1000);
+        QTRY_VERIFY(f->TreeView1()->width() > 1000);
         QVERIFY(sobreAFicha());
     }
 
@@ -213,19 +213,19 @@ private slots:
         auto f = abrir();
         QVERIFY(QTest::qWaitForWindowActive(f.get()));
         f->Command2_Click();
-        QVERIFY(f->TreeView1->hasFocus());
-        QTest::keyClick(f->TreeView1, Qt::Key_Down);
-        QVERIFY(f->TreeView1->isVisible());
-        QTest::keyClick(f->TreeView1, Qt::Key_Escape);
-        QVERIFY(f->TreeView1->isHidden());
-        QVERIFY(f->TabDec->isEnabled());
-        QCOMPARE(f->TreeView1->property("Tag").toString(), QString());
+        QVERIFY(f->TreeView1()->hasFocus());
+        QTest::keyClick(f->TreeView1(), Qt::Key_Down);
+        QVERIFY(f->TreeView1()->isVisible());
+        QTest::keyClick(f->TreeView1(), Qt::Key_Escape);
+        QVERIFY(f->TreeView1()->isHidden());
+        QVERIFY(f->TabDec()->isEnabled());
+        QCOMPARE(f->TreeView1()->property("Tag").toString(), QString());
         QCOMPARE(f->controle<QLineEdit>(QStringLiteral("TxtCFOPSaida"))->text(), QString());
         // Opening again builds the tree again from the table.
         executar(QStringLiteral("INSERT INTO PELK_CFOP (CODIGO, DESCRICAO, ITEM, NIVEL) VALUES "
                                 "('1199', 'Novo codigo', 0, '3')"));
         f->Command1_Click();
-        QVERIFY(no(f->TreeView1, QStringLiteral("1199")));
+        QVERIFY(no(f->TreeView1(), QStringLiteral("1199")));
     }
 };
 

@@ -137,9 +137,9 @@ private slots:
         d.periodo = QStringLiteral("06/2014");
         prepararDeclaracao(d);
         auto f = abrirFormulario();
-        f->TabDec->setCurrentIndex(ficha);
+        f->TabDec()->setCurrentIndex(ficha);
         msgs().limpar();
-        f->Command6->click();
+        f->Command6()->click();
         QCOMPARE(msgs().mostradas().size(), 1);
         const Mensagem &m = msgs().mostradas().first();
         QCOMPARE(m.titulo, QStringLiteral("Ajuda de Preenchimento"));

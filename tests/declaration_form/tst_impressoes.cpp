@@ -225,7 +225,7 @@ private slots:
         DadosDeclaracao d;
         d.regime = regime;
         auto f = abrir(d);
-        const int fichaAntes = f->TabDec->currentIndex();
+        const int fichaAntes = f->TabDec()->currentIndex();
         ModPelk::bolApurado = apurado;
         msgs().responder(Resposta(resposta));
         f->entradaMenu(entrada)->trigger();
@@ -240,7 +240,7 @@ private slots:
         } else {
             QCOMPARE(msgs().textos(), QStringList());
         }
-        QCOMPARE(f->TabDec->currentIndex(), fichaDepois < 0 ? fichaAntes : fichaDepois);
+        QCOMPARE(f->TabDec()->currentIndex(), fichaDepois < 0 ? fichaAntes : fichaDepois);
         if (pergunta && Resposta(resposta) == Resposta::Sim) {
             // Entering the sheet ran the assessment: the same entry now opens its report.
             QVERIFY(ModPelk::bolApurado);

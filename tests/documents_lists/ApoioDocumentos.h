@@ -27,7 +27,7 @@ inline std::unique_ptr<formulario::Dec0003> abrirNaFicha(int ficha, DadosDeclara
     limparOutrosDocumentos();
     auto f = abrirFichas(d);
     if (f)
-        f->TabDec->setCurrentIndex(ficha);
+        f->TabDec()->setCurrentIndex(ficha);
     return f;
 }
 

@@ -67,13 +67,13 @@ private slots:
         const qint64 ms = t.elapsed();
         qInfo("Carrega_List_Notas, %d invoices: %lld ms", Entradas + Saidas, ms);
         QVERIFY2(ms < 8000, qPrintable(QStringLiteral("%1 ms").arg(ms)));
-        QCOMPARE(f->LtvEntradas->rowCount(), Entradas);
-        QCOMPARE(f->LtvSaidas->rowCount(), Saidas);
-        QCOMPARE(f->LtvEntradas->text(Entradas - 1, 7), QStringLiteral("80.000,25"));
+        QCOMPARE(f->LtvEntradas()->rowCount(), Entradas);
+        QCOMPARE(f->LtvSaidas()->rowCount(), Saidas);
+        QCOMPARE(f->LtvEntradas()->text(Entradas - 1, 7), QStringLiteral("80.000,25"));
 
         // The last listed invoice loads by its key; saved, it keeps its row, and the list stays
         // scrolled where it was (it is not read again).
-        ListView *l = f->LtvEntradas;
+        ListView *l = f->LtvEntradas();
         QSignalSpy recargas(l->model(), &QAbstractItemModel::modelReset);
         l->selectRow(Entradas - 1);
         QCOMPARE(texto(*f, "TxtNumNota"), QString::number(Entradas));
@@ -111,8 +111,8 @@ private slots:
         t.restart();
         auto g = abrirFormulario();
         qInfo("form load: %lld ms", t.elapsed());
-        QCOMPARE(g->LtvEntradas->rowCount(), Entradas - 1);
-        QCOMPARE(g->LtvSaidas->rowCount(), Saidas);
+        QCOMPARE(g->LtvEntradas()->rowCount(), Entradas - 1);
+        QCOMPARE(g->LtvSaidas()->rowCount(), Saidas);
     }
 };
 

@@ -80,7 +80,7 @@ private slots:
         QFETCH(QString, caixa);
         QFETCH(QString, teclas);
         QFETCH(QString, texto);
-        f->TabDec->setCurrentIndex(ficha);
+        f->TabDec()->setCurrentIndex(ficha);
         digitar(caixa.toLatin1().constData(), teclas);
         QCOMPARE(c(caixa.toLatin1().constData())->text(), texto);
         QVERIFY(msgs().mostradas().isEmpty());
@@ -111,7 +111,7 @@ private slots:
         QFETCH(QString, antes);
         QFETCH(QString, colado);
         QFETCH(QString, texto);
-        f->TabDec->setCurrentIndex(ficha);
+        f->TabDec()->setCurrentIndex(ficha);
         const QByteArray nome = caixa.toLatin1();
         QGuiApplication::clipboard()->setText(colado);
         digitar(nome.constData(), antes);
@@ -175,18 +175,18 @@ private slots:
         QFETCH(QString, foco);
         escrever(*f, "cmbUFRem", "SP");
         digitar("TxtCFOPEntrada", digitado);
-        QCOMPARE(f->cmbUFRem->currentIndex(), -1);   // every change clears the UF choice
+        QCOMPARE(f->cmbUFRem()->currentIndex(), -1);   // every change clears the UF choice
         sair(c("TxtCFOPEntrada"));
         QCOMPARE(c("TxtCFOPEntrada")->text(), texto);
         QCOMPARE(c("TxtDescCFOP")->text(), descricao);
-        QCOMPARE(f->cmbUFRem->currentText().left(2), uf);
+        QCOMPARE(f->cmbUFRem()->currentText().left(2), uf);
         QCOMPARE(msgs().textos(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
         QCOMPARE(::pelk::teste::foco(), foco);
     }
 
     void cfopDeSaidaMantemCodigoRecusado()
     {
-        f->TabDec->setCurrentIndex(FichaSaidas);
+        f->TabDec()->setCurrentIndex(FichaSaidas);
         digitar("TxtCFOPSaida", QStringLiteral("1102"));
         sair(c("TxtCFOPSaida"));
         QCOMPARE(msgs().textos(), QStringList{"CFOP Inválido para operações de Saídas"});
@@ -198,7 +198,7 @@ private slots:
         QVERIFY(msgs().textos().isEmpty());
         QCOMPARE(c("TxtCFOPSaida")->text(), QStringLiteral("5.102"));
         QCOMPARE(c("TxtDescCFOPS")->text(), QStringLiteral("Venda de mercadoria adquirida ou recebida de terceiros"));
-        QCOMPARE(f->CmbSUFDest->currentIndex(), -1);   // the outgoing sheet presets no UF
+        QCOMPARE(f->CmbSUFDest()->currentIndex(), -1);   // the outgoing sheet presets no UF
     }
 
     void ufAoSair_data()
@@ -231,8 +231,8 @@ private slots:
         QFETCH(QString, mensagem);
         QFETCH(QString, ufFinal);
         QFETCH(QString, foco);
-        f->TabDec->setCurrentIndex(ficha);
-        QComboBox *combo = ficha == 0 ? f->cmbUFRem : f->CmbSUFDest;
+        f->TabDec()->setCurrentIndex(ficha);
+        QComboBox *combo = ficha == 0 ? f->cmbUFRem() : f->CmbSUFDest();
         escrever(*f, ficha == 0 ? "TxtCFOPEntrada" : "TxtCFOPSaida", cfop);
         escrever(*f, combo->objectName(), uf);
         sair(combo);
@@ -261,7 +261,7 @@ private slots:
         QFETCH(QString, digitado);
         QFETCH(QString, texto);
         QFETCH(bool, aceito);
-        f->TabDec->setCurrentIndex(ficha);
+        f->TabDec()->setCurrentIndex(ficha);
         const char *nome = ficha == 0 ? "TxtModelo" : "txtSModelo";
         digitar(nome, digitado);
         sair(c(nome));
@@ -307,7 +307,7 @@ private slots:
         QFETCH(QString, caixa);
         QFETCH(QString, digitado);
         QFETCH(QString, mensagem);
-        f->TabDec->setCurrentIndex(caixa == QLatin1String("MskSEmissao") ? 1 : 0);
+        f->TabDec()->setCurrentIndex(caixa == QLatin1String("MskSEmissao") ? 1 : 0);
         escrever(*f, "MskDataEmissao", "05/03/2024");
         const QByteArray nome = caixa.toLatin1();
         digitar(nome.constData(), digitado);
@@ -335,7 +335,7 @@ private slots:
     {
         QFETCH(QString, caixa);
         QFETCH(QString, digitado);
-        f->TabDec->setCurrentIndex(caixa == QLatin1String("MskSEmissao") ? 1 : 0);
+        f->TabDec()->setCurrentIndex(caixa == QLatin1String("MskSEmissao") ? 1 : 0);
         const QByteArray nome = caixa.toLatin1();
         digitar(nome.constData(), digitado);
         sair(c(nome.constData()));
@@ -397,7 +397,7 @@ private slots:
         QFETCH(QString, base);
         QFETCH(QString, icms);
         QFETCH(QString, figura);
-        f->TabDec->setCurrentIndex(ficha);
+        f->TabDec()->setCurrentIndex(ficha);
         const char *b = ficha == 0 ? "TxtValBaseCalculo" : "TxtSVal_Base_calculo";
         const char *i = ficha == 0 ? "TxtValICMSRetido" : "txtSvalICMSRet";
         const char *fig = ficha == 0 ? "TxtAliquota" : "TxtSAliquota";
@@ -420,7 +420,7 @@ private slots:
     {
         QFETCH(int, ficha);
         QFETCH(int, icone);
-        f->TabDec->setCurrentIndex(ficha);
+        f->TabDec()->setCurrentIndex(ficha);
         const char *b = ficha == 0 ? "TxtValBaseCalculo" : "TxtSVal_Base_calculo";
         const char *i = ficha == 0 ? "TxtValICMSRetido" : "txtSvalICMSRet";
         escrever(*f, b, "100,00");
@@ -449,7 +449,7 @@ private slots:
     {
         QFETCH(int, ficha);
         QFETCH(QString, caixa);
-        f->TabDec->setCurrentIndex(ficha);
+        f->TabDec()->setCurrentIndex(ficha);
         QLineEdit *b = ::pelk::teste::caixa(*f, caixa);
         QVERIFY(b->isReadOnly());
         QCOMPARE(b->focusPolicy(), Qt::NoFocus);

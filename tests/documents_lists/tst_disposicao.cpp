@@ -173,8 +173,8 @@ private slots:
         QVERIFY(f);
         for (const QString &n : travados)
             QVERIFY2(f->controle(n)->isEnabled(), qPrintable(n));
-        f->TabDec->setFocus();
-        QTRY_VERIFY(f->TabDec->hasFocus());
+        f->TabDec()->setFocus();
+        QTRY_VERIFY(f->TabDec()->hasFocus());
         f->IniciarEmCampo(ficha);
         QTRY_VERIFY(f->controle(primeiro)->hasFocus());
     }
@@ -213,7 +213,7 @@ private slots:
         QCOMPARE(lista->rowCount(), 1);
         clicar(lista, 0);
         if (ficha == FichaECF)
-            QCOMPARE(f->LtvST->rowCount(), 1);
+            QCOMPARE(f->LtvST()->rowCount(), 1);
 
         QWidget *pagina = f->pagina(ficha);
         QSize tamanho = pagina->minimumSizeHint();
@@ -258,9 +258,9 @@ private slots:
         f->resize(Tela - EmVolta);
         f->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.get()));
-        QTabBar *abas = f->TabDec->tabBar();
+        QTabBar *abas = f->TabDec()->tabBar();
         QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(ficha).center());
-        QCOMPARE(f->TabDec->currentIndex(), ficha);
+        QCOMPARE(f->TabDec()->currentIndex(), ficha);
 
         auto *legenda = f->controle<QLabel>(nome);
         QVERIFY(legenda);

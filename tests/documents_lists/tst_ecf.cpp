@@ -39,7 +39,7 @@ std::unique_ptr<Dec0003> abrirECF(DadosDeclaracao d = DadosDeclaracao())
     limparECF();
     auto f = abrirFichas(d);
     if (f)
-        f->TabDec->setCurrentIndex(FichaECF);
+        f->TabDec()->setCurrentIndex(FichaECF);
     return f;
 }
 
@@ -95,8 +95,8 @@ QString situacoes(int ecf = 1, const QString &data = QStringLiteral("2024-03-05"
 QStringList linhasST(Dec0003 &f)
 {
     QStringList r;
-    for (int i = 0; i < f.LtvST->rowCount(); ++i)
-        r << f.LtvST->text(i, 0) + QLatin1Char('|') + f.LtvST->text(i, 1) + QLatin1Char('|') + f.LtvST->text(i, 2);
+    for (int i = 0; i < f.LtvST()->rowCount(); ++i)
+        r << f.LtvST()->text(i, 0) + QLatin1Char('|') + f.LtvST()->text(i, 1) + QLatin1Char('|') + f.LtvST()->text(i, 2);
     return r;
 }
 
@@ -152,7 +152,7 @@ private slots:
         auto f = abrirECF();
         QVERIFY(f);
         QVERIFY(!f->controle("FraSituacao")->isEnabled());
-        f->TabDec->setTabEnabled(FichaRecolhimento, true);
+        f->TabDec()->setTabEnabled(FichaRecolhimento, true);
         preencher(*f, campos(leituraValida(), "Txt4VendaBruta="));
         QVERIFY(f->controle("FraSituacao")->isEnabled());
         // Leaving the last grand total gives the gross sale.
@@ -161,7 +161,7 @@ private slots:
         adicionar(*f, "1700", "600,00");
         adicionar(*f, "CANC", "400");
         QCOMPARE(linhasST(*f), (QStringList{"1700 (Alíquota  17,0%)|600,00|102,00", "CANC (Cancelamentos)|400,00|0,00"}));
-        QCOMPARE(f->LtvST->smallIcon(0), 4);
+        QCOMPARE(f->LtvST()->smallIcon(0), 4);
         QCOMPARE(texto(*f, "Txt4ICMSAcum"), QStringLiteral("102,00"));
         QVERIFY(msgs().mostradas().isEmpty());
 
@@ -182,17 +182,17 @@ private slots:
         QCOMPARE(texto(*f, "Msk4DataEmissao"), QStringLiteral("__/__/____"));
         QCOMPARE(f->controle<QComboBox>("cmbModeloDoc")->currentIndex(), -1);
         QCOMPARE(texto(*f, "Txt4ICMSAcum"), QString());
-        QCOMPARE(f->LtvST->rowCount(), 0);
+        QCOMPARE(f->LtvST()->rowCount(), 0);
         QVERIFY(!f->controle("FraSituacao")->isEnabled());
-        QCOMPARE(f->LtvECF->rowCount(), 1);
+        QCOMPARE(f->LtvECF()->rowCount(), 1);
         QStringList linha;
         for (int c = 0; c < 9; ++c)
-            linha << f->LtvECF->text(0, c);
+            linha << f->LtvECF()->text(0, c);
         QCOMPARE(linha, (QStringList{"05/03/2024", "1", "100", "150", "45", "10.000,00", "11.000,00", "1.000,00",
                                      "102,00"}));
-        QCOMPARE(f->LtvECF->smallIcon(0), 3);
-        QVERIFY(f->bolFaltaApurar);
-        QVERIFY(!f->TabDec->isTabEnabled(FichaRecolhimento));
+        QCOMPARE(f->LtvECF()->smallIcon(0), 3);
+        QVERIFY(f->bolFaltaApurar());
+        QVERIFY(!f->TabDec()->isTabEnabled(FichaRecolhimento));
         QVERIFY(!ModPelk::bolApurado);
     }
 
@@ -209,17 +209,17 @@ private slots:
         guardarSituacao(1, "2024-03-05", "1200", "70", "8.4");
         guardarSituacao(2, "2024-03-05", "F", "50", "0");
         QVERIFY(f->Carrega_List_ECF());
-        QCOMPARE(f->LtvECF->rowCount(), 3);
-        QCOMPARE(f->LtvST->rowCount(), 0);
+        QCOMPARE(f->LtvECF()->rowCount(), 3);
+        QCOMPARE(f->LtvST()->rowCount(), 0);
 
         QStringList carregadas;
         for (int i = 0; i < 3; ++i) {
-            clicar(f->LtvECF, i);
+            clicar(f->LtvECF(), i);
             carregadas << texto(*f, "Txt4NumECF") + ' ' + texto(*f, "Msk4DataEmissao") + ' ' + texto(*f, "Txt4SerieECF");
         }
         QCOMPARE(carregadas, (QStringList{"1 05/03/2024 S1", "2 05/03/2024 S2", "1 06/03/2024 S3"}));
 
-        clicar(f->LtvECF, 0);
+        clicar(f->LtvECF(), 0);
         QCOMPARE(f->controle<QComboBox>("cmbModeloDoc")->currentText(), QStringLiteral("2D"));
         QCOMPARE(texto(*f, "Txt4COOInicio"), QStringLiteral("10"));
         QCOMPARE(texto(*f, "txt4COOFinal"), QStringLiteral("20"));
@@ -229,13 +229,13 @@ private slots:
         QCOMPARE(texto(*f, "Txt4VendaBruta"), QStringLiteral("100,00"));
         QCOMPARE(texto(*f, "Txt4ICMSAcum"), QStringLiteral("12,00"));
         QCOMPARE(linhasST(*f), (QStringList{"1200 (Alíquota  12,0%)|70,00|8,40", "PREF (ISS Prefeituras)|30,00|0,00"}));
-        QCOMPARE(f->LtvST->smallIcon(0), 5);
+        QCOMPARE(f->LtvST()->smallIcon(0), 5);
         QVERIFY(f->controle("FraSituacao")->isEnabled());
         QVERIFY(f->botao(4)->isEnabled());
 
         // Another serial number, one situation removed and another added: the same reading.
         escrever(*f, "Txt4SerieECF", "NOVA");
-        f->LtvST->selectRow(1);
+        f->LtvST()->selectRow(1);
         f->controle<QPushButton>("cmdExcluir")->click();
         QCOMPARE(texto(*f, "Txt4ICMSAcum"), QStringLiteral("8,40"));
         adicionar(*f, "N", "30,00");
@@ -248,7 +248,7 @@ private slots:
         QCOMPARE(situacoes(2), QStringLiteral("F 50 0"));
 
         // A changed day is another reading: the loaded one stays.
-        clicar(f->LtvECF, 0);
+        clicar(f->LtvECF(), 0);
         escrever(*f, "Msk4DataEmissao", "07/03/2024");
         msgs().limpar();
         gravar(*f);
@@ -271,7 +271,7 @@ private slots:
         guardarSituacao(1, "2024-03-05", "0700", "20", "1.4");
         guardarSituacao(1, "2024-03-05", "CANC", "40", "0");
         QVERIFY(f->Carrega_List_ECF());
-        clicar(f->LtvECF, 0);
+        clicar(f->LtvECF(), 0);
         QCOMPARE(linhasST(*f), (QStringList{"0700 (Aliquota 7,0%)|20,00|1,40", "1700 (Alíquota  17,0%)|10,00|1,70",
                                             "CANC (Cancelamentos)|40,00|0,00", "PREF (ISS Prefeituras)|20,00|0,00",
                                             "N    (Não Incidência)|10,00|0,00"}));
@@ -338,7 +338,7 @@ private slots:
             QCOMPARE(::pelk::teste::foco(), foco);
         QCOMPARE(leituras(), 0);
         QCOMPARE(contar("SELECT count(*) FROM PELK_ECF_Situacao_Tributaria"), 0);
-        QVERIFY(!f->bolFaltaApurar);
+        QVERIFY(!f->bolFaltaApurar());
         // The sheet is left as typed.
         for (const auto &[nome, valor] : valores)
             if (!nome.startsWith(QLatin1String("cmb")) && !nome.startsWith(QLatin1String("Msk")))
@@ -385,7 +385,7 @@ private slots:
         guardarLeitura(1, "2024-03-05", "S1", "100", "0");
         guardarSituacao(1, "2024-03-05", "F", "100", "0");
         QVERIFY(f->Carrega_List_ECF());
-        clicar(f->LtvECF, 0);
+        clicar(f->LtvECF(), 0);
         QLineEdit *gt = caixa(*f, "Txt4GTFinal");
         gt->setFocus(Qt::OtherFocusReason);
         QCoreApplication::processEvents();
@@ -397,7 +397,7 @@ private slots:
         QCOMPARE(leitura("GTFIMDIA, VENDABRUTA"), QStringLiteral("600|100"));
 
         // Detailed to the new gross sale, the reading is stored with it.
-        f->LtvST->selectRow(0);
+        f->LtvST()->selectRow(0);
         f->controle<QPushButton>("cmdExcluir")->click();
         adicionar(*f, "F", "150,00");
         gt->setFocus(Qt::OtherFocusReason);
@@ -428,17 +428,17 @@ private slots:
         QCOMPARE(leituras(), 0);
         QCOMPARE(contar("SELECT count(*) FROM PELK_ECF_Situacao_Tributaria"), 0);
         QCOMPARE(texto(*f, "Txt4NumECF"), QStringLiteral("1"));
-        QCOMPARE(f->LtvST->rowCount(), 2);
-        QVERIFY(!f->bolFaltaApurar);
+        QCOMPARE(f->LtvST()->rowCount(), 2);
+        QVERIFY(!f->bolFaltaApurar());
 
         // An update that fails keeps the stored reading and its old situations.
         executar(QStringLiteral("DROP TRIGGER recusa_situacao"));
         QVERIFY(f->Confirmar_Tab_04());
         executar(QStringLiteral("CREATE TRIGGER recusa_situacao BEFORE INSERT ON PELK_ECF_Situacao_Tributaria"
                                 " WHEN NEW.SITUACAO = 'I' BEGIN SELECT RAISE(ABORT, 'recusada'); END"));
-        clicar(f->LtvECF, 0);
+        clicar(f->LtvECF(), 0);
         escrever(*f, "Txt4SerieECF", "OUTRA");
-        f->LtvST->selectRow(1);
+        f->LtvST()->selectRow(1);
         f->controle<QPushButton>("cmdExcluir")->click();
         adicionar(*f, "I", "400,00");
         msgs().limpar();
@@ -457,8 +457,8 @@ private slots:
         guardarLeitura(1, "2024-03-05", "S1", "100", "0");
         guardarSituacao(1, "2024-03-05", "F", "100", "0");
         QVERIFY(f->Carrega_List_ECF());
-        clicar(f->LtvECF, 0);
-        f->LtvST->selectRow(0);
+        clicar(f->LtvECF(), 0);
+        f->LtvST()->selectRow(0);
         f->controle<QPushButton>("cmdExcluir")->click();
         adicionar(*f, "I", "100,00");
         executar(QStringLiteral("CREATE TRIGGER ignora_leitura BEFORE UPDATE ON PELK_ECF BEGIN SELECT RAISE(IGNORE); END"));
@@ -478,7 +478,7 @@ private slots:
         QVERIFY(f);
         guardarLeitura(1, "2024-03-05");
         QVERIFY(f->Carrega_List_ECF());
-        clicar(f->LtvECF, 0);   // the list stays usable
+        clicar(f->LtvECF(), 0);   // the list stays usable
         QCOMPARE(texto(*f, "Txt4NumECF"), QStringLiteral("1"));
         QVERIFY(!f->controle("FraSituacao")->isEnabled());
         msgs().limpar();
@@ -500,7 +500,7 @@ private slots:
         guardarSituacao(2, "2024-03-05", "F", "100", "0");
         QVERIFY(f->Carrega_List_ECF());
         QVERIFY(!f->botao(4)->isEnabled());
-        clicar(f->LtvECF, 0);
+        clicar(f->LtvECF(), 0);
         QVERIFY(f->botao(4)->isEnabled());
 
         msgs().responder(Resposta::Nao);
@@ -517,10 +517,10 @@ private slots:
         QCOMPARE(leituras("NUMECF = 2"), 1);
         QCOMPARE(situacoes(1), QString());
         QCOMPARE(situacoes(2), QStringLiteral("F 100 0"));
-        QCOMPARE(f->LtvECF->rowCount(), 1);
-        QCOMPARE(f->LtvST->rowCount(), 0);
+        QCOMPARE(f->LtvECF()->rowCount(), 1);
+        QCOMPARE(f->LtvST()->rowCount(), 0);
         QCOMPARE(texto(*f, "Txt4NumECF"), QString());
-        QVERIFY(f->bolFaltaApurar);
+        QVERIFY(f->bolFaltaApurar());
         QVERIFY(!f->botao(4)->isEnabled());
     }
 
@@ -532,7 +532,7 @@ private slots:
         guardarLeitura(1, "2024-03-05");
         guardarSituacao(1, "2024-03-05", "F", "100", "0");
         QVERIFY(f->Carrega_List_ECF());
-        clicar(f->LtvECF, 0);
+        clicar(f->LtvECF(), 0);
         executar(QStringLiteral("CREATE TRIGGER recusa_exclusao BEFORE DELETE ON PELK_ECF"
                                 " BEGIN SELECT RAISE(ABORT, 'recusada'); END"));
         msgs().limpar();
@@ -561,7 +561,7 @@ private slots:
                 QCOMPARE(texto(*f, nome), nome.startsWith(QLatin1String("Msk")) ? QStringLiteral("__/__/____") : QString());
         QCOMPARE(texto(*f, "Txt4ICMSAcum"), QString());
         QCOMPARE(texto(*f, "TxtValSituacao"), QString());
-        QCOMPARE(f->LtvST->rowCount(), 0);
+        QCOMPARE(f->LtvST()->rowCount(), 0);
         QVERIFY(!f->controle("FraSituacao")->isEnabled());
         QVERIFY(!ModPelk::bolApurado);
     }

@@ -33,7 +33,7 @@ class TstECFDigitacao : public QObject {
         d.regime = regime;
         f = abrirFichas(d);
         QVERIFY(f);
-        f->TabDec->setCurrentIndex(FichaECF);
+        f->TabDec()->setCurrentIndex(FichaECF);
         QCoreApplication::processEvents();
         msgs().limpar();
     }
@@ -74,9 +74,9 @@ class TstECFDigitacao : public QObject {
     QStringList linhas()
     {
         QStringList r;
-        for (int i = 0; i < f->LtvST->rowCount(); ++i)
-            r << f->LtvST->text(i, 0) + QLatin1Char('|') + f->LtvST->text(i, 1) + QLatin1Char('|')
-                     + f->LtvST->text(i, 2);
+        for (int i = 0; i < f->LtvST()->rowCount(); ++i)
+            r << f->LtvST()->text(i, 0) + QLatin1Char('|') + f->LtvST()->text(i, 1) + QLatin1Char('|')
+                     + f->LtvST()->text(i, 2);
         return r;
     }
 
@@ -252,10 +252,10 @@ private slots:
         c("Txt4VendaBruta")->setText(QStringLiteral("100,00"));
         adicionar(QStringLiteral("F"), QStringLiteral("10"));
         adicionar(QStringLiteral("I"), QStringLiteral("10"));
-        QCOMPARE(f->LtvST->smallIcon(1), 4);
-        QCOMPARE(f->LtvST->selectedRow(), -1);
+        QCOMPARE(f->LtvST()->smallIcon(1), 4);
+        QCOMPARE(f->LtvST()->selectedRow(), -1);
         adicionar(QStringLiteral("F"), QStringLiteral("30"));
-        QCOMPARE(f->LtvST->selectedRow(), 0);
+        QCOMPARE(f->LtvST()->selectedRow(), 0);
         QCOMPARE(::pelk::teste::foco(), QStringLiteral("LtvST"));
         QCOMPARE(situacao()->currentText(), QStringLiteral("F    (Subst. Tributária)"));
     }
@@ -290,14 +290,14 @@ private slots:
         adicionar(QStringLiteral("1200"), QStringLiteral("10"));
         auto *excluir = f->controle<QPushButton>(QStringLiteral("cmdExcluir"));
         excluir->click();   // nothing selected: nothing happens
-        QCOMPARE(f->LtvST->rowCount(), 2);
-        f->LtvST->selectRow(0);
+        QCOMPARE(f->LtvST()->rowCount(), 2);
+        f->LtvST()->selectRow(0);
         excluir->click();
         QCOMPARE(linhas(), QStringList{"1200 (Alíquota  12,0%)|10,00|1,20"});
         QCOMPARE(c("Txt4ICMSAcum")->text(), QStringLiteral("1,20"));
-        f->LtvST->selectRow(0);
+        f->LtvST()->selectRow(0);
         excluir->click();
-        QCOMPARE(f->LtvST->rowCount(), 0);
+        QCOMPARE(f->LtvST()->rowCount(), 0);
         QCOMPARE(c("Txt4ICMSAcum")->text(), QStringLiteral("0,00"));
         QVERIFY(msgs().mostradas().isEmpty());
     }

@@ -264,7 +264,7 @@ private slots:
         const Documento d = documento(FichaECF);
         auto f = carregado(FichaECF, d);
         QVERIFY(f);
-        const int linhas = f->LtvST->rowCount();
+        const int linhas = f->LtvST()->rowCount();
         auto *combo = f->controle<QComboBox>(QStringLiteral("cmbSituacao"));
         combo->setCurrentIndex(5);   // CANC
         QLineEdit *valor = caixa(*f, QStringLiteral("TxtValSituacao"));
@@ -274,7 +274,7 @@ private slots:
         f->controle<QPushButton>(QStringLiteral("cmdAdd"))->click();
         QCOMPARE(msgs().textos(), QStringList{textoValorAcimaDoLimite(AlemDoLimite)});
         QCOMPARE(msgs().mostradas().first().icone, Icone::Exclamacao);
-        QCOMPARE(f->LtvST->rowCount(), linhas);
+        QCOMPARE(f->LtvST()->rowCount(), linhas);
         QCOMPARE(valor->text(), AlemDoLimite);
         QCOMPARE(foco(), QStringLiteral("TxtValSituacao"));
     }

@@ -123,9 +123,9 @@ private slots:
         guardarNota(30, "1", 1102, "QX");
         guardarNota(10, "1", 5102, "QX", "2");
         QVERIFY(f->Carrega_List_Notas());
-        ListView *l = f->LtvEntradas;
+        ListView *l = f->LtvEntradas();
         QSignalSpy recargas(l->model(), &QAbstractItemModel::modelReset);
-        const QStringList saidas = retrato(f->LtvSaidas);
+        const QStringList saidas = retrato(f->LtvSaidas());
 
         preencher(*f, campos(notaEntrada(), "TxtNumNota=10;TxtSerie=ab"));
         gravar(*f);
@@ -159,7 +159,7 @@ private slots:
         QCOMPARE(texto(*f, "TxtNumNota"), QString());
         SEGUE_A_RECARGA(*f, l, recargas, &Dec0003::Carrega_List_Notas);
 
-        QCOMPARE(retrato(f->LtvSaidas), saidas);
+        QCOMPARE(retrato(f->LtvSaidas()), saidas);
         clicar(l, 0);
         QCOMPARE(texto(*f, "TxtSerie"), QStringLiteral("ab"));
     }
@@ -173,11 +173,11 @@ private slots:
         guardarTransporte(7, "RJ", CnpjB);
         guardarTransporte(7, "SP", CnpjA);
         QVERIFY(f->Carrega_List_Notas_Trans());
-        ListView *l = f->LsvNFtrans;
+        ListView *l = f->LsvNFtrans();
         QSignalSpy recargas(l->model(), &QAbstractItemModel::modelReset);
 
         clicar(l, 1);
-        QCOMPARE(f->CmbUFTransp->currentText().left(2), QStringLiteral("SP"));
+        QCOMPARE(f->CmbUFTransp()->currentText().left(2), QStringLiteral("SP"));
         escrever(*f, "Chk5Cancelar", "1");
         QVERIFY(f->Confirmar_Tab_05());
         QCOMPARE(linhas(QStringLiteral("PELK_NF_TRANSPORTE")), 2);
@@ -201,7 +201,7 @@ private slots:
         guardarFaixa("2024-03-05", "100", "199");
         guardarFaixa("2024-03-05", "0010", "0019");
         QVERIFY(f->Carrega_List_SerieD());
-        ListView *l = f->LtvTaloes;
+        ListView *l = f->LtvTaloes();
         QCOMPARE(coluna(l, 4), (QStringList{"9", "0010", "100"}));
         QSignalSpy recargas(l->model(), &QAbstractItemModel::modelReset);
 
@@ -240,7 +240,7 @@ private slots:
         f->resize(f->minimumSizeHint() + QSize(700, 0));
         QCoreApplication::processEvents();
 
-        ListView *l = f->LtvEntradas;
+        ListView *l = f->LtvEntradas();
         const QFontMetrics fm(l->font());
         int ultima = -1;
         for (int c = 0; c < l->columnCount(); ++c) {
@@ -268,7 +268,7 @@ private slots:
         guardarNota(10, "1", 1102, "QX");
         QVERIFY(f->Carrega_List_Notas());
         QCoreApplication::processEvents();
-        QCOMPARE(f->LtvEntradas->columnWidth(6), 333);
+        QCOMPARE(f->LtvEntradas()->columnWidth(6), 333);
     }
 };
 

@@ -52,8 +52,8 @@ private slots:
     {
         auto f = abrirFichas();
         QVERIFY(f);
-        f->TabDec->setCurrentIndex(FichaEntradas);
-        f->TabDec->setTabEnabled(FichaRecolhimento, true);
+        f->TabDec()->setCurrentIndex(FichaEntradas);
+        f->TabDec()->setTabEnabled(FichaRecolhimento, true);
         preencher(*f, campos(notaEntrada(), "TxtValIsentas=5,5;TxtFrete=1.234,56;TxtValIPI=0,01"));
         QCOMPARE(texto(*f, "TxtAliquota"), QStringLiteral("17,00"));
         msgs().limpar();
@@ -72,16 +72,16 @@ private slots:
         // Cleared, listed, and the assessment must be run again.
         QCOMPARE(texto(*f, "TxtNumNota"), QString());
         QCOMPARE(texto(*f, "MskDataEmissao"), QStringLiteral("__/__/____"));
-        QCOMPARE(f->cmbUFRem->currentIndex(), -1);
+        QCOMPARE(f->cmbUFRem()->currentIndex(), -1);
         QCOMPARE(texto(*f, "TxtAliquota"), QString());
-        QCOMPARE(f->LtvEntradas->rowCount(), 1);
-        QCOMPARE(f->LtvSaidas->rowCount(), 0);
-        const QStringList linha = {f->LtvEntradas->text(0, 0), f->LtvEntradas->text(0, 1), f->LtvEntradas->text(0, 2),
-                                   f->LtvEntradas->text(0, 3), f->LtvEntradas->text(0, 4), f->LtvEntradas->text(0, 5),
-                                   f->LtvEntradas->text(0, 6), f->LtvEntradas->text(0, 7)};
+        QCOMPARE(f->LtvEntradas()->rowCount(), 1);
+        QCOMPARE(f->LtvSaidas()->rowCount(), 0);
+        const QStringList linha = {f->LtvEntradas()->text(0, 0), f->LtvEntradas()->text(0, 1), f->LtvEntradas()->text(0, 2),
+                                   f->LtvEntradas()->text(0, 3), f->LtvEntradas()->text(0, 4), f->LtvEntradas()->text(0, 5),
+                                   f->LtvEntradas()->text(0, 6), f->LtvEntradas()->text(0, 7)};
         QCOMPARE(linha, (QStringList{"123", "55", "1", "", "1102", "QX", "11.222.333/0001-81", "1.000,00"}));
-        QVERIFY(f->bolFaltaApurar);
-        QVERIFY(!f->TabDec->isTabEnabled(FichaRecolhimento));
+        QVERIFY(f->bolFaltaApurar());
+        QVERIFY(!f->TabDec()->isTabEnabled(FichaRecolhimento));
         QVERIFY(!ModPelk::bolApurado);
     }
 
@@ -89,7 +89,7 @@ private slots:
     {
         auto f = abrirFichas();
         QVERIFY(f);
-        f->TabDec->setCurrentIndex(FichaSaidas);
+        f->TabDec()->setCurrentIndex(FichaSaidas);
         // Cancelled: CFOP and UF may stay empty; the partner is stored as the home state and zeros.
         preencher(*f, campos(notaSaida(), "TxtCFOPSaida=;CmbSUFDest=;ChkCancelada=1;txtSCNPJDest=;"
                                           "TxtSVal_Base_calculo=;txtSvalICMSRet="));
@@ -98,9 +98,9 @@ private slots:
         QCOMPARE(msgs().textos(), QStringList{"Dados Guadados com sucesso"});
         QCOMPARE(nota("TIPO, NUM_NOTA, CFOP, UF_REMET_DEST, CNPJ_REMET_DEST, CANCELADA, DATAEMISSAO, DATAENTRADA"),
                  QStringLiteral("2|456|0|QX|00000000000000|1|2024-03-10|2024-03-10"));
-        QCOMPARE(f->LtvSaidas->rowCount(), 1);
-        QCOMPARE(f->LtvSaidas->text(0, 4), QStringLiteral("0"));
-        QCOMPARE(f->LtvSaidas->text(0, 6), QStringLiteral("00.000.000/0000-00"));
+        QCOMPARE(f->LtvSaidas()->rowCount(), 1);
+        QCOMPARE(f->LtvSaidas()->text(0, 4), QStringLiteral("0"));
+        QCOMPARE(f->LtvSaidas()->text(0, 6), QStringLiteral("00.000.000/0000-00"));
 
         // The same key again, not cancelled and with another partner: the stored invoice is
         // rewritten (UF and CNPJ are no part of an outgoing invoice's key), one row stays.
@@ -147,7 +147,7 @@ private slots:
         gravar(*f);
         QCOMPARE(msgs().textos(), QStringList{Guardado});
         QCOMPARE(notas(), linhas);
-        QCOMPARE(f->LtvEntradas->rowCount(), linhas);
+        QCOMPARE(f->LtvEntradas()->rowCount(), linhas);
         if (linhas == 1)
             QCOMPARE(nota("VAL_TOT_NOTA"), QStringLiteral("9.99"));
     }
@@ -215,13 +215,13 @@ private slots:
         QVERIFY(f);
         const auto valores = campos(notaEntrada(), mudancas);
         preencher(*f, valores);
-        QVERIFY(f->TabDec->isTabEnabled(FichaApuracao));
+        QVERIFY(f->TabDec()->isTabEnabled(FichaApuracao));
         msgs().limpar();
         QVERIFY(!f->Confirmar_Tab_01());
         QCOMPARE(msgs().textos(), QStringList{mensagem});
         QCOMPARE(::pelk::teste::foco(), foco);
         QCOMPARE(notas(), 0);
-        QVERIFY(!f->bolFaltaApurar);
+        QVERIFY(!f->bolFaltaApurar());
         // The sheet is left as typed (a CNPJ/CPF box given the focus shows its digits).
         for (const auto &[nome, valor] : valores)
             if (!nome.startsWith(QLatin1String("cmb")) && !nome.startsWith(QLatin1String("Msk")))
@@ -258,7 +258,7 @@ private slots:
         QFETCH(QString, foco);
         auto f = abrirFichas();
         QVERIFY(f);
-        f->TabDec->setCurrentIndex(FichaSaidas);
+        f->TabDec()->setCurrentIndex(FichaSaidas);
         preencher(*f, campos(notaSaida(), mudancas));
         msgs().limpar();
         gravar(*f);
@@ -294,7 +294,7 @@ private slots:
         QVERIFY(!msgs().textos().isEmpty());
         QCOMPARE(texto(*f, "TxtNumNota"), QStringLiteral("123"));
         QCOMPARE(notas(), 0);
-        QVERIFY(!f->bolFaltaApurar);
+        QVERIFY(!f->bolFaltaApurar());
     }
 
     // A write that changes no row (here a trigger drops the update) is not reported as saved.
@@ -322,11 +322,11 @@ private slots:
         d.regime = QStringLiteral("5");
         auto f = abrirFichas(d);
         QVERIFY(f);
-        f->TabDec->setTabEnabled(FichaRecolhimento, true);
+        f->TabDec()->setTabEnabled(FichaRecolhimento, true);
         preencher(*f, notaEntrada());
         QVERIFY(f->Confirmar_Tab_01());
-        QVERIFY(f->TabDec->isTabEnabled(FichaRecolhimento));
-        QVERIFY(f->bolFaltaApurar);
+        QVERIFY(f->TabDec()->isTabEnabled(FichaRecolhimento));
+        QVERIFY(f->bolFaltaApurar());
     }
 
     // ---- lists and loading -------------------------------------------------------------------
@@ -353,19 +353,19 @@ private slots:
         guardarNota("1", 77, "55", serie, 1102, "QX", cnpj, "1234.5");
         guardarNota("1", 78, "55", "1", 1102, "QX", "11222333000181");
         QVERIFY(f->Carrega_List_Notas());
-        QCOMPARE(f->LtvEntradas->rowCount(), 2);
-        QCOMPARE(f->LtvEntradas->text(0, 2), serie);
-        QCOMPARE(f->LtvEntradas->text(0, 6), cnpjMostrado);
-        QCOMPARE(f->LtvEntradas->text(0, 7), QStringLiteral("1.234,50"));
+        QCOMPARE(f->LtvEntradas()->rowCount(), 2);
+        QCOMPARE(f->LtvEntradas()->text(0, 2), serie);
+        QCOMPARE(f->LtvEntradas()->text(0, 6), cnpjMostrado);
+        QCOMPARE(f->LtvEntradas()->text(0, 7), QStringLiteral("1.234,50"));
         QCoreApplication::processEvents();
-        QVERIFY(f->LtvEntradas->columnWidth(6) > f->LtvEntradas->fontMetrics().horizontalAdvance(cnpjMostrado));
+        QVERIFY(f->LtvEntradas()->columnWidth(6) > f->LtvEntradas()->fontMetrics().horizontalAdvance(cnpjMostrado));
 
-        f->LtvEntradas->selectRow(0);
+        f->LtvEntradas()->selectRow(0);
         QCOMPARE(texto(*f, "TxtNumNota"), QStringLiteral("77"));
         QCOMPARE(texto(*f, "TxtSerie"), serie);
         QCOMPARE(texto(*f, "TxtCFOPEntrada"), QStringLiteral("1.102"));
         QCOMPARE(texto(*f, "TxtDescCFOP"), QStringLiteral("Compra para comercialização"));
-        QCOMPARE(f->cmbUFRem->currentText().left(2), QStringLiteral("QX"));
+        QCOMPARE(f->cmbUFRem()->currentText().left(2), QStringLiteral("QX"));
         QCOMPARE(texto(*f, "TxtCnpjRemet"), ModPelk::Mascara_Tudo(cnpj));
         QCOMPARE(texto(*f, "MskDataEmissao"), QStringLiteral("05/03/2024"));
         QCOMPARE(texto(*f, "MskDataEntrada"), QStringLiteral("06/03/2024"));
@@ -383,20 +383,20 @@ private slots:
                               Excluida}));
         QCOMPARE(notas(), 1);
         QCOMPARE(notas("NUM_NOTA = 78"), 1);
-        QCOMPARE(f->LtvEntradas->rowCount(), 1);
+        QCOMPARE(f->LtvEntradas()->rowCount(), 1);
     }
 
     void cliqueNaSaidaCarregaCancelada()
     {
         auto f = abrirFichas();
         QVERIFY(f);
-        f->TabDec->setCurrentIndex(FichaSaidas);
+        f->TabDec()->setCurrentIndex(FichaSaidas);
         guardarNota("2", 9, "01", "3", 0, "QX", "00000000000000");
         executar(QStringLiteral("UPDATE PELK_NOTAS_FISCAIS SET CANCELADA = '1'"));
         QVERIFY(f->Carrega_List_Notas());
-        QCOMPARE(f->LtvSaidas->rowCount(), 1);
-        const QRect r = f->LtvSaidas->visualRect(f->LtvSaidas->model()->index(0, 0));
-        QTest::mouseClick(f->LtvSaidas->viewport(), Qt::LeftButton, {}, r.center());
+        QCOMPARE(f->LtvSaidas()->rowCount(), 1);
+        const QRect r = f->LtvSaidas()->visualRect(f->LtvSaidas()->model()->index(0, 0));
+        QTest::mouseClick(f->LtvSaidas()->viewport(), Qt::LeftButton, {}, r.center());
         QCOMPARE(texto(*f, "txtSNumNota"), QStringLiteral("9"));
         QCOMPARE(texto(*f, "TxtCFOPSaida"), QString());
         QCOMPARE(texto(*f, "TxtDescCFOPS"), QString());
@@ -417,8 +417,8 @@ private slots:
         executar(QStringLiteral("UPDATE PELK_NOTAS_FISCAIS SET PERIODO = '202402' WHERE NUM_NOTA = 3"));
         QVERIFY(f->Carrega_List_Notas());
         QVERIFY(f->Carrega_List_Notas());
-        QCOMPARE(f->LtvEntradas->rowCount(), 1);
-        QCOMPARE(f->LtvSaidas->rowCount(), 1);
+        QCOMPARE(f->LtvEntradas()->rowCount(), 1);
+        QCOMPARE(f->LtvSaidas()->rowCount(), 1);
         executar(QStringLiteral("DELETE FROM PELK_NOTAS_FISCAIS WHERE PERIODO = '202402'"));
         executar(QStringLiteral("DELETE FROM PELK_DECLARACAO WHERE PERIODO = '202402'"));
     }
@@ -433,28 +433,28 @@ private slots:
         guardarNota("1", 2, "55", "1", 1102, "QX", "11222333000181");
         guardarNota("1", 3, "55", "1", 1102, "QX", "11222333000181");
         QVERIFY(f->Carrega_List_Notas());
-        f->LtvEntradas->selectRow(1);
+        f->LtvEntradas()->selectRow(1);
         QLineEdit *total = caixa(*f, "TxtTotalNota");
         total->setFocus();
         total->selectAll();
         QTest::keyClicks(total, QStringLiteral("7,00"));
-        f->TabDec->setCurrentIndex(FichaSaidas);
+        f->TabDec()->setCurrentIndex(FichaSaidas);
         preencher(*f, notaSaida());
         QVERIFY(f->Confirmar_Tab_02());
-        QCOMPARE(f->LtvEntradas->selectedRow(), 1);
+        QCOMPARE(f->LtvEntradas()->selectedRow(), 1);
         QCOMPARE(texto(*f, "TxtNumNota"), QStringLiteral("2"));
         QCOMPARE(texto(*f, "TxtTotalNota"), QStringLiteral("7,00"));
 
-        f->TabDec->setCurrentIndex(FichaEntradas);
+        f->TabDec()->setCurrentIndex(FichaEntradas);
         QCoreApplication::processEvents();
         auto centro = [&](int linha) {
-            return f->LtvEntradas->visualRect(f->LtvEntradas->model()->index(linha, 0)).center();
+            return f->LtvEntradas()->visualRect(f->LtvEntradas()->model()->index(linha, 0)).center();
         };
-        QTest::mousePress(f->LtvEntradas->viewport(), Qt::LeftButton, {}, centro(0));
-        QTest::mouseMove(f->LtvEntradas->viewport(), centro(2));
-        QTest::mouseRelease(f->LtvEntradas->viewport(), Qt::LeftButton, {}, centro(2));
+        QTest::mousePress(f->LtvEntradas()->viewport(), Qt::LeftButton, {}, centro(0));
+        QTest::mouseMove(f->LtvEntradas()->viewport(), centro(2));
+        QTest::mouseRelease(f->LtvEntradas()->viewport(), Qt::LeftButton, {}, centro(2));
         QCoreApplication::processEvents();
-        QCOMPARE(f->LtvEntradas->selectedRow(), 2);
+        QCOMPARE(f->LtvEntradas()->selectedRow(), 2);
         QCOMPARE(texto(*f, "TxtNumNota"), QStringLiteral("3"));
     }
 
@@ -476,7 +476,7 @@ private slots:
         QCOMPARE(notas(), 1);
 
         // Loaded and answered No: nothing changes.
-        f->LtvEntradas->selectRow(0);
+        f->LtvEntradas()->selectRow(0);
         QVERIFY(f->botao(4)->isEnabled());
         msgs().limpar();
         msgs().responder(Resposta::Nao);
@@ -488,19 +488,19 @@ private slots:
         QCOMPARE(texto(*f, "TxtNumNota"), QStringLiteral("123"));
 
         // Yes: deleted, said, the sheet cleared, the list reloaded, the assessment marked.
-        f->TabDec->setTabEnabled(FichaRecolhimento, true);
-        f->bolFaltaApurar = false;
+        f->TabDec()->setTabEnabled(FichaRecolhimento, true);
+        f->definirFaltaApurar(false);
         ModPelk::bolApurado = true;
         msgs().limpar();
         excluir(*f);
         QCOMPARE(msgs().textos(), (QStringList{"Deseja realmente excluir a Nota Fiscal: 123 Modelo:55 Serie: 1 Sub_Serie: ",
                                                Excluida}));
         QCOMPARE(notas(), 0);
-        QCOMPARE(f->LtvEntradas->rowCount(), 0);
+        QCOMPARE(f->LtvEntradas()->rowCount(), 0);
         QCOMPARE(texto(*f, "TxtNumNota"), QString());
-        QVERIFY(f->bolFaltaApurar);
+        QVERIFY(f->bolFaltaApurar());
         QVERIFY(!ModPelk::bolApurado);
-        QVERIFY(!f->TabDec->isTabEnabled(FichaRecolhimento));
+        QVERIFY(!f->TabDec()->isTabEnabled(FichaRecolhimento));
         QVERIFY(!f->botao(4)->isEnabled());
     }
 
@@ -508,21 +508,21 @@ private slots:
     {
         auto f = abrirFichas();
         QVERIFY(f);
-        f->TabDec->setCurrentIndex(FichaSaidas);
+        f->TabDec()->setCurrentIndex(FichaSaidas);
         guardarNota("2", 5, "55", "1", 5102, "QX", "11222333000181");
         QVERIFY(f->Carrega_List_Notas());
-        f->LtvSaidas->selectRow(0);
+        f->LtvSaidas()->selectRow(0);
         executar(QStringLiteral("DELETE FROM PELK_NOTAS_FISCAIS"));
         msgs().limpar();
         excluir(*f);
         QCOMPARE(msgs().textos(), QStringList{"Nada foi excluído: o documento não está mais gravado."});
-        QCOMPARE(f->LtvSaidas->rowCount(), 0);
-        QVERIFY(!f->bolFaltaApurar);
+        QCOMPARE(f->LtvSaidas()->rowCount(), 0);
+        QVERIFY(!f->bolFaltaApurar());
 
         // A delete the database drops silently is not reported as done either.
         guardarNota("2", 5, "55", "1", 5102, "QX", "11222333000181");
         QVERIFY(f->Carrega_List_Notas());
-        f->LtvSaidas->selectRow(0);
+        f->LtvSaidas()->selectRow(0);
         executar(QStringLiteral("CREATE TRIGGER ignora_exclusao BEFORE DELETE ON PELK_NOTAS_FISCAIS "
                                 "BEGIN SELECT RAISE(IGNORE); END"));
         msgs().limpar();
@@ -531,7 +531,7 @@ private slots:
         QCOMPARE(msgs().textos(), (QStringList{"Deseja Realmente Excluir a Nota Fiscal: 5 Modelo:55 Serie: 1 Sub_Serie: ",
                                                "Nada foi excluído: o documento não está mais gravado."}));
         QCOMPARE(notas(), 1);
-        QVERIFY(!f->bolFaltaApurar);
+        QVERIFY(!f->bolFaltaApurar());
     }
 
     void exclusaoRecusadaPeloBanco()
@@ -540,7 +540,7 @@ private slots:
         QVERIFY(f);
         guardarNota("1", 5, "55", "1", 1102, "QX", "11222333000181");
         QVERIFY(f->Carrega_List_Notas());
-        f->LtvEntradas->selectRow(0);
+        f->LtvEntradas()->selectRow(0);
         executar(QStringLiteral("CREATE TRIGGER recusa_exclusao BEFORE DELETE ON PELK_NOTAS_FISCAIS "
                                 "BEGIN SELECT RAISE(ABORT, 'recusada'); END"));
         msgs().limpar();
@@ -560,7 +560,7 @@ private slots:
         QVERIFY(f);
         guardarNota("1", 5, "55", "1", 1102, "QX", "11222333000181");
         QVERIFY(f->Carrega_List_Notas());
-        f->LtvEntradas->selectRow(0);   // the lists stay usable
+        f->LtvEntradas()->selectRow(0);   // the lists stay usable
         QCOMPARE(texto(*f, "TxtNumNota"), QStringLiteral("5"));
         msgs().limpar();
         QVERIFY(!f->Excluir(FichaEntradas));
@@ -576,21 +576,21 @@ private slots:
         QVERIFY(f);
         guardarNota("1", 5, "55", "1", 1102, "QX", "11222333000181");
         QVERIFY(f->Carrega_List_Notas());
-        f->LtvEntradas->selectRow(0);
-        f->TabDec->setCurrentIndex(FichaSaidas);
+        f->LtvEntradas()->selectRow(0);
+        f->TabDec()->setCurrentIndex(FichaSaidas);
         preencher(*f, campos(notaSaida(), "ChkCancelada=1"));
         ModPelk::bolApurado = true;
         limpar(*f);   // every document sheet, not only the one shown
         for (const auto &[nome, valor] : notaSaida())
             if (!nome.startsWith(QLatin1String("Cmb")))
                 QCOMPARE(texto(*f, nome), nome.startsWith(QLatin1String("Msk")) ? QStringLiteral("__/__/____") : QString());
-        QCOMPARE(f->CmbSUFDest->currentIndex(), -1);
+        QCOMPARE(f->CmbSUFDest()->currentIndex(), -1);
         QVERIFY(!f->controle<QCheckBox>("ChkCancelada")->isChecked());
         QVERIFY(!ModPelk::bolApurado);
         // Sheet 0's document, loaded and left as shown, is cleared with it and forgotten.
         QCOMPARE(texto(*f, "TxtNumNota"), QString());
-        QCOMPARE(f->LtvEntradas->selectedRow(), -1);
-        f->TabDec->setCurrentIndex(FichaEntradas);
+        QCOMPARE(f->LtvEntradas()->selectedRow(), -1);
+        f->TabDec()->setCurrentIndex(FichaEntradas);
         QVERIFY(!f->botao(4)->isEnabled());
         QCOMPARE(notas(), 1);
     }

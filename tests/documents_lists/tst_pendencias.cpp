@@ -118,12 +118,12 @@ private slots:
         QFETCH(int, gravadas);
         auto f = abrirFichas();
         QVERIFY(f);
-        f->TabDec->setCurrentIndex(FichaEntradas);
+        f->TabDec()->setCurrentIndex(FichaEntradas);
         if (completa)
             preencher(*f, campos(notaEntrada(), "TxtNumNota="));
         digitar(*f, "TxtNumNota", "123");
         // The user went on to another sheet before closing.
-        f->TabDec->setCurrentIndex(FichaSaidas);
+        f->TabDec()->setCurrentIndex(FichaSaidas);
         QSignalSpy descarregou(f.get(), &Dec0003::descarregado);
         msgs().limpar();
         for (Resposta r : respostas)
@@ -132,7 +132,7 @@ private slots:
         if (pelaJanela)
             QCOMPARE(f->close(), fechou);
         else
-            QTest::mouseClick(f->Toolbar1->widgetForAction(f->botao(6)), Qt::LeftButton);
+            QTest::mouseClick(f->Toolbar1()->widgetForAction(f->botao(6)), Qt::LeftButton);
 
         QCOMPARE(descarregou.size(), fechou ? 1 : 0);
         QCOMPARE(listaMostrada, fechou && !pelaJanela ? 1 : 0);
@@ -167,10 +167,10 @@ private slots:
         QVERIFY(f);
         guardarSaida();
         QVERIFY(f->Carrega_List_Notas());
-        f->TabDec->setCurrentIndex(FichaSaidas);
+        f->TabDec()->setCurrentIndex(FichaSaidas);
         if (carregada) {
             digitar(*f, "txtSSerie", "9");
-            clicar(f->LtvSaidas, 0);
+            clicar(f->LtvSaidas(), 0);
             QCOMPARE(texto(*f, "txtSNumNota"), QStringLiteral("777"));
         }
         msgs().limpar();
@@ -191,29 +191,29 @@ private slots:
         guardarLeitura();
         QVERIFY(f->Carrega_List_Notas());
         QVERIFY(f->Carrega_List_ECF());
-        f->TabDec->setCurrentIndex(FichaSaidas);
-        clicar(f->LtvSaidas, 0);
+        f->TabDec()->setCurrentIndex(FichaSaidas);
+        clicar(f->LtvSaidas(), 0);
         QCOMPARE(texto(*f, "txtSNumNota"), QStringLiteral("777"));
-        f->TabDec->setCurrentIndex(FichaECF);
-        clicar(f->LtvECF, 0);
+        f->TabDec()->setCurrentIndex(FichaECF);
+        clicar(f->LtvECF(), 0);
         QCOMPARE(texto(*f, "Txt4NumECF"), QStringLiteral("4"));
-        QCOMPARE(f->LtvST->rowCount(), 1);
+        QCOMPARE(f->LtvST()->rowCount(), 1);
 
-        f->TabDec->setCurrentIndex(FichaEntradas);
+        f->TabDec()->setCurrentIndex(FichaEntradas);
         digitar(*f, "TxtNumNota", "55");
         ModPelk::bolApurado = true;
-        QTest::mouseClick(f->Toolbar1->widgetForAction(f->botao(1)), Qt::LeftButton);
+        QTest::mouseClick(f->Toolbar1()->widgetForAction(f->botao(1)), Qt::LeftButton);
 
         QCOMPARE(texto(*f, "TxtNumNota"), QString());
         QCOMPARE(texto(*f, "txtSNumNota"), QString());
         QCOMPARE(texto(*f, "MskSEmissao"), QStringLiteral("__/__/____"));
-        QCOMPARE(f->CmbSUFDest->currentIndex(), -1);
+        QCOMPARE(f->CmbSUFDest()->currentIndex(), -1);
         QCOMPARE(texto(*f, "Txt4NumECF"), QString());
-        QCOMPARE(f->LtvST->rowCount(), 0);
+        QCOMPARE(f->LtvST()->rowCount(), 0);
         QVERIFY(!f->controle("FraSituacao")->isEnabled());
         QVERIFY(!ModPelk::bolApurado);
-        QCOMPARE(f->LtvSaidas->selectedRow(), -1);
-        QCOMPARE(f->LtvSaidas->rowCount(), 1);
+        QCOMPARE(f->LtvSaidas()->selectedRow(), -1);
+        QCOMPARE(f->LtvSaidas()->rowCount(), 1);
         QVERIFY(msgs().textos().isEmpty());
     }
 
@@ -231,11 +231,11 @@ private slots:
         QFETCH(bool, gravando);
         auto f = abrirFichas();
         QVERIFY(f);
-        f->TabDec->setCurrentIndex(FichaSaidas);
+        f->TabDec()->setCurrentIndex(FichaSaidas);
         digitar(*f, "txtSNumNota", "456");
         digitar(*f, "txtSSerie", "2");
 
-        f->TabDec->setCurrentIndex(FichaEntradas);
+        f->TabDec()->setCurrentIndex(FichaEntradas);
         if (gravando) {
             preencher(*f, notaEntrada());
             gravar(*f);
@@ -243,15 +243,15 @@ private slots:
             QCOMPARE(notas(), 1);
         } else {
             digitar(*f, "TxtNumNota", "55");
-            QTest::mouseClick(f->Toolbar1->widgetForAction(f->botao(1)), Qt::LeftButton);
+            QTest::mouseClick(f->Toolbar1()->widgetForAction(f->botao(1)), Qt::LeftButton);
         }
         QCOMPARE(texto(*f, "TxtNumNota"), QString());
         QCOMPARE(texto(*f, "txtSNumNota"), QStringLiteral("456"));
         QCOMPARE(texto(*f, "txtSSerie"), QStringLiteral("2"));
 
         // Cleared on its own sheet, it is empty; nothing typed is left to ask about.
-        f->TabDec->setCurrentIndex(FichaSaidas);
-        QTest::mouseClick(f->Toolbar1->widgetForAction(f->botao(1)), Qt::LeftButton);
+        f->TabDec()->setCurrentIndex(FichaSaidas);
+        QTest::mouseClick(f->Toolbar1()->widgetForAction(f->botao(1)), Qt::LeftButton);
         QCOMPARE(texto(*f, "txtSNumNota"), QString());
         QVERIFY(!f->fichaDigitada(FichaSaidas));
     }
@@ -264,11 +264,11 @@ private slots:
         d.periodo = QStringLiteral("06/2024");
         auto f = abrirFichas(d);
         QVERIFY(f);
-        f->TabDec->setCurrentIndex(FichaAnuais);
+        f->TabDec()->setCurrentIndex(FichaAnuais);
         digitar(*f, "TxtFunc", "12");
-        f->TabDec->setCurrentIndex(FichaEntradas);
+        f->TabDec()->setCurrentIndex(FichaEntradas);
         digitar(*f, "TxtNumNota", "55");
-        QTest::mouseClick(f->Toolbar1->widgetForAction(f->botao(1)), Qt::LeftButton);
+        QTest::mouseClick(f->Toolbar1()->widgetForAction(f->botao(1)), Qt::LeftButton);
         QCOMPARE(texto(*f, "TxtNumNota"), QString());
         QCOMPARE(texto(*f, "TxtFunc"), QStringLiteral("12"));
     }

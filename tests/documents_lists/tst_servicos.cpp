@@ -54,7 +54,7 @@ class TstServicos : public QObject {
     static void preencherLinha(Dec0003 &f, const Linha &l)
     {
         escolher(servico(f), l.servico);
-        escolher(f.CmbMunicipios, l.municipio);
+        escolher(f.CmbMunicipios(), l.municipio);
         escrever(f, "TxtCNPJ", l.cnpj);
         escrever(f, "TxtValEntradas", l.entradas);
         escrever(f, "TxtValSaidas", l.saidas);
@@ -79,13 +79,13 @@ private slots:
     {
         auto f = abrir();
         QVERIFY(f);
-        QVERIFY(f->TabDec->isTabVisible(FichaIntermunicipal));
+        QVERIFY(f->TabDec()->isTabVisible(FichaIntermunicipal));
         QCOMPARE(servico(*f)->count(), 4);
         QCOMPARE(servico(*f)->currentIndex(), -1);
-        QCOMPARE(f->CmbMunicipios->count(), 12);
-        QCOMPARE(f->CmbMunicipios->currentIndex(), -1);   // nothing chosen for the user
-        QCOMPARE(f->CmbMunicipios->itemText(0).left(7), QStringLiteral("0010 - "));
-        f->TabDec->setTabEnabled(FichaRecolhimento, true);
+        QCOMPARE(f->CmbMunicipios()->count(), 12);
+        QCOMPARE(f->CmbMunicipios()->currentIndex(), -1);   // nothing chosen for the user
+        QCOMPARE(f->CmbMunicipios()->itemText(0).left(7), QStringLiteral("0010 - "));
+        f->TabDec()->setTabEnabled(FichaRecolhimento, true);
         preencherLinha(*f, {"1", "0010", "", "1.234,56", ""});
         msgs().limpar();
         gravar(*f);
@@ -95,16 +95,16 @@ private slots:
                  QStringLiteral("190000001|202312|1|1|00010|00000000000000"));
         QCOMPARE(valor("SELECT VAL_ENTRADA * 100 FROM PELK_SERVICOS"), QStringLiteral("123456"));
         QCOMPARE(valor("SELECT VAL_SAIDA = 0 FROM PELK_SERVICOS"), QStringLiteral("1"));
-        QCOMPARE(f->LstSubst->rowCount(), 1);
-        QCOMPARE(linhaDaLista(f->LstSubst, 0, 5),
+        QCOMPARE(f->LstSubst()->rowCount(), 1);
+        QCOMPARE(linhaDaLista(f->LstSubst(), 0, 5),
                  (QStringList{"1 - TRANSPORTE", "00010 - Ardenópolis", "00.000.000/0000-00", "1.234,56", "0,00"}));
-        QCOMPARE(f->LstSubst->smallIcon(0), 5);
+        QCOMPARE(f->LstSubst()->smallIcon(0), 5);
         QCOMPARE(servico(*f)->currentIndex(), -1);
-        QCOMPARE(f->CmbMunicipios->currentIndex(), -1);
+        QCOMPARE(f->CmbMunicipios()->currentIndex(), -1);
         QCOMPARE(texto(*f, "TxtValEntradas"), QString());
         // The intermunicipal lines take no part in the assessment.
-        QVERIFY(!f->bolFaltaApurar);
-        QVERIFY(f->TabDec->isTabEnabled(FichaRecolhimento));
+        QVERIFY(!f->bolFaltaApurar());
+        QVERIFY(f->TabDec()->isTabEnabled(FichaRecolhimento));
     }
 
     void chaveDaLinha_data()
@@ -130,7 +130,7 @@ private slots:
         QVERIFY(f->Confirmar_Tab_06());
         QCOMPARE(msgs().textos(), QStringList{Guardado});
         QCOMPARE(linhas(TabelaServicos), quantas);
-        QCOMPARE(f->LstSubst->rowCount(), quantas);
+        QCOMPARE(f->LstSubst()->rowCount(), quantas);
         if (quantas == 1)
             QCOMPARE(valor("SELECT VAL_ENTRADA || '|' || VAL_SAIDA FROM PELK_SERVICOS"), QStringLiteral("7.0|0.0"));
     }
@@ -143,9 +143,9 @@ private slots:
         QVERIFY(f);
         guardarLinha("2", "120");
         QVERIFY(f->Carrega_List_Servicos());
-        QCOMPARE(f->LstSubst->text(0, 1), QStringLiteral("00120 - Itaverde do Sul"));
-        clicar(f->LstSubst, 0);
-        QCOMPARE(f->CmbMunicipios->currentText(), QStringLiteral("0120 - Itaverde do Sul"));
+        QCOMPARE(f->LstSubst()->text(0, 1), QStringLiteral("00120 - Itaverde do Sul"));
+        clicar(f->LstSubst(), 0);
+        QCOMPARE(f->CmbMunicipios()->currentText(), QStringLiteral("0120 - Itaverde do Sul"));
         QCOMPARE(servico(*f)->currentText(), QStringLiteral("2 - TELECOMUNICAÇÃO"));
         escrever(*f, "TxtValSaidas", "3,50");
         QVERIFY(f->Confirmar_Tab_06());
@@ -190,7 +190,7 @@ private slots:
         QCOMPARE(msgs().mostradas().at(0).titulo, titulo);
         if (gravou) {
             QCOMPARE(::pelk::teste::guardado(TabelaServicos, "COD_SERV, CPFCNPJ"), QStringLiteral("4|") + guardado);
-            QCOMPARE(f->LstSubst->text(0, 2), ModPelk::Mascara_Tudo(guardado));
+            QCOMPARE(f->LstSubst()->text(0, 2), ModPelk::Mascara_Tudo(guardado));
             QVERIFY(!caixaCnpj->isEnabled());   // cleared: no type chosen
         } else {
             QCOMPARE(::pelk::teste::foco(), QStringLiteral("TxtCNPJ"));
@@ -290,13 +290,13 @@ private slots:
         guardarLinha("1", "00020", "52998224725", "1234.5");
         guardarLinha("3", "00010");
         QVERIFY(f->Carrega_List_Servicos());
-        QCOMPARE(f->LstSubst->rowCount(), 2);
-        QCOMPARE(linhaDaLista(f->LstSubst, 0, 5),
+        QCOMPARE(f->LstSubst()->rowCount(), 2);
+        QCOMPARE(linhaDaLista(f->LstSubst(), 0, 5),
                  (QStringList{"1 - TRANSPORTE", "00020 - Bom Retiro do Ulmo", "529.982.247-25", "1.234,50", "2,00"}));
         QVERIFY(!f->botao(4)->isEnabled());
-        clicar(f->LstSubst, 0);
+        clicar(f->LstSubst(), 0);
         QCOMPARE(servico(*f)->currentText(), QStringLiteral("1 - TRANSPORTE"));
-        QCOMPARE(f->CmbMunicipios->currentText(), QStringLiteral("0020 - Bom Retiro do Ulmo"));
+        QCOMPARE(f->CmbMunicipios()->currentText(), QStringLiteral("0020 - Bom Retiro do Ulmo"));
         QCOMPARE(texto(*f, "TxtCNPJ"), QStringLiteral("529.982.247-25"));
         QVERIFY(!caixa(*f, "TxtCNPJ")->isEnabled());
         QCOMPARE(texto(*f, "TxtValEntradas"), QStringLiteral("1.234,50"));
@@ -311,15 +311,15 @@ private slots:
         msgs().limpar();
         // An intermunicipal line is no part of the assessment: deleting it, like saving it,
         // does not oblige a new assessment run.
-        f->bolFaltaApurar = false;
-        f->TabDec->setTabEnabled(8, true);
+        f->definirFaltaApurar(false);
+        f->TabDec()->setTabEnabled(8, true);
         excluir(*f);
         QCOMPARE(msgs().textos(), (QStringList{"Deseja realmente excluir o Registro", "Registro excluído com Sucesso"}));
-        QVERIFY(!f->bolFaltaApurar);
-        QVERIFY(f->TabDec->isTabEnabled(8));
+        QVERIFY(!f->bolFaltaApurar());
+        QVERIFY(f->TabDec()->isTabEnabled(8));
         QCOMPARE(linhas(TabelaServicos), 1);
         QCOMPARE(linhas(TabelaServicos, "COD_SERV = '3'"), 1);
-        QCOMPARE(f->LstSubst->rowCount(), 1);
+        QCOMPARE(f->LstSubst()->rowCount(), 1);
         QCOMPARE(servico(*f)->currentIndex(), -1);
         QCOMPARE(texto(*f, "TxtCNPJ"), QString());
     }
@@ -332,10 +332,10 @@ private slots:
         QVERIFY(f);
         guardarLinha("9", "00010");
         QVERIFY(f->Carrega_List_Servicos());
-        QCOMPARE(f->LstSubst->text(0, 0), QString());
-        clicar(f->LstSubst, 0);
+        QCOMPARE(f->LstSubst()->text(0, 0), QString());
+        clicar(f->LstSubst(), 0);
         QCOMPARE(servico(*f)->currentIndex(), -1);
-        QCOMPARE(f->CmbMunicipios->currentText(), QStringLiteral("0010 - Ardenópolis"));
+        QCOMPARE(f->CmbMunicipios()->currentText(), QStringLiteral("0010 - Ardenópolis"));
         msgs().limpar();
         excluir(*f);
         QCOMPARE(msgs().textos().last(), QStringLiteral("Registro excluído com Sucesso"));
@@ -348,7 +348,7 @@ private slots:
         QVERIFY(f);
         guardarLinha("1", "00010");
         QVERIFY(f->Carrega_List_Servicos());
-        clicar(f->LstSubst, 0);
+        clicar(f->LstSubst(), 0);
         executar(QStringLiteral("CREATE TRIGGER recusa BEFORE DELETE ON PELK_SERVICOS "
                                 "BEGIN SELECT RAISE(ABORT, 'recusada'); END"));
         msgs().limpar();
@@ -367,7 +367,7 @@ private slots:
         QVERIFY(f);
         guardarLinha("1", "00010");
         QVERIFY(f->Carrega_List_Servicos());
-        clicar(f->LstSubst, 0);
+        clicar(f->LstSubst(), 0);
         msgs().limpar();
         QVERIFY(!f->Excluir(FichaIntermunicipal));
         QCOMPARE(msgs().textos(), QStringList{textoSomenteLeitura()});

@@ -70,7 +70,7 @@ private slots:
     {
         auto f = abrir();
         QVERIFY(f);
-        f->TabDec->setTabEnabled(FichaRecolhimento, true);
+        f->TabDec()->setTabEnabled(FichaRecolhimento, true);
         ModPelk::bolApurado = true;
         preencher(*f, faixa());
         QCOMPARE(texto(*f, "Txt3Aliquota"), QStringLiteral("17,00"));
@@ -90,12 +90,12 @@ private slots:
         QCOMPARE(texto(*f, "Txt3Inicio"), QString());
         QCOMPARE(texto(*f, "MskDDataEmissao"), QStringLiteral("__/__/____"));
         QCOMPARE(texto(*f, "Txt3Aliquota"), QString());
-        QCOMPARE(f->LtvTaloes->rowCount(), 1);
-        QCOMPARE(linhaDaLista(f->LtvTaloes, 0, 7),
+        QCOMPARE(f->LtvTaloes()->rowCount(), 1);
+        QCOMPARE(linhaDaLista(f->LtvTaloes(), 0, 7),
                  (QStringList{"05/03/2024", "02", "D", "", "0000101", "0000150", "1.234,56"}));
-        QCOMPARE(f->LtvTaloes->smallIcon(0), 4);
-        QVERIFY(f->bolFaltaApurar);
-        QVERIFY(!f->TabDec->isTabEnabled(FichaRecolhimento));
+        QCOMPARE(f->LtvTaloes()->smallIcon(0), 4);
+        QVERIFY(f->bolFaltaApurar());
+        QVERIFY(!f->TabDec()->isTabEnabled(FichaRecolhimento));
         QVERIFY(!ModPelk::bolApurado);
     }
 
@@ -126,7 +126,7 @@ private slots:
         QVERIFY(f->Confirmar_Tab_03());
         QCOMPARE(msgs().textos(), QStringList{Guardado});
         QCOMPARE(linhas(TabelaTalao), quantas);
-        QCOMPARE(f->LtvTaloes->rowCount(), quantas);
+        QCOMPARE(f->LtvTaloes()->rowCount(), quantas);
         if (quantas == 1)   // updated: the amounts changed, the stored key did not
             QCOMPARE(guardado(TabelaTalao, "VAL_CONTABIL, MODELO, SERIE, NUMINICIO"), QStringLiteral("9.99|02|D|0000101"));
     }
@@ -213,7 +213,7 @@ private slots:
         QCOMPARE(msgs().textos(), QStringList{mensagem});
         QCOMPARE(::pelk::teste::foco(), foco);
         QCOMPARE(linhas(TabelaTalao), 0);
-        QVERIFY(!f->bolFaltaApurar);
+        QVERIFY(!f->bolFaltaApurar());
         for (const auto &[nome, valor] : valores)   // the sheet is left as typed
             if (!nome.startsWith(QLatin1String("Msk")))
                 QCOMPARE(texto(*f, nome), valor);
@@ -239,11 +239,11 @@ private slots:
         d.regime = QStringLiteral("5");
         auto f = abrir(d);
         QVERIFY(f);
-        f->TabDec->setTabEnabled(FichaRecolhimento, true);
+        f->TabDec()->setTabEnabled(FichaRecolhimento, true);
         preencher(*f, faixa());
         QVERIFY(f->Confirmar_Tab_03());
-        QVERIFY(f->TabDec->isTabEnabled(FichaRecolhimento));
-        QVERIFY(f->bolFaltaApurar);
+        QVERIFY(f->TabDec()->isTabEnabled(FichaRecolhimento));
+        QVERIFY(f->bolFaltaApurar());
     }
 
     // ---- field rules while typing ----------------------------------------------------------------
@@ -385,12 +385,12 @@ private slots:
         guardarFaixa("2024-03-20", serie, inicio, "0000150");
         guardarFaixa("2024-03-05", "E", "1", "9");
         QVERIFY(f->Carrega_List_SerieD());
-        QCOMPARE(f->LtvTaloes->rowCount(), 2);
-        QCOMPARE(f->LtvTaloes->text(0, 0), QStringLiteral("05/03/2024"));   // by issue date
-        QCOMPARE(linhaDaLista(f->LtvTaloes, 1, 7),
+        QCOMPARE(f->LtvTaloes()->rowCount(), 2);
+        QCOMPARE(f->LtvTaloes()->text(0, 0), QStringLiteral("05/03/2024"));   // by issue date
+        QCOMPARE(linhaDaLista(f->LtvTaloes(), 1, 7),
                  (QStringList{"20/03/2024", "02", serie, "", inicio, "0000150", "50,00"}));
 
-        clicar(f->LtvTaloes, 1);
+        clicar(f->LtvTaloes(), 1);
         QCOMPARE(texto(*f, "MskDDataEmissao"), QStringLiteral("20/03/2024"));
         QCOMPARE(texto(*f, "Txt3Serie"), serie.trimmed());
         QCOMPARE(texto(*f, "Txt3Inicio"), inicio);
@@ -424,11 +424,11 @@ private slots:
         guardarFaixa("2024-03-21", "D", "1", "9", "0");
         QVERIFY(f->Carrega_List_SerieD());
         escrever(*f, "Chk3Cancelar", antesMarcada ? "1" : "");
-        clicar(f->LtvTaloes, 0);
+        clicar(f->LtvTaloes(), 0);
         QVERIFY(f->controle<QCheckBox>("Chk3Cancelar")->isChecked());
         QVERIFY(f->controle<QWidget>("Frame10")->isHidden());
         QCOMPARE(texto(*f, "Txt3ValContabil"), QStringLiteral("50,00"));
-        clicar(f->LtvTaloes, 1);
+        clicar(f->LtvTaloes(), 1);
         QVERIFY(!f->controle<QCheckBox>("Chk3Cancelar")->isChecked());
         QVERIFY(!f->controle<QWidget>("Frame10")->isHidden());
         QCOMPARE(texto(*f, "Txt3ValContabil"), QStringLiteral("50,00"));
@@ -438,7 +438,7 @@ private slots:
     {
         auto f = abrir();
         QVERIFY(f);
-        QCOMPARE(f->LtvTaloes->rowCount(), 0);
+        QCOMPARE(f->LtvTaloes()->rowCount(), 0);
         guardarFaixa("2024-03-05", "D", "1", "9");
         executar(QStringLiteral("INSERT INTO PELK_DECLARACAO (IE, PERIODO, TIPO_DECLARACAO, ESTADO, REGIME) "
                                 "VALUES (%1, '202402', '1', '1', '1')").arg(IE));
@@ -447,7 +447,7 @@ private slots:
                                 " '2024-02-05', '1', '9')").arg(IE));
         QVERIFY(f->Carrega_List_SerieD());
         QVERIFY(f->Carrega_List_SerieD());
-        QCOMPARE(f->LtvTaloes->rowCount(), 1);
+        QCOMPARE(f->LtvTaloes()->rowCount(), 1);
         executar(QStringLiteral("DELETE FROM PELK_SERIED WHERE PERIODO = '202402'"));
         executar(QStringLiteral("DELETE FROM PELK_DECLARACAO WHERE PERIODO = '202402'"));
     }
@@ -468,8 +468,8 @@ private slots:
         guardarAnexo("2024-03-05", 120, QStringLiteral("E"));
         QVERIFY(f->Carrega_List_SerieD());
         QVERIFY(!f->botao(4)->isEnabled());
-        clicar(f->LtvTaloes, 0);
-        f->bolFaltaApurar = false;
+        clicar(f->LtvTaloes(), 0);
+        f->definirFaltaApurar(false);
         msgs().limpar();
         excluir(*f);
         QCOMPARE(msgs().textos(),
@@ -481,9 +481,9 @@ private slots:
         QCOMPARE(valor("SELECT group_concat(CAST(NumeroNF AS INTEGER) || Serie || DataEmissao, ',') FROM "
                        "(SELECT * FROM PELK_SerieD_Detalhe ORDER BY NumeroNF, Serie)"),
                  QStringLiteral("100D2024-03-05,120D2024-03-06,120E2024-03-05,151D2024-03-05"));
-        QCOMPARE(f->LtvTaloes->rowCount(), 1);
+        QCOMPARE(f->LtvTaloes()->rowCount(), 1);
         QCOMPARE(texto(*f, "Txt3Inicio"), QString());
-        QVERIFY(f->bolFaltaApurar);
+        QVERIFY(f->bolFaltaApurar());
         QVERIFY(!f->botao(4)->isEnabled());
     }
 
@@ -502,7 +502,7 @@ private slots:
         guardarFaixa("2024-03-05", "D", "0000101", "0000150");
         guardarAnexo("2024-03-05", 120);
         QVERIFY(f->Carrega_List_SerieD());
-        clicar(f->LtvTaloes, 0);
+        clicar(f->LtvTaloes(), 0);
         executar(QStringLiteral("CREATE TRIGGER recusa BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, 'recusada'); END")
                      .arg(tabela));
         msgs().limpar();
@@ -522,7 +522,7 @@ private slots:
         QVERIFY(f);
         guardarFaixa("2024-03-05", "D", "1", "9");
         QVERIFY(f->Carrega_List_SerieD());
-        clicar(f->LtvTaloes, 0);
+        clicar(f->LtvTaloes(), 0);
         msgs().limpar();
         msgs().responder(Resposta::Nao);
         excluir(*f);
@@ -539,7 +539,7 @@ private slots:
         guardarFaixa("2024-03-05", "D", "1", "9");
         guardarAnexo("2024-03-05", 5);
         QVERIFY(f->Carrega_List_SerieD());
-        clicar(f->LtvTaloes, 0);
+        clicar(f->LtvTaloes(), 0);
         QCOMPARE(texto(*f, "Txt3Final"), QStringLiteral("9"));
         msgs().limpar();
         QVERIFY(!f->Excluir(FichaTaloes));

@@ -84,11 +84,11 @@ private slots:
         auto f = abrir();
         QVERIFY(f);
         // A fresh sheet chooses nothing for the user: no UF, no option, no tax block.
-        QVERIFY(f->CmbUFTransp->count() > 0);
-        QCOMPARE(f->CmbUFTransp->currentIndex(), -1);
+        QVERIFY(f->CmbUFTransp()->count() > 0);
+        QCOMPARE(f->CmbUFTransp()->currentIndex(), -1);
         QVERIFY(!opcao(*f, "OptCIF")->isChecked() && !opcao(*f, "OptFOB")->isChecked());
         QCOMPARE(estadoBloco(*f), Oculto);
-        f->TabDec->setTabEnabled(FichaRecolhimento, true);
+        f->TabDec()->setTabEnabled(FichaRecolhimento, true);
         preencherTudo(*f, nota());
         QVERIFY(opcao(*f, "Opt5FOB")->isChecked());   // the exit CFOP chose "Saída"
         msgs().limpar();
@@ -104,13 +104,13 @@ private slots:
                  QStringLiteral("1000|1000|120|0|0"));
         QCOMPARE(texto(*f, "Txt5NumNota"), QString());
         QCOMPARE(texto(*f, "TxtCFOPNF"), QString());
-        QCOMPARE(f->CmbUFTransp->currentIndex(), -1);
-        QCOMPARE(f->LsvNFtrans->rowCount(), 1);
-        QCOMPARE(linhaDaLista(f->LsvNFtrans, 0, 8),
+        QCOMPARE(f->CmbUFTransp()->currentIndex(), -1);
+        QCOMPARE(f->LsvNFtrans()->rowCount(), 1);
+        QCOMPARE(linhaDaLista(f->LsvNFtrans(), 0, 8),
                  (QStringList{"321", "57", "1", "", "5353", "QX", "11.222.333/0001-81", "1.000,00"}));
-        QCOMPARE(f->LsvNFtrans->smallIcon(0), 5);
-        QVERIFY(f->bolFaltaApurar);
-        QVERIFY(!f->TabDec->isTabEnabled(FichaRecolhimento));
+        QCOMPARE(f->LsvNFtrans()->smallIcon(0), 5);
+        QVERIFY(f->bolFaltaApurar());
+        QVERIFY(!f->TabDec()->isTabEnabled(FichaRecolhimento));
         // The options keep their state through the clear: FOB still shows the block.
         QVERIFY(opcao(*f, "OptFOB")->isChecked());
         QCOMPARE(estadoBloco(*f), Mostrado);
@@ -141,7 +141,7 @@ private slots:
         QVERIFY(f->Confirmar_Tab_05());
         QCOMPARE(msgs().textos(), QStringList{Guardado});
         QCOMPARE(linhas(TabelaTransporte), quantas);
-        QCOMPARE(f->LsvNFtrans->rowCount(), quantas);
+        QCOMPARE(f->LsvNFtrans()->rowCount(), quantas);
     }
 
     // Freight and direction as the options show them; neither chosen counts as FOB / exit. An
@@ -180,7 +180,7 @@ private slots:
         QVERIFY(f->Confirmar_Tab_05());
         QCOMPARE(guardado(TabelaTransporte, "CFOP, UF_DESTINATARIO, CNPJ_DESTINATARIO, Cancelada"),
                  QStringLiteral("0|QX|00000000000000|1"));
-        QCOMPARE(f->LsvNFtrans->text(0, 6), QStringLiteral("00.000.000/0000-00"));
+        QCOMPARE(f->LsvNFtrans()->text(0, 6), QStringLiteral("00.000.000/0000-00"));
         // Typed again with a partner: the same cancelled document.
         preencherTudo(*f, campos(valores, "CmbUFTransp=SP;TxtCNPJTransp=529.982.247-25;Txt5ValNota=5,00"));
         msgs().limpar();
@@ -198,7 +198,7 @@ private slots:
         QVERIFY(f);
         guardarNota(7, "1", 6353, "SP", "52998224725");
         QVERIFY(f->Carrega_List_Notas_Trans());
-        clicar(f->LsvNFtrans, 0);
+        clicar(f->LsvNFtrans(), 0);
         escrever(*f, "Chk5Cancelar", "1");
         QVERIFY(f->Confirmar_Tab_05());
         QCOMPARE(linhas(TabelaTransporte), 1);
@@ -259,7 +259,7 @@ private slots:
         QCOMPARE(msgs().textos(), QStringList{mensagem});
         QCOMPARE(::pelk::teste::foco(), foco);
         QCOMPARE(linhas(TabelaTransporte), 0);
-        QVERIFY(!f->bolFaltaApurar);
+        QVERIFY(!f->bolFaltaApurar());
     }
 
     void somenteLeituraNuncaGrava()
@@ -359,7 +359,7 @@ private slots:
         sair(cfop);
         QCOMPARE(cfop->text(), texto);
         QCOMPARE(::pelk::teste::texto(*f, "TxtDescNF"), descricao);
-        QCOMPARE(f->CmbUFTransp->currentText().left(2), uf);
+        QCOMPARE(f->CmbUFTransp()->currentText().left(2), uf);
         QCOMPARE(msgs().textos(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
         QCOMPARE(::pelk::teste::foco(), foco);
     }
@@ -396,9 +396,9 @@ private slots:
         escrever(*f, "TxtCFOPNF", cfop);
         escrever(*f, "CmbUFTransp", uf);
         msgs().limpar();
-        sair(f->CmbUFTransp);
+        sair(f->CmbUFTransp());
         QCOMPARE(msgs().textos(), mensagens);
-        QCOMPARE(f->CmbUFTransp->currentText().left(2), ufFinal);
+        QCOMPARE(f->CmbUFTransp()->currentText().left(2), ufFinal);
         QCOMPARE(::pelk::teste::foco(), foco);
     }
 
@@ -437,12 +437,12 @@ private slots:
         auto f = abrir();
         QVERIFY(f);
         f->controle<QPushButton>("Command4")->click();
-        QVERIFY(f->TreeView1->isVisible());
+        QVERIFY(f->TreeView1()->isVisible());
         const QList<QTreeWidgetItem *> achados =
-            f->TreeView1->findItems(QStringLiteral("6.353 -"), Qt::MatchStartsWith | Qt::MatchRecursive);
+            f->TreeView1()->findItems(QStringLiteral("6.353 -"), Qt::MatchStartsWith | Qt::MatchRecursive);
         QCOMPARE(achados.size(), 1);
         f->TreeView1_NodeClick(achados.first());
-        QVERIFY(!f->TreeView1->isVisible());
+        QVERIFY(!f->TreeView1()->isVisible());
         QCOMPARE(texto(*f, "TxtCFOPNF"), QStringLiteral("6.353"));
         QCOMPARE(texto(*f, "TxtDescNF"), QStringLiteral("Prestação de serviço de transporte a estabelecimento comercial"));
         QVERIFY(opcao(*f, "Opt5FOB")->isChecked());
@@ -469,15 +469,15 @@ private slots:
         guardarNota(40, serie, 6353, "SP", cnpj);
         guardarNota(41, "1", 5353, "QX", "11222333000181");
         QVERIFY(f->Carrega_List_Notas_Trans());
-        QCOMPARE(f->LsvNFtrans->rowCount(), 2);
-        QCOMPARE(linhaDaLista(f->LsvNFtrans, 0, 8),
+        QCOMPARE(f->LsvNFtrans()->rowCount(), 2);
+        QCOMPARE(linhaDaLista(f->LsvNFtrans(), 0, 8),
                  (QStringList{"40", "57", serie, "", "6353", "SP", ModPelk::Mascara_Tudo(cnpj), "500,00"}));
-        clicar(f->LsvNFtrans, 0);
+        clicar(f->LsvNFtrans(), 0);
         QCOMPARE(texto(*f, "Txt5NumNota"), QStringLiteral("40"));
         QCOMPARE(texto(*f, "Txt5Serie"), serie);
         QCOMPARE(texto(*f, "TxtCFOPNF"), QStringLiteral("6.353"));
         QCOMPARE(texto(*f, "TxtDescNF"), QStringLiteral("Prestação de serviço de transporte a estabelecimento comercial"));
-        QCOMPARE(f->CmbUFTransp->currentText().left(2), QStringLiteral("SP"));
+        QCOMPARE(f->CmbUFTransp()->currentText().left(2), QStringLiteral("SP"));
         QCOMPARE(texto(*f, "TxtCNPJTransp"), ModPelk::Mascara_Tudo(cnpj));
         QCOMPARE(texto(*f, "Msk5DataEmissao"), QStringLiteral("12/03/2024"));
         QCOMPARE(texto(*f, "Txt5ValNota"), QStringLiteral("500,00"));
@@ -524,7 +524,7 @@ private slots:
         guardarNota(8, "1", cfop, "QX", "11222333000181", frete, operacao);
         QVERIFY(f->Carrega_List_Notas_Trans());
         marcar(*f, antes, "1");
-        clicar(f->LsvNFtrans, 0);
+        clicar(f->LsvNFtrans(), 0);
         QVERIFY(f->controle<QRadioButton>(opcaoFrete)->isChecked());
         QVERIFY(f->controle<QRadioButton>(opcaoOperacao)->isChecked());
         QCOMPARE(estadoBloco(*f), bloco ? Mostrado : Oculto);
@@ -538,11 +538,11 @@ private slots:
         QVERIFY(f);
         guardarNota(9, "1", 0, "QX", "00000000000000", 2, 2, 1);
         QVERIFY(f->Carrega_List_Notas_Trans());
-        clicar(f->LsvNFtrans, 0);
+        clicar(f->LsvNFtrans(), 0);
         QVERIFY(f->controle<QCheckBox>("Chk5Cancelar")->isChecked());
         QCOMPARE(texto(*f, "TxtCFOPNF"), QString());
         QCOMPARE(texto(*f, "TxtCNPJTransp"), QStringLiteral("00.000.000/0000-00"));
-        QCOMPARE(f->CmbUFTransp->currentText().left(2), QStringLiteral("QX"));
+        QCOMPARE(f->CmbUFTransp()->currentText().left(2), QStringLiteral("QX"));
     }
 
     // ---- delete and clear -------------------------------------------------------------------------
@@ -555,8 +555,8 @@ private slots:
         guardarNota(40, "1", 6353, "RJ", "52998224725");
         QVERIFY(f->Carrega_List_Notas_Trans());
         QVERIFY(!f->botao(4)->isEnabled());
-        clicar(f->LsvNFtrans, 1);
-        QCOMPARE(f->CmbUFTransp->currentText().left(2), QStringLiteral("SP"));
+        clicar(f->LsvNFtrans(), 1);
+        QCOMPARE(f->CmbUFTransp()->currentText().left(2), QStringLiteral("SP"));
         msgs().limpar();
         msgs().responder(Resposta::Nao);
         excluir(*f);
@@ -567,9 +567,9 @@ private slots:
                  (QStringList{"Deseja realmente excluir a Nota Fiscal No.: 40 Modelo:57 Serie: 1 Sub_Serie: ", Excluida}));
         QCOMPARE(linhas(TabelaTransporte), 1);
         QCOMPARE(linhas(TabelaTransporte, "UF_DESTINATARIO = 'RJ'"), 1);
-        QCOMPARE(f->LsvNFtrans->rowCount(), 1);
+        QCOMPARE(f->LsvNFtrans()->rowCount(), 1);
         QCOMPARE(texto(*f, "Txt5NumNota"), QString());
-        QVERIFY(f->bolFaltaApurar);
+        QVERIFY(f->bolFaltaApurar());
     }
 
     void exclusaoRecusadaPeloBanco()
@@ -578,7 +578,7 @@ private slots:
         QVERIFY(f);
         guardarNota(40, "1", 6353, "SP", "52998224725");
         QVERIFY(f->Carrega_List_Notas_Trans());
-        clicar(f->LsvNFtrans, 0);
+        clicar(f->LsvNFtrans(), 0);
         executar(QStringLiteral("CREATE TRIGGER recusa BEFORE DELETE ON PELK_NF_TRANSPORTE "
                                 "BEGIN SELECT RAISE(ABORT, 'recusada'); END"));
         msgs().limpar();
@@ -597,7 +597,7 @@ private slots:
         QVERIFY(f);
         guardarNota(40, "1", 6353, "SP", "52998224725");
         QVERIFY(f->Carrega_List_Notas_Trans());
-        clicar(f->LsvNFtrans, 0);
+        clicar(f->LsvNFtrans(), 0);
         msgs().limpar();
         QVERIFY(!f->Excluir(FichaTransporte));
         QCOMPARE(msgs().textos(), QStringList{textoSomenteLeitura()});
@@ -624,7 +624,7 @@ private slots:
         for (const auto &[nome, valor] : nota())
             if (!nome.startsWith(QLatin1String("Opt")) && !nome.startsWith(QLatin1String("Cmb")))
                 QCOMPARE(texto(*f, nome), nome.startsWith(QLatin1String("Msk")) ? QStringLiteral("__/__/____") : QString());
-        QCOMPARE(f->CmbUFTransp->currentIndex(), -1);
+        QCOMPARE(f->CmbUFTransp()->currentIndex(), -1);
         QVERIFY(!f->controle<QCheckBox>("Chk5Cancelar")->isChecked());
         QVERIFY(f->controle<QRadioButton>(frete)->isChecked());
         QCOMPARE(estadoBloco(*f), bloco ? Mostrado : Oculto);

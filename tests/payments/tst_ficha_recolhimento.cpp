@@ -128,7 +128,7 @@ class TstFichaRecolhimento : public QObject {
         prepararDeclaracao(d);
         auto f = abrirFormulario();
         // Entering the assessment enables the sheet (its controls are disabled with it until then).
-        f->TabDec->setTabEnabled(FichaRecolhimento, true);
+        f->TabDec()->setTabEnabled(FichaRecolhimento, true);
         return f;
     }
 
@@ -217,7 +217,7 @@ private slots:
         QCOMPARE(estadoGuardado(), estado);
         QCOMPARE(contar(QStringLiteral("SELECT count(*) FROM PELK_Itens_Declaracao WHERE NUM_ITEM BETWEEN 200 AND 254")),
                  itensRestantes);
-        QCOMPARE(f->TabDec->isTabVisible(FichaRecolhimento), periodo == QLatin1String("01/2013"));
+        QCOMPARE(f->TabDec()->isTabVisible(FichaRecolhimento), periodo == QLatin1String("01/2013"));
     }
 
     void gravarPelaBarra()
@@ -230,7 +230,7 @@ private slots:
         frModelo(*f)->ArrayGrid(1, 5, QStringLiteral("1.234,50"));
         frModelo(*f)->ArrayGrid(2, 5, QStringLiteral("0,50"));
         frModelo(*f)->ArrayGrid(2, 1, QString());
-        f->TabDec->setCurrentIndex(FichaRecolhimento);
+        f->TabDec()->setCurrentIndex(FichaRecolhimento);
         msgs().limpar();
         f->Confirmar(FichaRecolhimento);
         QCOMPARE(msgs().textos(), QStringList{QStringLiteral("Dados Guardados com sucesso")});
@@ -325,7 +325,7 @@ private slots:
         registrarEspiao(log, procedimentos::Calcula_Recolhimento_Devido);
         auto f = abrir(QStringLiteral("05/2014"), QStringLiteral("1"));
         f->controle(QStringLiteral("CmdDare"))->setEnabled(false);
-        f->TabDec->setCurrentIndex(FichaRecolhimento);
+        f->TabDec()->setCurrentIndex(FichaRecolhimento);
         QCOMPARE(log.chamadas, (QStringList{"Apuracao(ImpostoDevido)", "Confirmar_Tab_07", "Calcula_Recolhimento_Devido"}));
         QVERIFY(frGrade(*f)->coluna(0).travada);
         QVERIFY(frGrade(*f)->coluna(3).travada);
@@ -333,7 +333,7 @@ private slots:
         QVERIFY(!frGrade(*f)->coluna(2).travada);
         QVERIFY(f->controle(QStringLiteral("CmdDare"))->isEnabledTo(f->pagina(FichaRecolhimento)));
         f->controle(QStringLiteral("spnSelecioneReceita"))->show();
-        f->TabDec->setCurrentIndex(0);
+        f->TabDec()->setCurrentIndex(0);
         QVERIFY(f->controle(QStringLiteral("spnSelecioneReceita"))->isHidden());
     }
 
@@ -369,8 +369,10 @@ private slots:
         // Line 05 from the substitution tax of the exits.
         executar(QStringLiteral("DELETE FROM PELK_NOTAS_FISCAIS"));
         frSaidaComSubstituicao(QStringLiteral("201405"), QStringLiteral("70"));
-        f->bolAbriuRecolhimento = abriuFicha;
-        QVERIFY(recolhimento::Calcula_Recolhimento_Devido(*f));
+        if (abriuFicha)
+            f->TabDec()->setCurrentIndex(FichaRecolhimento);   // the entry computes what is due
+        else
+            QVERIFY(recolhimento::Calcula_Recolhimento_Devido(*f));
         QCOMPARE(itemGuardado(200), Moeda::deCentavos(100000));
         QCOMPARE(itemGuardado(220), Moeda::deCentavos(10000));
         QCOMPARE(itemGuardado(240), Moeda::deCentavos(90000));
@@ -389,8 +391,8 @@ private slots:
         guardarItem(205, QStringLiteral("80"));
         guardarItem(225, QStringLiteral("30"));
         guardarItem(215, QStringLiteral("9"));
-        f->TabDec->setCurrentIndex(FichaRecolhimento);
-        QVERIFY(f->bolAbriuRecolhimento);
+        f->TabDec()->setCurrentIndex(FichaRecolhimento);
+        QVERIFY(f->bolAbriuRecolhimento());
         // What was typed and paid before this opening survives the first store.
         QCOMPARE(itemGuardado(205), Moeda::deCentavos(8000));
         QCOMPARE(itemGuardado(225), Moeda::deCentavos(3000));
@@ -428,14 +430,14 @@ private slots:
         QFETCH(QString, linha05);
         QFETCH(QString, linha12);
         auto f = abrirComApuracaoReal(periodo, regime, substituicao, {});
-        if (f->TabDec->isTabVisible(FichaApuracao))
-            f->TabDec->setCurrentIndex(FichaApuracao);
+        if (f->TabDec()->isTabVisible(FichaApuracao))
+            f->TabDec()->setCurrentIndex(FichaApuracao);
         for (auto it = digitados.cbegin(); it != digitados.cend(); ++it) {
             const int item = it.key().toInt();
             f->itens().definir(item, *Moeda::lerInvariante(it.value().toString()));
             f->itens().sair(item);
         }
-        f->TabDec->setCurrentIndex(FichaRecolhimento);
+        f->TabDec()->setCurrentIndex(FichaRecolhimento);
         QCOMPARE(frCelula(*f, 5, 1), linha05);
         QCOMPARE(frCelula(*f, 12, 1), linha12);
         // An empty line is no stored item.
@@ -461,15 +463,15 @@ private slots:
         QFETCH(QString, periodo);
         auto f = abrirComApuracaoReal(periodo, regime, QString(),
                                       {{206, QStringLiteral("40")}, {226, QStringLiteral("15")}, {246, QStringLiteral("25")}});
-        if (f->TabDec->isTabVisible(FichaApuracao)) {
-            f->TabDec->setCurrentIndex(FichaApuracao);
-            f->TabDec->setCurrentIndex(FichaRecolhimento);
-            f->TabDec->setCurrentIndex(FichaApuracao);
+        if (f->TabDec()->isTabVisible(FichaApuracao)) {
+            f->TabDec()->setCurrentIndex(FichaApuracao);
+            f->TabDec()->setCurrentIndex(FichaRecolhimento);
+            f->TabDec()->setCurrentIndex(FichaApuracao);
         }
         QCOMPARE(itemGuardado(206), std::optional<Moeda>(Moeda::deCentavos(4000)));
         QCOMPARE(itemGuardado(226), std::optional<Moeda>(Moeda::deCentavos(1500)));
         QCOMPARE(itemGuardado(246), std::optional<Moeda>(Moeda::deCentavos(2500)));
-        f->TabDec->setCurrentIndex(FichaRecolhimento);
+        f->TabDec()->setCurrentIndex(FichaRecolhimento);
         QCOMPARE(frCelula(*f, 7, 1), QStringLiteral("40,00"));
         QCOMPARE(frCelula(*f, 7, 3), QStringLiteral("25,00"));
         QCOMPARE(itemGuardado(206), std::optional<Moeda>(Moeda::deCentavos(4000)));
@@ -479,7 +481,7 @@ private slots:
     void darDeMeioReal()
     {
         auto f = abrir(QStringLiteral("05/2014"), QStringLiteral("2"));
-        f->bolAbriuRecolhimento = true;
+        f->TabDec()->setCurrentIndex(FichaRecolhimento);
         frModelo(*f)->ArrayGrid(1, 5, QStringLiteral("0,50"));
         QVERIFY(recolhimento::Confirmar_Tab_09(*f, 9));
         QCOMPARE(f->controle<QLineEdit>(QStringLiteral("TxtValArecolher"))->text(), QStringLiteral("0,50"));
@@ -573,9 +575,9 @@ private slots:
         QCOMPARE(msgs().mostradas().first().titulo, QStringLiteral("Ajuda de Preenchimento"));
         QCOMPARE(frModelo(*f)->ArrayGrid(2, 7).toString(), QString());
         QCOMPARE(frModelo(*f)->ArrayGrid(3, 7).value<Moeda>(), Moeda::deCentavos(8000));
-        f->bolDeclaracaoSalva = true;
+        f->definirDeclaracaoSalva(true);
         emit g->Change();
-        QVERIFY(!f->bolDeclaracaoSalva);
+        QVERIFY(!f->bolDeclaracaoSalva());
     }
 
     void cabeEmTelaPequena()
@@ -589,8 +591,8 @@ private slots:
         prepararDeclaracao(d);
         completarProcedimentos();
         Dec0003 *f = Dec0003::abrir();
-        f->TabDec->setTabEnabled(FichaRecolhimento, true);
-        f->TabDec->setCurrentIndex(FichaRecolhimento);
+        f->TabDec()->setTabEnabled(FichaRecolhimento, true);
+        f->TabDec()->setCurrentIndex(FichaRecolhimento);
         // The sheet as it is while the user picks a revenue code.
         f->controle(QStringLiteral("spnSelecioneReceita"))->show();
         QCoreApplication::processEvents();

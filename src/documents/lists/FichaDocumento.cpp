@@ -121,7 +121,7 @@ void FichaDocumento::ligarBarra(Dec0003 &form)
         return;
     form.setProperty(BarraLigada.toLatin1().constData(), true);
     Dec0003 *f = &form;
-    connect(form.TabDec, &QTabWidget::currentChanged, &form, [f](int ficha) {
+    connect(form.TabDec(), &QTabWidget::currentChanged, &form, [f](int ficha) {
         QAction *excluir = f->botao(BotaoExcluir);
         if (!excluir)
             return;
@@ -132,7 +132,7 @@ void FichaDocumento::ligarBarra(Dec0003 &form)
 
 void FichaDocumento::atualizarExclusao()
 {
-    if (m_form.TabDec && m_form.TabDec->currentIndex() == m_ficha)
+    if (m_form.TabDec() && m_form.TabDec()->currentIndex() == m_ficha)
         if (QAction *excluir = m_form.botao(BotaoExcluir))
             excluir->setEnabled(temDocumento());
 }
@@ -145,9 +145,9 @@ void FichaDocumento::definirChave(const ChaveDocumento &chave)
 
 void FichaDocumento::marcarParaApurar()
 {
-    m_form.bolFaltaApurar = true;
+    m_form.definirFaltaApurar(true);
     if (Contexto::atual().regime() != Regime::SimplesNacional)
-        m_form.TabDec->setTabEnabled(formulario::FichaRecolhimento, false);
+        m_form.TabDec()->setTabEnabled(formulario::FichaRecolhimento, false);
     Dec0003::bolApurado() = false;
 }
 
@@ -440,7 +440,7 @@ void preencherExclusaoELimpeza(formulario::ProcedimentosDocumentos &p)
     auto folha = [](Dec0003 &f, int indice) -> FichaDocumento * {
         FichaDocumento *fd = FichaDocumento::daFicha(f, indice);
         if (!fd)
-            aviso(Dec0003::textoIndisponivel(f.TabDec->tabText(indice)), Icone::Informacao);
+            aviso(Dec0003::textoIndisponivel(f.TabDec()->tabText(indice)), Icone::Informacao);
         return fd;
     };
     p.Excluir = [folha](Dec0003 &f, int indice) {

@@ -8,9 +8,9 @@
 //   class FichaTaloes : public FichaDocumento {
 //   public:
 //       FichaTaloes(Dec0003 &f, QWidget *pagina)
-//           : FichaDocumento(f, formulario::FichaTaloes, f.LtvTaloes,
+//           : FichaDocumento(f, formulario::FichaTaloes, f.LtvTaloes(),
 //                            {QStringLiteral("Confirmar_Tab_03"), QStringLiteral("LtvTaloes_ItemClick")})
-//       {   lay out the widgets in `pagina` (objectNames as the sheet names them), place f.LtvTaloes,
+//       {   lay out the widgets in `pagina` (objectNames as the sheet names them), place f.LtvTaloes(),
 //           wire the field rules (ReacoesCampos.h) }
 //   protected:
 //       the hooks …

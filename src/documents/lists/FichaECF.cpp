@@ -96,7 +96,7 @@ QString padrao(const QString &valorBr)
 // ---- construction -------------------------------------------------------------------------------
 
 FichaECF::FichaECF(Dec0003 &form, QWidget *pagina)
-    : FichaDocumento(form, formulario::FichaECF, form.LtvECF,
+    : FichaDocumento(form, formulario::FichaECF, form.LtvECF(),
                      NomesFicha{QStringLiteral("Confirmar_Tab_04"), QStringLiteral("LtvECF_ItemClick")})
 {
     montar(pagina);
@@ -193,7 +193,7 @@ void FichaECF::montar(QWidget *pagina)
     gSituacao->addWidget(remover, 1, 3);
     gSituacao->setColumnStretch(0, 1);
     vSituacao->addLayout(gSituacao);
-    ListView *st = f.LtvST;
+    ListView *st = f.LtvST();
     st->setParent(frameSituacao);
     alturaDeLinhas(st, 4);
     vSituacao->addWidget(st, 1);
@@ -339,7 +339,7 @@ void FichaECF::ligarRegras()
 QList<LinhaSituacao> FichaECF::linhasSituacao() const
 {
     QList<LinhaSituacao> linhas;
-    const ListView *st = form().LtvST;
+    const ListView *st = form().LtvST();
     for (int i = 0; i < st->rowCount(); ++i)
         linhas.append(LinhaSituacao{st->text(i, 0), st->text(i, 1), st->text(i, 2)});
     return linhas;
@@ -355,7 +355,7 @@ int FichaECF::entradaEscolhida() const
 void FichaECF::aplicarSituacao(const ResultadoSituacao &r, int linhaRemovida)
 {
     Dec0003 &f = form();
-    ListView *st = f.LtvST;
+    ListView *st = f.LtvST();
     if (linhaRemovida >= 0 && linhaRemovida < st->rowCount() && r.linhas.size() < st->rowCount()) {
         st->removeRow(linhaRemovida);
     } else if (r.novaLinhaManual && !r.linhas.isEmpty()) {
@@ -396,7 +396,7 @@ void FichaECF::cmdAdd_Click()
 void FichaECF::cmdExcluir_Click()
 {
     try {
-        const int linha = form().LtvST->selectedRow();
+        const int linha = form().LtvST()->selectedRow();
         if (linha < 0)
             return;
         aplicarSituacao(removerSituacao(linhasSituacao(), linha), linha);
@@ -407,7 +407,7 @@ void FichaECF::cmdExcluir_Click()
 
 void FichaECF::carregarSituacoes(const QString &numeroECF, const QString &dataEmissao)
 {
-    ListView *st = form().LtvST;
+    ListView *st = form().LtvST();
     const formulario::ChaveDeclaracao k = form().chave();
     Recordset rs;
     try {
@@ -637,7 +637,7 @@ QString FichaECF::mensagemFalhaExclusao() const
 void FichaECF::limparCampos()
 {
     FichaDocumento::limparCampos();
-    form().LtvST->clear();
+    form().LtvST()->clear();
 }
 
 // ---- the list -----------------------------------------------------------------------------------
@@ -669,10 +669,10 @@ const ConsultaDocumentos &consultaLeituras()
             FichaDocumento *ficha = FichaDocumento::daFicha(f, formulario::FichaECF);
             // The situations on the sheet are those of the reading loaded there, if any.
             if (!ficha || !ficha->temDocumento())
-                f.LtvST->clear();
+                f.LtvST()->clear();
             // The amounts line up on their decimals, as in the other document lists.
-            for (int c = 5; c < 9 && c < f.LtvECF->columnCount(); ++c)
-                f.LtvECF->setColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+            for (int c = 5; c < 9 && c < f.LtvECF()->columnCount(); ++c)
+                f.LtvECF()->setColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
             if (ficha)
                 ficha->reselecionarCarregado();
         }};

@@ -72,7 +72,7 @@ QString municipioCincoDigitos(const QString &codigo)
 // ---- construction -------------------------------------------------------------------------------
 
 FichaServicos::FichaServicos(Dec0003 &form, QWidget *pagina)
-    : FichaDocumento(form, formulario::FichaIntermunicipal, form.LstSubst,
+    : FichaDocumento(form, formulario::FichaIntermunicipal, form.LstSubst(),
                      {QStringLiteral("Confirmar_Tab_06"), QStringLiteral("LstSubst_ItemClick")})
 {
     montar(pagina);
@@ -94,7 +94,7 @@ void FichaServicos::montar(QWidget *pagina)
     servico->addItems(entradasServico());
     servico->setCurrentIndex(-1);
     larguraDasEntradas(servico);
-    QComboBox *municipios = f.CmbMunicipios;
+    QComboBox *municipios = f.CmbMunicipios();
     municipios->setParent(frame27);
     semEscolhaInicial(municipios);
     larguraDasEntradas(municipios);
@@ -167,7 +167,7 @@ Resultado FichaServicos::validar()
 {
     CamposServico c;
     c.servico = form().controle<QComboBox>(Servico)->currentText();
-    c.municipio = form().CmbMunicipios->currentText();
+    c.municipio = form().CmbMunicipios()->currentText();
     c.cnpj = texto(Cnpj);
     c.valores = valoresDaFicha(form(), ficha());
     return Validar_Servicos(c);
@@ -181,7 +181,7 @@ bool FichaServicos::preencherRegistro()
     m_obj.setPeriodo(k.periodo.numero());
     m_obj.setTipo_Declaracao(qint16(int(k.tipo)));
     m_obj.setTipoServ(f.controle<QComboBox>(Servico)->currentText().trimmed().left(1));
-    m_obj.setMunicipio(codigoMunicipio(f.CmbMunicipios->currentText()));
+    m_obj.setMunicipio(codigoMunicipio(f.CmbMunicipios()->currentText()));
     if (!m_obj.ValidarServicos()) {
         MsgBox(QStringLiteral("Escolha o tipo de serviço e o município: nada foi gravado."), Botoes::Ok,
                Icone::Exclamacao, TituloAviso);
@@ -236,7 +236,7 @@ void FichaServicos::mostrarDocumento()
 {
     Dec0003 &f = form();
     escolherServico(f.controle<QComboBox>(Servico), m_obj.TipoServ());
-    escolherMunicipio(f.CmbMunicipios, m_obj.Municipio());
+    escolherMunicipio(f.CmbMunicipios(), m_obj.Municipio());
     aplicarServico();
     caixa(f, Cnpj)->setText(ModPelk::Mascara_Tudo(m_obj.CPF_CNPJ()));
     caixa(f, Entradas)->setText(m_obj.TotalEntradas().padrao());

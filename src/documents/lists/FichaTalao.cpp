@@ -65,7 +65,7 @@ const CampoValor Valores[] = {
 // ---- construction -------------------------------------------------------------------------------
 
 FichaTalao::FichaTalao(Dec0003 &form, QWidget *pagina)
-    : FichaDocumento(form, formulario::FichaTaloes, form.LtvTaloes,
+    : FichaDocumento(form, formulario::FichaTaloes, form.LtvTaloes(),
                      {QStringLiteral("Confirmar_Tab_03"), QStringLiteral("LtvTaloes_ItemClick")})
 {
     montar(pagina);

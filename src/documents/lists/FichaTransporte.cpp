@@ -85,7 +85,7 @@ void mostrarDescricao(QLineEdit *caixa, const QString &descricao)
 // ---- construction -------------------------------------------------------------------------------
 
 FichaTransporte::FichaTransporte(Dec0003 &form, QWidget *pagina)
-    : FichaDocumento(form, formulario::FichaTransporte, form.LsvNFtrans,
+    : FichaDocumento(form, formulario::FichaTransporte, form.LsvNFtrans(),
                      {QStringLiteral("Confirmar_Tab_05"), QStringLiteral("LsvNFtrans_ItemClick")})
 {
     montar(pagina);
@@ -141,7 +141,7 @@ void FichaTransporte::montar(QWidget *pagina)
     auto *frame16 = new QGroupBox(QStringLiteral("Dados do Emitente / Destinatário"), pagina);
     frame16->setObjectName(QStringLiteral("Frame16"));
     auto *gParte = new QGridLayout(frame16);
-    QComboBox *uf = f.CmbUFTransp;
+    QComboBox *uf = f.CmbUFTransp();
     uf->setParent(frame16);
     semEscolhaInicial(uf);
     larguraDasEntradas(uf);
@@ -238,7 +238,7 @@ void FichaTransporte::ligarRegras()
 {
     Dec0003 &f = form();
     configurarCaixasNumericas(f, ficha());
-    QComboBox *uf = f.CmbUFTransp;
+    QComboBox *uf = f.CmbUFTransp();
     QLineEdit *cfop = caixa(f, Cfop);
     QLineEdit *desc = caixa(f, Descricao);
 
@@ -308,7 +308,7 @@ Resultado FichaTransporte::validar()
     c.dataEmissao = texto(Data);
     c.cancelada = form().controle<QCheckBox>(Cancelar)->isChecked();
     c.cfop = texto(Cfop);
-    c.uf = form().CmbUFTransp->currentText();
+    c.uf = form().CmbUFTransp()->currentText();
     c.cnpj = texto(Cnpj);
     c.valores = valoresDaFicha(form(), ficha());
     return Validar_Nota_Transp(c, ContextoRegras::atual());
@@ -335,7 +335,7 @@ bool FichaTransporte::preencherRegistro()
     m_obj.setSubSerie(texto(SubSerie).trimmed());
     m_obj.setDataNota(texto(Data));
     m_obj.setCFOP(qint32(numeroCFOP(texto(Cfop))));
-    m_obj.setUFRemetDest(codigoUF(f.CmbUFTransp->currentText()));
+    m_obj.setUFRemetDest(codigoUF(f.CmbUFTransp()->currentText()));
     const QString cnpj = texto(Cnpj).trimmed();
     m_obj.setCNPJRemetDest(cnpj.isEmpty() ? CnpjVazio : cnpj);
 
@@ -452,7 +452,7 @@ void FichaTransporte::mostrarDocumento()
     opcao(m_obj.Frete() == 2 ? FOB : CIF)->setChecked(true);
     escrever(Cfop, m_obj.CFOP() == 0 ? QString() : formatoCFOP(QString::number(m_obj.CFOP())));
     mostrarDescricao(caixa(f, Descricao), m_obj.CFOP() == 0 ? QString() : descricaoCFOP(m_obj.CFOP()));
-    escolherUF(f.CmbUFTransp, m_obj.UFRemetDest());
+    escolherUF(f.CmbUFTransp(), m_obj.UFRemetDest());
     escrever(Data, m_obj.DataNota());
     escrever(Cnpj, ModPelk::Mascara_Tudo(m_obj.CNPJRemetDest()));
     for (const CampoValor &v : Valores)

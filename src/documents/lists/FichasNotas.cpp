@@ -139,7 +139,7 @@ QString figura(FolhaCarga folha, const QString &base, const QString &icms)
 
 FichaNotas::FichaNotas(Dec0003 &form, QWidget *pagina, int tipoNota)
     : FichaDocumento(form, tipoNota == 1 ? formulario::FichaEntradas : formulario::FichaSaidas,
-                     tipoNota == 1 ? form.LtvEntradas : form.LtvSaidas,
+                     tipoNota == 1 ? form.LtvEntradas() : form.LtvSaidas(),
                      tipoNota == 1 ? NomesFicha{QStringLiteral("Confirmar_Tab_01"), QStringLiteral("LtvEntradas_ItemClick")}
                                    : NomesFicha{QStringLiteral("Confirmar_Tab_02"), QStringLiteral("LtvSaidas_ItemClick")}),
       m_tipo(tipoNota),
@@ -211,7 +211,7 @@ void FichaNotas::montar(QWidget *pagina)
     auto *frameParte = new QGroupBox(pagina);
     frameParte->setObjectName(nome(m_n.frameParte));
     auto *gParte = new QGridLayout(frameParte);
-    QComboBox *uf = entrada() ? f.cmbUFRem : f.CmbSUFDest;
+    QComboBox *uf = entrada() ? f.cmbUFRem() : f.CmbSUFDest();
     uf->setParent(frameParte);
     larguraDasEntradas(uf);
     uf->setToolTip(QStringLiteral("UF do emitente / destinatário"));
@@ -318,7 +318,7 @@ void FichaNotas::ligarRegras()
 {
     Dec0003 &f = form();
     configurarCaixasNumericas(f, ficha());
-    QComboBox *uf = entrada() ? f.cmbUFRem : f.CmbSUFDest;
+    QComboBox *uf = entrada() ? f.cmbUFRem() : f.CmbSUFDest();
     QLineEdit *cfop = caixa(f, nome(m_n.cfop));
     QLineEdit *modelo = caixa(f, nome(m_n.modelo));
     QLineEdit *cnpj = caixa(f, nome(m_n.cnpj));
@@ -412,7 +412,7 @@ Resultado FichaNotas::validar()
         c.cfop = texto(m_n.cfop);
         c.dataEmissao = texto(m_n.emissao);
         c.dataEntrada = texto(m_n.entrada);
-        c.uf = f.cmbUFRem->currentText();
+        c.uf = f.cmbUFRem()->currentText();
         c.cnpj = texto(m_n.cnpj);
         c.valores = valoresDaFicha(f, ficha());
         return Validar_Nota_Entrada(c, ctx);
@@ -424,7 +424,7 @@ Resultado FichaNotas::validar()
     c.dataEmissao = texto(m_n.emissao);
     c.cancelada = f.controle<QCheckBox>(nome(m_n.cancelada))->isChecked();
     c.cfop = texto(m_n.cfop);
-    c.uf = f.CmbSUFDest->currentText();
+    c.uf = f.CmbSUFDest()->currentText();
     c.cnpj = texto(m_n.cnpj);
     c.valores = valoresDaFicha(f, ficha());
     return Validar_Nota_Saida(c, ctx);
@@ -464,7 +464,7 @@ bool FichaNotas::preencherRegistro()
         m_obj.setUFRemetDest(UFEstado);
         m_obj.setCNPJRemetDest(CnpjVazio);
     } else {
-        m_obj.setUFRemetDest((entrada() ? f.cmbUFRem : f.CmbSUFDest)->currentText());
+        m_obj.setUFRemetDest((entrada() ? f.cmbUFRem() : f.CmbSUFDest())->currentText());
         m_obj.setCNPJRemetDest(cnpj.isEmpty() ? CnpjVazio : cnpj);
     }
 
@@ -556,7 +556,7 @@ void FichaNotas::mostrarDocumento()
     // Writing the CFOP clears the UF choice, so the UF comes after it.
     escrever(m_n.cfop, m_obj.CFOP() == 0 ? QString() : formatoCFOP(QString::number(m_obj.CFOP())));
     mostrarDescricao(caixa(f, nome(m_n.descricao)), m_obj.CFOP() == 0 ? QString() : descricaoCFOP(m_obj.CFOP()));
-    escolherUF(entrada() ? f.cmbUFRem : f.CmbSUFDest, m_obj.UFRemetDest());
+    escolherUF(entrada() ? f.cmbUFRem() : f.CmbSUFDest(), m_obj.UFRemetDest());
     escrever(m_n.emissao, m_obj.DataNota());
     if (entrada())
         escrever(m_n.entrada, m_obj.DataEntrada());
@@ -600,7 +600,7 @@ namespace {
 
 // Both invoice lists from one query; TIPO tells a row's list. A row's key: TIPO, NUM_NOTA, MODELO,
 // SERIE, SUB_SERIE, CFOP, UF_REMET_DEST, CNPJ_REMET_DEST as stored. The order follows the table's key.
-ListaConsulta listaNotas(ListView *Dec0003::*lista, const char *tipo)
+ListaConsulta listaNotas(ListView *(Dec0003::*lista)() const, const char *tipo)
 {
     using T = ListView::TipoValor;
     return {lista,
@@ -633,7 +633,7 @@ const ConsultaDocumentos &consultaNotas()
             const auto *apuracao = formulario::procedimentosLigados<formulario::ProcedimentosApuracao>();
             if (apuracao && apuracao->Acumular_CreditosEntradas)
                 f.Acumular_CreditosEntradas();
-            for (ListView *l : {f.LtvEntradas, f.LtvSaidas})
+            for (ListView *l : {f.LtvEntradas(), f.LtvSaidas()})
                 if (l->columnCount() > 4)
                     l->setColumnWidth(4, l->pixelsFromTwips(900));
         }};

@@ -226,7 +226,7 @@ bool preencherLista(Dec0003 &f, const ConsultaDocumentos &c)
 {
     QVector<ListView *> listas;
     for (const ListaConsulta &lc : c.listas)
-        listas.append(f.*(lc.lista));
+        listas.append((f.*(lc.lista))());
     QVector<int> colunas(listas.size());
     for (ListView *l : std::as_const(listas))
         if (l)
@@ -323,7 +323,7 @@ bool atualizarLista(Dec0003 &f, ListView *lista, const AlteracoesLinhas &alterac
 
     QVector<ListView *> listas;
     for (const ListaConsulta &lc : c.listas) {
-        ListView *l = f.*(lc.lista);
+        ListView *l = (f.*(lc.lista))();
         // A list filled since by another consultation is filled again whole.
         const OrigemLista *o = origemDa(l);
         if (!l || !o || o->consulta != &c)

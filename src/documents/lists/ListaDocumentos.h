@@ -58,7 +58,7 @@ struct PassoOrdem {
 
 // A list the query fills.
 struct ListaConsulta {
-    ListView *formulario::Dec0003::*lista;
+    ListView *(formulario::Dec0003::*lista)() const;
     int icone;
     QVector<ColunaDocumento> colunas;   // from column 0; beyond the form's columns, hidden ones are added
     QVector<ParteChave> chave;

@@ -146,12 +146,12 @@ QWidget *controle(formulario::Dec0003 &f, const QString &nome)
     if (nome.isEmpty())
         return nullptr;
     // The rules name the form's shared combos and lists too: those are reached by their members.
-    for (QWidget *w : {static_cast<QWidget *>(f.cmbUFRem), static_cast<QWidget *>(f.CmbSUFDest),
-                       static_cast<QWidget *>(f.CmbUFTransp), static_cast<QWidget *>(f.CmbMunicipios),
-                       static_cast<QWidget *>(f.LtvEntradas), static_cast<QWidget *>(f.LtvSaidas),
-                       static_cast<QWidget *>(f.LsvNFtrans), static_cast<QWidget *>(f.LtvTaloes),
-                       static_cast<QWidget *>(f.LtvECF), static_cast<QWidget *>(f.LtvST),
-                       static_cast<QWidget *>(f.LstSubst)})
+    for (QWidget *w : {static_cast<QWidget *>(f.cmbUFRem()), static_cast<QWidget *>(f.CmbSUFDest()),
+                       static_cast<QWidget *>(f.CmbUFTransp()), static_cast<QWidget *>(f.CmbMunicipios()),
+                       static_cast<QWidget *>(f.LtvEntradas()), static_cast<QWidget *>(f.LtvSaidas()),
+                       static_cast<QWidget *>(f.LsvNFtrans()), static_cast<QWidget *>(f.LtvTaloes()),
+                       static_cast<QWidget *>(f.LtvECF()), static_cast<QWidget *>(f.LtvST()),
+                       static_cast<QWidget *>(f.LstSubst())})
         if (w && w->objectName() == nome)
             return w;
     // The rest are the document sheets' own controls, on the pages this library built.
