@@ -246,7 +246,7 @@ bool AbreBd()
         // A file made by this start holds nothing worth keeping.
         if (criado)
             QFile::remove(caminho);
-        const QString restauracao = pelk::servicos::nomes::RestauracaoBancoDanificado;
+        const auto restauracao = pelk::servicos::nomes::RestauracaoBancoDanificado;
         if (danificado && pelk::servicos::disponivel(restauracao)) {
             // The restore wizard is made for this, and the main window that offers it never
             // opens: it is offered here. Every way out of it ends the program.

@@ -1,33 +1,44 @@
 #pragma once
-// Names under which subsystems register the entries others open (see Servicos.h).
+// The entries subsystems register for others to open (see Servicos.h). An entry is one of these
+// values, never a text: a misspelt or renamed entry does not compile.
 #include <QString>
 
-namespace pelk::servicos::nomes {
+namespace pelk::servicos {
 
-inline const QString ListaDeclaracoes = QStringLiteral("Dec0004");        // declaration list of the chosen taxpayer
-inline const QString FormularioDeclaracao = QStringLiteral("Dec0003");    // the declaration form
-inline const QString Anexos = QStringLiteral("Dec0015");                  // annex workspace
-inline const QString GeracaoArquivo = QStringLiteral("DEC0010");          // file-generation dialog
-inline const QString CopiaSeguranca = QStringLiteral("CopiaSegurancaPelk");   // backup copy (.pelk) of one declaration
-inline const QString ImportacaoSintegra = QStringLiteral("dec0008");      // Sintegra import
-inline const QString ImportacaoDeclaracao = QStringLiteral("dec0012");    // declaration-file import
-inline const QString ListagemCfop = QStringLiteral("RptCFOP");            // CFOP listing
-inline const QString Compactacao = QStringLiteral("Dec0080");             // database compaction
-inline const QString RestauracaoBanco = QStringLiteral("Dec0081");        // database restore
-// The restore wizard offered when the start finds the database damaged: it runs before any other
-// window, until the program ends (`pai` is not read).
-inline const QString RestauracaoBancoDanificado = QStringLiteral("Dec0081.Partida");
-inline const QString CopiaBanco = QStringLiteral("Dec0082");              // database backup
+namespace nomes {
 
+enum Entrada : int {
+    ListaDeclaracoes,       // declaration list of the chosen taxpayer
+    FormularioDeclaracao,   // the declaration form
+    Anexos,                 // annex workspace
+    GeracaoArquivo,         // file-generation dialog
+    CopiaSeguranca,         // backup copy (.pelk) of one declaration
+    ImportacaoSintegra,     // Sintegra import
+    ImportacaoDeclaracao,   // declaration-file import
+    ListagemCfop,           // CFOP listing
+    Compactacao,            // database compaction
+    RestauracaoBanco,       // database restore
+    // The restore wizard offered when the start finds the database damaged: it runs before any
+    // other window, until the program ends (`pai` is not read).
+    RestauracaoBancoDanificado,
+    CopiaBanco,             // database backup
 
-// The main window's own entries (the shell registers them; `pai` is not read).
-inline const QString SelecaoContribuintes = QStringLiteral("DEC0002");               // taxpayer selection
-inline const QString Cascata = QStringLiteral("MDIPELK.Arrange0");                    // cascade the child windows
-inline const QString LadoALado = QStringLiteral("MDIPELK.Arrange1");                  // tile them one under the other
-inline const QString DesligarToolbar = QStringLiteral("MDIPELK.Toolbar1.Desligar");   // the toolbar off
-inline const QString LigarToolbar = QStringLiteral("MDIPELK.Toolbar1.Ligar");         // the toolbar on
-inline const QString LigarAbrir = QStringLiteral("MDIPELK.Abrir.Ligar");              // its "Abrir" button on
-inline const QString OcultarCabecalho = QStringLiteral("MDIPELK.Picture1.Ocultar");   // hide the header strip
-inline const QString MostrarCabecalho = QStringLiteral("MDIPELK.Picture1.Mostrar");   // show it
+    // The main window's own entries (the shell registers them; `pai` is not read).
+    SelecaoContribuintes,   // taxpayer selection
+    Cascata,                // cascade the child windows
+    LadoALado,              // tile them one under the other
+    DesligarToolbar,        // the toolbar off
+    LigarToolbar,           // the toolbar on
+    LigarAbrir,             // its "Abrir" button on
+    OcultarCabecalho,       // hide the header strip
+    MostrarCabecalho,       // show it
+};
 
-}  // namespace pelk::servicos::nomes
+}  // namespace nomes
+
+using Entrada = nomes::Entrada;
+
+// The entry's name in the log and in the seam's faults: the window or procedure behind it.
+QString nome(Entrada entrada);
+
+}  // namespace pelk::servicos

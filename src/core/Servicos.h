@@ -4,9 +4,12 @@
 // program starts; an entry nobody registered is shown as unavailable (its button or menu entry
 // greyed out), never faked.
 //
-// The seam is loud: registering a name twice raises pelk::Erro (two subsystems claiming one entry
-// is a fault of the build), and running a name nobody registered tells the user the function is
-// not available instead of doing nothing.
+// The entries are the values of servicos::Entrada (NomesServicos.h). The seam is loud: registering
+// an entry twice raises pelk::Erro (two subsystems claiming one entry is a fault of the build), and
+// running an entry nobody registered tells the user the function is not available instead of
+// doing nothing.
+#include "NomesServicos.h"
+
 #include <QString>
 #include <functional>
 
@@ -16,13 +19,14 @@ namespace pelk::servicos {
 
 using Acao = std::function<void(QWidget *pai)>;
 
-// Raises pelk::Erro (ErroRegistroDuplicado) when the name is registered already, or the action is empty.
-void registrar(const QString &nome, Acao acao);
-bool disponivel(const QString &nome);
-// Runs the entry. A name nobody registered shows textoIndisponivel() and answers false.
-bool executar(const QString &nome, QWidget *pai = nullptr);
+// Raises pelk::Erro (ErroRegistroDuplicado) when the entry is registered already, or the action is
+// empty.
+void registrar(Entrada entrada, Acao acao);
+bool disponivel(Entrada entrada);
+// Runs the entry. An entry nobody registered shows textoIndisponivel() and answers false.
+bool executar(Entrada entrada, QWidget *pai = nullptr);
 // Forgets one entry or every entry (tests).
-void remover(const QString &nome);
+void remover(Entrada entrada);
 void limpar();
 
 // "Esta função não está disponível nesta versão do programa."

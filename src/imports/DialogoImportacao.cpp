@@ -419,8 +419,9 @@ void DialogoImportacao::closeEvent(QCloseEvent *evento)
 
 void abrirImportacao(DialogoImportacao::Formulario formulario, const Importador &importador, QWidget *pai)
 {
-    const QString nome = formulario == DialogoImportacao::Formulario::Sintegra ? servicos::nomes::ImportacaoSintegra
-                                                                               : servicos::nomes::ImportacaoDeclaracao;
+    const QString nome = servicos::nome(formulario == DialogoImportacao::Formulario::Sintegra
+                                            ? servicos::nomes::ImportacaoSintegra
+                                            : servicos::nomes::ImportacaoDeclaracao);
     QMdiArea *area = areaPrincipal(pai);
     // One form of each kind: opening it again brings the open one forward.
     if (area) {

@@ -44,6 +44,9 @@ namespace entradas = pelk::shell::entradas;
 
 namespace {
 
+// A menu entry that opens no other subsystem's window.
+constexpr int SemServico = -1;
+
 MDIPELK *g_instancia = nullptr;
 
 const QString TituloProjeto = QStringLiteral("PELK - Declaração de Ulmaranda");
@@ -302,15 +305,15 @@ void MDIPELK::montarToolbar()
         int botao;
         const char *legenda;
         const char *chave;
-        QString servico;   // empty: the entry has no action
+        int servico;   // a servicos::Entrada; SemServico: the entry has no action
         bool utilitario;
     };
     const Entrada menus[] = {
-        {1, "Contribuintes", "Incluir_Contribuinte", {}, false},
-        {1, "Contadores", "Incluir_Conta", {}, false},
-        {1, "Base Legal", "Incluir_Base", {}, false},
-        {1, "Ocorrências", "Incluir_Ocor", {}, false},
-        {1, "CFOPs", "Incluir_CFOP", {}, false},
+        {1, "Contribuintes", "Incluir_Contribuinte", SemServico, false},
+        {1, "Contadores", "Incluir_Conta", SemServico, false},
+        {1, "Base Legal", "Incluir_Base", SemServico, false},
+        {1, "Ocorrências", "Incluir_Ocor", SemServico, false},
+        {1, "CFOPs", "Incluir_CFOP", SemServico, false},
         {4, "CFOP", "RelCli", servicos::nomes::ListagemCfop, false},
         {5, "Arquivo do Sintegra", "SINTEGRA", servicos::nomes::ImportacaoSintegra, false},
         {5, "Arquivo PELK (Fornecido pela MORVI-QX ou Cópia Segurança)", "PELK40", servicos::nomes::ImportacaoDeclaracao, false},
@@ -347,8 +350,8 @@ void MDIPELK::montarToolbar()
 void MDIPELK::atualizarMenus()
 {
     for (QAction *a : std::as_const(m_entradas)) {
-        const QString servico = a->property("servico").toString();
-        const bool disponivel = !servico.isEmpty() && servicos::disponivel(servico);
+        const int servico = a->property("servico").toInt();
+        const bool disponivel = servico != SemServico && servicos::disponivel(servicos::Entrada(servico));
         a->setEnabled(disponivel);
         a->setToolTip(disponivel ? QString() : QStringLiteral("Não disponível nesta instalação"));
     }
@@ -759,18 +762,18 @@ void MDIPELK::Toolbar1_ButtonMenuClick(const QString &chave)
     PELK_TRAP_SUPORTE("MDIPELK", "Toolbar1_ButtonMenuClick")
 }
 
-void MDIPELK::abrirEntrada(const QString &nome)
+void MDIPELK::abrirEntrada(servicos::Entrada entrada)
 {
-    servicos::executar(nome, m_area);
+    servicos::executar(entrada, m_area);
 }
 
-void MDIPELK::abrirUtilitario(const QString &nome)
+void MDIPELK::abrirUtilitario(servicos::Entrada entrada)
 {
     // The connection is closed only for a utility that is there to reopen it.
-    if (!servicos::disponivel(nome))
+    if (!servicos::disponivel(entrada))
         return;
     ModPelk::cnnBanco.Close();
-    servicos::executar(nome, m_area);
+    servicos::executar(entrada, m_area);
 }
 
 void MDIPELK::iniciarCalculadora()

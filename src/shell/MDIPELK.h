@@ -3,6 +3,7 @@
 // drop-down menus, the status bar and the header strip that shows the current taxpayer,
 // period and declaration type (pelk::Contexto).
 #include "JanelaPrincipal.h"
+#include "NomesServicos.h"
 
 #include <QIcon>
 #include <QMainWindow>
@@ -78,8 +79,8 @@ private:
     void espelharContexto();
     void TxtContribuinte_Change();
     void subjanelaAtivada(QMdiSubWindow *janela);
-    void abrirEntrada(const QString &nome);
-    void abrirUtilitario(const QString &nome);
+    void abrirEntrada(pelk::servicos::Entrada entrada);
+    void abrirUtilitario(pelk::servicos::Entrada entrada);
     void iniciarCalculadora();
     void iniciarTransmissao();
 

@@ -2,17 +2,17 @@
 // The application shell as the rest of the program meets it: the entries it registers in
 // pelk::servicos, the entries of other subsystems it opens, and the outside programs it starts.
 //
-// Entries the shell opens are named in NomesServicos.h (the declaration list, the CFOP
-// listing, the two imports and the three database utilities); their action gets the main
-// window's MDI area as `pai`. Before a database utility runs the connection is closed.
+// The entries are the values of servicos::Entrada (NomesServicos.h). Those the shell opens (the
+// declaration list, the CFOP listing, the two imports and the three database utilities) get the
+// main window's MDI area as `pai`. Before a database utility runs the connection is closed.
 //
 // Entries the shell registers (`pai` is not read):
-//   "DEC0002"                  show the taxpayer selection (it empties the header when active)
-//   "MDIPELK.Arrange0"         cascade the visible child windows
-//   "MDIPELK.Arrange1"         tile them one under the other
-//   "MDIPELK.Toolbar1.Desligar" / "MDIPELK.Toolbar1.Ligar"   switch the whole toolbar off / on
-//   "MDIPELK.Abrir.Ligar"      switch the toolbar's "Abrir" button on
-//   "MDIPELK.Picture1.Ocultar" / "MDIPELK.Picture1.Mostrar"  hide / show the header strip
+//   SelecaoContribuintes       show the taxpayer selection (it empties the header when active)
+//   Cascata                    cascade the visible child windows
+//   LadoALado                  tile them one under the other
+//   DesligarToolbar / LigarToolbar        switch the whole toolbar off / on
+//   LigarAbrir                 switch the toolbar's "Abrir" button on
+//   OcultarCabecalho / MostrarCabecalho   hide / show the header strip
 // The header's texts themselves are pelk::Contexto's (core); the strip only shows them.
 // The main window is also pelk::JanelaPrincipal (core) for the forms that open inside it.
 // The main window's pictures for other windows: the child object "imlFiguras" of the

@@ -271,18 +271,18 @@ private slots:
     void registroDuplicadoELevantado()
     {
         int chamadas = 0;
-        servicos::registrar(QStringLiteral("X"), [&](QWidget *) { ++chamadas; });
-        QVERIFY_THROWS_EXCEPTION(Erro, servicos::registrar(QStringLiteral("X"), [](QWidget *) {}));
-        QVERIFY_THROWS_EXCEPTION(Erro, servicos::registrar(QStringLiteral("Y"), servicos::Acao()));
-        QVERIFY(servicos::executar(QStringLiteral("X")));
+        servicos::registrar(servicos::nomes::Cascata, [&](QWidget *) { ++chamadas; });
+        QVERIFY_THROWS_EXCEPTION(Erro, servicos::registrar(servicos::nomes::Cascata, [](QWidget *) {}));
+        QVERIFY_THROWS_EXCEPTION(Erro, servicos::registrar(servicos::nomes::LadoALado, servicos::Acao()));
+        QVERIFY(servicos::executar(servicos::nomes::Cascata));
         QCOMPARE(chamadas, 1);   // the first registration stays
         QVERIFY(msgs().mostradas().isEmpty());
     }
 
     void entradaNaoRegistradaEInformada()
     {
-        QVERIFY(!servicos::disponivel(QStringLiteral("Nada")));
-        QVERIFY(!servicos::executar(QStringLiteral("Nada")));
+        QVERIFY(!servicos::disponivel(servicos::nomes::Anexos));
+        QVERIFY(!servicos::executar(servicos::nomes::Anexos));
         QCOMPARE(msgs().textos(), QStringList{servicos::textoIndisponivel()});
     }
 };

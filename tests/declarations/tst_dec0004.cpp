@@ -63,9 +63,9 @@ class TstDec0004 : public QObject {
     QComboBox *tipo() { return w<QComboBox>("CmbTipo"); }
     QPushButton *botao(const char *nome) { return w<QPushButton>(nome); }
 
-    void registrarFalso(const QString &nome)
+    void registrarFalso(servicos::Entrada entrada)
     {
-        servicos::registrar(nome, [this](QWidget *) { chamadas << agora(form); });
+        servicos::registrar(entrada, [this](QWidget *) { chamadas << agora(form); });
     }
     void abrir()
     {
@@ -518,7 +518,7 @@ private slots:
 
     void cancelarVoltaASelecao()
     {
-        registrarFalso(QStringLiteral("DEC0002"));
+        registrarFalso(servicos::nomes::SelecaoContribuintes);
         teste::definirDeclaracao(QStringLiteral("07/2015"), QStringLiteral("1"));
         Contexto::atual().setTipoTag(QStringLiteral("1"));
         abrir();

@@ -103,11 +103,11 @@ class TstDialogoImportacao : public QObject {
         return nomes.value(0);
     }
 
-    QWidget *abrirFormulario(const QString &nome)
+    QWidget *abrirFormulario(servicos::Entrada entrada)
     {
-        servicos::executar(nome, nullptr);
+        servicos::executar(entrada, nullptr);
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == nome && w->isVisible())
+            if (w->objectName() == servicos::nome(entrada) && w->isVisible())
                 return w;
         return nullptr;
     }

@@ -26,6 +26,12 @@ using apoio::achar;
 
 namespace {
 
+// The entries the main window's drop-down menus open.
+const servicos::Entrada EntradasDosMenus[] = {
+    servicos::nomes::ListagemCfop, servicos::nomes::ImportacaoSintegra, servicos::nomes::ImportacaoDeclaracao,
+    servicos::nomes::Compactacao,  servicos::nomes::RestauracaoBanco,   servicos::nomes::CopiaBanco,
+};
+
 // A small program that leaves a mark when it runs: the proof that it was started.
 QString criarPrograma(const QString &pasta, const QString &nome, const QString &marca)
 {
@@ -228,28 +234,28 @@ private slots:
     void entradasDosMenus_data()
     {
         QTest::addColumn<QString>("chave");
-        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<int>("entrada");
         QTest::addColumn<bool>("fechaConexao");
-        QTest::newRow("CFOP") << "RelCli" << "RptCFOP" << false;
-        QTest::newRow("CFOP, outra grafia") << "RELCLI" << "RptCFOP" << false;
-        QTest::newRow("Sintegra") << "SINTEGRA" << "dec0008" << false;
-        QTest::newRow("arquivo PELK") << "PELK40" << "dec0012" << false;
-        QTest::newRow("cópia de segurança") << "Backup" << "Dec0082" << true;
-        QTest::newRow("cópia, minúsculas") << "backup" << "Dec0082" << true;
-        QTest::newRow("restauração") << "Restore" << "Dec0081" << true;
-        QTest::newRow("compactação") << "COMPAC" << "Dec0080" << true;
+        QTest::newRow("CFOP") << "RelCli" << int(servicos::nomes::ListagemCfop) << false;
+        QTest::newRow("CFOP, outra grafia") << "RELCLI" << int(servicos::nomes::ListagemCfop) << false;
+        QTest::newRow("Sintegra") << "SINTEGRA" << int(servicos::nomes::ImportacaoSintegra) << false;
+        QTest::newRow("arquivo PELK") << "PELK40" << int(servicos::nomes::ImportacaoDeclaracao) << false;
+        QTest::newRow("cópia de segurança") << "Backup" << int(servicos::nomes::CopiaBanco) << true;
+        QTest::newRow("cópia, minúsculas") << "backup" << int(servicos::nomes::CopiaBanco) << true;
+        QTest::newRow("restauração") << "Restore" << int(servicos::nomes::RestauracaoBanco) << true;
+        QTest::newRow("compactação") << "COMPAC" << int(servicos::nomes::Compactacao) << true;
     }
     void entradasDosMenus()
     {
         QFETCH(QString, chave);
-        QFETCH(QString, entrada);
+        QFETCH(int, entrada);
         QFETCH(bool, fechaConexao);
         MDIPELK *j = amb->abrirJanela();
         EntradaFalsa falsa, outra;
-        servicos::registrar(entrada, falsa.acao());
-        for (const char *n : {"RptCFOP", "dec0008", "dec0012", "Dec0080", "Dec0081", "Dec0082"})
-            if (entrada != QLatin1String(n))
-                servicos::registrar(QString::fromLatin1(n), outra.acao());
+        servicos::registrar(servicos::Entrada(entrada), falsa.acao());
+        for (const servicos::Entrada n : EntradasDosMenus)
+            if (entrada != n)
+                servicos::registrar(n, outra.acao());
         j->Toolbar1_ButtonMenuClick(chave);
         QCOMPARE(falsa.chamadas, 1);
         QCOMPARE(outra.chamadas, 0);
@@ -269,7 +275,7 @@ private slots:
             QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
 
         EntradaFalsa sintegra;
-        servicos::registrar(QStringLiteral("dec0008"), sintegra.acao());
+        servicos::registrar(servicos::nomes::ImportacaoSintegra, sintegra.acao());
         emit importar->aboutToShow();
         QVERIFY(achar<QAction>(j, "SINTEGRA")->isEnabled());
         QVERIFY(!achar<QAction>(j, "PELK40")->isEnabled());
@@ -287,8 +293,8 @@ private slots:
     {
         MDIPELK *j = amb->abrirJanela();
         EntradaFalsa falsa;
-        for (const char *n : {"RptCFOP", "dec0008", "dec0012", "Dec0080", "Dec0081", "Dec0082"})
-            servicos::registrar(QString::fromLatin1(n), falsa.acao());
+        for (const servicos::Entrada n : EntradasDosMenus)
+            servicos::registrar(n, falsa.acao());
         for (int i : {4, 5, 9})
             j->botao(i)->trigger();
         QCOMPARE(falsa.chamadas, 0);
@@ -299,7 +305,7 @@ private slots:
     {
         MDIPELK *j = amb->abrirJanela();
         EntradaFalsa falsa;
-        servicos::registrar(QStringLiteral("dec0008"), falsa.acao());
+        servicos::registrar(servicos::nomes::ImportacaoSintegra, falsa.acao());
         QVERIFY(servicos::executar(shell::entradas::DesligarToolbar));
         QVERIFY(!achar<QToolBar>(j, "Toolbar1")->isEnabled());
         j->Toolbar1_ButtonMenuClick(QStringLiteral("SINTEGRA"));

@@ -206,7 +206,7 @@ private slots:
         // The declaration list of the next subsystem: a child window of the area.
         QString cabecalhoAoAbrir;
         QPointer<QWidget> listaDeclaracoes;
-        servicos::registrar(QStringLiteral("Dec0004"), [&](QWidget *pai) {
+        servicos::registrar(servicos::nomes::ListaDeclaracoes, [&](QWidget *pai) {
             cabecalhoAoAbrir = Contexto::atual().contribuinte();
             auto *area = qobject_cast<QMdiArea *>(pai);
             QVERIFY(area);
@@ -250,7 +250,7 @@ private slots:
     {
         cadastrarQuatro();
         abrir();
-        servicos::registrar(QStringLiteral("Dec0004"), [](QWidget *) {});
+        servicos::registrar(servicos::nomes::ListaDeclaracoes, [](QWidget *) {});
         lista->selectRow(3);
         achar<QPushButton>(sel, "CmdSelecionar")->click();
         QVERIFY(!apoio::subjanela(j, "DEC0002")->isVisible());

@@ -150,19 +150,19 @@ private slots:
     // Both entries work for the declaration list only.
     void outroChamador_data()
     {
-        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<int>("entrada");
         QTest::addColumn<bool>("semPai");
-        QTest::newRow("geração, outra janela") << nomes::GeracaoArquivo << false;
-        QTest::newRow("geração, sem janela") << nomes::GeracaoArquivo << true;
-        QTest::newRow("cópia, outra janela") << nomes::CopiaSeguranca << false;
+        QTest::newRow("geração, outra janela") << int(nomes::GeracaoArquivo) << false;
+        QTest::newRow("geração, sem janela") << int(nomes::GeracaoArquivo) << true;
+        QTest::newRow("cópia, outra janela") << int(nomes::CopiaSeguranca) << false;
     }
     void outroChamador()
     {
-        QFETCH(QString, entrada);
+        QFETCH(int, entrada);
         QFETCH(bool, semPai);
         registrar(fabrica());
         QWidget outra;
-        QVERIFY_THROWS_EXCEPTION(Erro, servicos::executar(entrada, semPai ? nullptr : &outra));
+        QVERIFY_THROWS_EXCEPTION(Erro, servicos::executar(servicos::Entrada(entrada), semPai ? nullptr : &outra));
         QCOMPARE(entregas.chamadas, 0);
     }
 
