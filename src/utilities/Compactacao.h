@@ -1,7 +1,8 @@
 #pragma once
 // Compaction of the database file, free of widgets: the engine writes a compacted copy
-// "PELKBDOK" beside the database, the copy is judged as the program judges its database at
-// start, and only then it replaces the database in one rename. The shared connection is not
+// "PELKBDOK" beside the database while the database's every page is checked, the copy is judged
+// as the program judges its database at a start, and only then it replaces the database in one
+// rename. The shared connection is not
 // touched (the caller closes and reopens it).
 #include "Progresso.h"
 
@@ -37,9 +38,12 @@ void removerSobrasCompactacao(const QString &caminhoBanco);
 // partial copy may be as large as the database, on a disk that has just run full).
 // `aposCopia`, when given, runs on the copy's path after the engine wrote it and before it is
 // judged (tests damage it there). `progresso` follows the copy, its check and its flush; stopped
-// by it, the compaction leaves the database as it was and no copy beside it.
+// by it, the compaction leaves the database as it was and no copy beside it. The database's full
+// check runs in a thread of its own while the copy is written; `antesDaVerificacao`, when given,
+// runs in that thread before the check starts (tests hold the check there).
 ResultadoCompactacao compactarBanco(const QString &caminhoBanco,
                                     const std::function<void(const QString &)> &aposCopia = {},
-                                    const Progresso &progresso = {});
+                                    const Progresso &progresso = {},
+                                    const std::function<void()> &antesDaVerificacao = {});
 
 }  // namespace pelk::utilitarios

@@ -161,6 +161,9 @@ struct Valores {
             if (inteiro && cabe(n))
                 return celula(Inteiro, quint64(n));
         }
+        // Most values read are texts: kept without a copy of them first.
+        if (t == QMetaType::QString)
+            return guardarTexto(*static_cast<const QString *>(x.constData()), false);
         return guardarTexto(textoDeValor(x), false);
     }
 
@@ -756,18 +759,21 @@ int ListView::ultimaVisivel() const
 void ListView::medirLarguras()
 {
     m_medidaAgendada = false;
-    if (!m_larguraConteudo || inBatch())
+    // A list on a sheet not shown is measured when it is shown (showEvent).
+    if (!m_larguraConteudo || inBatch() || !isVisible())
         return;
     m_ajustando = true;
+    // Each column's contents measured once (the measure reads up to a thousand rows of a column).
+    const int ultima = ultimaVisivel();
+    m_conteudoUltima = 0;
     for (int c = 0; c < columnCount(); ++c) {
         if (isColumnHidden(c))
             continue;
-        const int largura = m_larguraUsuario.value(
-            c, qMax(sizeHintForColumn(c), header()->sectionSizeHint(c)));
-        QTreeView::setColumnWidth(c, largura);
+        const int conteudo = qMax(sizeHintForColumn(c), header()->sectionSizeHint(c));
+        if (c == ultima)
+            m_conteudoUltima = conteudo;
+        QTreeView::setColumnWidth(c, m_larguraUsuario.value(c, conteudo));
     }
-    const int ultima = ultimaVisivel();
-    m_conteudoUltima = ultima < 0 ? 0 : qMax(sizeHintForColumn(ultima), header()->sectionSizeHint(ultima));
     m_ajustando = false;
     esticarUltima();
 }

@@ -225,6 +225,37 @@ private slots:
         QCOMPARE(texto(*f, "Txt3ValContabil"), QStringLiteral("30,00"));
     }
 
+    // The list of a sheet not shown is filled as well, and measured when its sheet is opened:
+    // then every column shows its whole title and values and the last reaches the right edge.
+    void listaDeFichaOcultaMedidaAoAbrir()
+    {
+        auto f = abrirFichas();
+        QVERIFY(f);
+        guardarNota(10, "1", 5102, "QX", QStringLiteral("2"));
+        f->TabDec->setCurrentIndex(FichaEntradas);
+        f->resize(f->minimumSizeHint() + QSize(700, 0));
+        QCoreApplication::processEvents();
+        QVERIFY(f->Carrega_List_Notas());
+        QCoreApplication::processEvents();
+        ListView *l = f->LtvSaidas;
+        QVERIFY(!l->isVisible());
+
+        f->TabDec->setCurrentIndex(FichaSaidas);
+        QCoreApplication::processEvents();
+        QVERIFY(l->isVisible());
+        const QFontMetrics fm(l->font());
+        int ultima = -1;
+        for (int c = 0; c < l->columnCount(); ++c) {
+            if (l->isColumnHidden(c))
+                continue;
+            ultima = c;
+            const int texto = qMax(fm.horizontalAdvance(l->text(0, c)), fm.horizontalAdvance(l->columnTitle(c)));
+            QVERIFY2(l->columnWidth(c) > texto, qPrintable(l->columnTitle(c)));
+        }
+        QCOMPARE(l->text(0, 6), QStringLiteral("11.222.333/0001-81"));
+        QCOMPARE(l->header()->sectionViewportPosition(ultima) + l->columnWidth(ultima), l->viewport()->width());
+    }
+
     // In a wide window every column shows its whole title and values (no CNPJ cut beside empty
     // room) and the last one reaches the list's right edge; a width the user dragged stays when
     // the list is read again and when the form is opened anew. Last: the dragged width stays

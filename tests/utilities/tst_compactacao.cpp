@@ -17,7 +17,9 @@
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSet>
+#include <atomic>
 #include <csignal>
 #include <optional>
 #include <sys/resource.h>
@@ -171,6 +173,10 @@ private slots:
         // Schema and header whole, a page of a table's rows not: found while the copy reads it.
         QTest::newRow("banco danificado numa tabela") << "paginaDanificada"
                                                       << int(FalhaCompactacao::FormatoNaoReconhecido) << false;
+        // Every table whole but the free pages lost from their list: the copy never reads them and
+        // would come out clean; the check beside it finds them.
+        QTest::newRow("banco com páginas livres perdidas") << "listaLivrePerdida"
+                                                           << int(FalhaCompactacao::FormatoNaoReconhecido) << false;
     }
     void falhaDeixaOBancoComoEstava()
     {
@@ -188,11 +194,11 @@ private slots:
         const QString pasta = QFileInfo(banco).absolutePath();
         std::function<void(const QString &)> aposCopia;
         if (caso == QLatin1String("danificar")) {
-            aposCopia = [](const QString &c) {
+            // Cut short within its last page, as a write that lost its end.
+            aposCopia = [tamanhoPagina](const QString &c) {
                 QFile f(c);
                 QVERIFY(f.open(QIODevice::ReadWrite));
-                f.seek(f.size() / 2);
-                f.write(QByteArray(8192, '\xA5'));
+                QVERIFY(f.resize(f.size() - tamanhoPagina / 2));
             };
         } else if (caso == QLatin1String("pastaNoLugar")) {
             QVERIFY(QDir(pasta).mkdir(QStringLiteral("PELKBDOK.db")));
@@ -210,6 +216,12 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadWrite));
             QVERIFY(f.seek((raizTabela - 1) * tamanhoPagina));
             f.write(QByteArray(int(tamanhoPagina), '\xA5'));
+        } else if (caso == QLatin1String("listaLivrePerdida")) {
+            // The header's first page of the free list and its count.
+            QFile f(banco);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek(32));
+            f.write(QByteArray(8, '\0'));
         } else if (caso == QLatin1String("lixo")) {
             QFile f(banco);
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -301,6 +313,42 @@ private slots:
         QCOMPARE(compBytes(banco), antes);
         QCOMPARE(pasta.entryList(QDir::Files), arquivosAntes);
         QVERIFY(msgs().mostradas().isEmpty());
+    }
+
+    // The database's check still running when the copy is written: the bar goes on while it
+    // runs, and a cancel then stops it, tells the compaction cancelled and leaves the database as
+    // it was and nothing beside it.
+    void canceladaDuranteAVerificacao()
+    {
+        compEncherEApagar();
+        ModPelk::cnnBanco.Close();
+        const QString banco = caminhoBanco();
+        const QDir pasta = QFileInfo(banco).absoluteDir();
+        const QStringList arquivosAntes = pasta.entryList(QDir::Files);
+        const QByteArray antes = compBytes(banco);
+        // The check is held until the cancel, at most long enough to tell a cancel that never came.
+        QSemaphore liberar;
+        std::atomic<bool> retida{false}, esgotou{false};
+        bool paradaNaVerificacao = false;
+        const ResultadoCompactacao r = compactarBanco(
+            banco, {},
+            [&](qint64 feito, qint64 total) {
+                if (feito <= 800 * total / 1000 || feito == total)
+                    return true;
+                paradaNaVerificacao = retida;
+                liberar.release();
+                return false;
+            },
+            [&] {
+                retida = true;
+                esgotou = !liberar.tryAcquire(1, 10000);
+                retida = false;
+            });
+        QVERIFY(!esgotou);
+        QVERIFY(paradaNaVerificacao);
+        QCOMPARE(int(r.falha), int(FalhaCompactacao::Cancelada));
+        QCOMPARE(compBytes(banco), antes);
+        QCOMPARE(pasta.entryList(QDir::Files), arquivosAntes);
     }
 
     // Cancelar of the progress window while the form compacts: asked as the form's own Cancelar;
