@@ -232,15 +232,15 @@ private slots:
         auto f = abrirFichas();
         QVERIFY(f);
         guardarNota(10, "1", 5102, "QX", QStringLiteral("2"));
-        f->TabDec->setCurrentIndex(FichaEntradas);
+        f->TabDec()->setCurrentIndex(FichaEntradas);
         f->resize(f->minimumSizeHint() + QSize(700, 0));
         QCoreApplication::processEvents();
         QVERIFY(f->Carrega_List_Notas());
         QCoreApplication::processEvents();
-        ListView *l = f->LtvSaidas;
+        ListView *l = f->LtvSaidas();
         QVERIFY(!l->isVisible());
 
-        f->TabDec->setCurrentIndex(FichaSaidas);
+        f->TabDec()->setCurrentIndex(FichaSaidas);
         QCoreApplication::processEvents();
         QVERIFY(l->isVisible());
         const QFontMetrics fm(l->font());
