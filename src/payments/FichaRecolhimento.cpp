@@ -5,6 +5,7 @@
 #include "ApuracaoPeriodos.h"
 #include "ApuracaoSubstituicao.h"
 #include "CodigoReceita.h"
+#include "Contexto.h"
 #include "Dec0003.h"
 #include "EmiteDar.h"
 #include "Erro.h"
@@ -72,9 +73,9 @@ QVariant celula(const std::optional<Moeda> &v)
     return v ? QVariant::fromValue(*v) : QVariant(QString());
 }
 
-QString regimeAtual()
+std::optional<Regime> regimeAtual()
 {
-    return ModPelk::strRegime();
+    return Contexto::atual().regime();
 }
 
 int periodoAtual(Dec0003 &f)
@@ -167,7 +168,7 @@ std::optional<Moeda> detalheCredito(Dec0003 &f, int item)
 // assessment sheet reach the payments.
 void substituicaoEFecop(Dec0003 &f, EntradaDevido &e)
 {
-    const auto regime = regimeDe(e.regime);
+    const std::optional<Regime> regime = e.regime;
     if (!regime)
         return;
     const bool especial = f.strFecopEspecial.trimmed() == QLatin1String("1");
@@ -345,7 +346,7 @@ bool Calcula_Recolhimento_Devido(Dec0003 &f)
         QuadroRecolhimento q = quadroAtual(f);
         EntradaDevido e;
         e.regime = regimeAtual();
-        e.periodo = e.regime == QLatin1String("5") ? f.strPeriodo.left(6).toInt() : periodoAtual(f);
+        e.periodo = e.regime == Regime::SimplesNacional ? f.strPeriodo.left(6).toInt() : periodoAtual(f);
         e.item013 = f.itens().lido(13);
         e.item011 = f.itens().RetValor(11);
         e.item024 = f.itens().RetValor(24);
