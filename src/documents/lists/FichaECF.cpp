@@ -227,6 +227,7 @@ void FichaECF::montar(QWidget *pagina)
                               m_situacao, valor, incluir, remover, st, l};
     for (int i = 1; i < ordem.size(); ++i)
         QWidget::setTabOrder(ordem.at(i - 1), ordem.at(i));
+    definirInterface({frameMapa, numero, serie, data, m_modelo}, numero);
 }
 
 // ---- field rules --------------------------------------------------------------------------------

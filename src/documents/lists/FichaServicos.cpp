@@ -119,6 +119,7 @@ void FichaServicos::montar(QWidget *pagina)
     l->setAutoColumnWidths(true);
 
     ordemTab({servico, municipios, cnpj, entradas, saidas});
+    definirInterface({frame27}, servico);
 }
 
 // ---- field rules --------------------------------------------------------------------------------

@@ -143,6 +143,7 @@ void FichaTalao::montar(QWidget *pagina)
 
     ordemTab({data, modelo, serie, subserie, inicio, final, cancelar, contabil, controle(form(), Base),
               controle(form(), ICMS), controle(form(), Isentas), controle(form(), Outros)});
+    definirInterface({frame9, frame10}, data);
 }
 
 // ---- field rules --------------------------------------------------------------------------------

@@ -209,6 +209,7 @@ void FichaTransporte::montar(QWidget *pagina)
     ordemTab({numero, modelo, serie, subserie, data, cancelar, cfop, uf, cnpj, total, m_entrada, m_saida, m_cif, m_fob,
               controle(f, Base), controle(f, ICMS), controle(f, Isentas),
               controle(f, Outros)});
+    definirInterface({frame15, frame16, frame18}, numero, botao, cfop, descricao);
 }
 
 // ---- field rules --------------------------------------------------------------------------------

@@ -296,6 +296,7 @@ void FichaNotas::montar(QWidget *pagina)
     for (int i = 1; i < ordem.size(); ++i)
         if (ordem.at(i - 1) && ordem.at(i))
             QWidget::setTabOrder(ordem.at(i - 1), ordem.at(i));
+    definirInterface({frameNota, frameParte, frameImposto}, numero, botao, cfop, descricao);
 }
 
 // ---- field rules --------------------------------------------------------------------------------
