@@ -58,7 +58,10 @@ protected:
 
 class Construtor {
 public:
-    Construtor(Dec0003 &f, QWidget *pagina) : m_f(f), m_pagina(pagina) {}
+    Construtor(Dec0003 &f, QWidget *pagina)
+        : m_f(f), m_pagina(pagina), m_controles(new ficha::ControlesFichaApuracao(pagina))
+    {
+    }
 
     void construir();
 
@@ -68,6 +71,7 @@ private:
         auto *b = new QGroupBox(pai);
         b->setObjectName(QLatin1String(nome));
         b->setFlat(false);
+        m_controles->guardar(b);
         return b;
     }
 
@@ -75,6 +79,7 @@ private:
     {
         auto *l = new QLabel(QString::fromUtf8(texto), pai);
         l->setObjectName(nomeRotulo(arranjo, 0));
+        m_controles->guardar(l);
         l->setAlignment(Qt::AlignCenter);
         l->setStyleSheet(QStringLiteral(
             "QLabel { background: palette(dark); color: palette(bright-text); font-weight: bold; padding: 3px; }"
@@ -86,12 +91,14 @@ private:
     {
         auto *l = new QLabel(QString::fromUtf8(texto), pai);
         l->setObjectName(nomeRotulo(arranjo, indice));
+        m_controles->guardar(l);
         return l;
     }
 
     CaixaValor *caixa(int item, QWidget *pai, const Travamento &travamento, int tamanho = TamanhoCaixa)
     {
         auto *c = new CaixaValor(&m_f.itens(), item, nomeCaixa(item), pai);
+        m_controles->guardarCaixa(item, c);
         formulario::larguraDeValor(c);
         limitarDigitacao(c, tamanho);
         ficha::travar(c, travamento);
@@ -100,9 +107,12 @@ private:
 
     // A caption and its box on one row of a block.
     CaixaValor *linha(QGridLayout *g, int row, const char *arranjo, int item, const char *texto,
-                      const Travamento &travamento, QWidget *pai)
+                      const Travamento &travamento, QWidget *pai, QLabel **legenda = nullptr)
     {
-        g->addWidget(rotulo(arranjo, item, texto, pai), row, 0);
+        QLabel *r = rotulo(arranjo, item, texto, pai);
+        if (legenda)
+            *legenda = r;
+        g->addWidget(r, row, 0);
         CaixaValor *c = caixa(item, pai, travamento);
         g->addWidget(c, row, 2, Qt::AlignRight);
         return c;
@@ -138,6 +148,7 @@ private:
 
     Dec0003 &m_f;
     QWidget *m_pagina;
+    ficha::ControlesFichaApuracao *m_controles;
 };
 
 QWidget *Construtor::faturamento(QWidget *pai)
@@ -147,6 +158,7 @@ QWidget *Construtor::faturamento(QWidget *pai)
     l->setContentsMargins(6, 6, 6, 6);
     auto *legenda = new QLabel(QStringLiteral("Faturamento do Mês (Mercadoria/Serviços)     "), b);
     legenda->setObjectName(QStringLiteral("Lbl_Faturamento"));
+    m_controles->guardar(legenda);
     negrito(legenda);
     l->addWidget(legenda, 1);
     CaixaValor *c = caixa(item::Faturamento, b, CalculadaVermelha, TamanhoCaixaLonga);
@@ -193,13 +205,15 @@ QWidget *Construtor::creditos(QWidget *pai)
     g->addWidget(titulo(Credito, "CRÉDITO DO IMPOSTO", b), 0, 0, 1, 3);
     linha(g, 1, Credito, 20, "Por Entradas ou Prestações", CalculadaAzul, b);
     // FECOP is a credit only in some regimes and periods: disabled until the layout says so.
-    linha(g, 2, Credito, 21, "FECOP", CalculadaAzul, b)->setEnabled(false);
-    b->findChild<QLabel *>(nomeRotulo(Credito, 21))->setEnabled(false);
+    QLabel *legendaFecop = nullptr;
+    linha(g, 2, Credito, 21, "FECOP", CalculadaAzul, b, &legendaFecop)->setEnabled(false);
+    legendaFecop->setEnabled(false);
     linha(g, 3, Credito, 22, "Crédito por Tranf/Ressarcimento", CalculadaAzul, b);
     linha(g, 4, Credito, 23, "Outros Créditos", CalculadaAzul, b);
     // The other-credit detail opens beside item 023.
     auto *detalhe = new QPushButton(QStringLiteral("..."), b);
     detalhe->setObjectName(QStringLiteral("CmdCreditos"));
+    m_controles->guardar(detalhe);
     detalhe->setFixedWidth(larguraParaTexto(detalhe, detalhe->text()));
     detalhe->setToolTip(QStringLiteral("Detalhamento de Outros Créditos"));
     Dec0003 *form = &m_f;
@@ -293,6 +307,7 @@ void Construtor::construir()
     externo->setContentsMargins(4, 4, 4, 4);
     auto *painel = new QFrame(m_pagina);
     painel->setObjectName(QStringLiteral("SSPanel2"));
+    m_controles->guardar(painel);
     painel->setFrameShape(QFrame::StyledPanel);
     painel->setFrameShadow(QFrame::Raised);
     externo->addWidget(painel);
@@ -331,18 +346,19 @@ void Construtor::construir()
     ficha::ligarRegrasDasCaixas(m_f, m_pagina);
 
     // The summary copies captions and boxes of this sheet, as they read now.
-    interface.paraResumo = [pagina = QPointer<QWidget>(m_pagina)](formulario::FichaParaResumo &resumo) {
-        if (!pagina)
+    interface.paraResumo = [controles = QPointer<ficha::ControlesFichaApuracao>(m_controles)](
+                               formulario::FichaParaResumo &resumo) {
+        if (!controles)
             return;
         for (const auto &par : formulario::legendasCopiadasResumo())
-            if (const auto *legenda = pagina->findChild<QLabel *>(par.second))
+            if (const auto *legenda = qobject_cast<QLabel *>(controles->porNome(par.second)))
                 resumo.legendas.insert(par.second, legenda->text());
         const struct {
             int item;
             QString *texto;
         } caixas[] = {{11, &resumo.item011}, {23, &resumo.item023}, {24, &resumo.item024}};
         for (const auto &c : caixas)
-            if (const auto *caixa = pagina->findChild<QLineEdit *>(nomeCaixa(c.item)))
+            if (const auto *caixa = controles->caixa(c.item))
                 *c.texto = caixa->text();
     };
     m_f.entregarFicha(formulario::FichaApuracao, std::move(interface));

@@ -36,6 +36,19 @@ const QString TituloAviso = QStringLiteral("Aviso do Sistema");
 QString nomeCaixa(int n) { return QStringLiteral("txtIncentivoFiscal(%1)").arg(n); }
 QString nomeRotulo(int n) { return QStringLiteral("lblIncentivoFiscal(%1)").arg(n); }
 
+// The sheet's captions as its builder makes them, kept on its page for the procedures.
+class ControlesIncentivo : public QObject {
+public:
+    explicit ControlesIncentivo(QWidget *pagina) : QObject(pagina) {}
+    QLabel *titulo = nullptr;        // the grid's title
+    QMap<int, QLabel *> legendas;    // of the boxes, by item
+};
+
+ControlesIncentivo *controles(const Dec0003 &f)
+{
+    return f.controlesDaFicha<ControlesIncentivo>(formulario::FichaIncentivo);
+}
+
 // The form's set-up hides the grid of the variant not in use, once, when it loads.
 Variante variante(const Dec0003 &f)
 {
@@ -131,8 +144,8 @@ void acumularNaFicha(Dec0003 &f)
 
 void ajustarTitulo(Dec0003 &f)
 {
-    if (auto *titulo = f.controle<QLabel>(QStringLiteral("lblTituloIncentivo")))
-        titulo->setText(variante(f) == Variante::Incentivo ? QStringLiteral("APURAÇÃO DE INCENTIVO FISCAL")
+    if (const ControlesIncentivo *c = controles(f))
+        c->titulo->setText(variante(f) == Variante::Incentivo ? QStringLiteral("APURAÇÃO DE INCENTIVO FISCAL")
                                                            : QStringLiteral("APURAÇÃO DE CRÉDITO PRESUMIDO"));
 }
 
@@ -172,6 +185,7 @@ void prepararGrade(GradeDados *g, Variante v)
 
 void construirFicha(Dec0003 &f, QWidget *pagina)
 {
+    auto *guardados = new ControlesIncentivo(pagina);
     auto *corpo = new QVBoxLayout(pagina);
     corpo->setContentsMargins(10, 10, 10, 10);
     corpo->setSpacing(8);
@@ -200,6 +214,7 @@ void construirFicha(Dec0003 &f, QWidget *pagina)
     for (const Legenda &l : legendas) {
         auto *rotulo = new QLabel(QString::fromUtf8(l.texto), frame);
         rotulo->setObjectName(nomeRotulo(l.item));
+        guardados->legendas.insert(l.item, rotulo);
         topo->addWidget(rotulo, 0, coluna);
         auto *caixaItem = novaCaixa(f, l.item, frame);
         topo->addWidget(caixaItem, 1, coluna);
@@ -211,6 +226,7 @@ void construirFicha(Dec0003 &f, QWidget *pagina)
 
     auto *tituloGrade = titulo(QStringLiteral("APURAÇÃO DE INCENTIVO FISCAL"), frame);
     tituloGrade->setObjectName(QStringLiteral("lblTituloIncentivo"));
+    guardados->titulo = tituloGrade;
     dentro->addWidget(tituloGrade);
     f.GrdIncentivo()->setParent(frame);
     f.GrdIncentivoCred()->setParent(frame);
@@ -223,6 +239,7 @@ void construirFicha(Dec0003 &f, QWidget *pagina)
     rodape->setSpacing(8);
     auto *rotulo305 = new QLabel(QStringLiteral("Total Estorno de Crédito"), frame);
     rotulo305->setObjectName(nomeRotulo(caixa::EstornoCredito));
+    guardados->legendas.insert(caixa::EstornoCredito, rotulo305);
     rodape->addWidget(rotulo305);
     auto *caixa305 = novaCaixa(f, caixa::EstornoCredito, frame);
     rodape->addWidget(caixa305);
@@ -230,6 +247,7 @@ void construirFicha(Dec0003 &f, QWidget *pagina)
     rodape->addStretch(1);
     auto *rotulo310 = new QLabel(QStringLiteral("Total ICMS Incentivado"), frame);
     rotulo310->setObjectName(nomeRotulo(caixa::Total));
+    guardados->legendas.insert(caixa::Total, rotulo310);
     rodape->addWidget(rotulo310);
     rodape->addWidget(novaCaixa(f, caixa::Total, frame));
     dentro->addLayout(rodape);
@@ -366,7 +384,8 @@ bool conferirLegiveis(Dec0003 &f, Variante v)
     for (int n = caixa::EstornoCredito; n <= caixa::Total; ++n) {
         const auto lido = m.lido(n);
         if (!lido) {
-            const auto *legenda = f.controle<QLabel>(nomeRotulo(n));
+            const ControlesIncentivo *c = controles(f);
+            const QLabel *legenda = c ? c->legendas.value(n) : nullptr;
             return recusar(m.texto(n), legenda ? legenda->text() : nomeCaixa(n));
         }
         if (!lido->dentroDoLimite())

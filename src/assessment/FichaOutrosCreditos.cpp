@@ -24,9 +24,19 @@ using formulario::Dec0003;
 
 namespace {
 
-QLineEdit *caixaTotal(Dec0003 &f)
+// The popup, made once per form on first use, with its total box.
+class PainelCreditos : public QFrame {
+public:
+    using QFrame::QFrame;
+    QLineEdit *total = nullptr;
+};
+
+PainelCreditos *painelFeito(Dec0003 &f)
 {
-    return f.controle<QLineEdit>(QStringLiteral("txtValTotSoma"));
+    for (QObject *o : f.children())
+        if (auto *p = dynamic_cast<PainelCreditos *>(o))
+            return p;
+    return nullptr;
 }
 
 void confirmarEdicao(GradeDados *grade)
@@ -42,10 +52,10 @@ void confirmarEdicao(GradeDados *grade)
 
 QWidget *painel(Dec0003 &f)
 {
-    if (auto *existente = f.controle(QStringLiteral("Fra_Creditos")))
+    if (auto *existente = painelFeito(f))
         return existente;
 
-    auto *frame = new QFrame(&f);
+    auto *frame = new PainelCreditos(&f);
     frame->setObjectName(QStringLiteral("Fra_Creditos"));
     frame->setFrameShape(QFrame::Panel);
     frame->setFrameShadow(QFrame::Raised);
@@ -82,6 +92,7 @@ QWidget *painel(Dec0003 &f)
     rodape->addWidget(rotulo);
     auto *total = new QLineEdit(frame);
     total->setObjectName(QStringLiteral("txtValTotSoma"));
+    frame->total = total;
     total->setReadOnly(true);
     total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     formulario::larguraDeValor(total);
@@ -104,6 +115,12 @@ QWidget *painel(Dec0003 &f)
 }
 
 }  // namespace
+
+QLineEdit *caixaTotalOutrosCreditos(Dec0003 &f)
+{
+    PainelCreditos *p = painelFeito(f);
+    return p ? p->total : nullptr;
+}
 
 // ---- the popup on the declaration form ----------------------------------------------------------
 
@@ -141,7 +158,7 @@ void recalcularOutrosCreditos(Dec0003 &f)
                                            std::pair{LinhaAntecipacaoTotal, r.linha10}})
             if (valor && regime && apuradoDoDetalhe(linha, *regime, periodo))
                 f.mostrarNasLinhas({{linha, {{1, valor->apurado}, {3, valor->aRecolher}}}});
-        if (QLineEdit *total = caixaTotal(f))
+        if (QLineEdit *total = caixaTotalOutrosCreditos(f))
             total->setText(r.total.padrao());
         f.itens().definir(23, r.total);
     }
@@ -168,10 +185,10 @@ void fecharOutrosCreditos(Dec0003 &f)
 {
     try {
         confirmarEdicao(f.GrdCredito());
-        if (QLineEdit *total = caixaTotal(f))
+        if (QLineEdit *total = caixaTotalOutrosCreditos(f))
             f.itens().definirTexto(23, total->text());
         f.TabDec()->setEnabled(true);
-        if (QWidget *frame = f.controle(QStringLiteral("Fra_Creditos")))
+        if (QWidget *frame = painelFeito(f))
             frame->hide();
     }
     PELK_TRAP_SUPORTE("Dec0003", "CmdClose_Click")

@@ -5,6 +5,8 @@
 // three characters are its item number; column 1 the amount), shown in the popup frame
 // Fra_Creditos that the assessment sheet opens with its button beside item 023.
 
+class QLineEdit;
+
 namespace pelk::formulario {
 class Dec0003;
 }
@@ -21,5 +23,7 @@ void fecharOutrosCreditos(formulario::Dec0003 &f);
 void recalcularOutrosCreditos(formulario::Dec0003 &f);
 // Fills the grid with the period's lines (once, when the form loads).
 void carregarOcorrencias(formulario::Dec0003 &f);
+// The detail's total box; nullptr before the detail was first made (carregarOcorrencias makes it).
+QLineEdit *caixaTotalOutrosCreditos(formulario::Dec0003 &f);
 
 }  // namespace pelk::apuracao

@@ -30,6 +30,24 @@
 
 namespace pelk::apuracao::ficha {
 
+ControlesFichaApuracao::ControlesFichaApuracao(QWidget *pagina) : QObject(pagina) {}
+
+void ControlesFichaApuracao::guardar(QWidget *controle)
+{
+    m_porNome.insert(controle->objectName(), controle);
+}
+
+void ControlesFichaApuracao::guardarCaixa(int item, QLineEdit *caixa)
+{
+    m_caixas.insert(item, caixa);
+    guardar(caixa);
+}
+
+ControlesFichaApuracao *controlesFicha(formulario::Dec0003 &f)
+{
+    return f.controlesDaFicha<ControlesFichaApuracao>(formulario::FichaApuracao);
+}
+
 namespace {
 
 using formulario::Dec0003;
@@ -70,11 +88,25 @@ void reformatar(MapaItens &m, int item)
         m.definir(item, v->arredondada());
 }
 
+// The sheet's box of an item, and its control of a name the layout rules give; nullptr when the
+// sheet has none.
+QLineEdit *caixaDoItem(Dec0003 &f, int item)
+{
+    const ControlesFichaApuracao *c = controlesFicha(f);
+    return c ? c->caixa(item) : nullptr;
+}
+
+QWidget *controleDaFicha(Dec0003 &f, const QString &nome)
+{
+    const ControlesFichaApuracao *c = controlesFicha(f);
+    return c ? c->porNome(nome) : nullptr;
+}
+
 // A box being typed into does not take what the program writes meanwhile (its own guard against
 // echoing the keystroke); a refusal at a keystroke shows its amount at once.
 void mostrarNaCaixa(Dec0003 &f, int item)
 {
-    if (auto *caixa = f.controle<QLineEdit>(nomeCaixa(item))) {
+    if (auto *caixa = caixaDoItem(f, item)) {
         const QString texto = f.itens().texto(item);
         if (caixa->text() != texto)
             caixa->setText(texto);
@@ -84,7 +116,7 @@ void mostrarNaCaixa(Dec0003 &f, int item)
 void focar(Dec0003 &f, int item, const char *procedimento)
 {
     passo(procedimento, __LINE__, [&] {
-        QWidget *caixa = f.controle(nomeCaixa(item));
+        QWidget *caixa = caixaDoItem(f, item);
         if (!caixa || !caixa->isEnabled())
             PELK_RAISE(5u, QStringLiteral("Dec0003"), QStringLiteral("Chamada de procedimento ou argumento inválido"));
         caixa->setFocus(Qt::OtherFocusReason);
@@ -209,21 +241,21 @@ bool Interface_FichaApuracao(Dec0003 &f)
     const LayoutFicha layout = layoutFicha(regime(), periodo(f), fecopEspecial(f), f.intKOMR());
     for (auto it = layout.habilitado.cbegin(); it != layout.habilitado.cend(); ++it) {
         passo(nome, __LINE__, [&] {
-            if (QWidget *w = f.controle(it.key()))
+            if (QWidget *w = controleDaFicha(f, it.key()))
                 w->setEnabled(it.value());
         });
     }
     for (auto it = layout.visivel.cbegin(); it != layout.visivel.cend(); ++it) {
         passo(nome, __LINE__, [&] {
-            if (QWidget *w = f.controle(it.key()))
+            if (QWidget *w = controleDaFicha(f, it.key()))
                 w->setHidden(!it.value());
         });
     }
     for (auto it = layout.travamento.cbegin(); it != layout.travamento.cend(); ++it)
-        passo(nome, __LINE__, [&] { travar(f.controle(nomeCaixa(it.key())), it.value()); });
+        passo(nome, __LINE__, [&] { travar(caixaDoItem(f, it.key()), it.value()); });
     for (auto it = layout.legendas.cbegin(); it != layout.legendas.cend(); ++it) {
         passo(nome, __LINE__, [&] {
-            if (auto *rotulo = f.controle<QLabel>(it.key()))
+            if (auto *rotulo = qobject_cast<QLabel *>(controleDaFicha(f, it.key())))
                 rotulo->setText(it.value());
         });
     }
@@ -274,7 +306,7 @@ void ValidarDebitoCredito(Dec0003 &f)
         // The credits of the construction regime come from the other-credit detail.
         zerarDetalhe(f, nome);
         passo(nome, __LINE__, [&] {
-            if (auto *total = f.controle<QLineEdit>(QStringLiteral("txtValTotSoma")))
+            if (QLineEdit *total = caixaTotalOutrosCreditos(f))
                 total->setText(QStringLiteral("0,00"));
         });
         m.definir(23, Moeda());

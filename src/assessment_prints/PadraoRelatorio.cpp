@@ -19,19 +19,9 @@ const QString Sair = QStringLiteral("Sair");
 
 }  // namespace
 
-ChaveRelatorio ChaveRelatorio::dosTextos(const QString &contribuinte, const QString &periodo, const QString &tipo)
+ChaveDeclaracao chaveDoCabecalho()
 {
-    ChaveRelatorio c;
-    c.ie = ModPelk::tiratudo(contribuinte.left(12), 0);
-    c.periodo = periodo.right(4) + periodo.left(2);
-    c.tipo = tipo.left(1);
-    return c;
-}
-
-ChaveRelatorio ChaveRelatorio::doCabecalho()
-{
-    const Contexto &ctx = Contexto::atual();
-    return dosTextos(ctx.contribuinte(), ctx.periodo(), ctx.tipo());
+    return ChaveDeclaracao::doContexto().value_or(ChaveDeclaracao{});
 }
 
 QString rotuloPagina(int pagina)
@@ -84,7 +74,7 @@ void PadraoRelatorio::definirTexto(const QString &controle, const QString &texto
 
 void PadraoRelatorio::aoInicializar()
 {
-    passo("ActiveReport_Initialize", 100, [this] { m_chave = ChaveRelatorio::doCabecalho(); });
+    passo("ActiveReport_Initialize", 100, [this] { m_chave = chaveDoCabecalho(); });
     if (!m_perfil.aplicarAoIniciar)
         aplicarPadrao("ActiveReport_Initialize");
     inicializarRelatorio();
@@ -158,7 +148,7 @@ void PadraoRelatorio::aplicarPadrao(const char *handler)
         passo(handler, 106, [this] {
             definirTexto(QStringLiteral("nome"),
                          ModPelk::Busca_Nome_Geral(QStringLiteral("Nome"), QStringLiteral("PELK_Contribuinte"),
-                                                   QStringLiteral("IE = ?"), {m_chave.ie.toLongLong()})
+                                                   QStringLiteral("IE = ?"), {m_chave.ie})
                              .trimmed());
         });
     }
@@ -186,19 +176,21 @@ void PadraoRelatorio::formatarCabecalhoPagina()
         passo(h, 100, [this] {
             const QString documento =
                 ModPelk::Busca_Nome_Geral(QStringLiteral("[CNPJ/CPF]"), QStringLiteral("PELK_Contribuinte"),
-                                          QStringLiteral("IE = ?"), {m_chave.ie.toLongLong()})
+                                          QStringLiteral("IE = ?"), {m_chave.ie})
                     .trimmed();
             definirTexto(QStringLiteral("Field29"), documento.isEmpty() ? QString() : ModPelk::Mascara_Tudo(documento));
         });
-        passo(h, 102, [this] { definirTexto(QStringLiteral("Codigo"), ModPelk::Mascara_Tudo(m_chave.ie)); });
+        passo(h, 102, [this] {
+            definirTexto(QStringLiteral("Codigo"), ModPelk::Mascara_Tudo(m_chave.valida() ? m_chave.ieTexto() : QString()));
+        });
     }
     if (m_perfil.cabecalho != PerfilRelatorio::Cabecalho::Nenhum) {
         passo(h, 104, [this] {
-            const QString tipo = textoTipoRelatorio(m_chave.tipo);
+            const QString tipo = textoTipoRelatorio(m_chave.valida() ? m_chave.tipoTexto() : QString());
             if (!tipo.isEmpty())
                 definirTexto(QStringLiteral("Tipo_Declaracao"), tipo);
         });
-        passo(h, 106, [this] { definirTexto(QStringLiteral("Periodo"), periodoExibido(m_chave.periodo)); });
+        passo(h, 106, [this] { definirTexto(QStringLiteral("Periodo"), periodoExibido(m_chave.periodoChave())); });
         passo(h, 108, [this] { definirTexto(QStringLiteral("Pagina"), rotuloPagina(paginaAtual())); });
     }
     formatarCabecalhoPaginaRelatorio();

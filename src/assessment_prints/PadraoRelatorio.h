@@ -5,6 +5,7 @@
 // A report subclasses it, declares its layout (with the header fields `Codigo`, `Field29`, `nome`,
 // `Periodo`, `Tipo_Declaracao` and the footer label `Pagina` where it prints them) and adds its
 // own steps through the hooks below.
+#include "ChaveDeclaracao.h"
 #include "Relatorio.h"
 
 #include <QString>
@@ -15,18 +16,9 @@ class QWidget;
 
 namespace pelk::impressoes {
 
-// The key of the report's declaration as texts for its queries and its header.
-struct ChaveRelatorio {
-    QString ie;        // digits of the IE
-    QString periodo;   // YYYYMM
-    QString tipo;      // "1", "2" or "3"
-
-    // From the header strip's texts: the digits of the first 12 characters of the taxpayer,
-    // the period "MM/YYYY" turned into YYYYMM, the first character of the type.
-    static ChaveRelatorio dosTextos(const QString &contribuinte, const QString &periodo, const QString &tipo);
-    // From the main window's header as it stands.
-    static ChaveRelatorio doCabecalho();
-};
+// The declaration the main window's header names as it stands; an invalid key (ie 0) when none
+// is open, which finds no rows and prints no IE or type.
+ChaveDeclaracao chaveDoCabecalho();
 
 // How one report applies the frame.
 struct PerfilRelatorio {
@@ -65,7 +57,7 @@ class PadraoRelatorio : public relatorios::Relatorio {
 public:
     explicit PadraoRelatorio(PerfilRelatorio perfil, QObject *pai = nullptr);
 
-    const ChaveRelatorio &chave() const { return m_chave; }
+    const ChaveDeclaracao &chave() const { return m_chave; }
     const PerfilRelatorio &perfil() const { return m_perfil; }
 
     // Makes the report (initialisation with the current declaration), opens its preview, and
@@ -95,7 +87,7 @@ private:
     void definirTexto(const QString &controle, const QString &texto);
 
     PerfilRelatorio m_perfil;
-    ChaveRelatorio m_chave;
+    ChaveDeclaracao m_chave;
     bool m_padraoAplicado = false;
 };
 

@@ -16,11 +16,6 @@ namespace {
 
 const char Digitos[] = {'1', '2', '3', '5', '6', '7'};
 
-QVariantList parametrosDaChave(const ChaveRelatorio &c)
-{
-    return {c.ie.toLongLong(), c.periodo, c.tipo};
-}
-
 // Adds the columns of the set's current row to the amounts; a Null sum adds nothing.
 void somarColunas(const Recordset &rs, ValoresApuracao &v, const std::array<int, 5> &destinos, int inicio = 0)
 {
@@ -141,7 +136,7 @@ ValoresApuracao TotaisApuracao::totalSaidas() const
     return t;
 }
 
-ValoresApuracao totaisEcf(const ChaveRelatorio &chave)
+ValoresApuracao totaisEcf(const ChaveDeclaracao &chave)
 {
     ValoresApuracao v{};
     struct Consulta {
@@ -160,7 +155,7 @@ ValoresApuracao totaisEcf(const ChaveRelatorio &chave)
         const QString sql = QStringLiteral("SELECT %1 FROM PELK_ECF_Situacao_Tributaria WHERE IE = ? AND PERIODO = ?"
                                            " AND TIPO = ? AND TRIM(SITUACAO) %2")
                                 .arg(QLatin1String(c.somas), QLatin1String(c.condicao));
-        if (ModPelk::AbreTabela(sql, rs, parametrosDaChave(chave)) && !rs.eof())
+        if (ModPelk::AbreTabela(sql, rs, chave.parametros()) && !rs.eof())
             somarColunas(rs, v, c.destinos);
     }
     return v;
@@ -243,7 +238,7 @@ void RptApuracao::inicializarRelatorio()
                            " WHERE IE = ? AND PERIODO = ? AND TIPO_DECLARACAO = ? AND (Cancelada IS NULL OR Cancelada = '0')"
                            " GROUP BY CFOP, TipoOperacao")
                 .arg(somas);
-        Carrega_Valores(sql, parametrosDaChave(chave()) + parametrosDaChave(chave()));
+        Carrega_Valores(sql, chave().parametros() + chave().parametros());
     });
     passo(h, 104, [this] {
         static_cast<relatorios::SubRelatorio *>(controle(QStringLiteral("SubEntrada")))
@@ -290,7 +285,7 @@ void RptApuracao::Busca_Outros_Valores()
         if (ModPelk::AbreTabela(QStringLiteral("SELECT Sum(VAL_CONTABIL), Sum(VAL_BASE_CALCULO), Sum(VAL_ICMSRETIDO),"
                                                " Sum(VAL_ISENTAS), Sum(VAL_OUTRAS) FROM PELK_SERIED"
                                                " WHERE IE = ? AND PERIODO = ? AND TIPO_DECLARACAO = ?"),
-                                rs, parametrosDaChave(chave()))
+                                rs, chave().parametros())
             && !rs.eof())
             somarColunas(rs, cinco, {0, 1, 2, 3, 4});
     });

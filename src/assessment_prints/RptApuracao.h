@@ -26,7 +26,7 @@ struct TotaisApuracao {
 
 // The ECF situation totals of the declaration: services, cancellations and discounts left out,
 // taxed situations in the base, "N"/"I" exempt, "F" other. A query that fails adds nothing.
-ValoresApuracao totaisEcf(const ChaveRelatorio &chave);
+ValoresApuracao totaisEcf(const ChaveDeclaracao &chave);
 
 class RptApuracao : public PadraoRelatorio {
     Q_OBJECT

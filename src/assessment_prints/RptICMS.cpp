@@ -464,10 +464,10 @@ void RptICMS::preencherItens()
     PELK_Item item;
     passoDetalhe([&] {
         // The header is read again here: the key kept at initialisation serves the page header.
-        const ChaveRelatorio c = ChaveRelatorio::doCabecalho();
-        item.setIE(qint32(c.ie.toLongLong()));
-        item.setPeriodo(qint32(c.periodo.toLongLong()));
-        item.setTipo_Declaracao(qint16(c.tipo.toInt()));
+        const std::optional<ChaveDeclaracao> c = ChaveDeclaracao::doContexto();
+        item.setIE(c ? qint32(c->ie) : 0);
+        item.setPeriodo(c ? qint32(c->periodo.numero()) : 0);
+        item.setTipo_Declaracao(c ? qint16(c->tipo) : 0);
     });
     auto buscar = [&](int numeroItem) {
         const auto k = ChaveDeclaracao::de(item.IE(), item.Periodo(), item.Tipo_Declaracao());

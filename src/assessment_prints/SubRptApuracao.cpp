@@ -24,11 +24,6 @@ const char *const ChaveDocumento = " WHERE IE = ? AND PERIODO = ? AND TIPO_DECLA
 const char *const NaoCanceladaTransporte = " AND (Cancelada IS NULL OR Cancelada = '0')";
 const char *const NaoCanceladaNota = " AND (CANCELADA IS NULL OR CANCELADA = '0')";
 
-QVariantList parametrosChave(const ChaveRelatorio &c)
-{
-    return {c.ie.toLongLong(), c.periodo, c.tipo};
-}
-
 }  // namespace
 
 QString descricaoCfop(const QString &cfop)
@@ -115,7 +110,7 @@ SubRptEntrada::SubRptEntrada(QObject *pai) : SubRptApuracaoBase(QStringLiteral("
 void SubRptEntrada::aoInicializar()
 {
     const char *h = "ActiveReport_Initialize";
-    passo(h, 100, [this] { m_chave = ChaveRelatorio::doCabecalho(); });
+    passo(h, 100, [this] { m_chave = chaveDoCabecalho(); });
     passo(h, 106, [this] {
         // UNION ALL: an invoice group and a transport group with the same CFOP and the same sums
         // are two lines, as the subtotals count them both. A cancelled entry invoice is left out
@@ -127,7 +122,7 @@ void SubRptEntrada::aoInicializar()
                            "ORDER BY 1, 7")
                 .arg(QLatin1String(SomasDocumentos), QLatin1String(ChaveDocumento),
                      QLatin1String(NaoCanceladaTransporte), QLatin1String(NaoCanceladaNota));
-        fonteDados().definirConsulta(sql, parametrosChave(m_chave) + parametrosChave(m_chave));
+        fonteDados().definirConsulta(sql, m_chave.parametros() + m_chave.parametros());
     });
 }
 
@@ -141,7 +136,7 @@ void SubRptSaida::Busca_Outros_Valores()
 void SubRptSaida::aoInicializar()
 {
     const char *h = "ActiveReport_Initialize";
-    passo(h, 100, [this] { m_chave = ChaveRelatorio::doCabecalho(); });
+    passo(h, 100, [this] { m_chave = chaveDoCabecalho(); });
     passo(h, 106, [this] { Busca_Outros_Valores(); });
     passo(h, 108, [this] {
         const QString sql =
@@ -162,10 +157,10 @@ void SubRptSaida::aoInicializar()
                 "ORDER BY 7, 1")
                 .arg(QLatin1String(SomasDocumentos), QLatin1String(ChaveDocumento), QLatin1String(NaoCanceladaNota),
                      QLatin1String(NaoCanceladaTransporte));
-        QVariantList valores = parametrosChave(m_chave) + parametrosChave(m_chave);
+        QVariantList valores = m_chave.parametros() + m_chave.parametros();
         for (const Moeda &m : m_outros)
             valores << m.sql();   // exact: the text of the amount, read back as a number by the format
-        valores << parametrosChave(m_chave) << parametrosChave(m_chave);
+        valores << m_chave.parametros() << m_chave.parametros();
         fonteDados().definirConsulta(sql, valores);
     });
 }

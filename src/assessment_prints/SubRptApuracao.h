@@ -14,7 +14,7 @@ QString descricaoCfop(const QString &cfop);
 class SubRptApuracaoBase : public relatorios::Relatorio {
     Q_OBJECT
 public:
-    const ChaveRelatorio &chave() const { return m_chave; }
+    const ChaveDeclaracao &chave() const { return m_chave; }
 
 protected:
     SubRptApuracaoBase(const QString &nome, bool saidas, QObject *pai);
@@ -24,7 +24,7 @@ protected:
 
     QString m_nome;
     bool m_saidas;
-    ChaveRelatorio m_chave;
+    ChaveDeclaracao m_chave;
 };
 
 class SubRptEntrada : public SubRptApuracaoBase {

@@ -270,7 +270,7 @@ void RptECF::inicializarRelatorio()
     passo("ActiveReport_Initialize", 108, [this] {
         fonteDados().definirConsulta(
             QStringLiteral("SELECT * FROM PELK_ECF WHERE IE = ? AND PERIODO = ? AND TIPO = ? ORDER BY NUMECF, DATAEMISSAO"),
-            {chave().ie.toLongLong(), chave().periodo, chave().tipo});
+            chave().parametros());
     });
 }
 
@@ -308,7 +308,7 @@ void RptECF::BUSCA_VALORES_DETALHE_ECF(const QString &numEcf, const QString &dat
         if (!ModPelk::AbreTabela(QStringLiteral("SELECT SITUACAO, VALIMPOSTO, ICMSDebito FROM PELK_ECF_Situacao_Tributaria"
                                                 " WHERE IE = ? AND PERIODO = ? AND TIPO = ? AND NUMECF = ?"
                                                 " AND DATE(DATAEMISSAO) = ? ORDER BY NUMECF, DATAEMISSAO, SITUACAO"),
-                                 rs, {chave().ie.toLongLong(), chave().periodo, chave().tipo, numEcf.toLongLong(), dia}))
+                                 rs, chave().parametros() + QVariantList{numEcf.toLongLong(), dia}))
             return;
         for (; !rs.eof(); rs.moveNext())
             linhas.append({rs.texto(QStringLiteral("SITUACAO")), rs.valor(QStringLiteral("VALIMPOSTO")),

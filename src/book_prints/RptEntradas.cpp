@@ -203,7 +203,7 @@ void RptEntradas::inicializarRelatorio()
             " FROM PELK_NF_TRANSPORTE WHERE IE = ? AND PERIODO = ? AND TIPO_DECLARACAO = ?"
             " AND CAST(IFNULL(CFOP, 0) AS INTEGER) >= 0 AND TipoOperacao = ?"
             "  ORDER BY DataEntrada, Num_Nota");
-        const QVariantList chave = {this->chave().ie.toLongLong(), this->chave().periodo, this->chave().tipo, m_tipoNota};
+        const QVariantList chave = this->chave().parametros() + QVariantList{m_tipoNota};
         fonteDados().definirConsulta(sql, chave + chave);
     });
     passo(h, 112, [this] {

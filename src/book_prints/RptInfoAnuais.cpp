@@ -9,7 +9,6 @@
 
 namespace pelk::livros {
 
-using impressoes::ChaveRelatorio;
 using impressoes::PerfilRelatorio;
 using relatorios::Alinhamento;
 using relatorios::ControleTexto;
@@ -198,15 +197,11 @@ void infoRodape(Secao &s)
 
 }  // namespace
 
-qint64 numeroChaveListagem(const QString &texto, qint64 maximo)
+const ChaveDeclaracao &chaveListagem(const std::optional<ChaveDeclaracao> &chave)
 {
-    bool ok = false;
-    const qint64 n = texto.trimmed().toLongLong(&ok);
-    if (!ok)
+    if (!chave)
         throw Erro(13, QStringLiteral("PELK"), QStringLiteral("Tipos incompatíveis"));
-    if (n > maximo || n < -maximo - 1)
-        throw Erro(6, QStringLiteral("PELK"), QStringLiteral("Estouro"));
-    return n;
+    return *chave;
 }
 
 RptInfoAnuais::RptInfoAnuais(QObject *pai) : PadraoRelatorio(infoPerfil(), pai)
@@ -225,10 +220,10 @@ void RptInfoAnuais::formatarDetalhe()
     const char *h = "Detail_Format";
     PELK_Item item;   // 100: created empty, every key part 0
     // The header boxes are read again here: a conversion that fails leaves its key part at 0.
-    const ChaveRelatorio c = ChaveRelatorio::doCabecalho();
-    passo(h, 102, [&] { item.setIE(qint32(numeroChaveListagem(c.ie, 0x7fffffff))); });
-    passo(h, 104, [&] { item.setPeriodo(qint32(numeroChaveListagem(c.periodo, 0x7fffffff))); });
-    passo(h, 106, [&] { item.setTipo_Declaracao(qint16(numeroChaveListagem(c.tipo, 0x7fff))); });
+    const std::optional<ChaveDeclaracao> c = ChaveDeclaracao::doContexto();
+    passo(h, 102, [&] { item.setIE(qint32(chaveListagem(c).ie)); });
+    passo(h, 104, [&] { item.setPeriodo(qint32(chaveListagem(c).periodo.numero())); });
+    passo(h, 106, [&] { item.setTipo_Declaracao(qint16(chaveListagem(c).tipo)); });
     for (int n = PrimeiroItem; n <= UltimoItem; ++n) {
         passo(h, 108 + 2 * (n - PrimeiroItem), [&] {
             const auto k = ChaveDeclaracao::de(item.IE(), item.Periodo(), item.Tipo_Declaracao());

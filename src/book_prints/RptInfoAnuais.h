@@ -26,8 +26,8 @@ protected:
 // Print-menu entry 8: a new annual information of the declaration open now.
 void abrirRptInfoAnuais(QWidget *pai);
 
-// A part of the declaration's key (IE, period YYYYMM, type) as the number the item record holds:
-// a text that is no whole number raises "Tipos incompatíveis", one beyond the range "Estouro".
-qint64 numeroChaveListagem(const QString &texto, qint64 maximo);
+// The key of the declaration open now, for the listing's item record: with none open, each use
+// raises "Tipos incompatíveis" (its part of the key stays 0).
+const ChaveDeclaracao &chaveListagem(const std::optional<ChaveDeclaracao> &chave);
 
 }  // namespace pelk::livros

@@ -172,7 +172,7 @@ void RptIntermunicipais::inicializarRelatorio()
                            " FROM PELK_SERVICOS S LEFT JOIN PELK_MUNICIPIO M ON CAST(S.COD_MUNIC AS INTEGER) = M.COD_MUNIC"
                            " WHERE S.IE = ? AND S.PERIODO = ? AND S.TIPO_DECLARA = ?"
                            " ORDER BY M.NOME_MUNIC, S.COD_MUNIC, S.COD_SERV"),
-            {chave().ie.toLongLong(), chave().periodo, chave().tipo});
+            chave().parametros());
     });
 }
 

@@ -12,7 +12,6 @@
 
 namespace pelk::livros {
 
-using impressoes::ChaveRelatorio;
 using impressoes::PerfilRelatorio;
 using relatorios::Alinhamento;
 using relatorios::ControleTexto;
@@ -183,14 +182,14 @@ void RptKOMR::formatarCabecalhoPaginaRelatorio()
 {
     const char *h = "PageHeader_Format";
     passo(h, 100, [this] {
-        const QString tipo = chave().tipo;
+        const QString tipo = chave().valida() ? chave().tipoTexto() : QString();
         if (tipo == QLatin1String("1"))
             controleTexto(QStringLiteral("Tipo_Declaracao"))->texto = QStringLiteral("ORIGINAL");
         else if (tipo == QLatin1String("2"))
             controleTexto(QStringLiteral("Tipo_Declaracao"))->texto = QStringLiteral("Retificadora");
     });
     passo(h, 102, [this] {
-        controleTexto(QStringLiteral("Field5"))->texto = impressoes::periodoExibido(chave().periodo);
+        controleTexto(QStringLiteral("Field5"))->texto = impressoes::periodoExibido(chave().periodoChave());
     });
     passo(h, 104, [this] { controleTexto(QStringLiteral("Pagina"))->texto = impressoes::rotuloPagina(paginaAtual()); });
     // The engine draws the page header before the detail band: the detail's identification steps
@@ -204,7 +203,7 @@ void RptKOMR::preencherIdentificacao()
         return;
     m_identificado = true;
     const char *h = "Detail_Format";
-    const QString ie = chave().ie;
+    const QString ie = chave().valida() ? chave().ieTexto() : QString();
     passo(h, 100, [&] {
         controleTexto(QStringLiteral("Field29"))->texto =
             ModPelk::Busca_Nome_Geral(QStringLiteral("[CNPJ/CPF]"), QStringLiteral("PELK_Contribuinte"),
@@ -223,10 +222,10 @@ void RptKOMR::formatarDetalhe()
     preencherIdentificacao();
     const char *h = "Detail_BeforePrint";
     PELK_Item item;   // 100: created empty, every key part 0
-    const ChaveRelatorio c = ChaveRelatorio::doCabecalho();
-    passo(h, 102, [&] { item.setIE(qint32(numeroChaveListagem(c.ie, 0x7fffffff))); });
-    passo(h, 104, [&] { item.setPeriodo(qint32(numeroChaveListagem(c.periodo, 0x7fffffff))); });
-    passo(h, 106, [&] { item.setTipo_Declaracao(qint16(numeroChaveListagem(c.tipo, 0x7fff))); });
+    const std::optional<ChaveDeclaracao> c = ChaveDeclaracao::doContexto();
+    passo(h, 102, [&] { item.setIE(qint32(chaveListagem(c).ie)); });
+    passo(h, 104, [&] { item.setPeriodo(qint32(chaveListagem(c).periodo.numero())); });
+    passo(h, 106, [&] { item.setTipo_Declaracao(qint16(chaveListagem(c).tipo)); });
     int numero = 108;
     for (const auto &[n, campo] : itensEFields()) {
         passo(h, numero, [&, n = n, campo = campo] {

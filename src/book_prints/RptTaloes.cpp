@@ -172,7 +172,7 @@ void RptTaloes::inicializarRelatorio()
             " IFNULL(d.VAL_Outras, 0) AS VAL_Outras, d.VAL_ALIQUOTA, d.Cancelada"
             " FROM PELK_SERIED d WHERE d.IE = ? AND d.PERIODO = ? AND d.TIPO_DECLARACAO = ?"
             " Order by d.DataEmissao, d.NumInicio");
-        fonteDados().definirConsulta(sql, {chave().ie.toLongLong(), chave().periodo, chave().tipo});
+        fonteDados().definirConsulta(sql, chave().parametros());
     });
 }
 

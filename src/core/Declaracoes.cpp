@@ -47,9 +47,11 @@ bool buscar(const ChaveDeclaracao &chave, qint16 modo)
         const bool somenteLeitura = strEstado.trimmed() == QLatin1String("3");
         if (modo != 2 && regime != strRegime() && !somenteLeitura) {
             // The declaration is assessed again under its new regime: record it on the row
-            // just read (never on another declaration).
+            // just read (never on another declaration). Without a regime in the context there
+            // is none to record, and the stored one stays.
             Dec0003_bolMudouRegime = true;
-            MudaRegimeDeclaracao(chave, strRegime());
+            if (const std::optional<Regime> novo = pelk::Contexto::atual().regime())
+                MudaRegimeDeclaracao(chave, *novo);
         }
     }
     FechaRS(rs);
@@ -86,11 +88,11 @@ bool mudaEstado(const ChaveDeclaracao &chave, const QString &estado)
                          QVariantList{VersaoPrograma.toInt(), estado} + chave.parametros());
 }
 
-bool mudaRegime(const ChaveDeclaracao &chave, const QString &regime)
+bool mudaRegime(const ChaveDeclaracao &chave, Regime regime)
 {
     exigirChave(chave);
     return ExecutarQuery(QStringLiteral("UPDATE PELK_DECLARACAO SET REGIME = ?") + CondicaoChave,
-                         QVariantList{regime} + chave.parametros());
+                         QVariantList{pelk::codigo(regime)} + chave.parametros());
 }
 
 }  // namespace
@@ -132,7 +134,7 @@ bool MudaEstadoDeclaracao(const ChaveDeclaracao &chave, const QString &estado)
     return false;
 }
 
-bool MudaRegimeDeclaracao(const ChaveDeclaracao &chave, const QString &regime)
+bool MudaRegimeDeclaracao(const ChaveDeclaracao &chave, Regime regime)
 {
     try {
         return mudaRegime(chave, regime);

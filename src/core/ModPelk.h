@@ -151,7 +151,7 @@ bool BuscarDeclaracao(const pelk::ChaveDeclaracao &chave, qint16 modo);
 bool GravarDeclaracao(const pelk::ChaveDeclaracao &chave, QString &estado);
 bool GravarDeclaracao(const pelk::ChaveDeclaracao &chave, pelk::Regime regime, QString &estado);
 bool MudaEstadoDeclaracao(const pelk::ChaveDeclaracao &chave, const QString &estado);
-bool MudaRegimeDeclaracao(const pelk::ChaveDeclaracao &chave, const QString &regime);
+bool MudaRegimeDeclaracao(const pelk::ChaveDeclaracao &chave, pelk::Regime regime);
 
 // ---- text, date and code helpers ------------------------------------------------------------
 

@@ -533,7 +533,7 @@ void Dec0003::Toolbar1_ButtonMenuClick(int posicao)
         break;
     case EntradaRegistroApuracao:
     case EntradaResumo:
-        if (precisaApurarAntes(ModPelk::strRegime(), bolApurado())) {
+        if (precisaApurarAntes(Contexto::atual().regime(), bolApurado())) {
             // Entering the assessment sheet runs the assessment; the user asks for the print again.
             if (MsgBox(QStringLiteral("Será necessário primeiramente apurar o Imposto, Deseja fazer isso agora"),
                        Botoes::SimNao, Icone::Pergunta, QStringLiteral("PELK")) == Resposta::Sim)

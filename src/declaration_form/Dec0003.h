@@ -143,10 +143,20 @@ public:
     // Small icons 1 to 5 of the form (tree pictures, list-row marks).
     QList<QIcon> ImageList1() const { return m_imagens; }
 
-    // A control by its name; nullptr when no sheet made it. For a sheet's own widgets only: what
-    // the form or another subsystem reaches on a sheet goes through the sheet (InterfaceFicha).
-    template <class T = QWidget>
-    T *controle(const QString &nome) const { return findChild<T *>(nome); }
+    // What a sheet keeps of the widgets its builder made: an object of the sheet's own type T (a
+    // QObject holding typed pointers), made by the builder on the sheet's page (new T(pagina)) and
+    // reached here by the sheet's procedures; nullptr when the sheet was not built on this form.
+    // For a sheet's own widgets only: what the form or another subsystem reaches on a sheet goes
+    // through the sheet (InterfaceFicha).
+    template <class T>
+    T *controlesDaFicha(int ficha) const
+    {
+        if (const QWidget *p = pagina(ficha))
+            for (QObject *o : p->children())
+                if (auto *c = dynamic_cast<T *>(o))
+                    return c;
+        return nullptr;
+    }
 
     // ---- items ----------------------------------------------------------------------------------
     MapaItens &itens() { return *m_itens; }

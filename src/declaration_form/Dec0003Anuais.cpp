@@ -46,6 +46,13 @@ constexpr int PrimeiroEstoque = 124;           // GrdAnual3: 124-127 on 01/01, 1
 constexpr int ItemReceitas = 132;
 constexpr int LinhaTotal = 3;   // the "T O T A L" row of GrdAnual2 and GrdAnual3
 
+// The sheet's boxes the save sends the focus back to, as the builder makes them.
+class CaixasAnuais : public QObject {
+public:
+    explicit CaixasAnuais(QWidget *pagina) : QObject(pagina) {}
+    QWidget *empregados = nullptr, *despesas = nullptr, *receitas = nullptr;
+};
+
 QLabel *legenda(const QString &texto, QWidget *pai)
 {
     auto *l = new QLabel(texto, pai);
@@ -77,11 +84,13 @@ void Dec0003::construirFichaAnual(QWidget *pagina)
     colunas->addLayout(esquerda, 3);
     colunas->addLayout(direita, 2);
 
+    auto *caixas = new CaixasAnuais(pagina);
     auto *frame26 = new QGroupBox(pagina);
     frame26->setObjectName(QStringLiteral("Frame26"));
     auto *linhaFunc = new QHBoxLayout(frame26);
     auto *rotuloFunc = new QLabel(QStringLiteral("Num. Empregados (média anual)"), frame26);
     auto *txtFunc = new CaixaValor(mapa, ItemEmpregados, QStringLiteral("TxtFunc"), frame26, MapaItens::Formato::Simples);
+    caixas->empregados = txtFunc;
     txtFunc->setAlignment(Qt::AlignCenter);
     txtFunc->setFixedWidth(larguraParaDigitos(txtFunc, 8));
     linhaFunc->addWidget(rotuloFunc);
@@ -98,6 +107,7 @@ void Dec0003::construirFichaAnual(QWidget *pagina)
     auto *rotuloTotal = new QLabel(QStringLiteral("                     T O T A L "), pagina);
     rotuloTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto *txtTotal = new CaixaValor(mapa, ItemTotalDespesas, QStringLiteral("TxtTotDespesas"), pagina);
+    caixas->despesas = txtTotal;
     txtTotal->setReadOnly(true);
     larguraDeValor(txtTotal);
     linhaTotal->addWidget(rotuloTotal, 1);
@@ -122,6 +132,7 @@ void Dec0003::construirFichaAnual(QWidget *pagina)
     auto *linhaReceitas = new QVBoxLayout(frame3);
     linhaReceitas->addWidget(new QLabel(QStringLiteral("Total de Receita não Sujeita ao ICMS"), frame3));
     auto *txtReceitas = new CaixaValor(mapa, ItemReceitas, QStringLiteral("TxtToReceitasAnual"), frame3);
+    caixas->receitas = txtReceitas;
     larguraDeValor(txtReceitas);
     linhaReceitas->addWidget(txtReceitas, 0, Qt::AlignRight);
     direita->addWidget(frame3);
@@ -292,10 +303,11 @@ bool Dec0003::lerCelulasAnuais(QMap<int, Moeda> &valores)
             grade->setCurrentIndex(grade->model()->index(linha, coluna));
         };
     };
-    auto naCaixa = [this](const QString &nome) {
-        return [this, nome] {
-            if (QWidget *c = controle<QWidget>(nome))
-                c->setFocus(Qt::OtherFocusReason);
+    const CaixasAnuais *caixas = controlesDaFicha<CaixasAnuais>(FichaAnuais);
+    auto naCaixa = [caixas](QWidget *CaixasAnuais::*qual) {
+        return [caixas, qual] {
+            if (caixas)
+                (caixas->*qual)->setFocus(Qt::OtherFocusReason);
         };
     };
     auto ler = [&](ABGrid &modelo, GradeDados *grade, int coluna, int linha, int item, const QString &onde) {
@@ -313,7 +325,7 @@ bool Dec0003::lerCelulasAnuais(QMap<int, Moeda> &valores)
 
     for (int item : {ItemEmpregados, ItemReceitas}) {
         const auto valor = m_itens->lido(item);
-        const QString caixa = item == ItemEmpregados ? QStringLiteral("TxtFunc") : QStringLiteral("TxtToReceitasAnual");
+        QWidget *CaixasAnuais::*caixa = item == ItemEmpregados ? &CaixasAnuais::empregados : &CaixasAnuais::receitas;
         if (acimaDoLimite(valor, m_itens->texto(item)))
             return recusarAcimaDoLimite(m_itens->texto(item), naCaixa(caixa));
         if (!valor)
@@ -330,7 +342,7 @@ bool Dec0003::lerCelulasAnuais(QMap<int, Moeda> &valores)
     // The totals are what the lines stored with them add up to.
     m_itens->definir(ItemTotalDespesas, despesas);
     if (!despesas.dentroDoLimite())
-        return recusarAcimaDoLimite(despesas.padrao(), naCaixa(QStringLiteral("TxtTotDespesas")));
+        return recusarAcimaDoLimite(despesas.padrao(), naCaixa(&CaixasAnuais::despesas));
     valores.insert(ItemTotalDespesas, despesas);
 
     struct Bloco {

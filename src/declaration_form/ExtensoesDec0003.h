@@ -21,7 +21,10 @@
 //    (the controls the read-only lock takes, the first field, the CFOP picker's button and boxes,
 //    the incentive captions, what the summary copies) the builder hands over as an InterfaceFicha
 //    (f.entregarFicha): the form never looks a sheet's widget up by its name, so a renamed
-//    control cannot silently drop out of it. A sheet whose builder is not registered
+//    control cannot silently drop out of it. What the sheet's own procedures read and write of
+//    its widgets, the builder keeps as typed pointers in an object of the sheet's own type on the
+//    page (new T(pagina)), which the procedures reach with f.controlesDaFicha<T>(ficha); they do
+//    not look their widgets up by name either. A sheet whose builder is not registered
 //    shows a short note saying it is not available; its save, delete and clean say so too.
 //
 // 2. Procedures, one typed set per subsystem (the structs below), registered once:

@@ -1,5 +1,6 @@
 #include "ImpressoesDec0003.h"
 
+#include "ChaveDeclaracao.h"
 #include "Erro.h"
 
 #include <QHash>
@@ -47,10 +48,9 @@ void limparImpressoes()
     impressoes().clear();
 }
 
-bool precisaApurarAntes(const QString &regime, bool apurado)
+bool precisaApurarAntes(std::optional<Regime> regime, bool apurado)
 {
-    // The regime is compared as a number: " 5" is Simples Nacional too.
-    return regime.trimmed().toInt() != 5 && !apurado;
+    return regime != Regime::SimplesNacional && !apurado;
 }
 
 std::optional<QString> nomeRegimeResumo(const QString &regime)

@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+namespace pelk { enum class Regime : int; }
+
 class QWidget;
 
 namespace pelk::formulario {
@@ -66,7 +68,7 @@ void limparImpressoes();
 // ---- the menu's rules, free of widgets ----------------------------------------------------------
 
 // The assessment prints (entries 5 and 6) wait for the assessment, except under Simples Nacional.
-bool precisaApurarAntes(const QString &regime, bool apurado);
+bool precisaApurarAntes(std::optional<Regime> regime, bool apurado);
 // "NORMAL" … "ATACADISTA SAÍDAS" for "1" … "7"; nullopt for any other regime.
 std::optional<QString> nomeRegimeResumo(const QString &regime);
 

@@ -5,6 +5,7 @@
 #include "ApuracaoPeriodos.h"
 #include "ApuracaoSubstituicao.h"
 #include "CodigoReceita.h"
+#include "Contexto.h"
 #include "Dec0003.h"
 #include "EmiteDar.h"
 #include "Erro.h"
@@ -37,20 +38,23 @@ const QString TituloAviso = QStringLiteral("Aviso do Sistema");
 // Set on the sheet's page once the grid holds the stored payments of this opening of the form.
 const char *const PropriedadeCarregada = "pelkRecolhimentoCarregado";
 
-// The grid's model lives as long as the sheet's page.
-class DonoModelo : public QObject {
+// The sheet's widgets as its builder makes them, and the grid's model; they live as long as the
+// sheet's page.
+class ControlesRecolhimento : public QObject {
 public:
-    explicit DonoModelo(QWidget *pagina) : QObject(pagina) { setObjectName(NomeDono()); }
-    static QString NomeDono() { return QStringLiteral("pelkModeloRecolhimento"); }
+    explicit ControlesRecolhimento(QWidget *pagina) : QObject(pagina) {}
     ABGrid modelo;
+    GradeDados *grade = nullptr;
+    QLineEdit *apurado = nullptr, *recolhido = nullptr, *aRecolher = nullptr;   // the totals
+    QPushButton *dar = nullptr;
+    QLineEdit *observacao = nullptr;
+    QWidget *painel = nullptr;                 // the revenue choice
+    QMap<int, QRadioButton *> receitas;        // by revenue option
 };
 
-DonoModelo *dono(Dec0003 &f)
+ControlesRecolhimento *controles(Dec0003 &f)
 {
-    QWidget *p = f.pagina(formulario::FichaRecolhimento);
-    // Made by this file alone under this name: the cast cannot meet another class.
-    return p ? static_cast<DonoModelo *>(p->findChild<QObject *>(DonoModelo::NomeDono(), Qt::FindDirectChildrenOnly))
-             : nullptr;
+    return f.controlesDaFicha<ControlesRecolhimento>(formulario::FichaRecolhimento);
 }
 
 // The grid and its model, present on every form whose sheet was built.
@@ -69,9 +73,9 @@ QVariant celula(const std::optional<Moeda> &v)
     return v ? QVariant::fromValue(*v) : QVariant(QString());
 }
 
-QString regimeAtual()
+std::optional<Regime> regimeAtual()
 {
-    return ModPelk::strRegime();
+    return Contexto::atual().regime();
 }
 
 int periodoAtual(Dec0003 &f)
@@ -79,15 +83,10 @@ int periodoAtual(Dec0003 &f)
     return f.chave().periodo.numero();
 }
 
-template <class T>
-T *achar(Dec0003 &f, const QString &nome)
-{
-    return f.controle<T>(nome);
-}
-
 QRadioButton *opcao(Dec0003 &f, int i)
 {
-    return achar<QRadioButton>(f, QStringLiteral("sopTipoReceita(%1)").arg(i));
+    ControlesRecolhimento *c = controles(f);
+    return c ? c->receitas.value(i) : nullptr;
 }
 
 void marcarCarregada(Dec0003 &f, bool carregada)
@@ -128,12 +127,11 @@ void Calcula_Arecolher(Dec0003 &f)
 {
     passoSuporte("Calcula_Arecolher", __LINE__, [&] {
         const TotaisRecolhimento t = totais(quadroAtual(f));
-        if (auto *c = achar<QLineEdit>(f, QStringLiteral("TxtValApurado")))
-            c->setText(t.apurado.padrao());
-        if (auto *c = achar<QLineEdit>(f, QStringLiteral("TxtValRecolhido")))
-            c->setText(t.recolhido.padrao());
-        if (auto *c = achar<QLineEdit>(f, QStringLiteral("TxtValArecolher")))
-            c->setText(t.aRecolher.padrao());
+        if (ControlesRecolhimento *c = controles(f)) {
+            c->apurado->setText(t.apurado.padrao());
+            c->recolhido->setText(t.recolhido.padrao());
+            c->aRecolher->setText(t.aRecolher.padrao());
+        }
     });
 }
 
@@ -151,6 +149,8 @@ void confirmarEdicao(GradeDados *g)
 std::optional<Moeda> detalheCredito(Dec0003 &f, int item)
 {
     ABGrid *d = &f.abgCredito();
+    if (!d)
+        return std::nullopt;
     for (int r = 0; r < d->RowCount(); ++r) {
         bool ok = false;
         if (d->ArrayGrid(0, r).toString().left(3).toInt(&ok) == item && ok) {
@@ -168,7 +168,7 @@ std::optional<Moeda> detalheCredito(Dec0003 &f, int item)
 // assessment sheet reach the payments.
 void substituicaoEFecop(Dec0003 &f, EntradaDevido &e)
 {
-    const auto regime = regimeDe(e.regime);
+    const std::optional<Regime> regime = e.regime;
     if (!regime)
         return;
     const bool especial = f.strFecopEspecial().trimmed() == QLatin1String("1");
@@ -207,30 +207,30 @@ ValoresRecolher colunaARecolher(const QuadroRecolhimento &q)
 
 QString totalTexto(Dec0003 &f)
 {
-    auto *c = achar<QLineEdit>(f, QStringLiteral("TxtValArecolher"));
-    return c ? c->text() : QString();
+    ControlesRecolhimento *c = controles(f);
+    return c ? c->aRecolher->text() : QString();
 }
 
 void mostrarPainel(Dec0003 &f, bool mostrar)
 {
-    if (QWidget *p = achar<QWidget>(f, QStringLiteral("spnSelecioneReceita")))
-        p->setVisible(mostrar);
-    if (QWidget *b = achar<QWidget>(f, QStringLiteral("CmdDare")))
-        b->setEnabled(!mostrar);
+    if (ControlesRecolhimento *c = controles(f)) {
+        c->painel->setVisible(mostrar);
+        c->dar->setEnabled(!mostrar);
+    }
 }
 
 }  // namespace
 
 GradeDados *gradeRecolhimento(Dec0003 &f)
 {
-    QWidget *p = f.pagina(formulario::FichaRecolhimento);
-    return p ? p->findChild<GradeDados *>(QStringLiteral("GrdRecolhimento")) : nullptr;
+    ControlesRecolhimento *c = controles(f);
+    return c ? c->grade : nullptr;
 }
 
 ABGrid *modeloRecolhimento(Dec0003 &f)
 {
-    DonoModelo *d = dono(f);
-    return d ? &d->modelo : nullptr;
+    ControlesRecolhimento *c = controles(f);
+    return c ? &c->modelo : nullptr;
 }
 
 bool Carrega_Grade_Recolhimento(Dec0003 &f)
@@ -346,7 +346,7 @@ bool Calcula_Recolhimento_Devido(Dec0003 &f)
         QuadroRecolhimento q = quadroAtual(f);
         EntradaDevido e;
         e.regime = regimeAtual();
-        e.periodo = e.regime == QLatin1String("5") ? f.strPeriodo().left(6).toInt() : periodoAtual(f);
+        e.periodo = e.regime == Regime::SimplesNacional ? f.strPeriodo().left(6).toInt() : periodoAtual(f);
         e.item013 = f.itens().lido(13);
         e.item011 = f.itens().RetValor(11);
         e.item024 = f.itens().RetValor(24);
@@ -394,8 +394,8 @@ void cmdConfirmarOpDAR_Click(Dec0003 &f)
         pedido.codigoReceita = r.codigo;
         pedido.valor = valores[size_t(escolhida)];
         pedido.descricaoReceita = r.legenda;
-        if (auto *obs = achar<QLineEdit>(f, QStringLiteral("TxtDareObs")))
-            pedido.observacao = obs->text();
+        if (ControlesRecolhimento *c = controles(f))
+            pedido.observacao = c->observacao->text();
         emitirDar(pedido, &f);
         mostrarPainel(f, false);
     }
@@ -537,8 +537,8 @@ void mostrarNaGrade(Dec0003 &f, const formulario::ValoresLinhas &valores)
 
 void habilitarFicha(Dec0003 &f, bool habilitar)
 {
-    for (const char *nome : {"GrdRecolhimento", "TxtValApurado", "TxtValRecolhido", "TxtValArecolher"})
-        if (QWidget *w = achar<QWidget>(f, QLatin1String(nome)))
+    if (ControlesRecolhimento *c = controles(f))
+        for (QWidget *w : std::initializer_list<QWidget *>{c->grade, c->apurado, c->recolhido, c->aRecolher})
             w->setEnabled(habilitar);
 }
 
@@ -548,14 +548,14 @@ void fichaAberta(Dec0003 &f)
         g->setColunaTravada(3, true);
         g->setColunaTravada(0, true);
     }
-    if (QWidget *dar = achar<QWidget>(f, QStringLiteral("CmdDare")))
-        dar->setEnabled(true);
+    if (ControlesRecolhimento *c = controles(f))
+        c->dar->setEnabled(true);
 }
 
 void construirFicha(Dec0003 &f, QWidget *pagina)
 {
     // Made before the grid, so that the model goes before the grid it is bound to.
-    auto *d = new DonoModelo(pagina);
+    auto *d = new ControlesRecolhimento(pagina);
     auto *externo = new QVBoxLayout(pagina);
     auto *frame = new QGroupBox(pagina);
     frame->setObjectName(QStringLiteral("fmeRecolhimento"));
@@ -570,6 +570,7 @@ void construirFicha(Dec0003 &f, QWidget *pagina)
     titulo->setAlignment(Qt::AlignCenter);
     v->addWidget(titulo);
     GradeDados *g = criarGrade(frame);
+    d->grade = g;
     v->addWidget(g);
     formulario::alturaParaLinhas(g, 15);
     formulario::colunasInteiras(g);
@@ -577,8 +578,10 @@ void construirFicha(Dec0003 &f, QWidget *pagina)
 
     auto *linhaTotal = new QHBoxLayout;
     linhaTotal->addWidget(new QLabel(QStringLiteral("                     T O T A L "), frame), 1);
-    for (const char *nome : {"TxtValApurado", "TxtValRecolhido", "TxtValArecolher"}) {
+    for (const auto &[nome, caixa] : {std::pair{"TxtValApurado", &d->apurado}, std::pair{"TxtValRecolhido", &d->recolhido},
+                                      std::pair{"TxtValArecolher", &d->aRecolher}}) {
         auto *c = new QLineEdit(frame);
+        *caixa = c;
         c->setObjectName(QLatin1String(nome));
         c->setReadOnly(true);
         c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -590,15 +593,18 @@ void construirFicha(Dec0003 &f, QWidget *pagina)
     auto *linhaDar = new QHBoxLayout;
     auto *dar = new QPushButton(QStringLiteral("&Emitir DAR"), frame);
     dar->setObjectName(QStringLiteral("CmdDare"));
+    d->dar = dar;
     linhaDar->addWidget(dar);
     linhaDar->addWidget(new QLabel(QStringLiteral("Observações no DAR"), frame));
     auto *obs = new QLineEdit(frame);
     obs->setObjectName(QStringLiteral("TxtDareObs"));
+    d->observacao = obs;
     linhaDar->addWidget(obs, 1);
     v->addLayout(linhaDar);
 
     auto *painel = new QWidget(frame);
     painel->setObjectName(QStringLiteral("spnSelecioneReceita"));
+    d->painel = painel;
     auto *vp = new QHBoxLayout(painel);
     auto *tipos = new QGroupBox(QStringLiteral("Selecione Tipo de Receita: "), painel);
     tipos->setObjectName(QStringLiteral("fmeTipoReceita"));
@@ -606,6 +612,7 @@ void construirFicha(Dec0003 &f, QWidget *pagina)
     for (const OpcaoReceita &o : CodigoReceita()) {
         auto *b = new QRadioButton(o.legenda, tipos);
         b->setObjectName(QStringLiteral("sopTipoReceita(%1)").arg(o.opcao));
+        d->receitas.insert(o.opcao, b);
         vt->addWidget(b);
     }
     vp->addWidget(tipos, 1);
@@ -633,7 +640,7 @@ void construirFicha(Dec0003 &f, QWidget *pagina)
     QObject::connect(f.TabDec(), &QTabWidget::currentChanged, painel, [painel](int) {
         passo("TabDec_Click", __LINE__, [&] { painel->hide(); });
     });
-    QObject::connect(achar<QLineEdit>(f, QStringLiteral("TxtValArecolher")), &QLineEdit::textChanged, dar,
+    QObject::connect(d->aRecolher, &QLineEdit::textChanged, dar,
                      [dar](const QString &texto) {
                          passoSuporte("TxtValArecolher_Change", __LINE__, [&] {
                              // The whole Brazilian amount: fifty cents still to pay is something to pay.

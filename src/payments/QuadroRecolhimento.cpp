@@ -6,28 +6,30 @@ namespace pelk::recolhimento {
 
 namespace {
 
-bool umDe(const QString &regime, std::initializer_list<const char *> codigos)
+bool umDe(std::optional<Regime> regime, std::initializer_list<Regime> regimes)
 {
-    for (const char *c : codigos)
-        if (regime == QLatin1String(c))
+    for (Regime r : regimes)
+        if (regime == r)
             return true;
     return false;
 }
 
 // Column 1 refused on the lines the system fills (shared by the key filter and the commit check).
-bool apuradoCalculado(int linha, const QString &regime, int periodo)
+bool apuradoCalculado(int linha, std::optional<Regime> regime, int periodo)
 {
     switch (linha) {
     case 1: case 2: case 3: case 4:
         return true;
     case 5:
-        return regime != QLatin1String("6");
+        return regime != Regime::Medicamento;
     case 7:
-        return !(umDe(regime, {"2", "5", "6", "7"}) || (regime == QLatin1String("3") && periodo > 201307));
+        return !(umDe(regime,
+                      {Regime::Microempresa, Regime::SimplesNacional, Regime::Medicamento, Regime::AtacadistaSaidas})
+                 || (regime == Regime::AtacadistaEntradas && periodo > 201307));
     case 10:
-        return periodo > 201202 && !umDe(regime, {"2", "5", "6"});
+        return periodo > 201202 && !umDe(regime, {Regime::Microempresa, Regime::SimplesNacional, Regime::Medicamento});
     case 12:
-        return !umDe(regime, {"2", "5", "6"});
+        return !umDe(regime, {Regime::Microempresa, Regime::SimplesNacional, Regime::Medicamento});
     default:
         return false;
     }
@@ -107,7 +109,7 @@ TotaisRecolhimento totais(const QuadroRecolhimento &q)
     return t;
 }
 
-bool teclaPermitida(int linha, int coluna, const QString &regime, int periodo)
+bool teclaPermitida(int linha, int coluna, std::optional<Regime> regime, int periodo)
 {
     if (linha < 1 || linha > 15 || (coluna != 1 && coluna != 2))
         return false;
@@ -118,7 +120,7 @@ bool teclaPermitida(int linha, int coluna, const QString &regime, int periodo)
     return !apuradoCalculado(linha, regime, periodo);
 }
 
-bool valorPermitido(int linha, int coluna, const QString &regime, int periodo, const Moeda &v)
+bool valorPermitido(int linha, int coluna, std::optional<Regime> regime, int periodo, const Moeda &v)
 {
     if (linha < 1 || linha > 15 || (coluna != 1 && coluna != 2))
         return false;
@@ -129,7 +131,7 @@ bool valorPermitido(int linha, int coluna, const QString &regime, int periodo, c
     if (apuradoCalculado(linha, regime, periodo))
         return false;
     if (linha == 14)
-        return regime != QLatin1String("1");
+        return regime != Regime::Normal;
     if (linha == 15)
         return periodo >= 201512;
     return true;
@@ -155,21 +157,23 @@ bool simplesSemRecolhimento(int periodo)
 
 void calcularDevido(QuadroRecolhimento &q, const EntradaDevido &e)
 {
-    const QString &regime = e.regime;
+    const std::optional<Regime> regime = e.regime;
     const int p = e.periodo;
     const Moeda zero;
     for (int n : {1, 2, 3, 4, 13, 14})
         escrever(q, n, zero);
-    if (!umDe(regime, {"2", "3", "5", "6", "7"}) || (regime == QLatin1String("3") && p < 201307))
+    if (!umDe(regime, {Regime::Microempresa, Regime::AtacadistaEntradas, Regime::SimplesNacional, Regime::Medicamento,
+                       Regime::AtacadistaSaidas})
+        || (regime == Regime::AtacadistaEntradas && p < 201307))
         escrever(q, 7, zero);
-    if (!umDe(regime, {"2", "5", "6"}) && p > 201202)
+    if (!umDe(regime, {Regime::Microempresa, Regime::SimplesNacional, Regime::Medicamento}) && p > 201202)
         escrever(q, 10, zero);
     if (e.linha12)
         escrever(q, 12, e.linha12);
     if (e.substituicaoCalculada)
         escrever(q, 5, e.linha05);
 
-    const int r = regime.toInt();
+    const int r = regime ? int(*regime) : 0;
     switch (r) {
     case 1:
     case 4:

@@ -48,10 +48,10 @@ struct TotaisRecolhimento {
 };
 TotaisRecolhimento totais(const QuadroRecolhimento &q);
 
-// Rules of entry for column 1 or 2 of line n (1 to 15) under the regime's code ("1" to "7") in
-// the period YYYYMM: whether a key is taken at all, and whether a committed value stays.
-bool teclaPermitida(int linha, int coluna, const QString &regime, int periodo);
-bool valorPermitido(int linha, int coluna, const QString &regime, int periodo, const Moeda &valor);
+// Rules of entry for column 1 or 2 of line n (1 to 15) under the regime (none: no regime's rule)
+// in the period YYYYMM: whether a key is taken at all, and whether a committed value stays.
+bool teclaPermitida(int linha, int coluna, std::optional<Regime> regime, int periodo);
+bool valorPermitido(int linha, int coluna, std::optional<Regime> regime, int periodo, const Moeda &valor);
 
 // After a commit on a line: column 3 from columns 1 and 2; a paid amount above the assessed one
 // is emptied first, and the answer is true so that the sheet says so.
@@ -61,7 +61,7 @@ inline const QString RecolhidoMaiorQueApurado =
 
 // What the amounts due read of the assessment sheet.
 struct EntradaDevido {
-    QString regime;                    // "1" to "7"
+    std::optional<Regime> regime;      // none: no regime's line
     int periodo = 0;                   // YYYYMM
     std::optional<Moeda> item013;      // "Imposto a Recolher" (empty box: nullopt)
     Moeda item011, item024;            // incentive deductions and presumed credit (empty: 0)

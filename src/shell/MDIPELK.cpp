@@ -116,10 +116,10 @@ void registrar()
     servicos::registrar(entradas::LigarToolbar, naJanela([](MDIPELK *j) { j->habilitarBarraFerramentas(true); }));
     servicos::registrar(entradas::LigarAbrir, naJanela([](MDIPELK *j) { j->botao(2)->setEnabled(true); }));
     servicos::registrar(entradas::OcultarCabecalho, naJanela([](MDIPELK *j) {
-        j->findChild<QWidget *>(QStringLiteral("Picture1"))->setVisible(false);
+        j->mostrarCabecalho(false);
     }));
     servicos::registrar(entradas::MostrarCabecalho, naJanela([](MDIPELK *j) {
-        j->findChild<QWidget *>(QStringLiteral("Picture1"))->setVisible(true);
+        j->mostrarCabecalho(true);
     }));
 }
 
@@ -188,6 +188,11 @@ QIcon MDIPELK::figura(const QString &chave) const
 DEC0002 *MDIPELK::selecao() const
 {
     return m_selecao ? qobject_cast<DEC0002 *>(m_selecao->widget()) : nullptr;
+}
+
+void MDIPELK::mostrarCabecalho(bool mostrar)
+{
+    Picture1->setVisible(mostrar);
 }
 
 void MDIPELK::restaurarGeometria()

@@ -51,6 +51,8 @@ public:
     // The registration form as a new child window.
     void mostrarCadastro();
     DEC0002 *selecao() const;
+    // The header strip (Picture1) shown or hidden, as a form that repeats it asks.
+    void mostrarCabecalho(bool mostrar);
 
     // What the other subsystems' forms use of the main window (pelk::JanelaPrincipal).
     void abrirFilha(QWidget *formulario) override;

@@ -203,11 +203,12 @@ void DEC0010::Form_Load()
     PELK_TRAP_SUPORTE("DEC0010", "Form_Load")
 }
 
-void DEC0010::preencherCabecalho(const QString &contribuinte, const QString &periodo, const QString &tipo)
+void DEC0010::preencherCabecalho(const ChaveDeclaracao &chave, const QString &contribuinte)
 {
+    m_chave = chave;
     TxtContribuinte->setText(contribuinte);
-    TxtPeriodo->setText(periodo);
-    TxtTipo->setText(tipo);
+    TxtPeriodo->setText(chave.periodo.exibido());
+    TxtTipo->setText(textoTipo(chave.tipo));
 }
 
 // ---- window ---------------------------------------------------------------------------------
@@ -342,8 +343,7 @@ void DEC0010::txtNRecibo_LostFocus()
 bool DEC0010::ValidarNRecibo(const QString &recibo)
 {
     try {
-        const QString ie = ModPelk::tiratudo(TxtContribuinte->text().left(12), 0);
-        if (const auto motivo = transmissao::ValidarNRecibo(recibo, ie)) {
+        if (const auto motivo = transmissao::ValidarNRecibo(recibo, m_chave.ieTexto())) {
             MsgBox(*motivo, Botoes::Ok, Icone::Exclamacao, AvisoDec0010);
             return false;
         }
@@ -372,15 +372,12 @@ void DEC0010::CmdGerar_Click()
         const QString recibo = ReciboParaArquivo(digitos);
 
         passoProtegidoSuporte(QStringLiteral("DEC0010"), "CmdGerar_Click", __LINE__, [&] {
-            const QString periodo = TxtPeriodo->text();
-            const auto chave = ChaveDeclaracao::de(ModPelk::tiratudo(TxtContribuinte->text().left(12), 0),
-                                                   periodo.right(4) + periodo.left(2), TxtTipo->text().left(1));
-            if (!chave)
+            if (!m_chave.valida())
                 PELK_RAISE(5u, QStringLiteral("DEC0010"), QStringLiteral("Chamada de procedimento ou argumento inválido"));
             // The regime the checks have just confirmed; the stored one when they did not run.
             auto regime = Contexto::atual().regime();
             if (!regime)
-                regime = regimeDe(declaracoes::BuscarRegime(*chave));
+                regime = regimeDe(declaracoes::BuscarRegime(m_chave));
             if (!regime)
                 PELK_RAISE(5u, QStringLiteral("DEC0010"), QStringLiteral("Chamada de procedimento ou argumento inválido"));
 
@@ -390,7 +387,7 @@ void DEC0010::CmdGerar_Click()
             if (!entrega)
                 PELK_RAISE(5u, QStringLiteral("DEC0010"), QStringLiteral("Chamada de procedimento ou argumento inválido"));
             // The writer and the hand-over tell the user how it went.
-            PELK_Arquivo().Gerar_txt(m_strDestino, *chave, *regime, recibo, *entrega);
+            PELK_Arquivo().Gerar_txt(m_strDestino, m_chave, *regime, recibo, *entrega);
         });
 
         // The list shows the declaration's new state; the dialog stays for another run.

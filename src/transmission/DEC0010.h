@@ -6,10 +6,9 @@
 // stays open after each generation; "Cancelar" (or Escape) is the only way out, and not while a
 // file is being written.
 //
-// It reads the declaration only from its three header boxes, which the opener fills before
-// showing it: the IE is the digits of TxtContribuinte's first 12 characters, the period key the
-// last four characters of TxtPeriodo followed by its first two, the type TxtTipo's first
-// character.
+// The opener hands it the declaration's key before showing it; its three header boxes only
+// display the taxpayer, the period and the type.
+#include "ChaveDeclaracao.h"
 #include "RegistroTransmissao.h"
 
 #include <QDialog>
@@ -31,9 +30,9 @@ public:
     // Each generation asks `fabrica` for the hand-over of its text.
     explicit DEC0010(pelk::transmissao::FabricaEntrega fabrica, QWidget *parent = nullptr);
 
-    // The opener's part: the three header boxes (taxpayer as the header strip shows it,
-    // "MM/YYYY", the type text).
-    void preencherCabecalho(const QString &contribuinte, const QString &periodo, const QString &tipo);
+    // The opener's part: the declaration to generate, and the taxpayer as the header strip shows
+    // it; the period ("MM/YYYY") and type ("1 - ORIGINAL") boxes show the key's.
+    void preencherCabecalho(const pelk::ChaveDeclaracao &chave, const QString &contribuinte);
 
     // The chosen folder.
     QString strDestino() const { return m_strDestino; }
@@ -86,6 +85,7 @@ private:
 
     pelk::SeletorPasta *m_seletor = nullptr;
     pelk::transmissao::FabricaEntrega m_fabrica;
+    pelk::ChaveDeclaracao m_chave;
     QString m_strDestino;
     bool m_centrado = false;
 };

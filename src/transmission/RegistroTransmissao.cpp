@@ -34,9 +34,8 @@ void registrar(FabricaEntrega fabrica)
     servicos::registrar(servicos::nomes::GeracaoArquivo, [fabrica](QWidget *pai) {
         Dec0004 &lista = listaDeclaracoes(pai, "DEC0010");
         DEC0010 dialogo(fabrica, lista.window());
-        // The taxpayer as the header strip shows it ("19.123.456-7-NOME": its first 12
-        // characters are the masked IE); period and type as the list's boxes hold them.
-        dialogo.preencherCabecalho(Contexto::atual().contribuinte(), lista.textoPeriodo(), lista.textoTipoDeclaracao());
+        // The list's declaration; the taxpayer as the header strip shows it.
+        dialogo.preencherCabecalho(lista.chaveDeclaracao(), Contexto::atual().contribuinte());
         QObject::connect(&dialogo, &DEC0010::geracaoConcluida, &lista, &Dec0004::Carrega_List);
         dialogo.exec();
     });

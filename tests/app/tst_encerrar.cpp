@@ -73,7 +73,7 @@ private slots:
         QVERIFY(f);
         QCOMPARE(janela->area()->subWindowList().size(), 1);
         f->TabDec()->setCurrentIndex(formulario::FichaEntradas);
-        auto *numero = f->controle<QLineEdit>(QStringLiteral("TxtNumNota"));
+        auto *numero = f->findChild<QLineEdit *>(QStringLiteral("TxtNumNota"));
         QVERIFY(numero);
         numero->setFocus();
         QTest::keyClicks(numero, QStringLiteral("123"));

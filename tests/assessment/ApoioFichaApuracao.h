@@ -93,7 +93,7 @@ protected:
 
     static formulario::CaixaValor *caixa(formulario::Dec0003 &f, int item)
     {
-        return f.controle<formulario::CaixaValor>(::pelk::apuracao::nomeCaixa(item));
+        return f.findChild<formulario::CaixaValor *>(::pelk::apuracao::nomeCaixa(item));
     }
     static QString mostrado(formulario::Dec0003 &f, int item)
     {

@@ -223,8 +223,8 @@ private slots:
     {
         Dec0003 *f = abrirNaArea(DadosDeclaracao{QStringLiteral("05/2014"), QStringLiteral("1")});
         f->TabDec()->setCurrentIndex(FichaApuracao);
-        f->controle<QAbstractButton>(QStringLiteral("CmdCreditos"))->click();
-        QWidget *creditos = f->controle(QStringLiteral("Fra_Creditos"));
+        f->findChild<QAbstractButton *>(QStringLiteral("CmdCreditos"))->click();
+        QWidget *creditos = f->findChild<QWidget *>(QStringLiteral("Fra_Creditos"));
         QVERIFY(creditos->isVisible());
         QWidget *pagina = f->TabDec()->currentWidget();
         const auto sobreAFicha = [&] { return noPai(pagina, f).contains(noPai(creditos, f)); };

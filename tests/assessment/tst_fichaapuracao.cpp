@@ -461,15 +461,15 @@ private slots:
         for (const QString &n : habilitados + desabilitados + somenteLeitura + digitaveis)
             QVERIFY2(f->pagina(FichaApuracao)->findChildren<QWidget *>(n).size() == 1, qPrintable(n));
         for (const QString &n : habilitados)
-            QVERIFY2(f->controle(n)->isEnabled() && !f->controle(n)->isHidden(), qPrintable(n));
+            QVERIFY2(f->findChild<QWidget *>(n)->isEnabled() && !f->findChild<QWidget *>(n)->isHidden(), qPrintable(n));
         for (const QString &n : desabilitados)
-            QVERIFY2(!f->controle(n)->isEnabled() || f->controle(n)->isHidden(), qPrintable(n));
+            QVERIFY2(!f->findChild<QWidget *>(n)->isEnabled() || f->findChild<QWidget *>(n)->isHidden(), qPrintable(n));
         for (const QString &n : somenteLeitura)
-            QVERIFY2(f->controle<QLineEdit>(n)->isReadOnly(), qPrintable(n));
+            QVERIFY2(f->findChild<QLineEdit *>(n)->isReadOnly(), qPrintable(n));
         for (const QString &n : digitaveis)
-            QVERIFY2(!f->controle<QLineEdit>(n)->isReadOnly(), qPrintable(n));
+            QVERIFY2(!f->findChild<QLineEdit *>(n)->isReadOnly(), qPrintable(n));
         for (auto it = legendas.cbegin(); it != legendas.cend(); ++it)
-            QCOMPARE(f->controle<QLabel>(it.key())->text(), it.value());
+            QCOMPARE(f->findChild<QLabel *>(it.key())->text(), it.value());
     }
 
     // The read-only lock of the form reaches the sheet's four main blocks.
@@ -479,7 +479,7 @@ private slots:
         d.estado = QStringLiteral("3");
         auto f = apurar(d);
         for (const char *n : {"fmeFaturamento", "fmeDebitoImposto", "fmeApuracaoImposto", "fmeCreditoImposto"})
-            QVERIFY2(!f->controle(QLatin1String(n))->isEnabled(), n);
+            QVERIFY2(!f->findChild<QWidget *>(QLatin1String(n))->isEnabled(), n);
         QVERIFY(!caixa(*f, 3)->isEnabled());
     }
 };

@@ -38,7 +38,7 @@ QString guardado(int item)
 
 QString texto(Dec0003 &f, const char *rotulo)
 {
-    return f.controle<QLabel>(QLatin1String(rotulo))->text();
+    return f.findChild<QLabel *>(QLatin1String(rotulo))->text();
 }
 
 // An outgoing invoice of the form's taxpayer.
@@ -103,10 +103,10 @@ private slots:
         QCOMPARE(f->TabDec()->tabText(FichaIncentivo), QStringLiteral("Incentivo Fiscal"));
         QVERIFY(f->GrdIncentivo()->isVisible());
         QVERIFY(!f->GrdIncentivoCred()->isVisible());
-        QVERIFY(!f->controle(QStringLiteral("txtIncentivoFiscal(305)"))->isVisible());
-        QVERIFY(!f->controle(QStringLiteral("txtIncentivoFiscal(306)"))->isVisible());
+        QVERIFY(!f->findChild<QWidget *>(QStringLiteral("txtIncentivoFiscal(305)"))->isVisible());
+        QVERIFY(!f->findChild<QWidget *>(QStringLiteral("txtIncentivoFiscal(306)"))->isVisible());
         QCOMPARE(texto(*f, "lblTituloIncentivo"), QStringLiteral("APURAÇÃO DE INCENTIVO FISCAL"));
-        QCOMPARE(f->controle<QLabel>(QStringLiteral("lblIncentivoFiscal(0)"))->text(),
+        QCOMPARE(f->findChild<QLabel *>(QStringLiteral("lblIncentivoFiscal(0)"))->text(),
                  QStringLiteral("* Incentivo Fiscal - LEI Nº 4.859/1996"));
         MapaItens &m = f->itens();
         QCOMPARE(m.texto(307), QStringLiteral("1.000,00"));
@@ -161,9 +161,9 @@ private slots:
         QVERIFY(f->GrdIncentivoCred()->isVisible());
         QCOMPARE(texto(*f, "lblTituloIncentivo"), QStringLiteral("APURAÇÃO DE CRÉDITO PRESUMIDO"));
         QCOMPARE(texto(*f, "lblIncentivoFiscal(310)"), QStringLiteral("Total Credito Presumido"));
-        QVERIFY(f->controle(QStringLiteral("txtIncentivoFiscal(305)"))->isVisible());
-        QCOMPARE(f->controle(QStringLiteral("txtIncentivoFiscal(306)"))->isVisible(), patamarVisivel);
-        QCOMPARE(f->controle<QLabel>(QStringLiteral("lblIncentivoFiscal(0)"))->text(), nota);
+        QVERIFY(f->findChild<QWidget *>(QStringLiteral("txtIncentivoFiscal(305)"))->isVisible());
+        QCOMPARE(f->findChild<QWidget *>(QStringLiteral("txtIncentivoFiscal(306)"))->isVisible(), patamarVisivel);
+        QCOMPARE(f->findChild<QLabel *>(QStringLiteral("lblIncentivoFiscal(0)"))->text(), nota);
         MapaItens &m = f->itens();
         QCOMPARE(m.texto(307), QStringLiteral("1.000,00"));
         ABGrid &g = f->abgIncentivoCred();

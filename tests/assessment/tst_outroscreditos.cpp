@@ -103,8 +103,8 @@ private slots:
         QCOMPARE(m.RowCount(), 5);
         QCOMPARE(m.ArrayGrid(0, 1).toString().left(3), QStringLiteral("032"));
         QCOMPARE(m.ArrayGrid(1, 1).toString(), QString());
-        QVERIFY(f->controle(QStringLiteral("Fra_Creditos")));
-        QVERIFY(f->controle(QStringLiteral("Fra_Creditos"))->isHidden());
+        QVERIFY(f->findChild<QWidget *>(QStringLiteral("Fra_Creditos")));
+        QVERIFY(f->findChild<QWidget *>(QStringLiteral("Fra_Creditos"))->isHidden());
     }
 
     // ---- total and payment lines -----------------------------------------------------------
@@ -213,11 +213,11 @@ private slots:
         f->TabDec()->setCurrentIndex(FichaApuracao);
         f->abgCredito().ArrayGrid(1, 3, QStringLiteral("12,34"));
         abrirOutrosCreditos(*f);
-        QWidget *frame = f->controle(QStringLiteral("Fra_Creditos"));
+        QWidget *frame = f->findChild<QWidget *>(QStringLiteral("Fra_Creditos"));
         QVERIFY(frame->isVisible());
         QVERIFY(!f->TabDec()->isEnabled());
         QVERIFY(frame->isEnabled());
-        QCOMPARE(f->controle<QLineEdit>(QStringLiteral("txtValTotSoma"))->text(), QStringLiteral("12,34"));
+        QCOMPARE(f->findChild<QLineEdit *>(QStringLiteral("txtValTotSoma"))->text(), QStringLiteral("12,34"));
         QCOMPARE(f->itens().texto(23), QStringLiteral("12,34"));
 
         f->itens().definir(23, Moeda());

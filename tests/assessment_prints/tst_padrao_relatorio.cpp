@@ -2,6 +2,7 @@
 // toolbar, "Fechar", the missing-printer box, and a report reopened for another declaration.
 #include "ProgramaTestes.h"
 #include "ApoioRelatorios.h"
+#include "Contexto.h"
 #include "PadraoRelatorio.h"
 #include "PelkTeste.h"
 
@@ -74,14 +75,17 @@ private slots:
         QCOMPARE(pelk::impressoes::rotuloPagina(pagina), esperado);
     }
 
-    void chaveDosTextos()
+    // The report's key is the declaration the header names; with none open, an invalid key.
+    void chaveDoCabecalho()
     {
-        const auto c = ChaveRelatorio::dosTextos(QStringLiteral("19.123.456-7 EMPRESA"), QStringLiteral("07/2015"),
-                                                 QStringLiteral("2 - RETIFICADORA"));
-        QCOMPARE(c.ie, QStringLiteral("191234567"));
-        QCOMPARE(c.periodo, QStringLiteral("201507"));
-        QCOMPARE(c.tipo, QStringLiteral("2"));
-        QCOMPARE(periodoExibido(c.periodo), QStringLiteral("07/2015"));
+        padDeclarar(QStringLiteral("07/2015"), QStringLiteral("2"));
+        const ChaveDeclaracao c = impressoes::chaveDoCabecalho();
+        QCOMPARE(c.ie, qint64(191234567));
+        QCOMPARE(c.periodoChave(), QStringLiteral("201507"));
+        QCOMPARE(c.tipo, TipoDeclaracao::Retificadora);
+        QCOMPARE(periodoExibido(c.periodoChave()), QStringLiteral("07/2015"));
+        Contexto::atual().limpar();
+        QVERIFY(!impressoes::chaveDoCabecalho().valida());
     }
 
     // The header lines as printed: period back to MM/YYYY, type text or the laid-out one, name trimmed.
@@ -200,7 +204,7 @@ private slots:
         padDeclarar(QStringLiteral("11/2016"), QStringLiteral("2"));
         auto *segundo = new PadFixo;
         PadraoRelatorio::abrir(std::unique_ptr<PadraoRelatorio>(segundo));
-        QCOMPARE(segundo->chave().periodo, QStringLiteral("201611"));
+        QCOMPARE(segundo->chave().periodoChave(), QStringLiteral("201611"));
         REL_PAGINAS_PDF(*segundo, amb->pasta(), paginas);
         QVERIFY(paginas[0].contains(QStringLiteral("11/2016")));
         QVERIFY(paginas[0].contains(QStringLiteral("RETIFICADORA")));

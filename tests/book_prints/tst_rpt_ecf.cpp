@@ -319,7 +319,7 @@ private slots:
             QCOMPARE(v->windowTitle(), QStringLiteral("MAPA RESUMO DE ECF"));
             auto *r = qobject_cast<RptECF *>(v->relatorio());
             QVERIFY(r);
-            tipos << r->chave().tipo;
+            tipos << r->chave().tipoTexto();
         }
         QCOMPARE(tipos, (QSet<QString>{QStringLiteral("1"), QStringLiteral("2")}));
 

@@ -248,7 +248,7 @@ private slots:
         QCOMPARE(abertos.size(), 2);
         QSet<QString> periodos;
         for (RptInfoAnuais *r : abertos)
-            periodos << r->chave().periodo;
+            periodos << r->chave().periodoChave();
         QCOMPARE(periodos, (QSet<QString>{QStringLiteral("201106"), QStringLiteral("201206")}));
         for (RptInfoAnuais *r : abertos)
             r->fecharVisualizacao();

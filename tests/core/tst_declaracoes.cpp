@@ -115,7 +115,7 @@ private slots:
         semPeriodo.periodo = Periodo();
         QVERIFY(!ModPelk::BuscarDeclaracao(semPeriodo, 2));
         QVERIFY(!ModPelk::MudaEstadoDeclaracao(semPeriodo, QStringLiteral("3")));
-        QVERIFY(!ModPelk::MudaRegimeDeclaracao(semPeriodo, QStringLiteral("5")));
+        QVERIFY(!ModPelk::MudaRegimeDeclaracao(semPeriodo, pelk::Regime::SimplesNacional));
         QCOMPARE(coluna(QStringLiteral("ESTADO || '/' || REGIME")), QStringLiteral("1/1"));
         QCOMPARE(msgs().mostradas().size(), 3);
         QVERIFY(msgs().textos().first().startsWith(QStringLiteral("Chave de declaração inválida")));
@@ -186,6 +186,19 @@ private slots:
         QVERIFY(ModPelk::BuscarDeclaracao(chave(1), 0));
         QCOMPARE(ModPelk::strEstado, QStringLiteral("3"));
         QVERIFY(!ModPelk::Dec0003_bolMudouRegime);
+        QCOMPARE(coluna(QStringLiteral("REGIME")), QStringLiteral("1"));
+        QCOMPARE(msgs().textos(), QStringList());
+    }
+
+    // No regime in the context (none chosen): the search marks the change, but there is no regime
+    // to record, and the stored one is never blanked.
+    void semRegimeNoContextoGuardaORegime()
+    {
+        QString estado;
+        QVERIFY(ModPelk::GravarDeclaracao(chave(1), estado));
+        pelk::Contexto::atual().definirRegime(std::nullopt);
+        QVERIFY(ModPelk::BuscarDeclaracao(chave(1), 0));
+        QVERIFY(ModPelk::Dec0003_bolMudouRegime);
         QCOMPARE(coluna(QStringLiteral("REGIME")), QStringLiteral("1"));
         QCOMPARE(msgs().textos(), QStringList());
     }

@@ -70,8 +70,8 @@ private slots:
         QCOMPARE(f->GrdAnual2()->coluna(1).titulo, QStringLiteral("Inicial em 01/01"));
         QCOMPARE(f->GrdAnual3()->coluna(2).titulo, QStringLiteral("Final em 31/12"));
         for (const char *n : {"TxtFunc", "TxtTotDespesas", "TxtToReceitasAnual"})
-            QCOMPARE(f->controle<QLineEdit>(QLatin1String(n))->text(), QString());
-        QVERIFY(f->controle<QLineEdit>(QStringLiteral("TxtTotDespesas"))->isReadOnly());
+            QCOMPARE(f->findChild<QLineEdit *>(QLatin1String(n))->text(), QString());
+        QVERIFY(f->findChild<QLineEdit *>(QStringLiteral("TxtTotDespesas"))->isReadOnly());
         QVERIFY(f->GrdAnual()->coluna(0).travada);
         QVERIFY(!f->GrdAnual()->AllowAddNew());
     }
@@ -102,9 +102,9 @@ private slots:
         // Another opening shows the stored values.
         auto g = abrirFormulario();
         g->TabDec()->setCurrentIndex(9);
-        QCOMPARE(g->controle<QLineEdit>(QStringLiteral("TxtFunc"))->text(), QStringLiteral("12,5"));
-        QCOMPARE(g->controle<QLineEdit>(QStringLiteral("TxtTotDespesas"))->text(), QStringLiteral("1.250,50"));
-        QCOMPARE(g->controle<QLineEdit>(QStringLiteral("TxtToReceitasAnual"))->text(), QStringLiteral("9.999,99"));
+        QCOMPARE(g->findChild<QLineEdit *>(QStringLiteral("TxtFunc"))->text(), QStringLiteral("12,5"));
+        QCOMPARE(g->findChild<QLineEdit *>(QStringLiteral("TxtTotDespesas"))->text(), QStringLiteral("1.250,50"));
+        QCOMPARE(g->findChild<QLineEdit *>(QStringLiteral("TxtToReceitasAnual"))->text(), QStringLiteral("9.999,99"));
         QCOMPARE(g->abgAnual().ArrayGrid(1, 0).value<Moeda>(), Moeda::deCentavos(100000));
         QCOMPARE(g->abgAnual().ArrayGrid(1, 1).toString(), QString());
         QCOMPARE(g->abgAnual2().ArrayGrid(1, 3).value<Moeda>(), Moeda::deCentavos(30000));
@@ -140,7 +140,7 @@ private slots:
         guardarItem(119, QStringLiteral("50"));
         guardarItem(57, QStringLiteral("8"));   // not of this sheet
         f->TabDec()->setCurrentIndex(9);
-        QCOMPARE(f->controle<QLineEdit>(QStringLiteral("TxtFunc"))->text(), QStringLiteral("3"));
+        QCOMPARE(f->findChild<QLineEdit *>(QStringLiteral("TxtFunc"))->text(), QStringLiteral("3"));
         f->itens().definirTexto(100, QString());
         f->abgAnual2().ArrayGrid(1, 1, QString());
         QVERIFY(f->Confirmar_Tab_08(0));
@@ -187,7 +187,7 @@ private slots:
         QCOMPARE(*itemGuardado(101), Moeda::deCentavos(1000));
         // No reload: the sheet keeps what was typed.
         QCOMPARE(f->abgAnual().ArrayGrid(1, 0).toString(), QStringLiteral("1.000"));
-        QCOMPARE(f->controle<QLineEdit>(QStringLiteral("TxtFunc"))->text(), QStringLiteral("12,5"));
+        QCOMPARE(f->findChild<QLineEdit *>(QStringLiteral("TxtFunc"))->text(), QStringLiteral("12,5"));
     }
 
     void totaisAcompanhamAsEdicoes()
@@ -204,11 +204,11 @@ private slots:
         f->abgAnual().ArrayGrid(1, 2, QStringLiteral("10,10"));
         f->abgAnual().ArrayGrid(1, 3, QStringLiteral("0,20"));
         f->Calcula_Despesas();
-        QCOMPARE(f->controle<QLineEdit>(QStringLiteral("TxtTotDespesas"))->text(), QStringLiteral("10,30"));
+        QCOMPARE(f->findChild<QLineEdit *>(QStringLiteral("TxtTotDespesas"))->text(), QStringLiteral("10,30"));
         // A cell that is no amount is skipped with its box.
         f->abgAnual().ArrayGrid(1, 4, QStringLiteral("x"));
         f->Calcula_Despesas();
-        QCOMPARE(f->controle<QLineEdit>(QStringLiteral("TxtTotDespesas"))->text(), QStringLiteral("10,30"));
+        QCOMPARE(f->findChild<QLineEdit *>(QStringLiteral("TxtTotDespesas"))->text(), QStringLiteral("10,30"));
         QCOMPARE(msgs().mostradas().size(), 1);
         QVERIFY(msgs().textos().first().contains(QStringLiteral("PELK.Dec0003.Calcula_Despesas")));
     }
@@ -368,7 +368,7 @@ private slots:
         f->TabDec()->setCurrentIndex(0);
         f->TabDec()->setCurrentIndex(9);
         QCOMPARE(f->abgAnual().ArrayGrid(1, 9).value<Moeda>(), Moeda::deCentavos(3346));
-        QCOMPARE(f->controle<QLineEdit>(QStringLiteral("TxtToReceitasAnual"))->text(), QString());
+        QCOMPARE(f->findChild<QLineEdit *>(QStringLiteral("TxtToReceitasAnual"))->text(), QString());
     }
 
     void somenteLeituraTravaAFicha()
@@ -381,8 +381,8 @@ private slots:
         auto f = abrirFormulario();
         f->TabDec()->setCurrentIndex(9);
         for (const char *n : {"Frame26", "Frame3", "GrdAnual", "GrdAnual2", "GrdAnual3"})
-            QVERIFY2(!f->controle(QLatin1String(n))->isEnabled(), n);
-        QCOMPARE(f->controle<QLineEdit>(QStringLiteral("TxtToReceitasAnual"))->text(), QStringLiteral("10,00"));
+            QVERIFY2(!f->findChild<QWidget *>(QLatin1String(n))->isEnabled(), n);
+        QCOMPARE(f->findChild<QLineEdit *>(QStringLiteral("TxtToReceitasAnual"))->text(), QStringLiteral("10,00"));
     }
 };
 

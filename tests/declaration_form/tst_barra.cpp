@@ -377,9 +377,9 @@ private slots:
         int reacoes = 0;
         m.aoMudar(3, this, [&reacoes] { ++reacoes; });
         f->TabDec()->setCurrentIndex(6);
-        QCOMPARE(f->controle<QLineEdit>(QStringLiteral("Caixa3"))->text(), QStringLiteral("5,00"));
-        QCOMPARE(f->controle<QLineEdit>(QStringLiteral("Caixa4"))->text(), QStringLiteral("100"));
-        QCOMPARE(f->controle<QLineEdit>(QStringLiteral("Caixa23"))->text(), QStringLiteral("0,00"));
+        QCOMPARE(f->findChild<QLineEdit *>(QStringLiteral("Caixa3"))->text(), QStringLiteral("5,00"));
+        QCOMPARE(f->findChild<QLineEdit *>(QStringLiteral("Caixa4"))->text(), QStringLiteral("100"));
+        QCOMPARE(f->findChild<QLineEdit *>(QStringLiteral("Caixa23"))->text(), QStringLiteral("0,00"));
         QCOMPARE(reacoes, 0);
         QCOMPARE(f->abgCredito().ArrayGrid(1, 0).value<Moeda>(), Moeda());
         QCOMPARE(f->abgCredito().ArrayGrid(1, 1).toString(), QStringLiteral("7,00"));
@@ -389,7 +389,7 @@ private slots:
         QCOMPARE(msgs().textos(), QStringList{r.aviso->texto});
         QCOMPARE(msgs().mostradas().first().icone, Icone::Critico);
         QCOMPARE(msgs().mostradas().first().titulo, QStringLiteral("Aviso do Sistema"));
-        QVERIFY(f->controle(QStringLiteral("Caixa23"))->hasFocus() || !f->isActiveWindow());
+        QVERIFY(f->findChild<QWidget *>(QStringLiteral("Caixa23"))->hasFocus() || !f->isActiveWindow());
     }
 
     // The run is registered once; without it an assessment sheet that is plugged in says so, and
@@ -654,14 +654,14 @@ private slots:
         registrarQuadroFalso(quadro);
         registrarEspioes();
         auto f = abrir(DadosDeclaracao());
-        f->controle(QStringLiteral("CmdDare"))->setEnabled(false);
+        f->findChild<QWidget *>(QStringLiteral("CmdDare"))->setEnabled(false);
         f->TabDec()->setCurrentIndex(8);
         QCOMPARE(log.chamadas, (QStringList{"Apuracao(ImpostoDevido)", "Confirmar_Tab_07", "Calcula_Recolhimento_Devido"}));
         QVERIFY(f->bolAbriuRecolhimento());
         // The sheet is told once its entry run is over (it locks its computed columns, enables
         // its DAR button); the form touches none of its widgets.
         QCOMPARE(quadro.aberturas, 1);
-        QVERIFY(!f->controle(QStringLiteral("CmdDare"))->isEnabledTo(f->pagina(8)));
+        QVERIFY(!f->findChild<QWidget *>(QStringLiteral("CmdDare"))->isEnabledTo(f->pagina(8)));
         QVERIFY(f->Fra_Alerta()->isHidden());
         f->TabDec()->setCurrentIndex(0);
         QCOMPARE(quadro.aberturas, 1);
@@ -727,13 +727,13 @@ private slots:
         f->TabDec()->setCurrentIndex(6);
         log.limpar();
         f->TabDec()->setCurrentIndex(7);
-        QCOMPARE(f->controle<QLabel>(QStringLiteral("lblIncentivoFiscal(0)"))->text(), titulo);
+        QCOMPARE(f->findChild<QLabel *>(QStringLiteral("lblIncentivoFiscal(0)"))->text(), titulo);
         QCOMPARE(m.texto(308), QStringLiteral("380,00"));
         QCOMPARE(m.texto(309), QStringLiteral("-150,50"));
         if (presumido) {
             QCOMPARE(log.chamadas, (QStringList{"Busca_Valores_Tab_10", "Acumular_Faturamento_Producao",
                                                 "Acumular_IncentivoFiscal"}));
-            QVERIFY(f->controle(QStringLiteral("txtIncentivoFiscal(306)"))->isHidden());
+            QVERIFY(f->findChild<QWidget *>(QStringLiteral("txtIncentivoFiscal(306)"))->isHidden());
         } else {
             QCOMPARE(log.chamadas, (QStringList{"Busca_Valores_Tab_10", "Acumular_IncentivoFiscal"}));
             QCOMPARE(m.texto(307), QStringLiteral("1.000,00"));
@@ -970,15 +970,15 @@ private slots:
         });
         registrarFicha(1, construtor({"txtSNumNota"}));
         auto f = abrir(DadosDeclaracao());
-        f->controle<QLineEdit>(QStringLiteral("TxtNumNota"))->setText(QStringLiteral("123"));
-        f->controle<QLineEdit>(QStringLiteral("txtSNumNota"))->setText(QStringLiteral("456"));
+        f->findChild<QLineEdit *>(QStringLiteral("TxtNumNota"))->setText(QStringLiteral("123"));
+        f->findChild<QLineEdit *>(QStringLiteral("txtSNumNota"))->setText(QStringLiteral("456"));
         f->cmbUFRem()->setCurrentIndex(3);
         f->itens().definir(24, Moeda::deCentavos(700));
         f->limparPagina(0);
-        QCOMPARE(f->controle<QLineEdit>(QStringLiteral("TxtNumNota"))->text(), QString());
+        QCOMPARE(f->findChild<QLineEdit *>(QStringLiteral("TxtNumNota"))->text(), QString());
         QCOMPARE(f->cmbUFRem()->currentIndex(), -1);
-        QCOMPARE(f->controle<QLineEdit>(QStringLiteral("txtSNumNota"))->text(), QStringLiteral("456"));
-        QCOMPARE(f->controle<QLineEdit>(QStringLiteral("Txt_Item_024"))->text(), QStringLiteral("7,00"));
+        QCOMPARE(f->findChild<QLineEdit *>(QStringLiteral("txtSNumNota"))->text(), QStringLiteral("456"));
+        QCOMPARE(f->findChild<QLineEdit *>(QStringLiteral("Txt_Item_024"))->text(), QStringLiteral("7,00"));
     }
 };
 

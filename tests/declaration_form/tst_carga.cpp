@@ -46,7 +46,7 @@ class TstCarga : public QObject {
                                              return QList<QWidget *>{form.LtvEntradas()};
                                          })(f, pagina);
                                          // The invoice number sits in the invoice-data frame.
-                                         auto *numero = new QLineEdit(f.controle(QStringLiteral("Frame4")));
+                                         auto *numero = new QLineEdit(f.findChild<QWidget *>(QStringLiteral("Frame4")));
                                          numero->setObjectName(QStringLiteral("TxtNumNota"));
                                      },
                                      NomesInterface::travando(BloqueadosFicha0, QStringLiteral("TxtNumNota"))));
@@ -177,10 +177,10 @@ private slots:
             const bool presumido = legenda7 == QStringLiteral("Apurar Crédito Presumido");
             QCOMPARE(f->GrdIncentivo()->isHidden(), presumido);
             QCOMPARE(f->GrdIncentivoCred()->isHidden(), !presumido);
-            QCOMPARE(f->controle(QStringLiteral("txtIncentivoFiscal(305)"))->isHidden(), !presumido);
-            QCOMPARE(f->controle(QStringLiteral("lblIncentivoFiscal(306)"))->isHidden(), !presumido);
+            QCOMPARE(f->findChild<QWidget *>(QStringLiteral("txtIncentivoFiscal(305)"))->isHidden(), !presumido);
+            QCOMPARE(f->findChild<QWidget *>(QStringLiteral("lblIncentivoFiscal(306)"))->isHidden(), !presumido);
             if (presumido)
-                QCOMPARE(f->controle<QLabel>(QStringLiteral("lblIncentivoFiscal(310)"))->text(),
+                QCOMPARE(f->findChild<QLabel *>(QStringLiteral("lblIncentivoFiscal(310)"))->text(),
                          QStringLiteral("Total Credito Presumido"));
         }
         for (int i = 0; i < 3; ++i)
@@ -325,7 +325,7 @@ private slots:
         QCOMPARE(f->abgAnual().TDBGrid1(), f->GrdAnual());
         QCOMPARE(f->abgCredito().TDBGrid1(), f->GrdCredito());
         // The payments grid is the payments sheet's: the form makes none.
-        QVERIFY(!f->controle(QStringLiteral("GrdRecolhimento")));
+        QVERIFY(!f->findChild<QWidget *>(QStringLiteral("GrdRecolhimento")));
         // The annual grids get their rows at load.
         QCOMPARE(f->abgAnual().RowCount(), 15);
         QCOMPARE(f->abgAnual2().RowCount(), 5);
@@ -386,19 +386,19 @@ private slots:
             return w->isEnabled();
         };
         for (const QString &n : bloqueados) {
-            QWidget *w = f->controle(n);
+            QWidget *w = f->findChild<QWidget *>(n);
             QVERIFY2(w, qPrintable(n));
             QVERIFY2(!livre(*f, w), qPrintable(n));
         }
         for (const char *n : {"LtvEntradas", "LtvSaidas", "LtvTaloes", "LtvECF", "LsvNFtrans", "fmeBaseFecop",
                               "fmeRegimeAtacadista", "Frame8", "fmeIncentivoFiscal", "CmdDare", "TxtDareObs",
                               "TxtValApurado", "GrdRecolhimento"})
-            QVERIFY2(livre(*f, f->controle(QLatin1String(n))), n);
+            QVERIFY2(livre(*f, f->findChild<QWidget *>(QLatin1String(n))), n);
         QVERIFY(f->Toolbar1()->isEnabled());
         // The first field cannot take the focus.
         f->TabDec()->setFocus();
         f->IniciarEmCampo(0);
-        QVERIFY(!f->controle(QStringLiteral("TxtNumNota"))->hasFocus());
+        QVERIFY(!f->findChild<QWidget *>(QStringLiteral("TxtNumNota"))->hasFocus());
 
         // An ordinary declaration leaves them enabled and the first field takes the focus.
         d.estado = QStringLiteral("1");
@@ -407,12 +407,12 @@ private slots:
         g->show();
         QVERIFY(QTest::qWaitForWindowActive(g.get()));
         for (const QString &n : bloqueados)
-            QVERIFY2(livre(*g, g->controle(n)), qPrintable(n));
+            QVERIFY2(livre(*g, g->findChild<QWidget *>(n)), qPrintable(n));
         QCOMPARE(quadro.habilitar, (QList<bool>{false, true}));
         g->TabDec()->setFocus();
         QTRY_VERIFY(g->TabDec()->hasFocus());
         g->IniciarEmCampo(0);
-        QTRY_VERIFY(g->controle(QStringLiteral("TxtNumNota"))->hasFocus());
+        QTRY_VERIFY(g->findChild<QWidget *>(QStringLiteral("TxtNumNota"))->hasFocus());
     }
 
     void fichasSemSubsistemaFicamIndisponiveis()

@@ -159,7 +159,7 @@ private slots:
         const auto &a = botao == 1 ? alvos[0] : botao == 2 ? alvos[1] : alvos[2];
         f->TabDec()->setCurrentIndex(a.ficha);
         a.combo->setCurrentIndex(a.combo->findText(QStringLiteral("AC - Acre")));
-        f->controle<QPushButton>(QStringLiteral("Command%1").arg(botao))->click();
+        f->findChild<QPushButton *>(QStringLiteral("Command%1").arg(botao))->click();
         QVERIFY(f->TreeView1()->isVisible());
         QVERIFY(!f->TabDec()->isEnabled());
         QCOMPARE(f->TreeView1()->property("Tag").toString(), QLatin1String(a.tag));
@@ -167,8 +167,9 @@ private slots:
         QTreeWidgetItem *escolhido = no(f->TreeView1(), codigo);
         QVERIFY(escolhido);
         f->TreeView1_NodeClick(escolhido);
-        QCOMPARE(f->controle<QLineEdit>(QLatin1String(a.caixa))->text(), codigo.left(1) + QLatin1Char('.') + codigo.mid(1));
-        QCOMPARE(f->controle<QLineEdit>(QLatin1String(a.descricao))->text(),
+        QCOMPARE(f->findChild<QLineEdit *>(QLatin1String(a.caixa))->text(),
+                 codigo.left(1) + QLatin1Char('.') + codigo.mid(1));
+        QCOMPARE(f->findChild<QLineEdit *>(QLatin1String(a.descricao))->text(),
                  valor(QStringLiteral("SELECT DESCRICAO FROM PELK_CFOP WHERE CODIGO = '%1'").arg(codigo)));
         QCOMPARE(codigoUf(a.combo), uf.isEmpty() ? QStringLiteral("AC") : uf);
         QVERIFY(f->TreeView1()->isHidden());
@@ -183,7 +184,7 @@ private slots:
         f->TreeView1_NodeClick(no(f->TreeView1(), QStringLiteral("1100")));
         f->TreeView1_NodeClick(f->TreeView1()->topLevelItem(0));
         QVERIFY(f->TreeView1()->isVisible());
-        QCOMPARE(f->controle<QLineEdit>(QStringLiteral("TxtCFOPEntrada"))->text(), QString());
+        QCOMPARE(f->findChild<QLineEdit *>(QStringLiteral("TxtCFOPEntrada"))->text(), QString());
         QVERIFY(!f->TabDec()->isEnabled());
     }
 
@@ -220,7 +221,7 @@ private slots:
         QVERIFY(f->TreeView1()->isHidden());
         QVERIFY(f->TabDec()->isEnabled());
         QCOMPARE(f->TreeView1()->property("Tag").toString(), QString());
-        QCOMPARE(f->controle<QLineEdit>(QStringLiteral("TxtCFOPSaida"))->text(), QString());
+        QCOMPARE(f->findChild<QLineEdit *>(QStringLiteral("TxtCFOPSaida"))->text(), QString());
         // Opening again builds the tree again from the table.
         executar(QStringLiteral("INSERT INTO PELK_CFOP (CODIGO, DESCRICAO, ITEM, NIVEL) VALUES "
                                 "('1199', 'Novo codigo', 0, '3')"));

@@ -66,11 +66,11 @@ private slots:
     {
         auto f = abrir();
         QVERIFY(f);
-        auto *valor = f->controle<QLineEdit>(QStringLiteral("TxtTotalNota"));
-        auto *item = f->controle<QLineEdit>(QStringLiteral("Txt_Item_024"));
-        auto *serie = f->controle<QLineEdit>(QStringLiteral("txtSerie"));
-        auto *combo = f->controle<QComboBox>(QStringLiteral("cmbModelo"));
-        auto *ultima = f->controle<QLineEdit>(QStringLiteral("TxtUltima"));
+        auto *valor = f->findChild<QLineEdit *>(QStringLiteral("TxtTotalNota"));
+        auto *item = f->findChild<QLineEdit *>(QStringLiteral("Txt_Item_024"));
+        auto *serie = f->findChild<QLineEdit *>(QStringLiteral("txtSerie"));
+        auto *combo = f->findChild<QComboBox *>(QStringLiteral("cmbModelo"));
+        auto *ultima = f->findChild<QLineEdit *>(QStringLiteral("TxtUltima"));
 
         valor->setFocus();
         QTest::keyClicks(valor, QStringLiteral("1234"));
@@ -103,7 +103,7 @@ private slots:
     {
         auto f = abrir();
         QVERIFY(f);
-        auto *valor = f->controle<QLineEdit>(QStringLiteral("TxtTotalNota"));
+        auto *valor = f->findChild<QLineEdit *>(QStringLiteral("TxtTotalNota"));
         valor->setFocus();
         f->Command3_Click();
         QCOMPARE(valor->text(), QString());

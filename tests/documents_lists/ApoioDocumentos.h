@@ -34,7 +34,7 @@ inline std::unique_ptr<formulario::Dec0003> abrirNaFicha(int ficha, DadosDeclara
 // escrever(), and an option button chosen by "1".
 inline void marcar(formulario::Dec0003 &f, const QString &nome, const QString &valor)
 {
-    if (auto *o = f.controle<QRadioButton>(nome)) {
+    if (auto *o = f.findChild<QRadioButton *>(nome)) {
         if (valor == QLatin1String("1"))
             o->setChecked(true);
         return;

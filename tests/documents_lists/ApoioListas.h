@@ -42,7 +42,7 @@ inline std::unique_ptr<formulario::Dec0003> abrirFichas(DadosDeclaracao d = Dado
 
 inline QLineEdit *caixa(formulario::Dec0003 &f, const QString &nome)
 {
-    auto *c = f.controle<QLineEdit>(nome);
+    auto *c = f.findChild<QLineEdit *>(nome);
     if (!c)
         qWarning("no box named %s", qPrintable(nome));
     return c;
@@ -58,11 +58,11 @@ inline QString texto(formulario::Dec0003 &f, const QString &nome)
 // check box ("1" ticks it).
 inline void escrever(formulario::Dec0003 &f, const QString &nome, const QString &valor)
 {
-    if (auto *combo = f.controle<QComboBox>(nome)) {
+    if (auto *combo = f.findChild<QComboBox *>(nome)) {
         documentos::escolherUF(combo, valor);
         return;
     }
-    if (auto *marca = f.controle<QCheckBox>(nome)) {
+    if (auto *marca = f.findChild<QCheckBox *>(nome)) {
         marca->setChecked(valor == QLatin1String("1"));
         return;
     }

@@ -165,18 +165,18 @@ private slots:
         auto f = abrirNaFicha(ficha, d);
         QVERIFY(f);
         for (const QString &n : travados)
-            QVERIFY2(!f->controle(n)->isEnabled(), qPrintable(n));
+            QVERIFY2(!f->findChild<QWidget *>(n)->isEnabled(), qPrintable(n));
         QVERIFY(documentos::FichaDocumento::daFicha(*f, ficha)->lista()->isEnabled());
 
         d.estado = QStringLiteral("1");
         f = abrirNaFicha(ficha, d);
         QVERIFY(f);
         for (const QString &n : travados)
-            QVERIFY2(f->controle(n)->isEnabled(), qPrintable(n));
+            QVERIFY2(f->findChild<QWidget *>(n)->isEnabled(), qPrintable(n));
         f->TabDec()->setFocus();
         QTRY_VERIFY(f->TabDec()->hasFocus());
         f->IniciarEmCampo(ficha);
-        QTRY_VERIFY(f->controle(primeiro)->hasFocus());
+        QTRY_VERIFY(f->findChild<QWidget *>(primeiro)->hasFocus());
     }
 
     void fichaInteiraNaTela_data()
@@ -262,7 +262,7 @@ private slots:
         QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(ficha).center());
         QCOMPARE(f->TabDec()->currentIndex(), ficha);
 
-        auto *legenda = f->controle<QLabel>(nome);
+        auto *legenda = f->findChild<QLabel *>(nome);
         QVERIFY(legenda);
         QCOMPARE(legenda->text(), texto);
         QVERIFY(legenda->isVisible());

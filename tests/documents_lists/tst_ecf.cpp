@@ -102,7 +102,7 @@ QStringList linhasST(Dec0003 &f)
 
 QComboBox *comboSituacao(Dec0003 &f)
 {
-    return f.controle<QComboBox>(QStringLiteral("cmbSituacao"));
+    return f.findChild<QComboBox *>(QStringLiteral("cmbSituacao"));
 }
 
 // Chooses the combo's entry of a code ("1700", "CANC"), or types a rate ("=12,5"), then adds
@@ -120,7 +120,7 @@ void adicionar(Dec0003 &f, const QString &situacao, const QString &valorSituacao
                 cmb->setCurrentIndex(i);
     }
     escrever(f, QStringLiteral("TxtValSituacao"), valorSituacao);
-    f.controle<QPushButton>(QStringLiteral("cmdAdd"))->click();
+    f.findChild<QPushButton *>(QStringLiteral("cmdAdd"))->click();
 }
 
 // Clicks a row of a list as the user does.
@@ -151,10 +151,10 @@ private slots:
     {
         auto f = abrirECF();
         QVERIFY(f);
-        QVERIFY(!f->controle("FraSituacao")->isEnabled());
+        QVERIFY(!f->findChild<QWidget *>("FraSituacao")->isEnabled());
         f->TabDec()->setTabEnabled(FichaRecolhimento, true);
         preencher(*f, campos(leituraValida(), "Txt4VendaBruta="));
-        QVERIFY(f->controle("FraSituacao")->isEnabled());
+        QVERIFY(f->findChild<QWidget *>("FraSituacao")->isEnabled());
         // Leaving the last grand total gives the gross sale.
         sair(caixa(*f, "Txt4GTFinal"));
         QCOMPARE(texto(*f, "Txt4VendaBruta"), QStringLiteral("1.000,00"));
@@ -180,10 +180,10 @@ private slots:
         // Cleared and listed; the assessment must run again.
         QCOMPARE(texto(*f, "Txt4NumECF"), QString());
         QCOMPARE(texto(*f, "Msk4DataEmissao"), QStringLiteral("__/__/____"));
-        QCOMPARE(f->controle<QComboBox>("cmbModeloDoc")->currentIndex(), -1);
+        QCOMPARE(f->findChild<QComboBox *>("cmbModeloDoc")->currentIndex(), -1);
         QCOMPARE(texto(*f, "Txt4ICMSAcum"), QString());
         QCOMPARE(f->LtvST()->rowCount(), 0);
-        QVERIFY(!f->controle("FraSituacao")->isEnabled());
+        QVERIFY(!f->findChild<QWidget *>("FraSituacao")->isEnabled());
         QCOMPARE(f->LtvECF()->rowCount(), 1);
         QStringList linha;
         for (int c = 0; c < 9; ++c)
@@ -220,7 +220,7 @@ private slots:
         QCOMPARE(carregadas, (QStringList{"1 05/03/2024 S1", "2 05/03/2024 S2", "1 06/03/2024 S3"}));
 
         clicar(f->LtvECF(), 0);
-        QCOMPARE(f->controle<QComboBox>("cmbModeloDoc")->currentText(), QStringLiteral("2D"));
+        QCOMPARE(f->findChild<QComboBox *>("cmbModeloDoc")->currentText(), QStringLiteral("2D"));
         QCOMPARE(texto(*f, "Txt4COOInicio"), QStringLiteral("10"));
         QCOMPARE(texto(*f, "txt4COOFinal"), QStringLiteral("20"));
         QCOMPARE(texto(*f, "Txt4CRZ"), QStringLiteral("7"));
@@ -230,13 +230,13 @@ private slots:
         QCOMPARE(texto(*f, "Txt4ICMSAcum"), QStringLiteral("12,00"));
         QCOMPARE(linhasST(*f), (QStringList{"1200 (Alíquota  12,0%)|70,00|8,40", "PREF (ISS Prefeituras)|30,00|0,00"}));
         QCOMPARE(f->LtvST()->smallIcon(0), 5);
-        QVERIFY(f->controle("FraSituacao")->isEnabled());
+        QVERIFY(f->findChild<QWidget *>("FraSituacao")->isEnabled());
         QVERIFY(f->botao(4)->isEnabled());
 
         // Another serial number, one situation removed and another added: the same reading.
         escrever(*f, "Txt4SerieECF", "NOVA");
         f->LtvST()->selectRow(1);
-        f->controle<QPushButton>("cmdExcluir")->click();
+        f->findChild<QPushButton *>("cmdExcluir")->click();
         QCOMPARE(texto(*f, "Txt4ICMSAcum"), QStringLiteral("8,40"));
         adicionar(*f, "N", "30,00");
         msgs().limpar();
@@ -398,7 +398,7 @@ private slots:
 
         // Detailed to the new gross sale, the reading is stored with it.
         f->LtvST()->selectRow(0);
-        f->controle<QPushButton>("cmdExcluir")->click();
+        f->findChild<QPushButton *>("cmdExcluir")->click();
         adicionar(*f, "F", "150,00");
         gt->setFocus(Qt::OtherFocusReason);
         QCoreApplication::processEvents();
@@ -439,7 +439,7 @@ private slots:
         clicar(f->LtvECF(), 0);
         escrever(*f, "Txt4SerieECF", "OUTRA");
         f->LtvST()->selectRow(1);
-        f->controle<QPushButton>("cmdExcluir")->click();
+        f->findChild<QPushButton *>("cmdExcluir")->click();
         adicionar(*f, "I", "400,00");
         msgs().limpar();
         QVERIFY(!f->Confirmar_Tab_04());
@@ -459,7 +459,7 @@ private slots:
         QVERIFY(f->Carrega_List_ECF());
         clicar(f->LtvECF(), 0);
         f->LtvST()->selectRow(0);
-        f->controle<QPushButton>("cmdExcluir")->click();
+        f->findChild<QPushButton *>("cmdExcluir")->click();
         adicionar(*f, "I", "100,00");
         executar(QStringLiteral("CREATE TRIGGER ignora_leitura BEFORE UPDATE ON PELK_ECF BEGIN SELECT RAISE(IGNORE); END"));
         msgs().limpar();
@@ -480,7 +480,7 @@ private slots:
         QVERIFY(f->Carrega_List_ECF());
         clicar(f->LtvECF(), 0);   // the list stays usable
         QCOMPARE(texto(*f, "Txt4NumECF"), QStringLiteral("1"));
-        QVERIFY(!f->controle("FraSituacao")->isEnabled());
+        QVERIFY(!f->findChild<QWidget *>("FraSituacao")->isEnabled());
         msgs().limpar();
         QVERIFY(!f->Confirmar_Tab_04());
         QVERIFY(!f->Excluir(FichaECF));
@@ -562,7 +562,7 @@ private slots:
         QCOMPARE(texto(*f, "Txt4ICMSAcum"), QString());
         QCOMPARE(texto(*f, "TxtValSituacao"), QString());
         QCOMPARE(f->LtvST()->rowCount(), 0);
-        QVERIFY(!f->controle("FraSituacao")->isEnabled());
+        QVERIFY(!f->findChild<QWidget *>("FraSituacao")->isEnabled());
         QVERIFY(!ModPelk::bolApurado);
     }
 };

@@ -24,7 +24,7 @@ class TstECFDigitacao : public QObject {
     GravadorMensagens &msgs() { return amb->mensagens(); }
 
     QLineEdit *c(const char *nome) { return caixa(*f, QLatin1String(nome)); }
-    QComboBox *situacao() { return f->controle<QComboBox>(QStringLiteral("cmbSituacao")); }
+    QComboBox *situacao() { return f->findChild<QComboBox *>(QStringLiteral("cmbSituacao")); }
 
     void abrir(const QString &regime = QStringLiteral("1"))
     {
@@ -68,7 +68,7 @@ class TstECFDigitacao : public QObject {
                     cmb->setCurrentIndex(i);
         }
         c("TxtValSituacao")->setText(valor);
-        f->controle<QPushButton>(QStringLiteral("cmdAdd"))->click();
+        f->findChild<QPushButton *>(QStringLiteral("cmdAdd"))->click();
     }
 
     QStringList linhas()
@@ -288,7 +288,7 @@ private slots:
         c("Txt4VendaBruta")->setText(QStringLiteral("100,00"));
         adicionar(QStringLiteral("1700"), QStringLiteral("10"));
         adicionar(QStringLiteral("1200"), QStringLiteral("10"));
-        auto *excluir = f->controle<QPushButton>(QStringLiteral("cmdExcluir"));
+        auto *excluir = f->findChild<QPushButton *>(QStringLiteral("cmdExcluir"));
         excluir->click();   // nothing selected: nothing happens
         QCOMPARE(f->LtvST()->rowCount(), 2);
         f->LtvST()->selectRow(0);
@@ -306,13 +306,13 @@ private slots:
 
     void frameSegueONumero()
     {
-        QWidget *frame = f->controle(QStringLiteral("FraSituacao"));
+        QWidget *frame = f->findChild<QWidget *>(QStringLiteral("FraSituacao"));
         QVERIFY(!frame->isEnabled());
         digitar(c("Txt4NumECF"), QStringLiteral("1"));
         QVERIFY(frame->isEnabled());
         QTest::keyClick(c("Txt4NumECF"), Qt::Key_Backspace);
         QVERIFY(!frame->isEnabled());
-        QVERIFY(!f->controle<QPushButton>(QStringLiteral("cmdAdd"))->isEnabled());
+        QVERIFY(!f->findChild<QPushButton *>(QStringLiteral("cmdAdd"))->isEnabled());
     }
 
     void contadores_data()

@@ -265,13 +265,13 @@ private slots:
         auto f = carregado(FichaECF, d);
         QVERIFY(f);
         const int linhas = f->LtvST()->rowCount();
-        auto *combo = f->controle<QComboBox>(QStringLiteral("cmbSituacao"));
+        auto *combo = f->findChild<QComboBox *>(QStringLiteral("cmbSituacao"));
         combo->setCurrentIndex(5);   // CANC
         QLineEdit *valor = caixa(*f, QStringLiteral("TxtValSituacao"));
         valor->setFocus();
         QTest::keyClicks(valor, AlemDoLimite);
         msgs().limpar();
-        f->controle<QPushButton>(QStringLiteral("cmdAdd"))->click();
+        f->findChild<QPushButton *>(QStringLiteral("cmdAdd"))->click();
         QCOMPARE(msgs().textos(), QStringList{textoValorAcimaDoLimite(AlemDoLimite)});
         QCOMPARE(msgs().mostradas().first().icone, Icone::Exclamacao);
         QCOMPARE(f->LtvST()->rowCount(), linhas);

@@ -187,7 +187,7 @@ private slots:
         SEGUE_A_RECARGA(*f, l, recargas, &Dec0003::Carrega_List_Notas_Trans);
 
         clicar(l, 0);
-        QVERIFY(f->controle<QCheckBox>("Chk5Cancelar")->isChecked());
+        QVERIFY(f->findChild<QCheckBox *>("Chk5Cancelar")->isChecked());
         QCOMPARE(texto(*f, "TxtCNPJTransp"), QStringLiteral("00.000.000/0000-00"));
     }
 

@@ -400,7 +400,7 @@ private slots:
         QCOMPARE(texto(*f, "txtSNumNota"), QStringLiteral("9"));
         QCOMPARE(texto(*f, "TxtCFOPSaida"), QString());
         QCOMPARE(texto(*f, "TxtDescCFOPS"), QString());
-        QVERIFY(f->controle<QCheckBox>("ChkCancelada")->isChecked());
+        QVERIFY(f->findChild<QCheckBox *>("ChkCancelada")->isChecked());
         QCOMPARE(texto(*f, "MskSEmissao"), QStringLiteral("05/03/2024"));
     }
 
@@ -585,7 +585,7 @@ private slots:
             if (!nome.startsWith(QLatin1String("Cmb")))
                 QCOMPARE(texto(*f, nome), nome.startsWith(QLatin1String("Msk")) ? QStringLiteral("__/__/____") : QString());
         QCOMPARE(f->CmbSUFDest()->currentIndex(), -1);
-        QVERIFY(!f->controle<QCheckBox>("ChkCancelada")->isChecked());
+        QVERIFY(!f->findChild<QCheckBox *>("ChkCancelada")->isChecked());
         QVERIFY(!ModPelk::bolApurado);
         // Sheet 0's document, loaded and left as shown, is cleared with it and forgotten.
         QCOMPARE(texto(*f, "TxtNumNota"), QString());

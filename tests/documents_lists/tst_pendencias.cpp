@@ -210,7 +210,7 @@ private slots:
         QCOMPARE(f->CmbSUFDest()->currentIndex(), -1);
         QCOMPARE(texto(*f, "Txt4NumECF"), QString());
         QCOMPARE(f->LtvST()->rowCount(), 0);
-        QVERIFY(!f->controle("FraSituacao")->isEnabled());
+        QVERIFY(!f->findChild<QWidget *>("FraSituacao")->isEnabled());
         QVERIFY(!ModPelk::bolApurado);
         QCOMPARE(f->LtvSaidas()->selectedRow(), -1);
         QCOMPARE(f->LtvSaidas()->rowCount(), 1);

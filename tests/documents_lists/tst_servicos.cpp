@@ -49,7 +49,7 @@ class TstServicos : public QObject {
     GravadorMensagens &msgs() { return amb->mensagens(); }
 
     std::unique_ptr<Dec0003> abrir(DadosDeclaracao d = dezembro()) { return abrirNaFicha(FichaIntermunicipal, d); }
-    static QComboBox *servico(Dec0003 &f) { return f.controle<QComboBox>("cmbServico"); }
+    static QComboBox *servico(Dec0003 &f) { return f.findChild<QComboBox *>("cmbServico"); }
 
     static void preencherLinha(Dec0003 &f, const Linha &l)
     {
@@ -181,7 +181,7 @@ private slots:
         QVERIFY(!caixaCnpj->isEnabled());
         escolher(servico(*f), "4");
         QVERIFY(caixaCnpj->isEnabled());
-        QVERIFY(f->controle<QWidget>("Label7(2)")->isEnabled());
+        QVERIFY(f->findChild<QWidget *>("Label7(2)")->isEnabled());
         preencherLinha(*f, {"4", "0030", cnpj, "5,00", ""});
         msgs().limpar();
         const bool gravou = f->Confirmar_Tab_06();
@@ -273,7 +273,7 @@ private slots:
         d.estado = QStringLiteral("3");
         auto f = abrir(d);
         QVERIFY(f);
-        QVERIFY(!f->controle<QWidget>("Frame27")->isEnabled());
+        QVERIFY(!f->findChild<QWidget *>("Frame27")->isEnabled());
         preencherLinha(*f, {"1", "0010", "", "1,00", ""});
         msgs().limpar();
         QVERIFY(!f->Confirmar_Tab_06());

@@ -146,7 +146,7 @@ private slots:
         auto f = abrir();
         QVERIFY(f);
         preencher(*f, faixa());
-        auto *frame = f->controle<QWidget>("Frame10");
+        auto *frame = f->findChild<QWidget *>("Frame10");
         QVERIFY(!frame->isHidden());
         escrever(*f, "Chk3Cancelar", "1");
         QVERIFY(frame->isHidden());
@@ -161,7 +161,7 @@ private slots:
         QVERIFY(f->Confirmar_Tab_03());
         QCOMPARE(guardado(TabelaTalao, "Cancelada, VAL_CONTABIL, VAL_BASE_CALCULO, VAL_ALIQUOTA"), QStringLiteral("1|0|0|0"));
         // The clear unticks the box and shows the block again.
-        QVERIFY(!f->controle<QCheckBox>("Chk3Cancelar")->isChecked());
+        QVERIFY(!f->findChild<QCheckBox *>("Chk3Cancelar")->isChecked());
         QVERIFY(!frame->isHidden());
     }
 
@@ -225,7 +225,7 @@ private slots:
         d.estado = QStringLiteral("3");
         auto f = abrir(d);
         QVERIFY(f);
-        QVERIFY(!f->controle<QWidget>("Frame9")->isEnabled());
+        QVERIFY(!f->findChild<QWidget *>("Frame9")->isEnabled());
         preencher(*f, faixa());
         msgs().limpar();
         QVERIFY(!f->Confirmar_Tab_03());
@@ -425,12 +425,12 @@ private slots:
         QVERIFY(f->Carrega_List_SerieD());
         escrever(*f, "Chk3Cancelar", antesMarcada ? "1" : "");
         clicar(f->LtvTaloes(), 0);
-        QVERIFY(f->controle<QCheckBox>("Chk3Cancelar")->isChecked());
-        QVERIFY(f->controle<QWidget>("Frame10")->isHidden());
+        QVERIFY(f->findChild<QCheckBox *>("Chk3Cancelar")->isChecked());
+        QVERIFY(f->findChild<QWidget *>("Frame10")->isHidden());
         QCOMPARE(texto(*f, "Txt3ValContabil"), QStringLiteral("50,00"));
         clicar(f->LtvTaloes(), 1);
-        QVERIFY(!f->controle<QCheckBox>("Chk3Cancelar")->isChecked());
-        QVERIFY(!f->controle<QWidget>("Frame10")->isHidden());
+        QVERIFY(!f->findChild<QCheckBox *>("Chk3Cancelar")->isChecked());
+        QVERIFY(!f->findChild<QWidget *>("Frame10")->isHidden());
         QCOMPARE(texto(*f, "Txt3ValContabil"), QStringLiteral("50,00"));
     }
 

@@ -53,14 +53,17 @@ class TstTransporte : public QObject {
     GravadorMensagens &msgs() { return amb->mensagens(); }
 
     std::unique_ptr<Dec0003> abrir(DadosDeclaracao d = DadosDeclaracao()) { return abrirNaFicha(FichaTransporte, d); }
-    static QRadioButton *opcao(Dec0003 &f, const char *nome) { return f.controle<QRadioButton>(QLatin1String(nome)); }
+    static QRadioButton *opcao(Dec0003 &f, const char *nome)
+    {
+        return f.findChild<QRadioButton *>(QLatin1String(nome));
+    }
     // The tax block with the total and its caption: all shown, all hidden, or (a fault) mixed.
     enum Bloco { Oculto, Mostrado, Misto };
     static Bloco estadoBloco(Dec0003 &f)
     {
         int mostrados = 0;
         for (const char *n : {"Frame18", "Txt5ValNota", "Label1(67)"})
-            mostrados += f.controle<QWidget>(QLatin1String(n))->isHidden() ? 0 : 1;
+            mostrados += f.findChild<QWidget *>(QLatin1String(n))->isHidden() ? 0 : 1;
         return mostrados == 3 ? Mostrado : mostrados == 0 ? Oculto : Misto;
     }
 
@@ -269,7 +272,7 @@ private slots:
         auto f = abrir(d);
         QVERIFY(f);
         for (const char *n : {"Frame15", "Frame16", "Frame18"})
-            QVERIFY(!f->controle<QWidget>(QLatin1String(n))->isEnabled());
+            QVERIFY(!f->findChild<QWidget *>(QLatin1String(n))->isEnabled());
         preencherTudo(*f, nota());
         msgs().limpar();
         QVERIFY(!f->Confirmar_Tab_05());
@@ -307,7 +310,7 @@ private slots:
         if (operacao.isEmpty())
             QVERIFY(!opcao(*f, "Opt5CIF")->isChecked() && !opcao(*f, "Opt5FOB")->isChecked());
         else
-            QVERIFY(f->controle<QRadioButton>(operacao)->isChecked());
+            QVERIFY(f->findChild<QRadioButton *>(operacao)->isChecked());
         QCOMPARE(estadoBloco(*f), bloco ? Mostrado : Oculto);
     }
 
@@ -436,7 +439,7 @@ private slots:
     {
         auto f = abrir();
         QVERIFY(f);
-        f->controle<QPushButton>("Command4")->click();
+        f->findChild<QPushButton *>("Command4")->click();
         QVERIFY(f->TreeView1()->isVisible());
         const QList<QTreeWidgetItem *> achados =
             f->TreeView1()->findItems(QStringLiteral("6.353 -"), Qt::MatchStartsWith | Qt::MatchRecursive);
@@ -525,8 +528,8 @@ private slots:
         QVERIFY(f->Carrega_List_Notas_Trans());
         marcar(*f, antes, "1");
         clicar(f->LsvNFtrans(), 0);
-        QVERIFY(f->controle<QRadioButton>(opcaoFrete)->isChecked());
-        QVERIFY(f->controle<QRadioButton>(opcaoOperacao)->isChecked());
+        QVERIFY(f->findChild<QRadioButton *>(opcaoFrete)->isChecked());
+        QVERIFY(f->findChild<QRadioButton *>(opcaoOperacao)->isChecked());
         QCOMPARE(estadoBloco(*f), bloco ? Mostrado : Oculto);
         QCOMPARE(texto(*f, "Txt5ValNota"), QStringLiteral("500,00"));
         QCOMPARE(texto(*f, "Txt5BaseCalculo"), QStringLiteral("400,00"));
@@ -539,7 +542,7 @@ private slots:
         guardarNota(9, "1", 0, "QX", "00000000000000", 2, 2, 1);
         QVERIFY(f->Carrega_List_Notas_Trans());
         clicar(f->LsvNFtrans(), 0);
-        QVERIFY(f->controle<QCheckBox>("Chk5Cancelar")->isChecked());
+        QVERIFY(f->findChild<QCheckBox *>("Chk5Cancelar")->isChecked());
         QCOMPARE(texto(*f, "TxtCFOPNF"), QString());
         QCOMPARE(texto(*f, "TxtCNPJTransp"), QStringLiteral("00.000.000/0000-00"));
         QCOMPARE(f->CmbUFTransp()->currentText().left(2), QStringLiteral("QX"));
@@ -625,8 +628,8 @@ private slots:
             if (!nome.startsWith(QLatin1String("Opt")) && !nome.startsWith(QLatin1String("Cmb")))
                 QCOMPARE(texto(*f, nome), nome.startsWith(QLatin1String("Msk")) ? QStringLiteral("__/__/____") : QString());
         QCOMPARE(f->CmbUFTransp()->currentIndex(), -1);
-        QVERIFY(!f->controle<QCheckBox>("Chk5Cancelar")->isChecked());
-        QVERIFY(f->controle<QRadioButton>(frete)->isChecked());
+        QVERIFY(!f->findChild<QCheckBox *>("Chk5Cancelar")->isChecked());
+        QVERIFY(f->findChild<QRadioButton *>(frete)->isChecked());
         QCOMPARE(estadoBloco(*f), bloco ? Mostrado : Oculto);
         QVERIFY(!ModPelk::bolApurado);
     }

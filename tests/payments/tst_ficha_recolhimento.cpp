@@ -43,7 +43,7 @@ QString frOpcoes(Dec0003 &f)
 {
     QString r;
     for (int i = 0; i < 6; ++i)
-        r += f.controle<QRadioButton>(QStringLiteral("sopTipoReceita(%1)").arg(i))->isEnabled() ? QLatin1Char('1')
+        r += f.findChild<QRadioButton *>(QStringLiteral("sopTipoReceita(%1)").arg(i))->isEnabled() ? QLatin1Char('1')
                                                                                                 : QLatin1Char('0');
     return r;
 }
@@ -51,7 +51,7 @@ QString frOpcoes(Dec0003 &f)
 int frMarcada(Dec0003 &f)
 {
     for (int i = 0; i < 6; ++i)
-        if (f.controle<QRadioButton>(QStringLiteral("sopTipoReceita(%1)").arg(i))->isChecked())
+        if (f.findChild<QRadioButton *>(QStringLiteral("sopTipoReceita(%1)").arg(i))->isChecked())
             return i;
     return -1;
 }
@@ -239,7 +239,7 @@ private slots:
         QCOMPARE(itemGuardado(245), Moeda::deCentavos(123400));
         QVERIFY(!itemGuardado(215));
         QVERIFY(!itemGuardado(221));
-        QCOMPARE(f->controle<QLineEdit>(QStringLiteral("TxtValArecolher"))->text(), QStringLiteral("1.234,00"));
+        QCOMPARE(f->findChild<QLineEdit *>(QStringLiteral("TxtValArecolher"))->text(), QStringLiteral("1.234,00"));
     }
 
     void gravacaoRecusadaNaoEAnunciada()
@@ -324,17 +324,17 @@ private slots:
     {
         registrarEspiao(log, procedimentos::Calcula_Recolhimento_Devido);
         auto f = abrir(QStringLiteral("05/2014"), QStringLiteral("1"));
-        f->controle(QStringLiteral("CmdDare"))->setEnabled(false);
+        f->findChild<QWidget *>(QStringLiteral("CmdDare"))->setEnabled(false);
         f->TabDec()->setCurrentIndex(FichaRecolhimento);
         QCOMPARE(log.chamadas, (QStringList{"Apuracao(ImpostoDevido)", "Confirmar_Tab_07", "Calcula_Recolhimento_Devido"}));
         QVERIFY(frGrade(*f)->coluna(0).travada);
         QVERIFY(frGrade(*f)->coluna(3).travada);
         QVERIFY(!frGrade(*f)->coluna(1).travada);
         QVERIFY(!frGrade(*f)->coluna(2).travada);
-        QVERIFY(f->controle(QStringLiteral("CmdDare"))->isEnabledTo(f->pagina(FichaRecolhimento)));
-        f->controle(QStringLiteral("spnSelecioneReceita"))->show();
+        QVERIFY(f->findChild<QWidget *>(QStringLiteral("CmdDare"))->isEnabledTo(f->pagina(FichaRecolhimento)));
+        f->findChild<QWidget *>(QStringLiteral("spnSelecioneReceita"))->show();
         f->TabDec()->setCurrentIndex(0);
-        QVERIFY(f->controle(QStringLiteral("spnSelecioneReceita"))->isHidden());
+        QVERIFY(f->findChild<QWidget *>(QStringLiteral("spnSelecioneReceita"))->isHidden());
     }
 
     // A read-only declaration locks the grid and the totals; an ordinary one leaves them free.
@@ -355,8 +355,8 @@ private slots:
         auto f = abrirFormulario();
         QWidget *pagina = f->pagina(FichaRecolhimento);
         for (const char *n : {"GrdRecolhimento", "TxtValApurado", "TxtValRecolhido", "TxtValArecolher"})
-            QVERIFY2(f->controle(QLatin1String(n))->isEnabledTo(pagina) == livre, n);
-        QVERIFY(f->controle(QStringLiteral("TxtDareObs"))->isEnabledTo(pagina));
+            QVERIFY2(f->findChild<QWidget *>(QLatin1String(n))->isEnabledTo(pagina) == livre, n);
+        QVERIFY(f->findChild<QWidget *>(QStringLiteral("TxtDareObs"))->isEnabledTo(pagina));
     }
 
     void devidoGuardaPagoEApuracao()
@@ -398,8 +398,8 @@ private slots:
         QCOMPARE(itemGuardado(225), Moeda::deCentavos(3000));
         QCOMPARE(itemGuardado(245), Moeda::deCentavos(5000));
         QVERIFY(!itemGuardado(215));
-        QCOMPARE(f->controle<QLineEdit>(QStringLiteral("TxtValArecolher"))->text(), QStringLiteral("50,00"));
-        QVERIFY(f->controle(QStringLiteral("CmdDare"))->isEnabled());
+        QCOMPARE(f->findChild<QLineEdit *>(QStringLiteral("TxtValArecolher"))->text(), QStringLiteral("50,00"));
+        QVERIFY(f->findChild<QWidget *>(QStringLiteral("CmdDare"))->isEnabled());
         QVERIFY2(msgs().mostradas().isEmpty(), qPrintable(msgs().textos().join(QLatin1Char('|'))));
     }
 
@@ -484,20 +484,20 @@ private slots:
         f->TabDec()->setCurrentIndex(FichaRecolhimento);
         frModelo(*f)->ArrayGrid(1, 5, QStringLiteral("0,50"));
         QVERIFY(recolhimento::Confirmar_Tab_09(*f, 9));
-        QCOMPARE(f->controle<QLineEdit>(QStringLiteral("TxtValArecolher"))->text(), QStringLiteral("0,50"));
-        QVERIFY(f->controle(QStringLiteral("CmdDare"))->isEnabled());
+        QCOMPARE(f->findChild<QLineEdit *>(QStringLiteral("TxtValArecolher"))->text(), QStringLiteral("0,50"));
+        QVERIFY(f->findChild<QWidget *>(QStringLiteral("CmdDare"))->isEnabled());
         recolhimento::CmdDare_Click(*f);
         QVERIFY2(msgs().mostradas().isEmpty(), qPrintable(msgs().textos().join(QLatin1Char('|'))));
         QCOMPARE(frVisualizadores().size(), 1);
-        QVERIFY(f->controle(QStringLiteral("spnSelecioneReceita"))->isHidden());
+        QVERIFY(f->findChild<QWidget *>(QStringLiteral("spnSelecioneReceita"))->isHidden());
     }
 
     void semValorParaDar()
     {
         auto f = abrir(QStringLiteral("05/2014"), QStringLiteral("2"));
         QVERIFY(recolhimento::Busca_Valores_Tab_09(*f));
-        QCOMPARE(f->controle<QLineEdit>(QStringLiteral("TxtValArecolher"))->text(), QStringLiteral("0,00"));
-        QVERIFY(!f->controle(QStringLiteral("CmdDare"))->isEnabled());
+        QCOMPARE(f->findChild<QLineEdit *>(QStringLiteral("TxtValArecolher"))->text(), QStringLiteral("0,00"));
+        QVERIFY(!f->findChild<QWidget *>(QStringLiteral("CmdDare"))->isEnabled());
         recolhimento::CmdDare_Click(*f);
         QCOMPARE(msgs().textos(), QStringList{QStringLiteral("Não existe valor para emissão de DAR.")});
         QVERIFY(frVisualizadores().isEmpty());
@@ -520,8 +520,8 @@ private slots:
         guardarItem(200, QStringLiteral("1000"));
         guardarItem(211, QStringLiteral("50"));
         QVERIFY(recolhimento::Busca_Valores_Tab_09(*f));
-        QWidget *painel = f->controle(QStringLiteral("spnSelecioneReceita"));
-        QWidget *dar = f->controle(QStringLiteral("CmdDare"));
+        QWidget *painel = f->findChild<QWidget *>(QStringLiteral("spnSelecioneReceita"));
+        QWidget *dar = f->findChild<QWidget *>(QStringLiteral("CmdDare"));
         // Cancelling and pressing again offers the same choice.
         for (int vez = 0; vez < 2; ++vez) {
             recolhimento::CmdDare_Click(*f);
@@ -594,7 +594,7 @@ private slots:
         f->TabDec()->setTabEnabled(FichaRecolhimento, true);
         f->TabDec()->setCurrentIndex(FichaRecolhimento);
         // The sheet as it is while the user picks a revenue code.
-        f->controle(QStringLiteral("spnSelecioneReceita"))->show();
+        f->findChild<QWidget *>(QStringLiteral("spnSelecioneReceita"))->show();
         QCoreApplication::processEvents();
         const QString faltas = frCortes(f->pagina(FichaRecolhimento));
         delete qobject_cast<QMdiSubWindow *>(f->parentWidget());
@@ -609,10 +609,10 @@ private slots:
         guardarItem(211, QStringLiteral("50"));
         QVERIFY(recolhimento::Busca_Valores_Tab_09(*f));
         recolhimento::CmdDare_Click(*f);
-        QWidget *painel = f->controle(QStringLiteral("spnSelecioneReceita"));
+        QWidget *painel = f->findChild<QWidget *>(QStringLiteral("spnSelecioneReceita"));
         QVERIFY(!painel->isHidden());
-        f->controle<QRadioButton>(QStringLiteral("sopTipoReceita(3)"))->setEnabled(true);
-        f->controle<QRadioButton>(QStringLiteral("sopTipoReceita(3)"))->setChecked(true);
+        f->findChild<QRadioButton *>(QStringLiteral("sopTipoReceita(3)"))->setEnabled(true);
+        f->findChild<QRadioButton *>(QStringLiteral("sopTipoReceita(3)"))->setChecked(true);
         recolhimento::cmdConfirmarOpDAR_Click(*f);
         QCOMPARE(msgs().textos(), QStringList{QStringLiteral("Período anteriores a 11/2009 devem ser recolhidos no normal.")});
         // The panel stays for another choice.

@@ -123,7 +123,7 @@ private slots:
         QFETCH(QString, d033);
         QFETCH(QString, esperado);
         EntradaDevido e;
-        e.regime = regime;
+        e.regime = regimeDe(regime);
         e.periodo = periodo;
         e.item013 = qrCelula(item013);
         e.item011 = Moeda::lerBr(QStringLiteral("1.000,00")).value();
@@ -159,7 +159,7 @@ private slots:
         QFETCH(QString, linha12);
         QFETCH(QString, esperado);
         EntradaDevido e;
-        e.regime = QStringLiteral("1");
+        e.regime = Regime::Normal;
         e.periodo = 201404;
         e.substituicaoCalculada = calculada;
         e.linha05 = qrCelula(linha05);
@@ -208,10 +208,10 @@ private slots:
         QFETCH(int, periodo);
         QFETCH(bool, tecla);
         QFETCH(bool, valor);
-        QCOMPARE(teclaPermitida(linha, coluna, regime, periodo), tecla);
-        QCOMPARE(valorPermitido(linha, coluna, regime, periodo, Moeda::deCentavos(100)), valor);
+        QCOMPARE(teclaPermitida(linha, coluna, regimeDe(regime), periodo), tecla);
+        QCOMPARE(valorPermitido(linha, coluna, regimeDe(regime), periodo, Moeda::deCentavos(100)), valor);
         // A negative amount never stays, whatever the line.
-        QVERIFY(!valorPermitido(linha, coluna, regime, periodo, Moeda::deCentavos(-100)));
+        QVERIFY(!valorPermitido(linha, coluna, regimeDe(regime), periodo, Moeda::deCentavos(-100)));
     }
 
     void carregarEGuardar()

@@ -108,7 +108,11 @@ class TstDec0010 : public QObject {
     {
         delete dlg;
         dlg = new DEC0010([this] { return std::make_unique<DlgEntregaFalsa>(entregas); });
-        dlg->preencherCabecalho(contribuinte, QStringLiteral("07/2015"), QStringLiteral("1 - ORIGINAL"));
+        // The declaration 07/2015 ORIGINAL of the taxpayer the header names.
+        const auto chave = ChaveDeclaracao::de(ModPelk::tiratudo(contribuinte.left(12), 0), QStringLiteral("201507"),
+                                               QStringLiteral("1"));
+        QVERIFY(chave);
+        dlg->preencherCabecalho(*chave, contribuinte);
         connect(dlg, &DEC0010::geracaoConcluida, this, [this] { ++recargas; });
         dlg->show();
         QApplication::setActiveWindow(dlg);

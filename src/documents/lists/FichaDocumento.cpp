@@ -107,7 +107,10 @@ void FichaDocumento::reselecionarCarregado()
 
 FichaDocumento *FichaDocumento::daFicha(const Dec0003 &form, int ficha)
 {
-    return form.findChild<FichaDocumento *>(NomeObjeto.arg(ficha), Qt::FindDirectChildrenOnly);
+    for (QObject *o : form.children())
+        if (auto *fd = qobject_cast<FichaDocumento *>(o); fd && fd->ficha() == ficha)
+            return fd;
+    return nullptr;
 }
 
 QWidget *FichaDocumento::pagina() const
@@ -370,44 +373,16 @@ void FichaDocumento::limparFicha()
 
 // ---- registration ----------------------------------------------------------------------------
 
-namespace {
-
-// What the form reaches on each document sheet, by the names the sheets give their widgets.
-struct ControlesFicha {
-    QStringList bloqueados;
-    const char *primeiroCampo;
-    const char *botaoCfop, *caixaCfop, *descricaoCfop;
-};
-
-const ControlesFicha &controlesFicha(int ficha)
+void FichaDocumento::definirInterface(const QList<QWidget *> &bloqueados, QWidget *primeiroCampo,
+                                      QAbstractButton *botaoCfop, QLineEdit *caixaCfop, QLineEdit *descricaoCfop)
 {
-    static const ControlesFicha controles[] = {
-        {{"Frame4", "Frame7", "FrameEntrada"}, "TxtNumNota", "Command1", "TxtCFOPEntrada", "TxtDescCFOP"},
-        {{"Frame6", "Frame5", "FrameSaida"}, "txtSNumNota", "Command2", "TxtCFOPSaida", "TxtDescCFOPS"},
-        {{"Frame9", "Frame10"}, "MskDDataEmissao", nullptr, nullptr, nullptr},
-        {{"Frame12", "Txt4NumECF", "Txt4SerieECF", "Msk4DataEmissao", "cmbModeloDoc"}, "Txt4NumECF", nullptr, nullptr,
-         nullptr},
-        {{"Frame15", "Frame16", "Frame18"}, "Txt5NumNota", "Command4", "TxtCFOPNF", "TxtDescNF"},
-        {{"Frame27"}, "cmbServico", nullptr, nullptr, nullptr},
-    };
-    return controles[ficha];
-}
-
-// The sheet's own widgets, handed to the form as it builds the sheet.
-formulario::InterfaceFicha interfaceFicha(int ficha, QWidget *pagina)
-{
-    const ControlesFicha &c = controlesFicha(ficha);
-    auto achar = [pagina](const char *nome) -> QWidget * {
-        return nome ? pagina->findChild<QWidget *>(QLatin1String(nome)) : nullptr;
-    };
     formulario::InterfaceFicha interface;
-    for (const QString &nome : c.bloqueados)
-        if (QWidget *w = pagina->findChild<QWidget *>(nome))
-            interface.bloqueados.append(w);
-    interface.primeiroCampo = achar(c.primeiroCampo);
-    interface.botaoCfop = qobject_cast<QAbstractButton *>(achar(c.botaoCfop));
-    QPointer<QLineEdit> codigo = qobject_cast<QLineEdit *>(achar(c.caixaCfop));
-    QPointer<QLineEdit> descricao = qobject_cast<QLineEdit *>(achar(c.descricaoCfop));
+    for (QWidget *w : bloqueados)
+        interface.bloqueados.append(w);
+    interface.primeiroCampo = primeiroCampo;
+    interface.botaoCfop = botaoCfop;
+    QPointer<QLineEdit> codigo = caixaCfop;
+    QPointer<QLineEdit> descricao = descricaoCfop;
     if (codigo || descricao)
         interface.escolherCfop = [codigo, descricao](const QString &cfop, const QString &texto) {
             if (codigo)
@@ -415,17 +390,15 @@ formulario::InterfaceFicha interfaceFicha(int ficha, QWidget *pagina)
             if (descricao)
                 descricao->setText(texto);
         };
-    return interface;
+    m_interface = std::move(interface);
 }
-
-}  // namespace
 
 formulario::Acao registrarFichaDocumento(int ficha, FabricaFicha fabrica)
 {
     using namespace formulario;
     registrarFicha(ficha, [fabrica, ficha](Dec0003 &f, QWidget *pagina) {
-        fabrica(f, pagina);
-        f.entregarFicha(ficha, interfaceFicha(ficha, pagina));
+        const FichaDocumento *fd = fabrica(f, pagina);
+        f.entregarFicha(ficha, fd ? fd->interfaceFicha() : InterfaceFicha());
     });
     return [ficha](Dec0003 &f) {
         FichaDocumento *fd = FichaDocumento::daFicha(f, ficha);

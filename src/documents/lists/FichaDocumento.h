@@ -100,6 +100,8 @@
 #include <QString>
 #include <functional>
 
+class QAbstractButton;
+class QLineEdit;
 class QWidget;
 
 namespace pelk::formulario { class Dec0003; }
@@ -130,6 +132,8 @@ public:
 
     // The sheet object of a form; nullptr when that sheet is not built on this skeleton.
     static FichaDocumento *daFicha(const formulario::Dec0003 &form, int ficha);
+    // What the form reaches on the sheet, as the sheet named it when it laid its widgets out.
+    const formulario::InterfaceFicha &interfaceFicha() const { return m_interface; }
 
     formulario::Dec0003 &form() const { return m_form; }
     int ficha() const { return m_ficha; }
@@ -184,6 +188,12 @@ protected:
     // call the base).
     virtual void limparCampos();
 
+    // What the form reaches on the sheet, from the sheet's layout: the controls the read-only
+    // lock takes, the first field, and the CFOP picker's button and the boxes its choice fills.
+    void definirInterface(const QList<QWidget *> &bloqueados, QWidget *primeiroCampo,
+                          QAbstractButton *botaoCfop = nullptr, QLineEdit *caixaCfop = nullptr,
+                          QLineEdit *descricaoCfop = nullptr);
+
     // A value of a box that cannot be stored: "O valor … do campo … não é válido", the focus
     // on the box; always false (for preencherRegistro).
     bool recusarValor(const QString &caixa, const QString &campo);
@@ -204,6 +214,7 @@ private:
     ListView *m_lista;
     NomesFicha m_nomes;
     ChaveDocumento m_chave;
+    formulario::InterfaceFicha m_interface;
     bool m_incluir = false;
     bool m_carregando = false;
 };

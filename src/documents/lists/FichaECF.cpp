@@ -183,9 +183,11 @@ void FichaECF::montar(QWidget *pagina)
     valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto *incluir = new QPushButton(QStringLiteral("Incluir"), frameSituacao);
     incluir->setObjectName(QStringLiteral("cmdAdd"));
+    m_incluir = incluir;
     incluir->setToolTip(QStringLiteral("Incluir a situação na lista"));
     auto *remover = new QPushButton(QStringLiteral("Excluir"), frameSituacao);
     remover->setObjectName(QStringLiteral("cmdExcluir"));
+    m_remover = remover;
     remover->setToolTip(QStringLiteral("Excluir da lista a situação selecionada"));
     campo(gSituacao, 0, 0, QStringLiteral("Situação"), m_situacao);
     campo(gSituacao, 0, 1, QStringLiteral("Valor Situação"), valor);
@@ -225,6 +227,7 @@ void FichaECF::montar(QWidget *pagina)
                               m_situacao, valor, incluir, remover, st, l};
     for (int i = 1; i < ordem.size(); ++i)
         QWidget::setTabOrder(ordem.at(i - 1), ordem.at(i));
+    definirInterface({frameMapa, numero, serie, data, m_modelo}, numero);
 }
 
 // ---- field rules --------------------------------------------------------------------------------
@@ -329,9 +332,8 @@ void FichaECF::ligarRegras()
         cmdAdd_Click();
         return true;
     });
-    connect(f.controle<QPushButton>(QStringLiteral("cmdAdd")), &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
-    connect(f.controle<QPushButton>(QStringLiteral("cmdExcluir")), &QPushButton::clicked, this,
-            [this] { cmdExcluir_Click(); });
+    connect(m_incluir, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
+    connect(m_remover, &QPushButton::clicked, this, [this] { cmdExcluir_Click(); });
 }
 
 // ---- the tax situations -------------------------------------------------------------------------

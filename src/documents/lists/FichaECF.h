@@ -12,6 +12,7 @@
 #include "RegrasECF.h"
 
 class QComboBox;
+class QPushButton;
 
 namespace pelk::documentos {
 
@@ -61,6 +62,7 @@ private:
 
     QComboBox *m_situacao = nullptr;
     QComboBox *m_modelo = nullptr;
+    QPushButton *m_incluir = nullptr, *m_remover = nullptr;   // the situation's "Incluir" / "Excluir"
     PELK_ECF m_obj;
 };
 

@@ -91,6 +91,7 @@ void FichaServicos::montar(QWidget *pagina)
     auto *g = new QGridLayout(frame27);
     auto *servico = new QComboBox(frame27);
     servico->setObjectName(Servico);
+    m_servico = servico;
     servico->addItems(entradasServico());
     servico->setCurrentIndex(-1);
     larguraDasEntradas(servico);
@@ -118,6 +119,7 @@ void FichaServicos::montar(QWidget *pagina)
     l->setAutoColumnWidths(true);
 
     ordemTab({servico, municipios, cnpj, entradas, saidas});
+    definirInterface({frame27}, servico);
 }
 
 // ---- field rules --------------------------------------------------------------------------------
@@ -130,7 +132,7 @@ QString FichaServicos::texto(const QString &nome) const
 
 void FichaServicos::aplicarServico()
 {
-    const bool aberto = cnpjServicoHabilitado(form().controle<QComboBox>(Servico)->currentText());
+    const bool aberto = cnpjServicoHabilitado(m_servico->currentText());
     for (const QString &n : {Cnpj, RotuloCnpj})
         if (QWidget *w = controle(form(), n))
             w->setEnabled(aberto);
@@ -140,9 +142,8 @@ void FichaServicos::ligarRegras()
 {
     Dec0003 &f = form();
     configurarCaixasNumericas(f, ficha());
-    auto *servico = f.controle<QComboBox>(Servico);
-    connect(servico, &QComboBox::currentIndexChanged, this, [this] { aplicarServico(); });
-    aoSair(servico, [this] { aplicarServico(); });
+    connect(m_servico, &QComboBox::currentIndexChanged, this, [this] { aplicarServico(); });
+    aoSair(m_servico, [this] { aplicarServico(); });
     aplicarServico();
 
     // The CPF/CNPJ of a type-4 line, checked as the other sheets' CNPJ/CPF boxes are.
@@ -166,7 +167,7 @@ void FichaServicos::ligarRegras()
 Resultado FichaServicos::validar()
 {
     CamposServico c;
-    c.servico = form().controle<QComboBox>(Servico)->currentText();
+    c.servico = m_servico->currentText();
     c.municipio = form().CmbMunicipios()->currentText();
     c.cnpj = texto(Cnpj);
     c.valores = valoresDaFicha(form(), ficha());
@@ -180,7 +181,7 @@ bool FichaServicos::preencherRegistro()
     m_obj.setIE(qint32(k.ie));
     m_obj.setPeriodo(k.periodo.numero());
     m_obj.setTipo_Declaracao(qint16(int(k.tipo)));
-    m_obj.setTipoServ(f.controle<QComboBox>(Servico)->currentText().trimmed().left(1));
+    m_obj.setTipoServ(m_servico->currentText().trimmed().left(1));
     m_obj.setMunicipio(codigoMunicipio(f.CmbMunicipios()->currentText()));
     if (!m_obj.ValidarServicos()) {
         MsgBox(QStringLiteral("Escolha o tipo de serviço e o município: nada foi gravado."), Botoes::Ok,
@@ -235,7 +236,7 @@ bool FichaServicos::buscarDocumento(const ChaveDocumento &chave)
 void FichaServicos::mostrarDocumento()
 {
     Dec0003 &f = form();
-    escolherServico(f.controle<QComboBox>(Servico), m_obj.TipoServ());
+    escolherServico(m_servico, m_obj.TipoServ());
     escolherMunicipio(f.CmbMunicipios(), m_obj.Municipio());
     aplicarServico();
     caixa(f, Cnpj)->setText(ModPelk::Mascara_Tudo(m_obj.CPF_CNPJ()));

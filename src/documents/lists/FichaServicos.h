@@ -6,6 +6,8 @@
 #include "FichaDocumento.h"
 #include "PELK_Servicos.h"
 
+class QComboBox;
+
 namespace pelk::documentos {
 
 class FichaServicos : public FichaDocumento {
@@ -38,6 +40,7 @@ private:
     void aplicarServico();
     QString texto(const QString &nome) const;
 
+    QComboBox *m_servico = nullptr;   // the service type, kept as montar makes it
     PELK_Servicos m_obj;
 };
 

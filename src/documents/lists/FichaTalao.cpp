@@ -93,6 +93,7 @@ void FichaTalao::montar(QWidget *pagina)
     auto *final = novaCaixa(Final, frame9, digitos(10));
     auto *cancelar = new QCheckBox(QStringLiteral("Nota Cancelada"), frame9);
     cancelar->setObjectName(Cancelar);
+    m_cancelar = cancelar;
     campo(gFaixa, 0, 0, QStringLiteral("Data de Emissão"), data);
     campo(gFaixa, 0, 1, QStringLiteral("Modelo"), modelo);
     campo(gFaixa, 0, 2, QStringLiteral("Série"), serie);
@@ -142,6 +143,7 @@ void FichaTalao::montar(QWidget *pagina)
 
     ordemTab({data, modelo, serie, subserie, inicio, final, cancelar, contabil, controle(form(), Base),
               controle(form(), ICMS), controle(form(), Isentas), controle(form(), Outros)});
+    definirInterface({frame9, frame10}, data);
 }
 
 // ---- field rules --------------------------------------------------------------------------------
@@ -186,8 +188,7 @@ void FichaTalao::ligarRegras()
     Dec0003 &f = form();
     configurarCaixasNumericas(f, ficha());
 
-    auto *cancelar = f.controle<QCheckBox>(Cancelar);
-    connect(cancelar, &QCheckBox::toggled, this, [this](bool marcada) { aplicarCancelamento(marcada); });
+    connect(m_cancelar, &QCheckBox::toggled, this, [this](bool marcada) { aplicarCancelamento(marcada); });
 
     QLineEdit *data = caixa(f, Data);
     aoSair(data, [this, data] {
@@ -226,7 +227,7 @@ Resultado FichaTalao::validar()
     c.inicio = texto(Inicio);
     c.fim = texto(Final);
     c.aliquota = texto(Aliquota);
-    c.cancelada = form().controle<QCheckBox>(Cancelar)->isChecked();
+    c.cancelada = m_cancelar->isChecked();
     c.valores = valoresDaFicha(form(), ficha());
     return Validar_Saida_Talao(c, ContextoRegras::atual());
 }
@@ -262,7 +263,7 @@ bool FichaTalao::preencherRegistro()
             return recusarValor(v.caixa, QString::fromUtf8(v.rotulo));
         (m_obj.*v.gravar)(*m);
     }
-    m_obj.setCancelada(form().controle<QCheckBox>(Cancelar)->isChecked() ? 1 : 0);
+    m_obj.setCancelada(m_cancelar->isChecked() ? 1 : 0);
     return true;
 }
 
@@ -331,7 +332,7 @@ void FichaTalao::mostrarDocumento()
     Dec0003 &f = form();
     // The cancelled box first: its rule hides and empties the tax block; the range's amounts are
     // then shown as stored, whatever the box showed before.
-    f.controle<QCheckBox>(Cancelar)->setChecked(m_obj.Cancelada() == 1);
+    m_cancelar->setChecked(m_obj.Cancelada() == 1);
     auto escrever = [&](const QString &n, const QString &t) {
         if (QLineEdit *c = caixa(f, n))
             c->setText(t);

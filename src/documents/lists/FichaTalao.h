@@ -6,6 +6,8 @@
 #include "FichaDocumento.h"
 #include "PELK_SerieD.h"
 
+class QCheckBox;
+
 namespace pelk::documentos {
 
 class FichaTalao : public FichaDocumento {
@@ -38,6 +40,7 @@ private:
     QString texto(const QString &nome) const;
     bool excluirAnexos();
 
+    QCheckBox *m_cancelar = nullptr;   // "Nota Cancelada"
     PELK_SerieD m_obj;
     // The stored key the save looks the range up by and updates (as a list row keeps it).
     ChaveDocumento m_chaveGravacao;

@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace pelk::documentos {
 
@@ -123,6 +124,7 @@ void FichaTransporte::montar(QWidget *pagina)
     linhaCfop->addWidget(descricao, 1);
     auto *cancelar = new QCheckBox(QStringLiteral("Nota Cancelada"), frame15);
     cancelar->setObjectName(Cancelar);
+    m_cancelar = cancelar;
     campo(gNota, 0, 0, QStringLiteral("Número da Nota"), numero);
     campo(gNota, 0, 1, QStringLiteral("Modelo"), modelo);
     campo(gNota, 0, 2, QStringLiteral("Série"), serie);
@@ -154,21 +156,21 @@ void FichaTransporte::montar(QWidget *pagina)
     guardarLugar(total);
     guardarLugar(rotuloTotal);
     auto grupo = [&](const QString &nome, const QString &titulo, const QString &a, const QString &ta,
-                     const QString &b, const QString &tb) {
+                     QRadioButton *&opcaoA, const QString &b, const QString &tb, QRadioButton *&opcaoB) {
         auto *g = new QGroupBox(titulo, frame16);
         g->setObjectName(nome);
         auto *h = new QHBoxLayout(g);
-        for (const auto &[n, t] : {std::pair{a, ta}, std::pair{b, tb}}) {
-            auto *o = new QRadioButton(t, g);
-            o->setObjectName(n);
-            h->addWidget(o);
+        for (const auto &[n, t, o] : {std::tuple{a, ta, &opcaoA}, std::tuple{b, tb, &opcaoB}}) {
+            *o = new QRadioButton(t, g);
+            (*o)->setObjectName(n);
+            h->addWidget(*o);
         }
         return g;
     };
     auto *frame17 = grupo(QStringLiteral("Frame17"), QStringLiteral("Operação"), Entrada, QStringLiteral("Entrada"),
-                          Saida, QStringLiteral("Saída"));
-    auto *frame14 = grupo(QStringLiteral("Frame14"), QStringLiteral("Frete"), CIF, QStringLiteral("CIF"), FOB,
-                          QStringLiteral("FOB"));
+                          m_entrada, Saida, QStringLiteral("Saída"), m_saida);
+    auto *frame14 = grupo(QStringLiteral("Frame14"), QStringLiteral("Frete"), CIF, QStringLiteral("CIF"), m_cif, FOB,
+                          QStringLiteral("FOB"), m_fob);
     gParte->addWidget(frame17, 2, 0);
     gParte->addWidget(frame14, 2, 1);
     gParte->setColumnStretch(3, 1);
@@ -204,9 +206,10 @@ void FichaTransporte::montar(QWidget *pagina)
     principal->addWidget(l, 1);
     l->setAutoColumnWidths(true);
 
-    ordemTab({numero, modelo, serie, subserie, data, cancelar, cfop, uf, cnpj, total, opcao(Entrada), opcao(Saida),
-              opcao(CIF), opcao(FOB), controle(f, Base), controle(f, ICMS), controle(f, Isentas),
+    ordemTab({numero, modelo, serie, subserie, data, cancelar, cfop, uf, cnpj, total, m_entrada, m_saida, m_cif, m_fob,
+              controle(f, Base), controle(f, ICMS), controle(f, Isentas),
               controle(f, Outros)});
+    definirInterface({frame15, frame16, frame18}, numero, botao, cfop, descricao);
 }
 
 // ---- field rules --------------------------------------------------------------------------------
@@ -218,14 +221,9 @@ QString FichaTransporte::texto(const QString &nome) const
     return QString();
 }
 
-QRadioButton *FichaTransporte::opcao(const QString &nome) const
-{
-    return form().controle<QRadioButton>(nome);
-}
-
 void FichaTransporte::aplicarFrete()
 {
-    const BlocoImposto bloco = Validar_CIF_FOB(texto(Cfop), opcao(FOB)->isChecked());
+    const BlocoImposto bloco = Validar_CIF_FOB(texto(Cfop), m_fob->isChecked());
     for (const QString &n : {Imposto, Total, RotuloTotal})
         if (QWidget *w = controle(form(), n))
             w->setVisible(bloco.visivel);
@@ -247,7 +245,7 @@ void FichaTransporte::ligarRegras()
     filtrarTeclas(cfop, [](qint16 tecla, const QString &atual) { return filtroCFOPSaida(tecla, atual); });
     connect(cfop, &QLineEdit::textChanged, this, [this](const QString &t) {
         if (const std::optional<int> op = operacaoPorCFOP(t))
-            opcao(*op == 1 ? Entrada : Saida)->setChecked(true);
+            (*op == 1 ? m_entrada : m_saida)->setChecked(true);
         aplicarFrete();
     });
     aoSair(cfop, [this, cfop, desc, uf] {
@@ -262,8 +260,8 @@ void FichaTransporte::ligarRegras()
         resto.texto.reset();
         aplicar(form(), resto);
     });
-    for (const QString &n : {CIF, FOB})
-        connect(opcao(n), &QRadioButton::toggled, this, [this](bool marcada) {
+    for (QRadioButton *o : {m_cif, m_fob})
+        connect(o, &QRadioButton::toggled, this, [this](bool marcada) {
             if (marcada)
                 aplicarFrete();
         });
@@ -306,7 +304,7 @@ Resultado FichaTransporte::validar()
     c.modelo = texto(Modelo);
     c.serie = texto(Serie);
     c.dataEmissao = texto(Data);
-    c.cancelada = form().controle<QCheckBox>(Cancelar)->isChecked();
+    c.cancelada = m_cancelar->isChecked();
     c.cfop = texto(Cfop);
     c.uf = form().CmbUFTransp()->currentText();
     c.cnpj = texto(Cnpj);
@@ -345,9 +343,9 @@ bool FichaTransporte::preencherRegistro()
             return recusarValor(v.caixa, QString::fromUtf8(v.rotulo));
         (m_obj.*v.gravar)(*m);
     }
-    m_obj.setFrete(opcao(CIF)->isChecked() ? 1 : 2);
-    m_obj.setTipoOperacao(opcao(Entrada)->isChecked() ? 1 : 2);
-    m_obj.setCancelada(f.controle<QCheckBox>(Cancelar)->isChecked() ? 1 : 0);
+    m_obj.setFrete(m_cif->isChecked() ? 1 : 2);
+    m_obj.setTipoOperacao(m_entrada->isChecked() ? 1 : 2);
+    m_obj.setCancelada(m_cancelar->isChecked() ? 1 : 0);
     return true;
 }
 
@@ -449,7 +447,7 @@ void FichaTransporte::mostrarDocumento()
     escrever(SubSerie, m_obj.SubSerie());
     // Freight and CFOP before the amounts: their rule shows or hides (and empties) the tax block,
     // and the document's amounts are then shown as stored, whatever the sheet showed before.
-    opcao(m_obj.Frete() == 2 ? FOB : CIF)->setChecked(true);
+    (m_obj.Frete() == 2 ? m_fob : m_cif)->setChecked(true);
     escrever(Cfop, m_obj.CFOP() == 0 ? QString() : formatoCFOP(QString::number(m_obj.CFOP())));
     mostrarDescricao(caixa(f, Descricao), m_obj.CFOP() == 0 ? QString() : descricaoCFOP(m_obj.CFOP()));
     escolherUF(f.CmbUFTransp(), m_obj.UFRemetDest());
@@ -458,8 +456,8 @@ void FichaTransporte::mostrarDocumento()
     for (const CampoValor &v : Valores)
         escrever(v.caixa, (m_obj.*v.ler)().padrao());
     // The stored direction stands over the one the CFOP's rule chose.
-    opcao(m_obj.TipoOperacao() == 2 ? Saida : Entrada)->setChecked(true);
-    f.controle<QCheckBox>(Cancelar)->setChecked(m_obj.Cancelada() == 1);
+    (m_obj.TipoOperacao() == 2 ? m_saida : m_entrada)->setChecked(true);
+    m_cancelar->setChecked(m_obj.Cancelada() == 1);
 }
 
 // ---- delete -------------------------------------------------------------------------------------

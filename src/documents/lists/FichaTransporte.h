@@ -6,6 +6,7 @@
 #include "FichaDocumento.h"
 #include "PELK_Notas_Transporte.h"
 
+class QCheckBox;
 class QRadioButton;
 
 namespace pelk::documentos {
@@ -37,9 +38,11 @@ private:
     // Validar_CIF_FOB with the CFOP box and the freight option as they are now.
     void aplicarFrete();
     QString texto(const QString &nome) const;
-    QRadioButton *opcao(const QString &nome) const;
     bool procurar(const ChaveDocumento &chave);
 
+    // The sheet's own buttons, kept as montar makes them: direction, freight, cancelled.
+    QRadioButton *m_entrada = nullptr, *m_saida = nullptr, *m_cif = nullptr, *m_fob = nullptr;
+    QCheckBox *m_cancelar = nullptr;
     PELK_Notas_Transporte m_obj;
     // The stored key the save looks the document up by and updates (as a list row keeps it).
     ChaveDocumento m_chaveGravacao;

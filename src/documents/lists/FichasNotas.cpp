@@ -198,6 +198,7 @@ void FichaNotas::montar(QWidget *pagina)
         campo(gNota, 0, col++, QStringLiteral("Data Emissão"), emissaoSaida);
         cancelada = new QCheckBox(QStringLiteral("Nota Cancelada"), frameNota);
         cancelada->setObjectName(nome(m_n.cancelada));
+        m_cancelada = cancelada;
         gNota->addWidget(cancelada, 1, col++);
     }
     auto *rotuloCfop = new QLabel(QStringLiteral("CFOP"), frameNota);
@@ -271,7 +272,7 @@ void FichaNotas::montar(QWidget *pagina)
 
     // Tab order of the sheet.
     QList<QWidget *> ordem;
-    auto por = [&](const char *n) { ordem.append(f.controle(nome(n))); };
+    auto por = [&](const char *n) { ordem.append(controle(f, nome(n))); };
     por(m_n.numero);
     por(m_n.modelo);
     por(m_n.serie);
@@ -295,6 +296,7 @@ void FichaNotas::montar(QWidget *pagina)
     for (int i = 1; i < ordem.size(); ++i)
         if (ordem.at(i - 1) && ordem.at(i))
             QWidget::setTabOrder(ordem.at(i - 1), ordem.at(i));
+    definirInterface({frameNota, frameParte, frameImposto}, numero, botao, cfop, descricao);
 }
 
 // ---- field rules --------------------------------------------------------------------------------
@@ -422,7 +424,7 @@ Resultado FichaNotas::validar()
     c.modelo = texto(m_n.modelo);
     c.serie = texto(m_n.serie);
     c.dataEmissao = texto(m_n.emissao);
-    c.cancelada = f.controle<QCheckBox>(nome(m_n.cancelada))->isChecked();
+    c.cancelada = m_cancelada->isChecked();
     c.cfop = texto(m_n.cfop);
     c.uf = f.CmbSUFDest()->currentText();
     c.cnpj = texto(m_n.cnpj);
@@ -456,7 +458,7 @@ bool FichaNotas::preencherRegistro()
     m_obj.setDataEntrada(entrada() ? texto(m_n.entrada) : emissao);
     m_obj.setCFOP(qint32(numeroCFOP(texto(m_n.cfop))));
 
-    const bool cancelada = !entrada() && f.controle<QCheckBox>(nome(m_n.cancelada))->isChecked();
+    const bool cancelada = !entrada() && m_cancelada->isChecked();
     if (!entrada())
         m_obj.setCancelada(cancelada ? QStringLiteral("1") : QStringLiteral("0"));
     const QString cnpj = texto(m_n.cnpj).trimmed();
@@ -566,7 +568,7 @@ void FichaNotas::mostrarDocumento()
         escrever(v.caixa, (m_obj.*v.ler)().padrao());
     escrever(m_n.aliquota, m_obj.Val_aliquota().padrao());
     if (!entrada())
-        f.controle<QCheckBox>(nome(m_n.cancelada))->setChecked(m_obj.Cancelada().trimmed().toInt() == 1);
+        m_cancelada->setChecked(m_obj.Cancelada().trimmed().toInt() == 1);
 }
 
 // ---- delete -------------------------------------------------------------------------------------

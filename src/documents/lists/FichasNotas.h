@@ -7,6 +7,8 @@
 #include "FichaDocumento.h"
 #include "PELK_Notas_Fiscais.h"
 
+class QCheckBox;
+
 namespace pelk::documentos {
 
 class FichaNotas : public FichaDocumento {
@@ -44,6 +46,7 @@ private:
 
     int m_tipo;
     const Nomes &m_n;
+    QCheckBox *m_cancelada = nullptr;   // "Nota Cancelada" (exits only), kept as montar makes it
     PELK_Notas_Fiscais m_obj;
 };
 

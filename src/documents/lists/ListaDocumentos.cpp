@@ -37,9 +37,11 @@ public:
 
 OrigemLista *origemDa(ListView *lista)
 {
-    // Only this file names a child so.
-    return lista ? static_cast<OrigemLista *>(lista->findChild<QObject *>(NomeOrigem, Qt::FindDirectChildrenOnly))
-                 : nullptr;
+    if (lista)
+        for (QObject *o : lista->children())
+            if (auto *origem = dynamic_cast<OrigemLista *>(o))
+                return origem;
+    return nullptr;
 }
 
 void marcarOrigem(ListView *lista, const ConsultaDocumentos *c, int indice)
