@@ -149,8 +149,6 @@ void confirmarEdicao(GradeDados *g)
 std::optional<Moeda> detalheCredito(Dec0003 &f, int item)
 {
     ABGrid *d = &f.abgCredito();
-    if (!d)
-        return std::nullopt;
     for (int r = 0; r < d->RowCount(); ++r) {
         bool ok = false;
         if (d->ArrayGrid(0, r).toString().left(3).toInt(&ok) == item && ok) {
