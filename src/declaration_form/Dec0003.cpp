@@ -503,7 +503,7 @@ void Dec0003::habilitarEntradaMenu(int posicao, bool permitida)
 FichaParaResumo Dec0003::fichaParaResumo() const
 {
     FichaParaResumo f;
-    f.regime = ModPelk::strRegime();
+    f.regime = Contexto::atual().regime();
     if (const auto &copiar = m_interfaces.at(FichaApuracao).paraResumo) {
         passo("Toolbar1_ButtonMenuClick", __LINE__, [&] { copiar(f); });
         return f;

@@ -53,16 +53,26 @@ bool precisaApurarAntes(std::optional<Regime> regime, bool apurado)
     return regime != Regime::SimplesNacional && !apurado;
 }
 
-std::optional<QString> nomeRegimeResumo(const QString &regime)
+std::optional<QString> nomeRegimeResumo(std::optional<Regime> regime)
 {
-    static const char *const nomes[] = {"NORMAL",           "MICROEMPRESA",
-                                        "ATACADISTA ENTRADAS", "CONSTRUTORA",
-                                        "SIMPLES NACIONAL", "MEDICAMENTO - DEC. 13064",
-                                        "ATACADISTA SAÍDAS"};
-    // Compared as text: only "1" … "7" have a name.
-    for (int i = 0; i < 7; ++i)
-        if (regime == QString::number(i + 1))
-            return QString::fromUtf8(nomes[i]);
+    if (!regime)
+        return std::nullopt;
+    switch (*regime) {
+    case Regime::Normal:
+        return QStringLiteral("NORMAL");
+    case Regime::Microempresa:
+        return QStringLiteral("MICROEMPRESA");
+    case Regime::AtacadistaEntradas:
+        return QStringLiteral("ATACADISTA ENTRADAS");
+    case Regime::Construtora:
+        return QStringLiteral("CONSTRUTORA");
+    case Regime::SimplesNacional:
+        return QStringLiteral("SIMPLES NACIONAL");
+    case Regime::Medicamento:
+        return QStringLiteral("MEDICAMENTO - DEC. 13064");
+    case Regime::AtacadistaSaidas:
+        return QStringLiteral("ATACADISTA SAÍDAS");
+    }
     return std::nullopt;
 }
 
@@ -91,12 +101,13 @@ PreparoResumo prepararResumo(const FichaParaResumo &ficha)
         if (it != ficha.legendas.constEnd())
             p.legendas.insert(par.first, it->toUpper());
     }
-    const int regime = ficha.regime.trimmed().toInt();
+    const auto regime = ficha.regime;
     // The taller block leaves room under it for the other-credit detail of regimes 1 and 4.
-    p.alturaDetail = ficha.item023 != SemValor && (regime == 1 || regime == 4) ? 12960 : 10515;
+    p.alturaDetail =
+        ficha.item023 != SemValor && (regime == Regime::Normal || regime == Regime::Construtora) ? 12960 : 10515;
     p.alturaGroupFooter1 = ficha.item011 != SemValor ? 3240 : 0;
     p.alturaGroupFooter4 = ficha.item024 != SemValor ? 3240 : 0;
-    if (regime == 5) {
+    if (regime == Regime::SimplesNacional) {
         p.mostrarDetail = false;
         p.mostrarGroupFooter1 = false;
         p.mostrarGroupFooter2 = false;

@@ -69,14 +69,14 @@ void limparImpressoes();
 
 // The assessment prints (entries 5 and 6) wait for the assessment, except under Simples Nacional.
 bool precisaApurarAntes(std::optional<Regime> regime, bool apurado);
-// "NORMAL" … "ATACADISTA SAÍDAS" for "1" … "7"; nullopt for any other regime.
-std::optional<QString> nomeRegimeResumo(const QString &regime);
+// "NORMAL" … "ATACADISTA SAÍDAS"; nullopt when there is no regime.
+std::optional<QString> nomeRegimeResumo(std::optional<Regime> regime);
 
 // The assessment sheet as the menu reads it for the summary: its captions by the sheet's label
 // name ("Lbl_Faturamento", "Lbl_DebitoImposto(1)" …) and the texts of the boxes of items 11, 23
 // and 24.
 struct FichaParaResumo {
-    QString regime;
+    std::optional<Regime> regime;
     QMap<QString, QString> legendas;
     QString item011, item023, item024;
 };

@@ -265,7 +265,7 @@ private slots:
         QFETCH(QStringList, presentes);
         QFETCH(QStringList, ausentes);
         formulario::FichaParaResumo ficha;
-        ficha.regime = regime;
+        ficha.regime = regimeDe(regime);
         ficha.item011 = footer1 ? QStringLiteral("1,00") : QStringLiteral("0,00");
         ficha.item023 = QStringLiteral("0,00");
         ficha.item024 = footer4 ? QStringLiteral("1,00") : QStringLiteral("0,00");

@@ -319,12 +319,11 @@ private slots:
         QCOMPARE(p.legendas, legendas);
     }
 
-    // A regime outside "1" to "7" names nothing: the report keeps its field's text.
+    // No regime names nothing: the report keeps its field's text.
     void regimeSemNome()
     {
-        QCOMPARE(nomeRegimeResumo(QStringLiteral("8")), std::nullopt);
-        QCOMPARE(nomeRegimeResumo(QStringLiteral(" 1")), std::nullopt);
-        QCOMPARE(nomeRegimeResumo(QString()), std::nullopt);
+        QCOMPARE(nomeRegimeResumo(std::nullopt), std::nullopt);
+        QCOMPARE(nomeRegimeResumo(Regime::AtacadistaSaidas), std::optional<QString>(QStringLiteral("ATACADISTA SAÍDAS")));
     }
 
     // A failing preparation step or opener shows the handler's box; what was prepared is still
