@@ -164,6 +164,11 @@ QString FichaDocumento::mensagemNadaExcluido() const
     return QStringLiteral("Nada foi excluído: o documento não está mais gravado.");
 }
 
+QString FichaDocumento::texto(const QString &nome) const
+{
+    return textoCampo(m_form, nome);
+}
+
 bool FichaDocumento::recusarValor(const QString &caixa, const QString &campo)
 {
     QLineEdit *c = documentos::caixa(m_form, caixa);
@@ -391,6 +396,14 @@ void FichaDocumento::definirInterface(const QList<QWidget *> &bloqueados, QWidge
                 descricao->setText(texto);
         };
     m_interface = std::move(interface);
+}
+
+std::function<void(formulario::Dec0003 &f)> reselecionarNaFicha(int ficha)
+{
+    return [ficha](formulario::Dec0003 &f) {
+        if (FichaDocumento *fd = FichaDocumento::daFicha(f, ficha))
+            fd->reselecionarCarregado();
+    };
 }
 
 formulario::Acao registrarFichaDocumento(int ficha, FabricaFicha fabrica)

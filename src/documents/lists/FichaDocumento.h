@@ -194,6 +194,9 @@ protected:
                           QAbstractButton *botaoCfop = nullptr, QLineEdit *caixaCfop = nullptr,
                           QLineEdit *descricaoCfop = nullptr);
 
+    // A box of the sheet by its objectName as the rules read it (textoCampo).
+    QString texto(const QString &nome) const;
+
     // A value of a box that cannot be stored: "O valor … do campo … não é válido", the focus
     // on the box; always false (for preencherRegistro).
     bool recusarValor(const QString &caixa, const QString &campo);
@@ -224,6 +227,16 @@ using FabricaFicha = std::function<FichaDocumento *(formulario::Dec0003 &form, Q
 // Registers the sheet's builder and answers its save procedure (Confirmar_Tab_0x). Call again
 // after the form's registries were cleared.
 formulario::Acao registrarFichaDocumento(int ficha, FabricaFicha fabrica);
+// The same for a sheet built as `Ficha(form, pagina)`.
+template <class Ficha>
+formulario::Acao registrarFichaDocumento(int ficha)
+{
+    return registrarFichaDocumento(
+        ficha, [](formulario::Dec0003 &f, QWidget *pagina) -> FichaDocumento * { return new Ficha(f, pagina); });
+}
+// A list loader's last step for a list that serves one sheet: the document loaded there, if any,
+// selected again.
+std::function<void(formulario::Dec0003 &f)> reselecionarNaFicha(int ficha);
 // The shared Excluir and Limpar_Tela procedures, one for all the sheets.
 void preencherExclusaoELimpeza(formulario::ProcedimentosDocumentos &procedimentos);
 

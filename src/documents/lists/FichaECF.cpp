@@ -234,9 +234,7 @@ void FichaECF::montar(QWidget *pagina)
 
 QString FichaECF::texto(const char *n) const
 {
-    if (QLineEdit *c = caixa(form(), nome(n)))
-        return c->inputMask().isEmpty() ? c->text() : textoData(c);
-    return QString();
+    return textoCampo(form(), nome(n));
 }
 
 void FichaECF::calcularVendaBruta()
@@ -662,11 +660,7 @@ const ConsultaDocumentos &consultaLeituras()
           {{T::Data}, {T::Numero}, {T::Numero}, {T::Numero}, {T::Texto}, {T::Moeda}, {T::Moeda}, {T::Moeda}, {T::Moeda}},
           {{1}, {0}},
           {{0}, {1}}}},
-        [](const QSqlQuery &q, QVariant *v) {
-            for (int i = 0; i < 9; ++i)
-                v[i] = q.value(i + 1);
-            return 0;
-        },
+        colunasEmOrdem(9),
         [](Dec0003 &f) {
             FichaDocumento *ficha = FichaDocumento::daFicha(f, formulario::FichaECF);
             // The situations on the sheet are those of the reading loaded there, if any.
@@ -693,7 +687,7 @@ bool Carrega_List_ECF(Dec0003 &f)
 void registrarFichaECF(formulario::ProcedimentosDocumentos &p)
 {
     using namespace formulario;
-    p.Confirmar_Tab_04 = registrarFichaDocumento(formulario::FichaECF, [](Dec0003 &f, QWidget *pagina) { return new documentos::FichaECF(f, pagina); });
+    p.Confirmar_Tab_04 = registrarFichaDocumento<documentos::FichaECF>(formulario::FichaECF);
     p.Carrega_List_ECF = [](Dec0003 &f) { return Carrega_List_ECF(f); };
 }
 

@@ -124,12 +124,6 @@ void FichaServicos::montar(QWidget *pagina)
 
 // ---- field rules --------------------------------------------------------------------------------
 
-QString FichaServicos::texto(const QString &nome) const
-{
-    QLineEdit *c = caixa(form(), nome);
-    return c ? c->text() : QString();
-}
-
 void FichaServicos::aplicarServico()
 {
     const bool aberto = cnpjServicoHabilitado(m_servico->currentText());
@@ -305,10 +299,7 @@ const ConsultaDocumentos &consultaServicos()
             v[5] = q.value(2);
             return 0;
         },
-        [](Dec0003 &f) {
-            if (FichaDocumento *fd = FichaDocumento::daFicha(f, formulario::FichaIntermunicipal))
-                fd->reselecionarCarregado();
-        }};
+        reselecionarNaFicha(formulario::FichaIntermunicipal)};
     return c;
 }
 
@@ -322,7 +313,7 @@ bool Carrega_List_Servicos(Dec0003 &f)
 void registrarFichaServicos(formulario::ProcedimentosDocumentos &p)
 {
     using namespace formulario;
-    p.Confirmar_Tab_06 = registrarFichaDocumento(FichaIntermunicipal, [](Dec0003 &f, QWidget *pagina) { return new FichaServicos(f, pagina); });
+    p.Confirmar_Tab_06 = registrarFichaDocumento<FichaServicos>(FichaIntermunicipal);
     p.Carrega_List_Servicos = [](Dec0003 &f) { return Carrega_List_Servicos(f); };
 }
 

@@ -38,7 +38,6 @@ private:
     void ligarRegras();
     // cmbServico_LostFocus: the CPF/CNPJ box (and its caption) is open for type 4 only.
     void aplicarServico();
-    QString texto(const QString &nome) const;
 
     QComboBox *m_servico = nullptr;   // the service type, kept as montar makes it
     PELK_Servicos m_obj;

@@ -148,13 +148,6 @@ void FichaTalao::montar(QWidget *pagina)
 
 // ---- field rules --------------------------------------------------------------------------------
 
-QString FichaTalao::texto(const QString &nome) const
-{
-    if (QLineEdit *c = caixa(form(), nome))
-        return c->inputMask().isEmpty() ? c->text() : textoData(c);
-    return QString();
-}
-
 void FichaTalao::aplicarCancelamento(bool cancelada)
 {
     const BlocoImposto bloco = regraCancelamentoTalao(cancelada);
@@ -411,15 +404,8 @@ const ConsultaDocumentos &consultaTaloes()
           {{T::Data}, {T::Texto}, {T::Texto}, {T::Texto}, {T::Texto}, {T::Texto}, {T::Moeda}},
           {{1}, {2}, {3}, {0}, {4}, {5}},
           {{0}, {1}, {2}, {3}, {4, true}, {5, true}}}},
-        [](const QSqlQuery &q, QVariant *v) {
-            for (int i = 0; i < 7; ++i)
-                v[i] = q.value(i + 1);
-            return 0;
-        },
-        [](Dec0003 &f) {
-            if (FichaDocumento *fd = FichaDocumento::daFicha(f, formulario::FichaTaloes))
-                fd->reselecionarCarregado();
-        }};
+        colunasEmOrdem(7),
+        reselecionarNaFicha(formulario::FichaTaloes)};
     return c;
 }
 
@@ -433,7 +419,7 @@ bool Carrega_List_SerieD(Dec0003 &f)
 void registrarFichaTalao(formulario::ProcedimentosDocumentos &p)
 {
     using namespace formulario;
-    p.Confirmar_Tab_03 = registrarFichaDocumento(FichaTaloes, [](Dec0003 &f, QWidget *pagina) { return new FichaTalao(f, pagina); });
+    p.Confirmar_Tab_03 = registrarFichaDocumento<FichaTalao>(FichaTaloes);
     p.Carrega_List_SerieD = [](Dec0003 &f) { return Carrega_List_SerieD(f); };
 }
 

@@ -37,7 +37,6 @@ private:
     void aplicarCancelamento(bool cancelada);
     void recalcularCarga();
     void sairDaCarga();
-    QString texto(const QString &nome) const;
     bool excluirAnexos();
 
     QCheckBox *m_cancelar = nullptr;   // "Nota Cancelada"

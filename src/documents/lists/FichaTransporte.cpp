@@ -214,13 +214,6 @@ void FichaTransporte::montar(QWidget *pagina)
 
 // ---- field rules --------------------------------------------------------------------------------
 
-QString FichaTransporte::texto(const QString &nome) const
-{
-    if (QLineEdit *c = caixa(form(), nome))
-        return c->inputMask().isEmpty() ? c->text() : textoData(c);
-    return QString();
-}
-
 void FichaTransporte::aplicarFrete()
 {
     const BlocoImposto bloco = Validar_CIF_FOB(texto(Cfop), m_fob->isChecked());
@@ -506,15 +499,8 @@ const ConsultaDocumentos &consultaTransporte()
           {{T::Numero}, {T::Texto}, {T::Texto}, {T::Texto}, {T::Numero}, {T::Texto}, {T::Texto, cnpjLista}, {T::Moeda}},
           {{0}, {1}, {2}, {3}, {5}, {6}},
           {{0}, {1}, {2}, {3}, {5}, {6}}}},
-        [](const QSqlQuery &q, QVariant *v) {
-            for (int i = 0; i < 8; ++i)
-                v[i] = q.value(i + 1);
-            return 0;
-        },
-        [](Dec0003 &f) {
-            if (FichaDocumento *fd = FichaDocumento::daFicha(f, formulario::FichaTransporte))
-                fd->reselecionarCarregado();
-        }};
+        colunasEmOrdem(8),
+        reselecionarNaFicha(formulario::FichaTransporte)};
     return c;
 }
 
@@ -528,7 +514,7 @@ bool Carrega_List_Notas_Trans(Dec0003 &f)
 void registrarFichaTransporte(formulario::ProcedimentosDocumentos &p)
 {
     using namespace formulario;
-    p.Confirmar_Tab_05 = registrarFichaDocumento(formulario::FichaTransporte, [](Dec0003 &f, QWidget *pagina) { return new documentos::FichaTransporte(f, pagina); });
+    p.Confirmar_Tab_05 = registrarFichaDocumento<documentos::FichaTransporte>(formulario::FichaTransporte);
     p.Carrega_List_Notas_Trans = [](Dec0003 &f) { return Carrega_List_Notas_Trans(f); };
 }
 

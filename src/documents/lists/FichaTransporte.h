@@ -37,7 +37,6 @@ private:
     void ligarRegras();
     // Validar_CIF_FOB with the CFOP box and the freight option as they are now.
     void aplicarFrete();
-    QString texto(const QString &nome) const;
     bool procurar(const ChaveDocumento &chave);
 
     // The sheet's own buttons, kept as montar makes them: direction, freight, cancelled.

@@ -305,9 +305,7 @@ QString FichaNotas::texto(const char *n) const
 {
     if (!n)
         return QString();
-    if (QLineEdit *c = caixa(form(), nome(n)))
-        return c->inputMask().isEmpty() ? c->text() : textoData(c);
-    return QString();
+    return textoCampo(form(), nome(n));
 }
 
 void FichaNotas::recalcularCarga()

@@ -219,6 +219,15 @@ QString cnpjLista(const QVariant &v)
 
 // ---- filling ----------------------------------------------------------------------------------
 
+std::function<int(const QSqlQuery &q, QVariant *valores)> colunasEmOrdem(int colunas)
+{
+    return [colunas](const QSqlQuery &q, QVariant *v) {
+        for (int i = 0; i < colunas; ++i)
+            v[i] = q.value(i + 1);
+        return 0;
+    };
+}
+
 QString textoConsulta(const ConsultaDocumentos &c)
 {
     return c.selecao + QLatin1Char(' ') + c.ordem;

@@ -84,6 +84,10 @@ struct ConsultaDocumentos {
     std::function<void(formulario::Dec0003 &f)> depois = {};
 };
 
+// A consultation's `linha` for one list whose columns are the query's `colunas` values after the
+// rowid, in the query's order.
+std::function<int(const QSqlQuery &q, QVariant *valores)> colunasEmOrdem(int colunas);
+
 // The statement that fills the lists.
 QString textoConsulta(const ConsultaDocumentos &c);
 

@@ -241,6 +241,13 @@ QString textoData(const QLineEdit *caixa)
     return caixa ? caixa->displayText() : QString();
 }
 
+QString textoCampo(formulario::Dec0003 &f, const QString &nome)
+{
+    if (QLineEdit *c = caixa(f, nome))
+        return c->inputMask().isEmpty() ? c->text() : textoData(c);
+    return QString();
+}
+
 void escolherUF(QComboBox *uf, const QString &codigo)
 {
     if (!uf)

@@ -76,6 +76,9 @@ QMap<QString, QString> valoresDaFicha(formulario::Dec0003 &f, int ficha);
 QLineEdit *novaCaixaData(const QString &nome, QWidget *pai);
 // Its text as shown ("__/__/____" when nothing was typed), as the rules read it.
 QString textoData(const QLineEdit *caixa);
+// A box of the sheets by its objectName as the rules read it: a date box (the one with a mask)
+// through textoData, any other as typed; "" when no sheet made it.
+QString textoCampo(formulario::Dec0003 &f, const QString &nome);
 
 // A read-only box that shows what the sheet computes or looks up (descriptions, figures): grey,
 // out of the tab order, never focused.
