@@ -16,6 +16,30 @@ namespace pelk::teste {
 
 inline const QString Periodo = QStringLiteral("03/2024");
 
+// The frame of a document-sheet test class: a fresh database for the whole class, the form's
+// registries emptied after it, and every test starting with no message recorded.
+class TesteFichas : public QObject {
+    Q_OBJECT
+protected:
+    GravadorMensagens &msgs() { return m_amb->mensagens(); }
+
+private slots:
+    void initTestCase()
+    {
+        m_amb = std::make_unique<Ambiente>();
+        QVERIFY(m_amb->abrirBancoNovo());
+    }
+    void cleanupTestCase()
+    {
+        formulario::limparRegistrosDec0003();
+        m_amb.reset();
+    }
+    void init() { msgs().limpar(); }
+
+private:
+    std::unique_ptr<Ambiente> m_amb;
+};
+
 // Empties the document tables, then the declaration (they hang on it).
 inline void limparDocumentos()
 {

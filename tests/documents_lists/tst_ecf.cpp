@@ -127,24 +127,10 @@ void adicionar(Dec0003 &f, const QString &situacao, const QString &valorSituacao
 
 }  // namespace
 
-class TstECF : public QObject {
+class TstECF : public TesteFichas {
     Q_OBJECT
-    std::unique_ptr<Ambiente> amb;
-    GravadorMensagens &msgs() { return amb->mensagens(); }
 
 private slots:
-    void initTestCase()
-    {
-        amb = std::make_unique<Ambiente>();
-        QVERIFY(amb->abrirBancoNovo());
-    }
-    void cleanupTestCase()
-    {
-        limparRegistrosDec0003();
-        amb.reset();
-    }
-    void init() { msgs().limpar(); }
-
     // ---- save: the main path ------------------------------------------------------------------
 
     void gravaLeituraComSituacoes()

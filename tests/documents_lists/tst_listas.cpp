@@ -81,10 +81,8 @@ QStringList coluna(ListView *lista, int c)
             return;                                \
     } while (0)
 
-class TstListas : public QObject {
+class TstListas : public TesteFichas {
     Q_OBJECT
-    std::unique_ptr<Ambiente> amb;
-    GravadorMensagens &msgs() { return amb->mensagens(); }
 
     // The list was changed row by row (never read again whole) and holds what reading it again
     // gives; the spy starts over.
@@ -98,18 +96,6 @@ class TstListas : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        amb = std::make_unique<Ambiente>();
-        QVERIFY(amb->abrirBancoNovo());
-    }
-    void cleanupTestCase()
-    {
-        limparRegistrosDec0003();
-        amb.reset();
-    }
-    void init() { msgs().limpar(); }
-
     // A new invoice lands in its place (texts ordered as the database orders them, the case of
     // the letters ignored), an updated one stays in place with its new total, a deleted one goes;
     // the other list is not touched.

@@ -28,24 +28,10 @@ void guardarNota(const QString &tipo, int numero, const QString &modelo, const Q
 
 }  // namespace
 
-class TstNotas : public QObject {
+class TstNotas : public TesteFichas {
     Q_OBJECT
-    std::unique_ptr<Ambiente> amb;
-    GravadorMensagens &msgs() { return amb->mensagens(); }
 
 private slots:
-    void initTestCase()
-    {
-        amb = std::make_unique<Ambiente>();
-        QVERIFY(amb->abrirBancoNovo());
-    }
-    void cleanupTestCase()
-    {
-        limparRegistrosDec0003();
-        amb.reset();
-    }
-    void init() { msgs().limpar(); }
-
     // ---- save: the main path ----------------------------------------------------------------
 
     void gravaNotaEntrada()

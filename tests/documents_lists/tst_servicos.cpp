@@ -43,10 +43,8 @@ void guardarLinha(const QString &servico, const QString &municipio, const QStrin
 
 }  // namespace
 
-class TstServicos : public QObject {
+class TstServicos : public TesteFichas {
     Q_OBJECT
-    std::unique_ptr<Ambiente> amb;
-    GravadorMensagens &msgs() { return amb->mensagens(); }
 
     std::unique_ptr<Dec0003> abrir(DadosDeclaracao d = dezembro()) { return abrirNaFicha(FichaIntermunicipal, d); }
     static QComboBox *servico(Dec0003 &f) { return f.findChild<QComboBox *>("cmbServico"); }
@@ -61,18 +59,6 @@ class TstServicos : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        amb = std::make_unique<Ambiente>();
-        QVERIFY(amb->abrirBancoNovo());
-    }
-    void cleanupTestCase()
-    {
-        limparRegistrosDec0003();
-        amb.reset();
-    }
-    void init() { msgs().limpar(); }
-
     // ---- save ---------------------------------------------------------------------------------
 
     void gravaLinha()

@@ -44,26 +44,12 @@ void guardarAnexo(const QString &data, int numero, const QString &serie = QStrin
 
 }  // namespace
 
-class TstTalao : public QObject {
+class TstTalao : public TesteFichas {
     Q_OBJECT
-    std::unique_ptr<Ambiente> amb;
-    GravadorMensagens &msgs() { return amb->mensagens(); }
 
     std::unique_ptr<Dec0003> abrir(DadosDeclaracao d = DadosDeclaracao()) { return abrirNaFicha(FichaTaloes, d); }
 
 private slots:
-    void initTestCase()
-    {
-        amb = std::make_unique<Ambiente>();
-        QVERIFY(amb->abrirBancoNovo());
-    }
-    void cleanupTestCase()
-    {
-        limparRegistrosDec0003();
-        amb.reset();
-    }
-    void init() { msgs().limpar(); }
-
     // ---- save: the main path ----------------------------------------------------------------
 
     void gravaFaixa()

@@ -47,10 +47,8 @@ void guardarNota(int numero, const QString &serie, int cfop, const QString &uf, 
 
 }  // namespace
 
-class TstTransporte : public QObject {
+class TstTransporte : public TesteFichas {
     Q_OBJECT
-    std::unique_ptr<Ambiente> amb;
-    GravadorMensagens &msgs() { return amb->mensagens(); }
 
     std::unique_ptr<Dec0003> abrir(DadosDeclaracao d = DadosDeclaracao()) { return abrirNaFicha(FichaTransporte, d); }
     static QRadioButton *opcao(Dec0003 &f, const char *nome)
@@ -68,18 +66,6 @@ class TstTransporte : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        amb = std::make_unique<Ambiente>();
-        QVERIFY(amb->abrirBancoNovo());
-    }
-    void cleanupTestCase()
-    {
-        limparRegistrosDec0003();
-        amb.reset();
-    }
-    void init() { msgs().limpar(); }
-
     // ---- save: the main path ----------------------------------------------------------------
 
     void gravaNota()
