@@ -2,16 +2,14 @@
 // user is typing: the main window asks through the form whether to save it, and Cancelar keeps
 // the program running with the typing intact.
 #include "ProgramaTestes.h"
+#include "ApoioFluxo.h"
 #include "Contexto.h"
 #include "Dec0003.h"
-#include "Dec0004.h"
 #include "ListasDocumentos.h"
 #include "MDIPELK.h"
 #include "ChaveDeclaracao.h"
 #include "ModPelk.h"
-#include "PELK_Contribuinte.h"
 #include "PelkTeste.h"
-#include "Shell.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
@@ -42,16 +40,10 @@ private slots:
     {
         amb = std::make_unique<teste::Ambiente>();
         QVERIFY(amb->abrirBancoNovo());
-        shell::registrar();
-        declaracoes::registrar();
-        formulario::registrar();
-        documentos::registrarListas();
+        teste::registrarAteAsFichas();
         const QString ie = ieDoEncerramento();
-        PELK_Contribuinte c;
-        c.setInscEstadual(ie);
-        c.setCnpj(QStringLiteral("11222333000181"));
-        c.setNome(QStringLiteral("EMPRESA MODELO LTDA"));
-        QVERIFY(c.Incluir_Dados());
+        teste::incluirContribuinte(ie);
+        QVERIFY(!QTest::currentTestFailed());
         pelk::Contexto::atual().definirRegime(pelk::Regime::Normal);
         QString estado;
         QVERIFY(ModPelk::GravarDeclaracao(*pelk::ChaveDeclaracao::de(ie, QStringLiteral("201507"),

@@ -2,23 +2,15 @@
 // list opens the form by its registered name, the documents stored for the month reach the
 // assessment sheet, and the assessed items and state land in the database.
 #include "ProgramaTestes.h"
+#include "ApoioFluxo.h"
 #include "Contexto.h"
 #include "Dec0003.h"
-#include "Dec0004.h"
-#include "FichaApuracao.h"
-#include "IncentivoECreditos.h"
 #include "ListasDocumentos.h"
 #include "ChaveDeclaracao.h"
 #include "ModPelk.h"
-#include "PELK_Contribuinte.h"
 #include "PELK_Notas_Fiscais.h"
 #include "PelkTeste.h"
-#include "NomesServicos.h"
-#include "Servicos.h"
-#include "Shell.h"
 
-#include <QComboBox>
-#include <QLineEdit>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -66,41 +58,20 @@ private slots:
     {
         amb = std::make_unique<teste::Ambiente>();
         QVERIFY(amb->abrirBancoNovo());
-        shell::registrar();
-        declaracoes::registrar();
-        formulario::registrar();
-        documentos::registrarListas();
-        apuracao::registrarFichaApuracao();
-        apuracao::registrarIncentivoECreditos();
+        teste::registrarAteAApuracao();
     }
     void cleanupTestCase() { amb.reset(); }
 
     void umMesDoListaAoEstadoApurado()
     {
         const QString ie = ieValida();
-        PELK_Contribuinte c;
-        c.setInscEstadual(ie);
-        c.setCnpj(QStringLiteral("11222333000181"));
-        c.setNome(QStringLiteral("EMPRESA MODELO LTDA"));
-        QVERIFY(c.Incluir_Dados());
+        teste::incluirContribuinte(ie);
+        QVERIFY(!QTest::currentTestFailed());
         Contexto::atual().limpar();
         teste::definirContribuinte(ie, QStringLiteral("EMPRESA MODELO LTDA"));
 
-        QVERIFY(servicos::executar(servicos::nomes::ListaDeclaracoes));
-        Dec0004 *lista = Dec0004::instancia();
-        QVERIFY(lista);
-        auto *regime = lista->findChild<QComboBox *>(QStringLiteral("CmbRegime"));
-        auto *periodo = lista->findChild<QLineEdit *>(QStringLiteral("Txt_Periodo"));
-        auto *tipo = lista->findChild<QComboBox *>(QStringLiteral("CmbTipo"));
-        QVERIFY(regime && periodo && tipo);
-        regime->setCurrentIndex(regime->findText(QStringLiteral("1 - NORMAL")));
-        periodo->setText(QStringLiteral("07/2015"));
-        tipo->setCurrentIndex(0);
-        amb->mensagens().limpar();
-        lista->Command1_Click();
-
-        formulario::Dec0003 *f = formulario::Dec0003::instancia();
-        QVERIFY2(f, qPrintable(amb->mensagens().textos().join(QLatin1Char('|'))));
+        formulario::Dec0003 *f = teste::abrirPelaLista(amb->mensagens(), QStringLiteral("07/2015"));
+        QVERIFY(f);
         QCOMPARE(Contexto::atual().periodo(), QStringLiteral("07/2015"));
         QCOMPARE(Contexto::atual().tipoAberto(), std::optional<TipoDeclaracao>(TipoDeclaracao::Original));
 

@@ -4,6 +4,7 @@
 // reaches the document tables through an index, never by reading a whole table; so do the prints,
 // the DAR and the imports of a month.
 #include "ProgramaTestes.h"
+#include "ApoioFluxo.h"
 #include "Anexos.h"
 #include "ApoioLista.h"
 #include "CadeiaVerificacoes.h"
@@ -14,14 +15,11 @@
 #include "EmiteDar.h"
 #include "Escritorio.h"
 #include "Dec0003.h"
-#include "Dec0004.h"
 #include "MDIPELK.h"
 #include "ExclusaoDeclaracao.h"
-#include "FichaApuracao.h"
 #include "ImportacaoDeclaracao.h"
 #include "ImportacaoSintegra.h"
 #include "ImpressoesDec0003.h"
-#include "IncentivoECreditos.h"
 #include "ListasDocumentos.h"
 #include "ChaveDeclaracao.h"
 #include "ModPelk.h"
@@ -33,13 +31,8 @@
 #include "RegistroListagens.h"
 #include "RegistroLivrosNotas.h"
 #include "RptICMS.h"
-#include "Shell.h"
-#include "NomesServicos.h"
-#include "Servicos.h"
 #include "Visualizador.h"
 
-#include <QComboBox>
-#include <QLineEdit>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -202,12 +195,7 @@ private slots:
     {
         amb = std::make_unique<teste::Ambiente>();
         QVERIFY(amb->abrirBancoNovo());
-        shell::registrar();
-        declaracoes::registrar();
-        formulario::registrar();
-        documentos::registrarListas();
-        apuracao::registrarFichaApuracao();
-        apuracao::registrarIncentivoECreditos();
+        teste::registrarAteAApuracao();
         anexos::registrarAnexos();
         impressoes::registrarImpressoesApuracao();
         livros::registrarLivrosNotas();
@@ -240,20 +228,8 @@ private slots:
 
         Contexto::atual().limpar();
         teste::definirContribuinte(lista::Ie);
-        QVERIFY(servicos::executar(servicos::nomes::ListaDeclaracoes));
-        Dec0004 *listaDeclaracoes = Dec0004::instancia();
-        QVERIFY(listaDeclaracoes);
-        auto *regime = listaDeclaracoes->findChild<QComboBox *>(QStringLiteral("CmbRegime"));
-        auto *periodo = listaDeclaracoes->findChild<QLineEdit *>(QStringLiteral("Txt_Periodo"));
-        auto *tipo = listaDeclaracoes->findChild<QComboBox *>(QStringLiteral("CmbTipo"));
-        QVERIFY(regime && periodo && tipo);
-        regime->setCurrentIndex(regime->findText(QStringLiteral("1 - NORMAL")));
-        periodo->setText(QStringLiteral("07/2015"));
-        tipo->setCurrentIndex(0);
-        amb->mensagens().limpar();
-        listaDeclaracoes->Command1_Click();
-        formulario::Dec0003 *f = formulario::Dec0003::instancia();
-        QVERIFY2(f, qPrintable(amb->mensagens().textos().join(QLatin1Char('|'))));
+        formulario::Dec0003 *f = teste::abrirPelaLista(amb->mensagens(), QStringLiteral("07/2015"));
+        QVERIFY(f);
 
         PELK_Notas_Fiscais n;
         n.setIE(int(lista::IeNumero));
