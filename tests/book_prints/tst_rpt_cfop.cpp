@@ -52,26 +52,13 @@ QList<relatorios::VisualizadorRelatorio *> cfopPreviews()
 
 }  // namespace
 
-class TstRptCfop : public QObject {
+class TstRptCfop : public QObject, private apoio_relatorios::ApoioImpressao<RptCFOP> {
     Q_OBJECT
-    std::unique_ptr<teste::Ambiente> amb;
-    QTemporaryDir pasta;
-
-    GravadorMensagens &msgs() { return amb->mensagens(); }
-
-    std::unique_ptr<RptCFOP> novo()
-    {
-        auto r = std::make_unique<RptCFOP>();
-        r->inicializar();
-        return r;
-    }
 
 private slots:
     void initTestCase()
     {
-        amb = std::make_unique<teste::Ambiente>();
-        QVERIFY(amb->abrirBancoNovo());
-        QVERIFY(pasta.isValid());
+        QVERIFY(abrirBanco());
     }
     void cleanupTestCase()
     {

@@ -41,38 +41,17 @@ QString infoTexto(RptInfoAnuais &r, int item)
 
 }  // namespace
 
-class TstRptInfoAnuais : public QObject {
+class TstRptInfoAnuais : public QObject, private apoio_relatorios::ApoioImpressao<RptInfoAnuais> {
     Q_OBJECT
-    std::unique_ptr<teste::Ambiente> amb;
-    QTemporaryDir pasta;
-
-    GravadorMensagens &msgs() { return amb->mensagens(); }
-
-    std::unique_ptr<RptInfoAnuais> novo()
-    {
-        auto r = std::make_unique<RptInfoAnuais>();
-        r->inicializar();
-        return r;
-    }
 
 private slots:
     void initTestCase()
     {
-        amb = std::make_unique<teste::Ambiente>();
-        QVERIFY(amb->abrirBancoNovo());
-        QVERIFY(pasta.isValid());
+        QVERIFY(abrirBanco());
         teste::executar(QStringLiteral("DELETE FROM PELK_CONTRIBUINTE"));
-        const auto r = ModPelk::ExecutarComando(
-            QStringLiteral("INSERT INTO PELK_CONTRIBUINTE (IE, [CNPJ/CPF], NOME) VALUES (?, '11222333000181', ' EMPRESA ANUAL ')"),
-            {InfoIE.toLongLong()});
-        QVERIFY2(r.ok, qPrintable(r.erro));
-        for (const char *tipo : {"1", "2"}) {
-            const auto d = ModPelk::ExecutarComando(
-                QStringLiteral("INSERT INTO PELK_DECLARACAO (IE, PERIODO, TIPO_DECLARACAO, ESTADO, REGIME) "
-                               "VALUES (?, ?, ?, '0', '1')"),
-                {InfoIE.toLongLong(), InfoPeriodo, QLatin1String(tipo)});
-            QVERIFY2(d.ok, qPrintable(d.erro));
-        }
+        apoio_relatorios::guardarContribuinte(InfoIE, QStringLiteral("11222333000181"), QStringLiteral(" EMPRESA ANUAL "));
+        for (const char *tipo : {"1", "2"})
+            apoio_relatorios::guardarDeclaracao(InfoIE, InfoPeriodo, QLatin1String(tipo));
     }
     void cleanupTestCase()
     {

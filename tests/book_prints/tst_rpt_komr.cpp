@@ -28,14 +28,6 @@ void komrGuardar(int item, double valor)
     QVERIFY2(r.ok, qPrintable(r.erro));
 }
 
-void komrContribuinte(const QString &ie, const QString &documento)
-{
-    const auto r = ModPelk::ExecutarComando(
-        QStringLiteral("INSERT INTO PELK_CONTRIBUINTE (IE, [CNPJ/CPF], NOME) VALUES (?, ?, 'INCENTIVADA LTDA')"),
-        {ie.toLongLong(), documento});
-    QVERIFY2(r.ok, qPrintable(r.erro));
-}
-
 QString komrTexto(RptKOMR &r, const QString &campo)
 {
     auto *c = r.controleTexto(campo);
@@ -53,33 +45,17 @@ QString komrLinha(const QString &pagina, const QString &legenda)
 
 }  // namespace
 
-class TstRptKomr : public QObject {
+class TstRptKomr : public QObject, private apoio_relatorios::ApoioImpressao<RptKOMR> {
     Q_OBJECT
-    std::unique_ptr<teste::Ambiente> amb;
-    QTemporaryDir pasta;
-
-    GravadorMensagens &msgs() { return amb->mensagens(); }
-
-    std::unique_ptr<RptKOMR> novo()
-    {
-        auto r = std::make_unique<RptKOMR>();
-        r->inicializar();
-        return r;
-    }
 
 private slots:
     void initTestCase()
     {
-        amb = std::make_unique<teste::Ambiente>();
-        QVERIFY(amb->abrirBancoNovo());
-        QVERIFY(pasta.isValid());
+        QVERIFY(abrirBanco());
         teste::executar(QStringLiteral("DELETE FROM PELK_CONTRIBUINTE"));
-        komrContribuinte(KomrIE, QStringLiteral("11222333000181"));
-        const auto d = ModPelk::ExecutarComando(
-            QStringLiteral("INSERT INTO PELK_DECLARACAO (IE, PERIODO, TIPO_DECLARACAO, ESTADO, REGIME) "
-                           "VALUES (?, ?, '1', '0', '1')"),
-            {KomrIE.toLongLong(), KomrPeriodo});
-        QVERIFY2(d.ok, qPrintable(d.erro));
+        apoio_relatorios::guardarContribuinte(KomrIE, QStringLiteral("11222333000181"),
+                                              QStringLiteral("INCENTIVADA LTDA"));
+        apoio_relatorios::guardarDeclaracao(KomrIE, KomrPeriodo, QStringLiteral("1"));
     }
     void cleanupTestCase() { amb.reset(); }
     void init()

@@ -214,6 +214,47 @@ inline void inserirLinha(int id, const QString &grupo, const QString &nome, cons
     QVERIFY2(r.ok, qPrintable(r.erro));
 }
 
+// A taxpayer in the register.
+inline void guardarContribuinte(const QString &ie, const QString &documento, const QString &nome)
+{
+    const auto r = ModPelk::ExecutarComando(
+        QStringLiteral("INSERT INTO PELK_CONTRIBUINTE (IE, [CNPJ/CPF], NOME) VALUES (?, ?, ?)"),
+        {ie.toLongLong(), documento, nome});
+    QVERIFY2(r.ok, qPrintable(r.erro));
+}
+
+// A declaration of regime 1, yet to be assessed (ESTADO '0'); `periodo` as stored ("AAAAMM").
+inline void guardarDeclaracao(const QString &ie, const QString &periodo, const QString &tipo)
+{
+    const auto r = ModPelk::ExecutarComando(
+        QStringLiteral("INSERT INTO PELK_DECLARACAO (IE, PERIODO, TIPO_DECLARACAO, ESTADO, REGIME) "
+                       "VALUES (?, ?, ?, '0', '1')"),
+        {ie.toLongLong(), periodo, tipo});
+    QVERIFY2(r.ok, qPrintable(r.erro));
+}
+
+// What a test class of one print keeps: a fresh database (abrirBanco() from its
+// initTestCase), a folder for the files it prints, the recorder of the messages shown, and new
+// reports of type R ready to run.
+template <class R>
+struct ApoioImpressao {
+    std::unique_ptr<pelk::teste::Ambiente> amb;
+    QTemporaryDir pasta;
+
+    bool abrirBanco()
+    {
+        amb = std::make_unique<pelk::teste::Ambiente>();
+        return amb->abrirBancoNovo() && pasta.isValid();
+    }
+    pelk::GravadorMensagens &msgs() { return amb->mensagens(); }
+    std::unique_ptr<R> novo()
+    {
+        auto r = std::make_unique<R>();
+        r->inicializar();
+        return r;
+    }
+};
+
 }  // namespace apoio_relatorios
 
 // Fails the test (never skips it) when the PDF cannot be read back.
