@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 namespace pelk::teste {
 
@@ -159,11 +160,54 @@ inline void sair(QWidget *w)
     QCoreApplication::processEvents();
 }
 
+// The declaration `d` as one already sent (stored state "3"): the form opens it read-only.
+inline DadosDeclaracao declaracaoSomenteLeitura(DadosDeclaracao d = DadosDeclaracao())
+{
+    d.estado = QStringLiteral("3");
+    return d;
+}
+
+// How the database answers a delete on a table while a test holds it back.
+enum class RespostaBanco {
+    Recusa,    // the statement fails (RAISE ABORT)
+    Ignora,    // the row stays and nothing is reported (RAISE IGNORE)
+};
+
+// The toolbar's delete on the sheet, with every DELETE on `tabela` answered `resposta` by the
+// database; the messages recorded are those of this delete alone. `tabela` is a table's name.
+inline void excluirNoBanco(formulario::Dec0003 &f, GravadorMensagens &msgs, const QString &tabela,
+                           RespostaBanco resposta = RespostaBanco::Recusa)
+{
+    static const QRegularExpression nomeTabela(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    QVERIFY2(nomeTabela.match(tabela).hasMatch(), qPrintable(tabela));
+    executar(QStringLiteral("CREATE TRIGGER resposta_exclusao BEFORE DELETE ON ") + tabela
+             + (resposta == RespostaBanco::Recusa ? QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'recusada'); END")
+                                                  : QStringLiteral(" BEGIN SELECT RAISE(IGNORE); END")));
+    msgs.limpar();
+    excluir(f);
+    executar(QStringLiteral("DROP TRIGGER resposta_exclusao"));
+}
+
 // The focused control's name.
 inline QString foco()
 {
     QWidget *w = QApplication::focusWidget();
     return w ? w->objectName() : QString();
+}
+
+// A save the sheet refuses: `salvar` answers false, the one message shown is `mensagem`, the
+// focus is on `campo`, `tabela` (a table's name) stays empty and the assessment is not marked
+// for a new run.
+inline void conferirGravacaoRecusada(formulario::Dec0003 &f, GravadorMensagens &msgs,
+                                     bool (formulario::Dec0003::*salvar)(), const QString &mensagem,
+                                     const QString &campo, const QString &tabela)
+{
+    msgs.limpar();
+    QVERIFY(!(f.*salvar)());
+    QCOMPARE(msgs.textos(), QStringList{mensagem});
+    QCOMPARE(foco(), campo);
+    QCOMPARE(contar(QStringLiteral("SELECT count(*) FROM ") + tabela), 0);
+    QVERIFY(!f.bolFaltaApurar());
 }
 
 // Types `teclas` at the start of a box and leaves it: the box then shows `mostrado`, the only

@@ -458,9 +458,7 @@ private slots:
 
     void somenteLeitura()
     {
-        DadosDeclaracao d;
-        d.estado = QStringLiteral("3");
-        auto f = abrirECF(d);
+        auto f = abrirECF(declaracaoSomenteLeitura());
         QVERIFY(f);
         guardarLeitura(1, "2024-03-05");
         QVERIFY(f->Carrega_List_ECF());
@@ -519,11 +517,7 @@ private slots:
         guardarSituacao(1, "2024-03-05", "F", "100", "0");
         QVERIFY(f->Carrega_List_ECF());
         clicar(f->LtvECF(), 0);
-        executar(QStringLiteral("CREATE TRIGGER recusa_exclusao BEFORE DELETE ON PELK_ECF"
-                                " BEGIN SELECT RAISE(ABORT, 'recusada'); END"));
-        msgs().limpar();
-        excluir(*f);
-        executar(QStringLiteral("DROP TRIGGER recusa_exclusao"));
+        excluirNoBanco(*f, msgs(), QStringLiteral("PELK_ECF"));
         QCOMPARE(msgs().textos().last(), QStringLiteral("Não foi possível excluir a ECF"));
         QCOMPARE(msgs().mostradas().last().icone, Icone::Critico);
         QCOMPARE(leituras(), 1);

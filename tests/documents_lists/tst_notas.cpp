@@ -202,12 +202,8 @@ private slots:
         const auto valores = campos(notaEntrada(), mudancas);
         preencher(*f, valores);
         QVERIFY(f->TabDec()->isTabEnabled(FichaApuracao));
-        msgs().limpar();
-        QVERIFY(!f->Confirmar_Tab_01());
-        QCOMPARE(msgs().textos(), QStringList{mensagem});
-        QCOMPARE(::pelk::teste::foco(), foco);
-        QCOMPARE(notas(), 0);
-        QVERIFY(!f->bolFaltaApurar());
+        conferirGravacaoRecusada(*f, msgs(), &Dec0003::Confirmar_Tab_01, mensagem, foco,
+                                 QStringLiteral("PELK_NOTAS_FISCAIS"));
         // The sheet is left as typed (a CNPJ/CPF box given the focus shows its digits).
         for (const auto &[nome, valor] : valores)
             if (!nome.startsWith(QLatin1String("cmb")) && !nome.startsWith(QLatin1String("Msk")))
@@ -254,9 +250,7 @@ private slots:
 
     void somenteLeituraNuncaGrava()
     {
-        DadosDeclaracao d;
-        d.estado = QStringLiteral("3");
-        auto f = abrirFichas(d);
+        auto f = abrirFichas(declaracaoSomenteLeitura());
         QVERIFY(f);
         preencher(*f, notaEntrada());
         msgs().limpar();
@@ -509,11 +503,7 @@ private slots:
         guardarNota("2", 5, "55", "1", 5102, "QX", "11222333000181");
         QVERIFY(f->Carrega_List_Notas());
         f->LtvSaidas()->selectRow(0);
-        executar(QStringLiteral("CREATE TRIGGER ignora_exclusao BEFORE DELETE ON PELK_NOTAS_FISCAIS "
-                                "BEGIN SELECT RAISE(IGNORE); END"));
-        msgs().limpar();
-        excluir(*f);
-        executar(QStringLiteral("DROP TRIGGER ignora_exclusao"));
+        excluirNoBanco(*f, msgs(), QStringLiteral("PELK_NOTAS_FISCAIS"), RespostaBanco::Ignora);
         QCOMPARE(msgs().textos(), (QStringList{"Deseja Realmente Excluir a Nota Fiscal: 5 Modelo:55 Serie: 1 Sub_Serie: ",
                                                "Nada foi excluído: o documento não está mais gravado."}));
         QCOMPARE(notas(), 1);
@@ -527,11 +517,7 @@ private slots:
         guardarNota("1", 5, "55", "1", 1102, "QX", "11222333000181");
         QVERIFY(f->Carrega_List_Notas());
         f->LtvEntradas()->selectRow(0);
-        executar(QStringLiteral("CREATE TRIGGER recusa_exclusao BEFORE DELETE ON PELK_NOTAS_FISCAIS "
-                                "BEGIN SELECT RAISE(ABORT, 'recusada'); END"));
-        msgs().limpar();
-        excluir(*f);
-        executar(QStringLiteral("DROP TRIGGER recusa_exclusao"));
+        excluirNoBanco(*f, msgs(), QStringLiteral("PELK_NOTAS_FISCAIS"));
         QCOMPARE(msgs().textos().last(), QStringLiteral("Não foi Possível Excluir a nota"));
         QCOMPARE(msgs().mostradas().last().icone, Icone::Critico);
         QCOMPARE(notas(), 1);
@@ -540,9 +526,7 @@ private slots:
 
     void somenteLeituraNuncaExclui()
     {
-        DadosDeclaracao d;
-        d.estado = QStringLiteral("3");
-        auto f = abrirFichas(d);
+        auto f = abrirFichas(declaracaoSomenteLeitura());
         QVERIFY(f);
         guardarNota("1", 5, "55", "1", 1102, "QX", "11222333000181");
         QVERIFY(f->Carrega_List_Notas());

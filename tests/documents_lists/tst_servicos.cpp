@@ -235,11 +235,7 @@ private slots:
         auto f = abrir();
         QVERIFY(f);
         preencherLinha(*f, {servico, municipio, "", entradas, ""});
-        msgs().limpar();
-        QVERIFY(!f->Confirmar_Tab_06());
-        QCOMPARE(msgs().textos(), QStringList{mensagem});
-        QCOMPARE(::pelk::teste::foco(), foco);
-        QCOMPARE(linhas(TabelaServicos), 0);
+        conferirGravacaoRecusada(*f, msgs(), &Dec0003::Confirmar_Tab_06, mensagem, foco, TabelaServicos);
         QCOMPARE(texto(*f, "TxtValEntradas"), entradas);
     }
 
@@ -255,9 +251,7 @@ private slots:
 
     void somenteLeituraNuncaGrava()
     {
-        DadosDeclaracao d = dezembro();
-        d.estado = QStringLiteral("3");
-        auto f = abrir(d);
+        auto f = abrir(declaracaoSomenteLeitura(dezembro()));
         QVERIFY(f);
         QVERIFY(!f->findChild<QWidget *>("Frame27")->isEnabled());
         preencherLinha(*f, {"1", "0010", "", "1,00", ""});
@@ -335,11 +329,7 @@ private slots:
         guardarLinha("1", "00010");
         QVERIFY(f->Carrega_List_Servicos());
         clicar(f->LstSubst(), 0);
-        executar(QStringLiteral("CREATE TRIGGER recusa BEFORE DELETE ON PELK_SERVICOS "
-                                "BEGIN SELECT RAISE(ABORT, 'recusada'); END"));
-        msgs().limpar();
-        excluir(*f);
-        executar(QStringLiteral("DROP TRIGGER recusa"));
+        excluirNoBanco(*f, msgs(), TabelaServicos);
         QCOMPARE(msgs().textos().last(), QStringLiteral("Não foi possível excluir o Regitro"));
         QCOMPARE(msgs().mostradas().last().icone, Icone::Critico);
         QCOMPARE(linhas(TabelaServicos), 1);
@@ -347,9 +337,7 @@ private slots:
 
     void somenteLeituraNuncaExclui()
     {
-        DadosDeclaracao d = dezembro();
-        d.estado = QStringLiteral("3");
-        auto f = abrir(d);
+        auto f = abrir(declaracaoSomenteLeitura(dezembro()));
         QVERIFY(f);
         guardarLinha("1", "00010");
         QVERIFY(f->Carrega_List_Servicos());

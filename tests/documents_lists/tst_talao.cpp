@@ -194,12 +194,7 @@ private slots:
         QVERIFY(f);
         const auto valores = campos(faixa(), mudancas);
         preencher(*f, valores);
-        msgs().limpar();
-        QVERIFY(!f->Confirmar_Tab_03());
-        QCOMPARE(msgs().textos(), QStringList{mensagem});
-        QCOMPARE(::pelk::teste::foco(), foco);
-        QCOMPARE(linhas(TabelaTalao), 0);
-        QVERIFY(!f->bolFaltaApurar());
+        conferirGravacaoRecusada(*f, msgs(), &Dec0003::Confirmar_Tab_03, mensagem, foco, TabelaTalao);
         for (const auto &[nome, valor] : valores)   // the sheet is left as typed
             if (!nome.startsWith(QLatin1String("Msk")))
                 QCOMPARE(texto(*f, nome), valor);
@@ -207,9 +202,7 @@ private slots:
 
     void somenteLeituraNuncaGrava()
     {
-        DadosDeclaracao d;
-        d.estado = QStringLiteral("3");
-        auto f = abrir(d);
+        auto f = abrir(declaracaoSomenteLeitura());
         QVERIFY(f);
         QVERIFY(!f->findChild<QWidget *>("Frame9")->isEnabled());
         preencher(*f, faixa());
@@ -489,11 +482,7 @@ private slots:
         guardarAnexo("2024-03-05", 120);
         QVERIFY(f->Carrega_List_SerieD());
         clicar(f->LtvTaloes(), 0);
-        executar(QStringLiteral("CREATE TRIGGER recusa BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, 'recusada'); END")
-                     .arg(tabela));
-        msgs().limpar();
-        excluir(*f);
-        executar(QStringLiteral("DROP TRIGGER recusa"));
+        excluirNoBanco(*f, msgs(), tabela);
         QCOMPARE(msgs().textos().last(), QStringLiteral("Não foi possível excluir a nota"));
         QCOMPARE(msgs().mostradas().last().icone, Icone::Critico);
         QVERIFY(!msgs().textos().contains(Excluida));
@@ -518,9 +507,7 @@ private slots:
 
     void somenteLeituraNuncaExclui()
     {
-        DadosDeclaracao d;
-        d.estado = QStringLiteral("3");
-        auto f = abrir(d);
+        auto f = abrir(declaracaoSomenteLeitura());
         QVERIFY(f);
         guardarFaixa("2024-03-05", "D", "1", "9");
         guardarAnexo("2024-03-05", 5);

@@ -243,19 +243,12 @@ private slots:
         auto f = abrir();
         QVERIFY(f);
         preencherTudo(*f, campos(nota(), mudancas));
-        msgs().limpar();
-        QVERIFY(!f->Confirmar_Tab_05());
-        QCOMPARE(msgs().textos(), QStringList{mensagem});
-        QCOMPARE(::pelk::teste::foco(), foco);
-        QCOMPARE(linhas(TabelaTransporte), 0);
-        QVERIFY(!f->bolFaltaApurar());
+        conferirGravacaoRecusada(*f, msgs(), &Dec0003::Confirmar_Tab_05, mensagem, foco, TabelaTransporte);
     }
 
     void somenteLeituraNuncaGrava()
     {
-        DadosDeclaracao d;
-        d.estado = QStringLiteral("3");
-        auto f = abrir(d);
+        auto f = abrir(declaracaoSomenteLeitura());
         QVERIFY(f);
         for (const char *n : {"Frame15", "Frame16", "Frame18"})
             QVERIFY(!f->findChild<QWidget *>(QLatin1String(n))->isEnabled());
@@ -568,11 +561,7 @@ private slots:
         guardarNota(40, "1", 6353, "SP", "52998224725");
         QVERIFY(f->Carrega_List_Notas_Trans());
         clicar(f->LsvNFtrans(), 0);
-        executar(QStringLiteral("CREATE TRIGGER recusa BEFORE DELETE ON PELK_NF_TRANSPORTE "
-                                "BEGIN SELECT RAISE(ABORT, 'recusada'); END"));
-        msgs().limpar();
-        excluir(*f);
-        executar(QStringLiteral("DROP TRIGGER recusa"));
+        excluirNoBanco(*f, msgs(), TabelaTransporte);
         QCOMPARE(msgs().textos().last(), QStringLiteral("Não foi possível excluir a nota"));
         QCOMPARE(msgs().mostradas().last().icone, Icone::Critico);
         QCOMPARE(linhas(TabelaTransporte), 1);
@@ -580,9 +569,7 @@ private slots:
 
     void somenteLeituraNuncaExclui()
     {
-        DadosDeclaracao d;
-        d.estado = QStringLiteral("3");
-        auto f = abrir(d);
+        auto f = abrir(declaracaoSomenteLeitura());
         QVERIFY(f);
         guardarNota(40, "1", 6353, "SP", "52998224725");
         QVERIFY(f->Carrega_List_Notas_Trans());
