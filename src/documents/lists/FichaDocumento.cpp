@@ -8,10 +8,12 @@
 #include "ItensDeclaracao.h"
 #include "Mensagens.h"
 #include "ModPelk.h"
+#include "MontagemFicha.h"
 #include "ReacoesCampos.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGuiApplication>
@@ -162,6 +164,18 @@ QString FichaDocumento::mensagemGravado(bool) const
 QString FichaDocumento::mensagemNadaExcluido() const
 {
     return QStringLiteral("Nada foi excluído: o documento não está mais gravado.");
+}
+
+void FichaDocumento::colocarLista(QBoxLayout *principal, QWidget *pagina, const QString &legenda,
+                                  const QString &nomeLegenda)
+{
+    ListView *l = lista();
+    l->setParent(pagina);
+    montagem::alturaDeLinhas(l, 4);
+    if (!legenda.isEmpty())
+        principal->addWidget(montagem::legendaDaLista(legenda, nomeLegenda, l));
+    principal->addWidget(l, 1);
+    l->setAutoColumnWidths(true);
 }
 
 QString FichaDocumento::texto(const QString &nome) const

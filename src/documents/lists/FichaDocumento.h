@@ -101,6 +101,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QBoxLayout;
 class QLineEdit;
 class QWidget;
 
@@ -193,6 +194,12 @@ protected:
     void definirInterface(const QList<QWidget *> &bloqueados, QWidget *primeiroCampo,
                           QAbstractButton *botaoCfop = nullptr, QLineEdit *caixaCfop = nullptr,
                           QLineEdit *descricaoCfop = nullptr);
+
+    // The sheet's list at the foot of `principal`, the layout of `pagina`, under its caption
+    // (legendaDaLista) when one is given: four rows in sight, the height the fields leave, its
+    // columns sized to their texts.
+    void colocarLista(QBoxLayout *principal, QWidget *pagina, const QString &legenda = QString(),
+                      const QString &nomeLegenda = QString());
 
     // A box of the sheet by its objectName as the rules read it (textoCampo).
     QString texto(const QString &nome) const;

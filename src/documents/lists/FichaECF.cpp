@@ -206,12 +206,7 @@ void FichaECF::montar(QWidget *pagina)
     meio->addWidget(frameSituacao, 1);
     principal->addLayout(meio);
 
-    ListView *l = lista();
-    l->setParent(pagina);
-    alturaDeLinhas(l, 4);
-    principal->addWidget(legendaDaLista(QStringLiteral("Resumo das ECF Digitadas"), QStringLiteral("LblResumoECF"), l));
-    principal->addWidget(l, 1);
-    l->setAutoColumnWidths(true);
+    colocarLista(principal, pagina, QStringLiteral("Resumo das ECF Digitadas"), QStringLiteral("LblResumoECF"));
     // The situation's text takes what the two amounts leave.
     repartirColunasAoMostrar(st, [st] {
         if (st->columnCount() < 3)
@@ -224,7 +219,7 @@ void FichaECF::montar(QWidget *pagina)
 
     // Tab order of the sheet.
     QList<QWidget *> ordem = {numero, serie, data, m_modelo, cooInicio, cooFinal, crz, gtInicio, gtFinal,
-                              m_situacao, valor, incluir, remover, st, l};
+                              m_situacao, valor, incluir, remover, st, lista()};
     for (int i = 1; i < ordem.size(); ++i)
         QWidget::setTabOrder(ordem.at(i - 1), ordem.at(i));
     definirInterface({frameMapa, numero, serie, data, m_modelo}, numero);

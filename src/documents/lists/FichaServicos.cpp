@@ -111,12 +111,7 @@ void FichaServicos::montar(QWidget *pagina)
     g->setColumnStretch(5, 1);
     principal->addWidget(frame27);
 
-    ListView *l = lista();
-    l->setParent(pagina);
-    alturaDeLinhas(l, 4);
-    principal->addWidget(legendaDaLista(QStringLiteral("Resumo das Operações Digitadas"), QStringLiteral("Label36"), l));
-    principal->addWidget(l, 1);
-    l->setAutoColumnWidths(true);
+    colocarLista(principal, pagina, QStringLiteral("Resumo das Operações Digitadas"), QStringLiteral("Label36"));
 
     ordemTab({servico, municipios, cnpj, entradas, saidas});
     definirInterface({frame27}, servico);

@@ -134,12 +134,7 @@ void FichaTalao::montar(QWidget *pagina)
     v9->addWidget(frame10);
     principal->addWidget(frame9);
 
-    ListView *l = lista();
-    l->setParent(pagina);
-    alturaDeLinhas(l, 4);
-    principal->addWidget(legendaDaLista(QStringLiteral("Resumo das Notas Digitadas"), QStringLiteral("LblResumoTaloes"), l));
-    principal->addWidget(l, 1);
-    l->setAutoColumnWidths(true);
+    colocarLista(principal, pagina, QStringLiteral("Resumo das Notas Digitadas"), QStringLiteral("LblResumoTaloes"));
 
     ordemTab({data, modelo, serie, subserie, inicio, final, cancelar, contabil, controle(form(), Base),
               controle(form(), ICMS), controle(form(), Isentas), controle(form(), Outros)});

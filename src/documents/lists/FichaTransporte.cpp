@@ -200,11 +200,7 @@ void FichaTransporte::montar(QWidget *pagina)
     meio->addWidget(frame18, 1);
     principal->addLayout(meio);
 
-    ListView *l = lista();
-    l->setParent(pagina);
-    alturaDeLinhas(l, 4);
-    principal->addWidget(l, 1);
-    l->setAutoColumnWidths(true);
+    colocarLista(principal, pagina);
 
     ordemTab({numero, modelo, serie, subserie, data, cancelar, cfop, uf, cnpj, total, m_entrada, m_saida, m_cif, m_fob,
               controle(f, Base), controle(f, ICMS), controle(f, Isentas),

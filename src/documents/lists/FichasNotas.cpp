@@ -264,11 +264,7 @@ void FichaNotas::montar(QWidget *pagina)
     meio->addWidget(frameImposto, 1);
     principal->addLayout(meio);
 
-    ListView *l = lista();
-    l->setParent(pagina);
-    alturaDeLinhas(l, 4);
-    principal->addWidget(l, 1);
-    l->setAutoColumnWidths(true);
+    colocarLista(principal, pagina);
 
     // Tab order of the sheet.
     QList<QWidget *> ordem;
