@@ -37,13 +37,13 @@ inline void registrarAteAApuracao()
     apuracao::registrarIncentivoECreditos();
 }
 
-// A taxpayer of this IE in the register ("EMPRESA MODELO LTDA").
-inline void incluirContribuinte(const QString &ie)
+// A taxpayer of this IE and name in the register.
+inline void incluirContribuinte(const QString &ie, const QString &nome = QStringLiteral("EMPRESA MODELO LTDA"))
 {
     PELK_Contribuinte c;
     c.setInscEstadual(ie);
     c.setCnpj(QStringLiteral("11222333000181"));
-    c.setNome(QStringLiteral("EMPRESA MODELO LTDA"));
+    c.setNome(nome);
     QVERIFY(c.Incluir_Dados());
 }
 

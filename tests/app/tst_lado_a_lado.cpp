@@ -2,6 +2,7 @@
 // opened from the list's "Anexos PELK", the workspace shows every caption whole, no window
 // reaches past the area, and no window covers the controls of the list.
 #include "ProgramaTestes.h"
+#include "ApoioFluxo.h"
 #include "Anexos.h"
 #include "Contexto.h"
 #include "DEC0002.h"
@@ -9,7 +10,6 @@
 #include "ListView.h"
 #include "MDIPELK.h"
 #include "ModPelk.h"
-#include "PELK_Contribuinte.h"
 #include "PelkTeste.h"
 #include "Servicos.h"
 #include "Shell.h"
@@ -69,11 +69,8 @@ private slots:
         shell::registrar();
         declaracoes::registrar();
         anexos::registrarAnexos();
-        PELK_Contribuinte c;
-        c.setInscEstadual(ieDaLista());
-        c.setCnpj(QStringLiteral("11222333000181"));
-        c.setNome(QStringLiteral("COMERCIAL DE ALIMENTOS SANTA TEREZINHA LTDA M"));
-        QVERIFY(c.Incluir_Dados());
+        teste::incluirContribuinte(ieDaLista(), QStringLiteral("COMERCIAL DE ALIMENTOS SANTA TEREZINHA LTDA M"));
+        QVERIFY(!QTest::currentTestFailed());
         teste::definirRegime(QStringLiteral("1"));
         QString estado;
         const auto chave = ChaveDeclaracao::de(ieDaLista(), QStringLiteral("201509"), QStringLiteral("1"));

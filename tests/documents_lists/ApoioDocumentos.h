@@ -81,4 +81,21 @@ inline QString guardado(const QString &tabela, const QString &colunas, const QSt
                  + tabela + QStringLiteral(" WHERE ") + condicao);
 }
 
+// A document typed and saved with `salvar`, then typed again with `mudancas` over it and saved
+// again: both saves succeed, the second answered Guardado; `tabela` (a table's name) then holds
+// `quantas` rows and the sheet's `lista` shows as many.
+inline void gravarDuasVezes(formulario::Dec0003 &f, GravadorMensagens &msgs, bool (formulario::Dec0003::*salvar)(),
+                            const QList<QPair<QString, QString>> &documento, const QString &mudancas,
+                            const QString &tabela, ListView *lista, int quantas)
+{
+    preencherTudo(f, documento);
+    QVERIFY((f.*salvar)());
+    preencherTudo(f, campos(documento, mudancas));
+    msgs.limpar();
+    QVERIFY((f.*salvar)());
+    QCOMPARE(msgs.textos(), QStringList{Guardado});
+    QCOMPARE(linhas(tabela), quantas);
+    QCOMPARE(lista->rowCount(), quantas);
+}
+
 }  // namespace pelk::teste

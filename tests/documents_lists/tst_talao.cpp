@@ -105,14 +105,7 @@ private slots:
         QFETCH(int, quantas);
         auto f = abrir();
         QVERIFY(f);
-        preencher(*f, faixa());
-        QVERIFY(f->Confirmar_Tab_03());
-        preencher(*f, campos(faixa(), mudancas));
-        msgs().limpar();
-        QVERIFY(f->Confirmar_Tab_03());
-        QCOMPARE(msgs().textos(), QStringList{Guardado});
-        QCOMPARE(linhas(TabelaTalao), quantas);
-        QCOMPARE(f->LtvTaloes()->rowCount(), quantas);
+        gravarDuasVezes(*f, msgs(), &Dec0003::Confirmar_Tab_03, faixa(), mudancas, TabelaTalao, f->LtvTaloes(), quantas);
         if (quantas == 1)   // updated: the amounts changed, the stored key did not
             QCOMPARE(guardado(TabelaTalao, "VAL_CONTABIL, MODELO, SERIE, NUMINICIO"), QStringLiteral("9.99|02|D|0000101"));
     }

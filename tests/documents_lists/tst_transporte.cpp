@@ -123,14 +123,8 @@ private slots:
         QFETCH(int, quantas);
         auto f = abrir();
         QVERIFY(f);
-        preencherTudo(*f, nota());
-        QVERIFY(f->Confirmar_Tab_05());
-        preencherTudo(*f, campos(nota(), mudancas));
-        msgs().limpar();
-        QVERIFY(f->Confirmar_Tab_05());
-        QCOMPARE(msgs().textos(), QStringList{Guardado});
-        QCOMPARE(linhas(TabelaTransporte), quantas);
-        QCOMPARE(f->LsvNFtrans()->rowCount(), quantas);
+        gravarDuasVezes(*f, msgs(), &Dec0003::Confirmar_Tab_05, nota(), mudancas, TabelaTransporte, f->LsvNFtrans(),
+                        quantas);
     }
 
     // Freight and direction as the options show them; neither chosen counts as FOB / exit. An
