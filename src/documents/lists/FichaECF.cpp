@@ -107,9 +107,7 @@ void FichaECF::montar(QWidget *pagina)
 {
     using namespace montagem;
     Dec0003 &f = form();
-    auto *principal = new QVBoxLayout(pagina);
-    principal->setContentsMargins(6, 6, 6, 6);
-    principal->setSpacing(6);
+    auto *principal = leiauteDaPagina(pagina);
 
     // "Dados da Redução Z": the register and the day, then the "Mapa Resumo".
     auto *frameReducao = new QGroupBox(QStringLiteral("Dados da Redução Z"), pagina);

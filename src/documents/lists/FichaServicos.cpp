@@ -82,9 +82,7 @@ FichaServicos::FichaServicos(Dec0003 &form, QWidget *pagina)
 void FichaServicos::montar(QWidget *pagina)
 {
     Dec0003 &f = form();
-    auto *principal = new QVBoxLayout(pagina);
-    principal->setContentsMargins(6, 6, 6, 6);
-    principal->setSpacing(6);
+    auto *principal = leiauteDaPagina(pagina);
 
     auto *frame27 = new QGroupBox(pagina);
     frame27->setObjectName(QStringLiteral("Frame27"));

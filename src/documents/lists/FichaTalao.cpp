@@ -74,9 +74,7 @@ FichaTalao::FichaTalao(Dec0003 &form, QWidget *pagina)
 
 void FichaTalao::montar(QWidget *pagina)
 {
-    auto *principal = new QVBoxLayout(pagina);
-    principal->setContentsMargins(6, 6, 6, 6);
-    principal->setSpacing(6);
+    auto *principal = leiauteDaPagina(pagina);
 
     // "Dados da Nota Fiscal": the range, and inside it its tax block.
     auto *frame9 = new QGroupBox(QStringLiteral("Dados da Nota Fiscal"), pagina);

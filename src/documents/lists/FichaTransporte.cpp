@@ -72,15 +72,6 @@ const CampoValor Valores[] = {
 // A document number fits the record's 32-bit number.
 constexpr int MaximoDigitosNumero = 9;
 
-void mostrarDescricao(QLineEdit *caixa, const QString &descricao)
-{
-    if (!caixa)
-        return;
-    caixa->setText(descricao);
-    caixa->setCursorPosition(0);
-    caixa->setToolTip(descricao);
-}
-
 }  // namespace
 
 // ---- construction -------------------------------------------------------------------------------
@@ -96,9 +87,7 @@ FichaTransporte::FichaTransporte(Dec0003 &form, QWidget *pagina)
 void FichaTransporte::montar(QWidget *pagina)
 {
     Dec0003 &f = form();
-    auto *principal = new QVBoxLayout(pagina);
-    principal->setContentsMargins(6, 6, 6, 6);
-    principal->setSpacing(6);
+    auto *principal = leiauteDaPagina(pagina);
 
     // "Dados da Nota Fiscal".
     auto *frame15 = new QGroupBox(QStringLiteral("Dados da Nota Fiscal"), pagina);

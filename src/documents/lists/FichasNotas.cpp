@@ -117,16 +117,6 @@ const QStringList &TituloLinhas()
     return t;
 }
 
-// A CFOP's description, shown from its beginning (a long one is in the tooltip whole).
-void mostrarDescricao(QLineEdit *caixa, const QString &descricao)
-{
-    if (!caixa)
-        return;
-    caixa->setText(descricao);
-    caixa->setCursorPosition(0);
-    caixa->setToolTip(descricao);
-}
-
 // The figure box of the burden: what the base and ICMS boxes give (empty when nothing is due).
 QString figura(FolhaCarga folha, const QString &base, const QString &icms)
 {
@@ -153,9 +143,7 @@ void FichaNotas::montar(QWidget *pagina)
 {
     using namespace montagem;
     Dec0003 &f = form();
-    auto *principal = new QVBoxLayout(pagina);
-    principal->setContentsMargins(6, 6, 6, 6);
-    principal->setSpacing(6);
+    auto *principal = leiauteDaPagina(pagina);
 
     // "Dados da Nota Fiscal".
     auto *frameNota = new QGroupBox(QStringLiteral("Dados da Nota Fiscal"), pagina);

@@ -9,6 +9,7 @@
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -78,6 +79,15 @@ inline void larguraDeDescricao(QLineEdit *caixa)
 inline void larguraDasEntradas(QComboBox *combo)
 {
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+}
+
+// The layout of a sheet's page: its parts one under the other, 6 pixels apart and from the edges.
+inline QVBoxLayout *leiauteDaPagina(QWidget *pagina)
+{
+    auto *principal = new QVBoxLayout(pagina);
+    principal->setContentsMargins(6, 6, 6, 6);
+    principal->setSpacing(6);
+    return principal;
 }
 
 // A list keeps its header and `linhas` rows in sight; the sheet gives it whatever height is left.

@@ -248,6 +248,15 @@ QString textoCampo(formulario::Dec0003 &f, const QString &nome)
     return QString();
 }
 
+void mostrarDescricao(QLineEdit *caixa, const QString &descricao)
+{
+    if (!caixa)
+        return;
+    caixa->setText(descricao);
+    caixa->setCursorPosition(0);
+    caixa->setToolTip(descricao);
+}
+
 void escolherUF(QComboBox *uf, const QString &codigo)
 {
     if (!uf)

@@ -84,6 +84,9 @@ QString textoCampo(formulario::Dec0003 &f, const QString &nome);
 // out of the tab order, never focused.
 void tornarSomenteLeitura(QLineEdit *caixa);
 
+// A CFOP's description, shown from its beginning (a long one is in the tooltip whole).
+void mostrarDescricao(QLineEdit *caixa, const QString &descricao);
+
 // Chooses the entry of a UF box by its code ("QX"); an empty or unknown code leaves it without
 // a choice.
 void escolherUF(QComboBox *uf, const QString &codigo);
