@@ -11,11 +11,9 @@ using namespace pelk;
 using namespace pelk::formulario;
 using namespace pelk::teste;
 
-class TstDigitacao : public QObject {
+class TstDigitacao : public TesteFichas {
     Q_OBJECT
-    std::unique_ptr<Ambiente> amb;
     std::unique_ptr<Dec0003> f;
-    GravadorMensagens &msgs() { return amb->mensagens(); }
 
     QLineEdit *c(const char *nome) { return caixa(*f, QLatin1String(nome)); }
 
@@ -35,23 +33,13 @@ class TstDigitacao : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        amb = std::make_unique<Ambiente>();
-        QVERIFY(amb->abrirBancoNovo());
-    }
-    void cleanupTestCase()
-    {
-        f.reset();
-        limparRegistrosDec0003();
-        amb.reset();
-    }
     void init()
     {
         f = abrirFichas();
         QVERIFY(f);
         msgs().limpar();
     }
+    // The form goes after every test, before the class's frame empties the registries.
     void cleanup() { f.reset(); }
 
     // ---- key filters ------------------------------------------------------------------------------

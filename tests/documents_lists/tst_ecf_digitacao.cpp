@@ -17,11 +17,9 @@ const QString MsgInvalida = QStringLiteral("Situação Tributária inválida");
 
 }  // namespace
 
-class TstECFDigitacao : public QObject {
+class TstECFDigitacao : public TesteFichas {
     Q_OBJECT
-    std::unique_ptr<Ambiente> amb;
     std::unique_ptr<Dec0003> f;
-    GravadorMensagens &msgs() { return amb->mensagens(); }
 
     QLineEdit *c(const char *nome) { return caixa(*f, QLatin1String(nome)); }
     QComboBox *situacao() { return f->findChild<QComboBox *>(QStringLiteral("cmbSituacao")); }
@@ -81,18 +79,8 @@ class TstECFDigitacao : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        amb = std::make_unique<Ambiente>();
-        QVERIFY(amb->abrirBancoNovo());
-    }
-    void cleanupTestCase()
-    {
-        f.reset();
-        limparRegistrosDec0003();
-        amb.reset();
-    }
     void init() { abrir(); }
+    // The form goes after every test, before the class's frame empties the registries.
     void cleanup() { f.reset(); }
 
     // ---- key filters ------------------------------------------------------------------------------

@@ -95,6 +95,22 @@ class TstListas : public TesteFichas {
         recargas.clear();
     }
 
+    // Every shown column of the list is wider than its title and its first row's value, and the
+    // last one (`ultima`) reaches the list's right edge.
+    static void colunasInteiras(ListView *l, int &ultima)
+    {
+        const QFontMetrics fm(l->font());
+        ultima = -1;
+        for (int c = 0; c < l->columnCount(); ++c) {
+            if (l->isColumnHidden(c))
+                continue;
+            ultima = c;
+            const int texto = qMax(fm.horizontalAdvance(l->text(0, c)), fm.horizontalAdvance(l->columnTitle(c)));
+            QVERIFY2(l->columnWidth(c) > texto, qPrintable(l->columnTitle(c)));
+        }
+        QCOMPARE(l->header()->sectionViewportPosition(ultima) + l->columnWidth(ultima), l->viewport()->width());
+    }
+
 private slots:
     // A new invoice lands in its place (texts ordered as the database orders them, the case of
     // the letters ignored), an updated one stays in place with its new total, a deleted one goes;
@@ -229,17 +245,9 @@ private slots:
         f->TabDec()->setCurrentIndex(FichaSaidas);
         QCoreApplication::processEvents();
         QVERIFY(l->isVisible());
-        const QFontMetrics fm(l->font());
         int ultima = -1;
-        for (int c = 0; c < l->columnCount(); ++c) {
-            if (l->isColumnHidden(c))
-                continue;
-            ultima = c;
-            const int texto = qMax(fm.horizontalAdvance(l->text(0, c)), fm.horizontalAdvance(l->columnTitle(c)));
-            QVERIFY2(l->columnWidth(c) > texto, qPrintable(l->columnTitle(c)));
-        }
+        colunasInteiras(l, ultima);
         QCOMPARE(l->text(0, 6), QStringLiteral("11.222.333/0001-81"));
-        QCOMPARE(l->header()->sectionViewportPosition(ultima) + l->columnWidth(ultima), l->viewport()->width());
     }
 
     // In a wide window every column shows its whole title and values (no CNPJ cut beside empty
@@ -258,17 +266,9 @@ private slots:
         QCoreApplication::processEvents();
 
         ListView *l = f->LtvEntradas();
-        const QFontMetrics fm(l->font());
         int ultima = -1;
-        for (int c = 0; c < l->columnCount(); ++c) {
-            if (l->isColumnHidden(c))
-                continue;
-            ultima = c;
-            const int texto = qMax(fm.horizontalAdvance(l->text(0, c)), fm.horizontalAdvance(l->columnTitle(c)));
-            QVERIFY2(l->columnWidth(c) > texto, qPrintable(l->columnTitle(c)));
-        }
+        colunasInteiras(l, ultima);
         QCOMPARE(l->text(0, 6), QStringLiteral("11.222.333/0001-81"));
-        QCOMPARE(l->header()->sectionViewportPosition(ultima) + l->columnWidth(ultima), l->viewport()->width());
 
         // The user drags the CNPJ column's edge.
         QTest::mousePress(l->header()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));

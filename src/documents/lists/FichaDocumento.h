@@ -10,16 +10,17 @@
 //       FichaTaloes(Dec0003 &f, QWidget *pagina)
 //           : FichaDocumento(f, formulario::FichaTaloes, f.LtvTaloes(),
 //                            {QStringLiteral("Confirmar_Tab_03"), QStringLiteral("LtvTaloes_ItemClick")})
-//       {   lay out the widgets in `pagina` (objectNames as the sheet names them), place f.LtvTaloes(),
+//       {   lay out the widgets in `pagina` (objectNames as the sheet names them), place f.LtvTaloes()
+//           (colocarLista),
 //           wire the field rules (ReacoesCampos.h) }
 //   protected:
 //       the hooks …
 //       PELK_SerieD obj;          // the sheet's record object (objSerieD)
 //   };
-//   procedimentos.Confirmar_Tab_03 = registrarFichaDocumento(FichaTaloes,
-//                           [](Dec0003 &f, QWidget *p) { return new FichaTaloes(f, p); });
+//   procedimentos.Confirmar_Tab_03 = registrarFichaDocumento<FichaTaloes>(formulario::FichaTaloes);
 //   procedimentos.Carrega_List_SerieD = …;   // the list loader (ListaDocumentos.h);
 //                                            // it ends with reselecionarCarregado()
+//                                            // (reselecionarNaFicha)
 //
 // registrarFichaDocumento registers the sheet's builder and answers its save procedure;
 // preencherExclusaoELimpeza gives, once for all the sheets, the shared procedures Excluir and
