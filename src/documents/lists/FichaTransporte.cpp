@@ -102,15 +102,8 @@ void FichaTransporte::montar(QWidget *pagina)
     auto *descricao = novaCaixa(Descricao, frame15);
     larguraDeDescricao(descricao);
     tornarSomenteLeitura(descricao);
-    auto *botao = new QPushButton(QStringLiteral("..."), frame15);
-    botao->setObjectName(QStringLiteral("Command4"));
-    botao->setFixedWidth(larguraParaTexto(botao, botao->text()));
-    botao->setToolTip(QStringLiteral("Escolher o CFOP"));
-    auto *linhaCfop = new QHBoxLayout;
-    linhaCfop->setSpacing(3);
-    linhaCfop->addWidget(cfop);
-    linhaCfop->addWidget(botao);
-    linhaCfop->addWidget(descricao, 1);
+    QPushButton *botao = nullptr;
+    QHBoxLayout *linhaDoCfop = linhaCfop(cfop, descricao, QStringLiteral("Command4"), botao);
     auto *cancelar = new QCheckBox(QStringLiteral("Nota Cancelada"), frame15);
     cancelar->setObjectName(Cancelar);
     m_cancelar = cancelar;
@@ -123,7 +116,7 @@ void FichaTransporte::montar(QWidget *pagina)
     auto *rotuloCfop = new QLabel(QStringLiteral("CFOP"), frame15);
     rotuloCfop->setBuddy(cfop);
     gNota->addWidget(rotuloCfop, 0, 6);
-    gNota->addLayout(linhaCfop, 1, 6);
+    gNota->addLayout(linhaDoCfop, 1, 6);
     gNota->setColumnStretch(6, 1);
     principal->addWidget(frame15);
 

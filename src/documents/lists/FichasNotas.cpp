@@ -157,15 +157,8 @@ void FichaNotas::montar(QWidget *pagina)
     auto *descricao = novaCaixa(nome(m_n.descricao), frameNota);
     larguraDeDescricao(descricao);
     tornarSomenteLeitura(descricao);
-    auto *botao = new QPushButton(QStringLiteral("..."), frameNota);
-    botao->setObjectName(nome(m_n.botaoCfop));
-    botao->setFixedWidth(larguraParaTexto(botao, botao->text()));
-    botao->setToolTip(QStringLiteral("Escolher o CFOP"));
-    auto *linhaCfop = new QHBoxLayout;
-    linhaCfop->setSpacing(3);
-    linhaCfop->addWidget(cfop);
-    linhaCfop->addWidget(botao);
-    linhaCfop->addWidget(descricao, 1);
+    QPushButton *botao = nullptr;
+    QHBoxLayout *linhaDoCfop = linhaCfop(cfop, descricao, nome(m_n.botaoCfop), botao);
     auto *total = caixaValor(nome(m_n.total.caixa), frameNota);
 
     int col = 0;
@@ -192,7 +185,7 @@ void FichaNotas::montar(QWidget *pagina)
     auto *rotuloCfop = new QLabel(QStringLiteral("CFOP"), frameNota);
     rotuloCfop->setBuddy(cfop);
     gNota->addWidget(rotuloCfop, 0, col);
-    gNota->addLayout(linhaCfop, 1, col);
+    gNota->addLayout(linhaDoCfop, 1, col);
     gNota->setColumnStretch(col, 1);
 
     // The other party (and, on the outgoing sheet, the total), one field under the other so the

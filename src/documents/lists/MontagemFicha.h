@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
+#include <QPushButton>
 #include <QSizePolicy>
 #include <QWidget>
 
@@ -88,6 +89,22 @@ inline QVBoxLayout *leiauteDaPagina(QWidget *pagina)
     principal->setContentsMargins(6, 6, 6, 6);
     principal->setSpacing(6);
     return principal;
+}
+
+// The CFOP's line: its box, the "..." button (named `nomeBotao`) that opens the picker, and its
+// description taking the rest of the line. The button is given back in `botao`.
+inline QHBoxLayout *linhaCfop(QLineEdit *cfop, QLineEdit *descricao, const QString &nomeBotao, QPushButton *&botao)
+{
+    botao = new QPushButton(QStringLiteral("..."), cfop->parentWidget());
+    botao->setObjectName(nomeBotao);
+    botao->setFixedWidth(larguraParaTexto(botao, botao->text()));
+    botao->setToolTip(QStringLiteral("Escolher o CFOP"));
+    auto *linha = new QHBoxLayout;
+    linha->setSpacing(3);
+    linha->addWidget(cfop);
+    linha->addWidget(botao);
+    linha->addWidget(descricao, 1);
+    return linha;
 }
 
 // A list keeps its header and `linhas` rows in sight; the sheet gives it whatever height is left.
