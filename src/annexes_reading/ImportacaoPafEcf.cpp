@@ -237,24 +237,24 @@ void PafEcf::r05(const Campos &l)
 
 // Each coupon of the declaration that has items takes the sum of its items' ICMS. The sum is made
 // in whole ten-thousandths, so that it is exact however many items there are (0.10 + 0.20 is 0.3,
-// not the nearest binary fraction of a float sum); one statement, its values bound.
+// not the nearest binary fraction of a float sum); one statement, its values bound. The items are
+// summed in one pass over the declaration's items, in the order of their key, and each sum goes
+// to its coupon through the coupons' key: a coupon does not look its items up one by one (twice,
+// once to know it has any), which on a file of a million items cost more than storing them.
 bool PafEcf::atualizarIcmsCupons()
 {
+    QVariantList chave = m_chave.parametrosAnexo();
+    chave += m_chave.parametrosAnexo();
     const ModPelk::ResultadoComando r = ModPelk::ExecutarComando(
         QStringLiteral(
-            "UPDATE PELK_ECF_Detalhe SET ValorICMS = ("
-            " SELECT SUM(CAST(ROUND(R05.ValorICMS * 10000) AS INTEGER)) FROM PELK_ECF_Detalhe_R05 AS R05"
-            " WHERE R05.IE = PELK_ECF_Detalhe.IE AND R05.Periodo = PELK_ECF_Detalhe.Periodo"
-            " AND R05.Tipo = PELK_ECF_Detalhe.Tipo AND R05.NFabricacao = PELK_ECF_Detalhe.NFabricacao"
-            " AND R05.CCFDocumento = PELK_ECF_Detalhe.CCFDocumento"
-            " AND R05.COODocumento = PELK_ECF_Detalhe.COODocumento) / 10000.0"
-            " WHERE IE = ? AND Periodo = ? AND Tipo = ? AND EXISTS ("
-            " SELECT 1 FROM PELK_ECF_Detalhe_R05 AS R05"
-            " WHERE R05.IE = PELK_ECF_Detalhe.IE AND R05.Periodo = PELK_ECF_Detalhe.Periodo"
-            " AND R05.Tipo = PELK_ECF_Detalhe.Tipo AND R05.NFabricacao = PELK_ECF_Detalhe.NFabricacao"
-            " AND R05.CCFDocumento = PELK_ECF_Detalhe.CCFDocumento"
-            " AND R05.COODocumento = PELK_ECF_Detalhe.COODocumento)"),
-        m_chave.parametrosAnexo());
+            "UPDATE PELK_ECF_Detalhe SET ValorICMS = S.Soma / 10000.0 FROM ("
+            " SELECT NFabricacao, CCFDocumento, COODocumento, SUM(CAST(ROUND(ValorICMS * 10000) AS INTEGER)) AS Soma"
+            " FROM PELK_ECF_Detalhe_R05 WHERE IE = ? AND Periodo = ? AND Tipo = ?"
+            " GROUP BY NFabricacao, CCFDocumento, COODocumento) AS S"
+            " WHERE PELK_ECF_Detalhe.IE = ? AND PELK_ECF_Detalhe.Periodo = ? AND PELK_ECF_Detalhe.Tipo = ?"
+            " AND PELK_ECF_Detalhe.NFabricacao = S.NFabricacao AND PELK_ECF_Detalhe.CCFDocumento = S.CCFDocumento"
+            " AND PELK_ECF_Detalhe.COODocumento = S.COODocumento"),
+        chave);
     return r.ok;
 }
 
