@@ -93,7 +93,11 @@ qint16 CriaColuna(const QString &coluna, const QString &valor, qint16 &contador,
         MsgBox(QStringLiteral("Erro de Sistema - limite de VetValor atingido"));
         return contador;
     }
-    VetColuna[contador] = coluna;
+    // A batch fills the same slot with the same name at every row: it is kept as it is, without
+    // counting another owner of the text.
+    QString &nome = VetColuna[contador];
+    if (nome.constData() != coluna.constData() || nome.size() != coluna.size())
+        nome = coluna;
     bool invalido = false;
     QString literal;
     QVariant vinculo;

@@ -143,39 +143,34 @@ QString Condicao::sqlMarcado() const
 
 Comando &Comando::coluna(const QString &nome, const QString &valor, qint16 codigo)
 {
-    if (m_nomes.isEmpty()) {
-        m_nomes.reserve(32);
-        m_valores.reserve(32);
-        m_codigos.reserve(32);
-    }
-    m_nomes << nome;
-    m_valores << valor;
-    m_codigos << codigo;
-    ++m_n;
+    return coluna(nome, QString(valor), codigo);
+}
+
+Comando &Comando::coluna(const QString &nome, QString &&valor, qint16 codigo)
+{
+    if (m_colunas.empty())
+        m_colunas.reserve(32);
+    m_colunas.push_back({nome, std::move(valor), codigo});
     return *this;
 }
 
-namespace {
-
-void encher(const QStringList &nomes, const QStringList &valores, const QList<qint16> &codigos)
+void Comando::encher() const
 {
     qint16 n = 0;
-    for (int i = 0; i < nomes.size(); ++i)
-        n = ModPelk::CriaColuna(nomes[i], valores[i], n, codigos[i]);
+    for (const Coluna &c : m_colunas)
+        n = ModPelk::CriaColuna(c.nome, c.valor, n, c.codigo);
     ModPelk::intQtdColunas = n;
 }
 
-}  // namespace
-
 bool Comando::inserir(const QString &tabela)
 {
-    encher(m_nomes, m_valores, m_codigos);
+    encher();
     return ModPelk::ExecutarQuery(ModPelk::PreparaInsert(tabela));
 }
 
 bool Comando::atualizar(const QString &tabela, const Condicao &condicao)
 {
-    encher(m_nomes, m_valores, m_codigos);
+    encher();
     return ModPelk::ExecutarQuery(ModPelk::PreparaUpdate(tabela, condicao.sql()));
 }
 
