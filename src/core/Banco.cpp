@@ -497,6 +497,42 @@ ResultadoComando ExecutarComando(const QString &sql, const QVariantList &paramet
     return r;
 }
 
+ResultadoComando ExecutarComandoGuardado(const QString &sql, const QVariantList &parametros)
+{
+    ResultadoComando r;
+    const QSqlDatabase db = cnnBanco.db();
+    sqlite3 *h = db.isOpen() ? handleSqlite(db) : nullptr;
+    if (!h) {
+        r.erro = QStringLiteral("Operação não permitida quando o objeto está fechado.");
+        return r;
+    }
+    sqlite3_stmt *st = comandoGuardado(h, sql, &r.erro);
+    if (!st)
+        return r;
+    if (sqlite3_bind_parameter_count(st) != parametros.size()) {
+        r.erro = QStringLiteral("O comando tem %1 valores para %2 marcas: %3")
+                     .arg(parametros.size())
+                     .arg(sqlite3_bind_parameter_count(st))
+                     .arg(sql);
+        return r;
+    }
+    // Every "?" is bound anew at each run, as for the record classes' statements.
+    if (vincularValores(st, parametros)) {
+        const int rc = sqlite3_step(st);
+        r.ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
+        if (r.ok) {
+            r.linhas = sqlite3_changes(h);
+        } else {
+            r.erro = QString::fromUtf8(sqlite3_errmsg(h));
+            r.restricao = (sqlite3_extended_errcode(h) & 0xff) == SQLITE_CONSTRAINT;
+        }
+    } else {
+        r.erro = QString::fromUtf8(sqlite3_errmsg(h));
+    }
+    sqlite3_reset(st);
+    return r;
+}
+
 bool ExisteLinha(const QString &sql, const QVariantList &parametros, bool &existe, QString *erro)
 {
     existe = false;

@@ -107,6 +107,9 @@ struct ResultadoComando {
     bool restricao = false; // the failure was a constraint (duplicate key, missing parent, NOT NULL)
 };
 ResultadoComando ExecutarComando(const QString &sql, const QVariantList &parametros = {});
+// The same through the statement prepared once for its text and kept, for one of the program's own
+// statements run row after row; every "?" must have its value.
+ResultadoComando ExecutarComandoGuardado(const QString &sql, const QVariantList &parametros);
 // Whether the query (one of the program's own texts, values bound) gives a row: run through the
 // statement prepared once for its text and kept, so a test repeated row after row compiles
 // nothing. False when it could not run (the description in erro); no box.
