@@ -81,13 +81,13 @@ bool PELK_Notas_Fiscais::Incluir_Dados()
         Comando cmd;
         cmd.coluna(col("IE"), numero(qint64(m_IE)), Texto)
             .coluna(col("PERIODO"), numero(qint64(m_Periodo)), Texto)
-            .coluna(col("TIPO_DECLARACAO"), numero(qint64(m_Tipo_Declaracao)), Numero)
-            .coluna(col("TIPO"), numero(qint64(m_TipoNota)), Numero)
-            .coluna(col("NUM_NOTA"), numero(qint64(m_Num_Nota)), Numero)
+            .coluna(col("TIPO_DECLARACAO"), qint64(m_Tipo_Declaracao))
+            .coluna(col("TIPO"), qint64(m_TipoNota))
+            .coluna(col("NUM_NOTA"), qint64(m_Num_Nota))
             .coluna(col("MODELO"), m_Modelo.trimmed(), Texto)
             .coluna(col("SERIE"), m_Serie.trimmed(), Texto)
             .coluna(col("SUB_SERIE"), m_SubSerie.trimmed(), Texto)
-            .coluna(col("CFOP"), numero(qint64(m_CFOP)), Numero);
+            .coluna(col("CFOP"), qint64(m_CFOP));
         // Incoming rows leave CANCELADA empty. An empty value of the Null code is the Null itself.
         if (!entrada(*this)) {
             if (m_VaziosComoNulos && m_Cancelada.trimmed().isEmpty())

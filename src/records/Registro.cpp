@@ -150,15 +150,51 @@ Comando &Comando::coluna(const QString &nome, QString &&valor, qint16 codigo)
 {
     if (m_colunas.empty())
         m_colunas.reserve(32);
-    m_colunas.push_back({nome, std::move(valor), codigo});
+    Coluna c;
+    c.nome = nome;
+    c.valor = std::move(valor);
+    c.codigo = codigo;
+    m_colunas.push_back(std::move(c));
+    return *this;
+}
+
+Comando &Comando::coluna(const QString &nome, qint64 valor)
+{
+    if (m_colunas.empty())
+        m_colunas.reserve(32);
+    Coluna c;
+    c.nome = nome;
+    c.tipo = Coluna::Tipo::Inteiro;
+    c.inteiro = valor;
+    m_colunas.push_back(std::move(c));
+    return *this;
+}
+
+Comando &Comando::coluna(const QString &nome, const Moeda &valor)
+{
+    // Beyond the limit the stored amount would not read back as written: never store it.
+    if (!valor.dentroDoLimite())
+        falhar(textoValorAcimaDoLimite(valor.padrao()));
+    if (m_colunas.empty())
+        m_colunas.reserve(32);
+    Coluna c;
+    c.nome = nome;
+    c.tipo = Coluna::Tipo::Valor;
+    c.moeda = valor;
+    m_colunas.push_back(std::move(c));
     return *this;
 }
 
 void Comando::encher() const
 {
     qint16 n = 0;
-    for (const Coluna &c : m_colunas)
-        n = ModPelk::CriaColuna(c.nome, c.valor, n, c.codigo);
+    for (const Coluna &c : m_colunas) {
+        switch (c.tipo) {
+        case Coluna::Tipo::Texto: n = ModPelk::CriaColuna(c.nome, c.valor, n, c.codigo); break;
+        case Coluna::Tipo::Inteiro: n = ModPelk::CriaColunaNumero(c.nome, c.inteiro, n); break;
+        case Coluna::Tipo::Valor: n = ModPelk::CriaColunaNumero(c.nome, c.moeda, n); break;
+        }
+    }
     ModPelk::intQtdColunas = n;
 }
 

@@ -62,6 +62,10 @@ public:
     // A value made for the statement (a number written out, a text trimmed) is taken over, not
     // shared: a batch adds a few dozen of them per row.
     Comando &coluna(const QString &nome, QString &&valor, qint16 codigo);
+    // A number as a bare invariant literal (code 0): the same statement as its text with code 0,
+    // the number bound as it is. An amount beyond the limit raises here, as numero() does.
+    Comando &coluna(const QString &nome, qint64 valor);
+    Comando &coluna(const QString &nome, const Moeda &valor);
     bool inserir(const QString &tabela);
     bool atualizar(const QString &tabela, const Condicao &condicao);
     qint16 quantidade() const { return qint16(m_colunas.size()); }
@@ -71,8 +75,12 @@ private:
     void encher() const;
 
     struct Coluna {
+        enum class Tipo : quint8 { Texto, Inteiro, Valor };
         QString nome, valor;
-        qint16 codigo;
+        qint16 codigo = 0;
+        Tipo tipo = Tipo::Texto;
+        qint64 inteiro = 0;
+        Moeda moeda;
     };
     std::vector<Coluna> m_colunas;
 };
