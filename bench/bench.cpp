@@ -911,7 +911,7 @@ int main(int argc, char *argv[])
     }
     const Importacao impDecimo = medirImportacao(std::max(1, linhas / 10));
     out << QStringLiteral("importação arquivo PELK de %1 notas %2 s, INSERT preparado das notas %3 s: razão %4 "
-                          "(meta >= 0,5)\n")
+                          "(meta >= 0,8)\n")
                .arg(linhas)
                .arg(imp.importacao, 0, 'f', 3)
                .arg(cruaImportacao, 0, 'f', 3)
@@ -922,7 +922,7 @@ int main(int argc, char *argv[])
                .arg(kB(impDecimo.picoBytes))
                .arg(std::max(1, linhas / 10));
     out << QStringLiteral("importação Sintegra de %1 registros 50 %2 s, INSERT preparado das notas %3 s: razão %4 "
-                          "(meta >= 0,5)\n")
+                          "(meta >= 0,8)\n")
                .arg(linhas)
                .arg(sintegra, 0, 'f', 3)
                .arg(cruaImportacao, 0, 'f', 3)
@@ -935,7 +935,7 @@ int main(int argc, char *argv[])
     const ImportacaoPaf paf = medirImportacaoPafEcf(itensPaf);
     const ImportacaoPaf pafDecimo = medirImportacaoPafEcf(std::max(1, itensPaf / 10));
     out << QStringLiteral("importação PAF-ECF de %1 itens R05 e %2 cupons R04 (%3 MB) %4 s, INSERT preparado das mesmas"
-                          " linhas %5 s: razão %6 (meta >= 0,5)\n")
+                          " linhas %5 s: razão %6 (meta >= 0,8)\n")
                .arg(itensPaf)
                .arg((itensPaf + ItensPorCupom - 1) / ItensPorCupom)
                .arg(paf.bytesArquivo / 1e6, 0, 'f', 1)

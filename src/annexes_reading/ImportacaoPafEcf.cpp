@@ -7,9 +7,12 @@
 
 #include "Mensagens.h"
 #include "ModPelk.h"
+#include "RegistroAnexo.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <optional>
 
 namespace pelk::anexos {
 
@@ -85,6 +88,9 @@ private:
     // The coupon or item line failed: its layout box, then the run ends with the roll-back.
     [[noreturn]] void linhaRecusada(const QString &registro, const QString &campo);
     [[noreturn]] void naoGravada(const QString &campo);
+    void somarItem(const pafecf::Item &i);
+    void somarNoFim();
+    bool gravarSoma();
     bool atualizarIcmsCupons();
 
     QFile &m_arq;
@@ -97,7 +103,31 @@ private:
     bool m_parado = false;
     PELK_ECF_Detalhe m_cupom;
     PELK_ECF_Detalhe_R05 m_item;
+
+    // The coupons' ICMS (see atualizarIcmsCupons): summed coupon by coupon while the items are
+    // read, or by one statement after the file.
+    enum class Somas { Indefinidas, PorCupom, NoFim };
+    Somas m_somas = Somas::Indefinidas;
+    struct SomaCupom {
+        QString serie, serieComparada;   // as stored; its ASCII letters in capitals, as the table compares it
+        double coo = 0, ccf = 0;
+        qint64 dezMilesimos = 0;
+    };
+    std::optional<SomaCupom> m_soma;   // the coupon whose items are being read
+    QSet<QString> m_seriesSomadas;     // cash registers whose items are all summed
+    bool m_itemLido = false;
+    bool m_somaFalhou = false;
 };
+
+// The serial as the table's key compares it: without regard to the case of ASCII letters only.
+QString serieComparada(const QString &serie)
+{
+    QString r = serie;
+    for (QChar &c : r)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - ('a' - 'A'));
+    return r;
+}
 
 void PafEcf::linha(const QByteArray &bytes)
 {
@@ -204,6 +234,9 @@ void PafEcf::r04(const Campos &l)
     // A refused insert (a coupon stored already) has had the database layer's boxes.
     if (!gravado)
         naoGravada(QString());
+    // A coupon after items may be one whose items were summed already.
+    if (m_itemLido)
+        somarNoFim();
 }
 
 void PafEcf::r05(const Campos &l)
@@ -216,6 +249,15 @@ void PafEcf::r05(const Campos &l)
     }
     if (i.cancelado)
         return;
+    // Summed coupon by coupon only when no item of the declaration was stored before the run (it
+    // would belong in the sums too); asked before the run's own first item.
+    if (m_somas == Somas::Indefinidas) {
+        bool existe = true;
+        const bool perguntado = ModPelk::ExisteLinha(
+            QStringLiteral("SELECT 1 FROM PELK_ECF_Detalhe_R05 WHERE IE = ? AND Periodo = ? AND Tipo = ? LIMIT 1"),
+            m_chave.parametrosAnexo(), existe);
+        m_somas = perguntado && !existe ? Somas::PorCupom : Somas::NoFim;
+    }
     bool gravado = false;
     try {
         m_item.setChave(m_chave);
@@ -233,28 +275,87 @@ void PafEcf::r05(const Campos &l)
     }
     if (!gravado)
         naoGravada(QString());
+    m_itemLido = true;
+    somarItem(i);
 }
 
-// Each coupon of the declaration that has items takes the sum of its items' ICMS. The sum is made
+void PafEcf::somarNoFim()
+{
+    m_somas = Somas::NoFim;
+    m_soma.reset();
+}
+
+// The item's ICMS into its coupon's sum. A file lists the items coupon after coupon; when a
+// coupon's items are over, its sum is stored. An item of a coupon summed already (items out of
+// order), or a value whose sum the table's statement could take otherwise (beyond the doubles'
+// exact range), leaves the sums to the statement after the file.
+void PafEcf::somarItem(const pafecf::Item &i)
+{
+    constexpr qint64 LimiteItem = qint64(1) << 50, LimiteSoma = qint64(1) << 62;
+    if (m_somas != Somas::PorCupom || m_somaFalhou)
+        return;
+    const qint64 icms = i.valorIcms.dezMilesimos();
+    if (icms > LimiteItem || icms < -LimiteItem)
+        return somarNoFim();
+    const QString serie = anexos::registro::serieSemBrancos(i.nFabricacao);
+    const QString comparada = serieComparada(serie);
+    if (m_soma && m_soma->serieComparada == comparada && m_soma->coo == i.coo && m_soma->ccf == i.ccf) {
+        m_soma->dezMilesimos += icms;
+        if (m_soma->dezMilesimos > LimiteSoma || m_soma->dezMilesimos < -LimiteSoma)
+            somarNoFim();
+        return;
+    }
+    if (m_soma) {
+        const bool mesmaCaixa = m_soma->serieComparada == comparada;
+        const bool adiante = mesmaCaixa ? (i.coo > m_soma->coo || (i.coo == m_soma->coo && i.ccf > m_soma->ccf))
+                                        : !m_seriesSomadas.contains(comparada);
+        if (!adiante)
+            return somarNoFim();
+        if (!mesmaCaixa)
+            m_seriesSomadas.insert(m_soma->serieComparada);
+        if (!gravarSoma()) {
+            m_somaFalhou = true;
+            return;
+        }
+    }
+    m_soma = SomaCupom{serie, comparada, i.coo, i.ccf, icms};
+}
+
+// The coupon's ICMS, the sum of its items in whole ten-thousandths as the statement after the file
+// would make it; a coupon not stored (cancelled) is not found and nothing changes.
+bool PafEcf::gravarSoma()
+{
+    QVariantList v{m_soma->dezMilesimos};
+    v += m_chave.parametrosAnexo();
+    v << m_soma->serie << m_soma->ccf << m_soma->coo;
+    return ModPelk::ExecutarComandoGuardado(
+               QStringLiteral("UPDATE PELK_ECF_Detalhe SET ValorICMS = ? / 10000.0 WHERE IE = ? AND Periodo = ?"
+                              " AND Tipo = ? AND NFabricacao = ? AND CCFDocumento = ? AND COODocumento = ?"),
+               v)
+        .ok;
+}
+
+// Each coupon of the declaration that has items takes the sum of its items' ICMS (after a file whose
+// items could not be summed coupon by coupon while they were read). The sum is made
 // in whole ten-thousandths, so that it is exact however many items there are (0.10 + 0.20 is 0.3,
-// not the nearest binary fraction of a float sum); one statement, its values bound.
+// not the nearest binary fraction of a float sum); one statement, its values bound. The items are
+// summed in one pass over the declaration's items, in the order of their key, and each sum goes
+// to its coupon through the coupons' key: a coupon does not look its items up one by one (twice,
+// once to know it has any), which on a file of a million items cost more than storing them.
 bool PafEcf::atualizarIcmsCupons()
 {
+    QVariantList chave = m_chave.parametrosAnexo();
+    chave += m_chave.parametrosAnexo();
     const ModPelk::ResultadoComando r = ModPelk::ExecutarComando(
         QStringLiteral(
-            "UPDATE PELK_ECF_Detalhe SET ValorICMS = ("
-            " SELECT SUM(CAST(ROUND(R05.ValorICMS * 10000) AS INTEGER)) FROM PELK_ECF_Detalhe_R05 AS R05"
-            " WHERE R05.IE = PELK_ECF_Detalhe.IE AND R05.Periodo = PELK_ECF_Detalhe.Periodo"
-            " AND R05.Tipo = PELK_ECF_Detalhe.Tipo AND R05.NFabricacao = PELK_ECF_Detalhe.NFabricacao"
-            " AND R05.CCFDocumento = PELK_ECF_Detalhe.CCFDocumento"
-            " AND R05.COODocumento = PELK_ECF_Detalhe.COODocumento) / 10000.0"
-            " WHERE IE = ? AND Periodo = ? AND Tipo = ? AND EXISTS ("
-            " SELECT 1 FROM PELK_ECF_Detalhe_R05 AS R05"
-            " WHERE R05.IE = PELK_ECF_Detalhe.IE AND R05.Periodo = PELK_ECF_Detalhe.Periodo"
-            " AND R05.Tipo = PELK_ECF_Detalhe.Tipo AND R05.NFabricacao = PELK_ECF_Detalhe.NFabricacao"
-            " AND R05.CCFDocumento = PELK_ECF_Detalhe.CCFDocumento"
-            " AND R05.COODocumento = PELK_ECF_Detalhe.COODocumento)"),
-        m_chave.parametrosAnexo());
+            "UPDATE PELK_ECF_Detalhe SET ValorICMS = S.Soma / 10000.0 FROM ("
+            " SELECT NFabricacao, CCFDocumento, COODocumento, SUM(CAST(ROUND(ValorICMS * 10000) AS INTEGER)) AS Soma"
+            " FROM PELK_ECF_Detalhe_R05 WHERE IE = ? AND Periodo = ? AND Tipo = ?"
+            " GROUP BY NFabricacao, CCFDocumento, COODocumento) AS S"
+            " WHERE PELK_ECF_Detalhe.IE = ? AND PELK_ECF_Detalhe.Periodo = ? AND PELK_ECF_Detalhe.Tipo = ?"
+            " AND PELK_ECF_Detalhe.NFabricacao = S.NFabricacao AND PELK_ECF_Detalhe.CCFDocumento = S.CCFDocumento"
+            " AND PELK_ECF_Detalhe.COODocumento = S.COODocumento"),
+        chave);
     return r.ok;
 }
 
@@ -269,7 +370,9 @@ Resultado PafEcf::executar()
         return falha(m_linha, recusa.campo, layout(m_linha, QStringLiteral("R01"), recusa.campo), Icone::Critico);
     };
     etapas.aoFim = [this]() -> std::optional<Resultado> {
-        if (atualizarIcmsCupons())
+        const bool somado = m_somas == Somas::PorCupom ? !m_somaFalhou && (!m_soma || gravarSoma())
+                                                       : atualizarIcmsCupons();
+        if (somado)
             return std::nullopt;
         return falha(m_linha, QString(),
                      linhaErro(m_linha) + QStringLiteral("Serão removidas as informações já importadas"),

@@ -4,6 +4,8 @@
 #include "Registro.h"
 #include "RegistroAnexo.h"
 
+#include <cmath>
+
 using namespace pelk;
 
 namespace {
@@ -12,9 +14,33 @@ constexpr qint16 Numero = 0, Texto = 1;
 
 }  // namespace
 
+namespace {
+
+// A double column: a whole number (counters, most quantities) goes in as the number it is, any
+// other as its text.
+void colunaDupla(const QString &coluna, double v, qint16 &n)
+{
+    if (std::floor(v) == v && std::fabs(v) < 1e15)
+        ModPelk::CriaColunaNumero(coluna, qint64(v), n);
+    else
+        ModPelk::CriaColuna(coluna, pelk::anexos::registro::numeroTexto(v), n, Numero);
+}
+
+void colunaMoeda(const QString &coluna, const pelk::Moeda &m, qint16 &n)
+{
+    // Beyond the limit the stored amount would not read back as written: refused as the other
+    // records refuse it.
+    if (!m.dentroDoLimite())
+        pelk::registro::numero(m);
+    ModPelk::CriaColunaNumero(coluna, m, n);
+}
+
+}  // namespace
+
 // The PAF-ECF import writes up to a million items through here. The statement keeps one shape,
 // so the database layer runs it through one prepared statement with the values bound; the values
-// go straight into the column buffer, without the intermediate lists of a generated command.
+// go straight into the column buffer, numbers as numbers, without the intermediate lists of a
+// generated command or a text written out to be read back.
 bool PELK_ECF_Detalhe_R05::Incluir_Dados()
 {
     try {
@@ -25,22 +51,18 @@ bool PELK_ECF_Detalhe_R05::Incluir_Dados()
             QStringLiteral("[Item]"),         QStringLiteral("[Totalizador]"),  QStringLiteral("[ValorLiquido]"),
             QStringLiteral("[ValorICMS]"),    QStringLiteral("[Quantidade]"),
         };
-        const QString valores[] = {
-            QString::number(m_IE),
-            QString::number(m_Periodo),
-            QString::number(m_TipoDeclaracao),
-            r::serieSemBrancos(m_NFabricacao),
-            r::numeroTexto(m_CCFDocumento),
-            r::numeroTexto(m_COODocumento),
-            QString::number(m_Item),
-            ModPelk::Trim(m_Totalizador),
-            pelk::registro::numero(m_ValorLiquido),
-            pelk::registro::numero(m_ValorICMS),
-            r::numeroTexto(m_Quantidade),
-        };
         qint16 n = 0;
-        for (int i = 0; i < 11; ++i)
-            n = ModPelk::CriaColuna(Colunas[i], valores[i], n, i == 3 || i == 7 ? Texto : Numero);
+        ModPelk::CriaColunaNumero(Colunas[0], m_IE, n);
+        ModPelk::CriaColunaNumero(Colunas[1], m_Periodo, n);
+        ModPelk::CriaColunaNumero(Colunas[2], m_TipoDeclaracao, n);
+        ModPelk::CriaColuna(Colunas[3], r::serieSemBrancos(m_NFabricacao), n, Texto);
+        colunaDupla(Colunas[4], m_CCFDocumento, n);
+        colunaDupla(Colunas[5], m_COODocumento, n);
+        ModPelk::CriaColunaNumero(Colunas[6], m_Item, n);
+        ModPelk::CriaColuna(Colunas[7], ModPelk::Trim(m_Totalizador), n, Texto);
+        colunaMoeda(Colunas[8], m_ValorLiquido, n);
+        colunaMoeda(Colunas[9], m_ValorICMS, n);
+        colunaDupla(Colunas[10], m_Quantidade, n);
         ModPelk::intQtdColunas = n;
         return ModPelk::ExecutarQuery(ModPelk::PreparaInsert(QStringLiteral("PELK_ECF_Detalhe_R05")));
     }

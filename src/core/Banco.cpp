@@ -75,8 +75,26 @@ QString formaRecusada(const QString &sql)
 
 }  // namespace
 
+namespace {
+
+// The statement last handed out and the text it was found by: a batch asks for the same text row
+// after row, and the builders hand out the same shared text each time, so it is known without
+// hashing the whole statement again.
+struct UltimoComando {
+    QString texto;
+    sqlite3_stmt *comando = nullptr;
+};
+UltimoComando &ultimoComando()
+{
+    static UltimoComando u;
+    return u;
+}
+
+}  // namespace
+
 void esquecerComandosGuardados()
 {
+    ultimoComando() = UltimoComando{};
     for (sqlite3_stmt *s : std::as_const(comandosGuardados()))
         sqlite3_finalize(s);
     comandosGuardados().clear();
@@ -210,10 +228,15 @@ bool buscarLinhas(const QString &sql, const QVariantList &parametros, Recordset 
 // engine's description in erro) when it cannot be prepared.
 sqlite3_stmt *comandoGuardado(sqlite3 *h, const QString &parametrizado, QString *erro = nullptr)
 {
+    UltimoComando &ultimo = ultimoComando();
+    if (ultimo.comando && !parametrizado.isEmpty() && parametrizado.isSharedWith(ultimo.texto))
+        return ultimo.comando;
     QHash<QString, sqlite3_stmt *> &guardados = comandosGuardados();
     sqlite3_stmt *st = guardados.value(parametrizado);
-    if (st)
+    if (st) {
+        ultimo = UltimoComando{parametrizado, st};
         return st;
+    }
     // A refused form is never prepared, whichever way it comes.
     const QString motivo = formaRecusada(parametrizado);
     if (!motivo.isEmpty()) {
@@ -234,6 +257,7 @@ sqlite3_stmt *comandoGuardado(sqlite3 *h, const QString &parametrizado, QString 
         return nullptr;
     }
     guardados.insert(parametrizado, st);
+    ultimo = UltimoComando{parametrizado, st};
     return st;
 }
 
@@ -242,21 +266,31 @@ bool vincularValores(sqlite3_stmt *st, const QVariantList &valores)
     bool ok = true;
     for (int i = 0; i < valores.size() && ok; ++i) {
         const QVariant &v = valores.at(i);
+        // The value read where the variant keeps it: every value of every row of a batch comes
+        // through here, and the variant's general conversions cost more than the binding.
+        const void *dado = v.constData();
         int rc;
         if (v.isNull()) {
             rc = sqlite3_bind_null(st, i + 1);
-        } else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int
-                   || v.typeId() == QMetaType::UInt || v.typeId() == QMetaType::Bool) {
-            rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
-        } else if (v.typeId() == QMetaType::Double) {
-            rc = sqlite3_bind_double(st, i + 1, v.toDouble());
-        } else if (v.typeId() == QMetaType::QString) {
-            // The text stays alive in the statement's values until the step is done.
-            const QString *t = static_cast<const QString *>(v.constData());
-            rc = sqlite3_bind_text16(st, i + 1, t->utf16(), int(t->size()) * int(sizeof(QChar)), SQLITE_STATIC);
         } else {
-            const QString t = v.toString();
-            rc = sqlite3_bind_text16(st, i + 1, t.utf16(), int(t.size()) * int(sizeof(QChar)), SQLITE_TRANSIENT);
+            switch (v.typeId()) {
+            case QMetaType::LongLong: rc = sqlite3_bind_int64(st, i + 1, *static_cast<const qlonglong *>(dado)); break;
+            case QMetaType::Int: rc = sqlite3_bind_int64(st, i + 1, *static_cast<const int *>(dado)); break;
+            case QMetaType::UInt: rc = sqlite3_bind_int64(st, i + 1, *static_cast<const uint *>(dado)); break;
+            case QMetaType::Bool: rc = sqlite3_bind_int64(st, i + 1, *static_cast<const bool *>(dado) ? 1 : 0); break;
+            case QMetaType::Double: rc = sqlite3_bind_double(st, i + 1, *static_cast<const double *>(dado)); break;
+            case QMetaType::QString: {
+                // The text stays alive in the statement's values until the step is done.
+                const QString *t = static_cast<const QString *>(dado);
+                rc = sqlite3_bind_text16(st, i + 1, t->utf16(), int(t->size()) * int(sizeof(QChar)), SQLITE_STATIC);
+                break;
+            }
+            default: {
+                const QString t = v.toString();
+                rc = sqlite3_bind_text16(st, i + 1, t.utf16(), int(t.size()) * int(sizeof(QChar)), SQLITE_TRANSIENT);
+                break;
+            }
+            }
         }
         ok = rc == SQLITE_OK;
     }
@@ -268,7 +302,9 @@ bool vincularValores(sqlite3_stmt *st, const QVariantList &valores)
 // compare with Null and quietly select nothing.
 bool executarVinculado(const ComandoSql &c, bool &generica)
 {
-    sqlite3 *h = handleSqlite(cnnBanco.db());
+    // The connection looked up once for the whole statement: an open one gives its handle.
+    const QSqlDatabase db = cnnBanco.db();
+    sqlite3 *h = db.isOpen() ? handleSqlite(db) : nullptr;
     if (!h)
         return false;
     sqlite3_stmt *st = comandoGuardado(h, c.texto);
@@ -290,8 +326,10 @@ bool executarVinculado(const ComandoSql &c, bool &generica)
             qWarning("%s", sqlite3_errmsg(h));
         }
     }
+    // The values stay bound: every run of a kept statement through here binds all its "?" anew
+    // (their number is checked above), and clearing them one by one cost a batch as much as
+    // binding them.
     sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
     return ok;
 }
 
@@ -435,7 +473,7 @@ bool ExecutarQuery(const QString &sql, const QVariantList &parametros)
 bool ExecutarQuery(const ComandoSql &comando)
 {
     bool generica = false;
-    if (comando.valido && cnnBanco.aberta() && executarVinculado(comando, generica))
+    if (comando.valido && executarVinculado(comando, generica))
         return true;
     return mostrarFalha(generica, [&] { return comando.escrito(); });
 }
@@ -456,6 +494,42 @@ ResultadoComando ExecutarComando(const QString &sql, const QVariantList &paramet
     }
     r.ok = true;
     r.linhas = q.numRowsAffected();
+    return r;
+}
+
+ResultadoComando ExecutarComandoGuardado(const QString &sql, const QVariantList &parametros)
+{
+    ResultadoComando r;
+    const QSqlDatabase db = cnnBanco.db();
+    sqlite3 *h = db.isOpen() ? handleSqlite(db) : nullptr;
+    if (!h) {
+        r.erro = QStringLiteral("Operação não permitida quando o objeto está fechado.");
+        return r;
+    }
+    sqlite3_stmt *st = comandoGuardado(h, sql, &r.erro);
+    if (!st)
+        return r;
+    if (sqlite3_bind_parameter_count(st) != parametros.size()) {
+        r.erro = QStringLiteral("O comando tem %1 valores para %2 marcas: %3")
+                     .arg(parametros.size())
+                     .arg(sqlite3_bind_parameter_count(st))
+                     .arg(sql);
+        return r;
+    }
+    // Every "?" is bound anew at each run, as for the record classes' statements.
+    if (vincularValores(st, parametros)) {
+        const int rc = sqlite3_step(st);
+        r.ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
+        if (r.ok) {
+            r.linhas = sqlite3_changes(h);
+        } else {
+            r.erro = QString::fromUtf8(sqlite3_errmsg(h));
+            r.restricao = (sqlite3_extended_errcode(h) & 0xff) == SQLITE_CONSTRAINT;
+        }
+    } else {
+        r.erro = QString::fromUtf8(sqlite3_errmsg(h));
+    }
+    sqlite3_reset(st);
     return r;
 }
 

@@ -3,6 +3,7 @@
 #include "ModPelk.h"
 #include "Dialeto.h"
 #include "Mensagens.h"
+#include "Moeda.h"
 
 #include <QDate>
 
@@ -79,7 +80,11 @@ QVariant numeroVinculado(const QString &texto)
 
 }  // namespace
 
-qint16 CriaColuna(const QString &coluna, const QString &valor, qint16 &contador, qint16 codigo)
+namespace {
+
+// The next slot for the column: false when the buffer is full (its box shown, the statement
+// will fail).
+bool ocupar(const QString &coluna, qint16 &contador)
 {
     if (contador <= 0) {
         // A builder starts its own statement.
@@ -91,9 +96,67 @@ qint16 CriaColuna(const QString &coluna, const QString &valor, qint16 &contador,
         // The statement cannot be built: it fails when run, and the program goes on.
         g_estouro = true;
         MsgBox(QStringLiteral("Erro de Sistema - limite de VetValor atingido"));
-        return contador;
+        return false;
     }
-    VetColuna[contador] = coluna;
+    // A batch fills the same slot with the same name at every row: it is kept as it is, without
+    // counting another owner of the text.
+    QString &nome = VetColuna[contador];
+    if (nome.constData() != coluna.constData() || nome.size() != coluna.size())
+        nome = coluna;
+    return true;
+}
+
+}  // namespace
+
+qint16 CriaColunaNumero(const QString &coluna, qint64 valor, qint16 &contador)
+{
+    if (!ocupar(coluna, contador))
+        return contador;
+    VetValor[contador] = QString::number(valor);
+    g_vinculo[contador] = valor;
+    g_valorInvalido[contador] = false;
+    return contador;
+}
+
+qint16 CriaColunaNumero(const QString &coluna, const pelk::Moeda &valor, qint16 &contador)
+{
+    if (!ocupar(coluna, contador))
+        return contador;
+    QString literal = valor.sql();
+    // Bound as the text would be read (numeroVinculado): a whole amount as an integer, another as
+    // its digits over the power of ten of its decimals, when they are fifteen at most.
+    const qint64 v = valor.dezMilesimos();
+    QVariant vinculo;
+    if (v % 10000 == 0) {
+        vinculo = v / 10000;
+    } else {
+        static const double potencias[] = {1, 1e1, 1e2, 1e3, 1e4};
+        quint64 digitos = v < 0 ? quint64(-(v + 1)) + 1 : quint64(v);
+        int casas = 4;
+        while (digitos % 10 == 0) {
+            digitos /= 10;
+            --casas;
+        }
+        int quantos = casas + 1;   // the decimals, and the whole part's digits ("0" is one)
+        for (quint64 inteiro = digitos / quint64(potencias[casas]); inteiro >= 10; inteiro /= 10)
+            ++quantos;
+        if (quantos <= 15) {
+            const double d = double(digitos) / potencias[casas];
+            vinculo = v < 0 ? -d : d;
+        } else {
+            vinculo = numeroVinculado(literal);
+        }
+    }
+    VetValor[contador] = std::move(literal);
+    g_vinculo[contador] = std::move(vinculo);
+    g_valorInvalido[contador] = false;
+    return contador;
+}
+
+qint16 CriaColuna(const QString &coluna, const QString &valor, qint16 &contador, qint16 codigo)
+{
+    if (!ocupar(coluna, contador))
+        return contador;
     bool invalido = false;
     QString literal;
     QVariant vinculo;

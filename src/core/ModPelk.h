@@ -13,7 +13,7 @@
 
 class QSqlQuery;
 
-namespace pelk { struct ChaveDeclaracao; enum class Regime : int; }
+namespace pelk { struct ChaveDeclaracao; enum class Regime : int; class Moeda; }
 
 namespace ModPelk {
 
@@ -107,6 +107,9 @@ struct ResultadoComando {
     bool restricao = false; // the failure was a constraint (duplicate key, missing parent, NOT NULL)
 };
 ResultadoComando ExecutarComando(const QString &sql, const QVariantList &parametros = {});
+// The same through the statement prepared once for its text and kept, for one of the program's own
+// statements run row after row; every "?" must have its value.
+ResultadoComando ExecutarComandoGuardado(const QString &sql, const QVariantList &parametros);
 // Whether the query (one of the program's own texts, values bound) gives a row: run through the
 // statement prepared once for its text and kept, so a test repeated row after row compiles
 // nothing. False when it could not run (the description in erro); no box.
@@ -116,6 +119,10 @@ bool ExisteLinha(const QString &sql, const QVariantList &parametros, bool &exist
 bool AbreTabelaSemCaixa(const QString &sql, Recordset &rs, const QVariantList &parametros = {},
                         QString *erro = nullptr);
 qint16 CriaColuna(const QString &coluna, const QString &valor, qint16 &contador, qint16 codigo);
+// A number the caller holds as such, as CriaColuna with its text and code 0 would take it (the
+// same literal, the same value bound), without writing it out and reading it back.
+qint16 CriaColunaNumero(const QString &coluna, qint64 valor, qint16 &contador);
+qint16 CriaColunaNumero(const QString &coluna, const pelk::Moeda &valor, qint16 &contador);
 // The statement of slots 1 to intQtdColunas. An update's condition may carry "?" of its own
 // (outside its quoted texts): their values come in valoresCondicao, bound after the columns'.
 ComandoSql PreparaInsert(const QString &tabela);

@@ -58,13 +58,16 @@ registro::Condicao chaveDeclaracao(const ChaveDeclaracao &chave, const QString &
 
 QString coluna(const char *nome)
 {
-    // Names are the classes' own literals: each is made once and shared after (a batch of inserts
-    // asks for the same few dozen names at every row).
+    // Names are the classes' own literals: each is made once and kept for the program's life (a
+    // batch of inserts asks for the same few dozen names at every row). What is handed out is a
+    // view of the kept text, not a share of it: copying a shared text counts its owners with an
+    // atomic operation, and a row's names are copied into the command and the buffer again and
+    // again, which cost a batch more than building its statement.
     static QHash<const char *, QString> feitas;
     auto it = feitas.constFind(nome);
     if (it == feitas.constEnd())
         it = feitas.insert(nome, QLatin1Char('[') + QLatin1String(nome) + QLatin1Char(']'));
-    return *it;
+    return QString::fromRawData(it->constData(), it->size());
 }
 
 bool buscar(const QString &tabela, const registro::Condicao &condicao, qint16 TipoBusca,

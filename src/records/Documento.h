@@ -51,7 +51,7 @@ void escreverValores(registro::Comando &cmd, const C &obj, const Valor<C> (&valo
                      std::size_t ate = N)
 {
     for (std::size_t i = de; i < ate && i < N; ++i)
-        cmd.coluna(coluna(valores[i].coluna), registro::numero((obj.*valores[i].ler)()), 0);
+        cmd.coluna(coluna(valores[i].coluna), (obj.*valores[i].ler)());
 }
 
 // Loads the amounts through their write accessors: Null reads as 0, a negative amount as itself.

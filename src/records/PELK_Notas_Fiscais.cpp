@@ -9,7 +9,7 @@ using namespace pelk::registro;
 namespace {
 
 const QString Tabela = QStringLiteral("PELK_NOTAS_FISCAIS");
-constexpr qint16 Numero = 0, Texto = 1, Data = 7;
+constexpr qint16 Numero = 0, Texto = 1, Nulo = 2, Data = 7;
 
 using NF = PELK_Notas_Fiscais;
 
@@ -81,19 +81,26 @@ bool PELK_Notas_Fiscais::Incluir_Dados()
         Comando cmd;
         cmd.coluna(col("IE"), numero(qint64(m_IE)), Texto)
             .coluna(col("PERIODO"), numero(qint64(m_Periodo)), Texto)
-            .coluna(col("TIPO_DECLARACAO"), numero(qint64(m_Tipo_Declaracao)), Numero)
-            .coluna(col("TIPO"), numero(qint64(m_TipoNota)), Numero)
-            .coluna(col("NUM_NOTA"), numero(qint64(m_Num_Nota)), Numero)
+            .coluna(col("TIPO_DECLARACAO"), qint64(m_Tipo_Declaracao))
+            .coluna(col("TIPO"), qint64(m_TipoNota))
+            .coluna(col("NUM_NOTA"), qint64(m_Num_Nota))
             .coluna(col("MODELO"), m_Modelo.trimmed(), Texto)
             .coluna(col("SERIE"), m_Serie.trimmed(), Texto)
             .coluna(col("SUB_SERIE"), m_SubSerie.trimmed(), Texto)
-            .coluna(col("CFOP"), numero(qint64(m_CFOP)), Numero);
-        // Incoming rows leave CANCELADA empty.
-        if (!entrada(*this))
-            cmd.coluna(col("CANCELADA"), m_Cancelada, Texto);
-        cmd.coluna(col("DATAEMISSAO"), m_DataNota, Data)
-            .coluna(col("DATAENTRADA"), m_DataEntrada, Data)
-            .coluna(col("UF_REMET_DEST"), documento::uf(m_UFRemetDest), Texto)
+            .coluna(col("CFOP"), qint64(m_CFOP));
+        // Incoming rows leave CANCELADA empty. An empty value of the Null code is the Null itself.
+        if (!entrada(*this)) {
+            if (m_VaziosComoNulos && m_Cancelada.trimmed().isEmpty())
+                cmd.coluna(col("CANCELADA"), QString(), Nulo);
+            else
+                cmd.coluna(col("CANCELADA"), m_Cancelada, Texto);
+        }
+        cmd.coluna(col("DATAEMISSAO"), m_DataNota, Data);
+        if (m_VaziosComoNulos && m_DataEntrada.isEmpty())
+            cmd.coluna(col("DATAENTRADA"), QString(), Nulo);
+        else
+            cmd.coluna(col("DATAENTRADA"), m_DataEntrada, Data);
+        cmd.coluna(col("UF_REMET_DEST"), documento::uf(m_UFRemetDest), Texto)
             .coluna(col("CNPJ_REMET_DEST"), documento::digitos(m_CNPJRemetDest), Texto);
         documento::escreverValores(cmd, *this, Valores);
         return cmd.inserir(Tabela);

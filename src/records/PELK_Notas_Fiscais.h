@@ -70,6 +70,12 @@ public:
     Moeda Val_IPI_Outros() const { return m_Val_IPI_Outros; }
     void setVal_IPI_Outros(Moeda v) { m_Val_IPI_Outros = v; }
 
+    // A row read back from a declaration file: Incluir_Dados stores an empty entry date and an
+    // outgoing invoice's blank cancelled flag as Null, as the row the file was written from held
+    // them (without it, an empty date is refused like any impossible one).
+    bool VaziosComoNulos() const { return m_VaziosComoNulos; }
+    void setVaziosComoNulos(bool v) { m_VaziosComoNulos = v; }
+
     // The CFOP must have four digits; a cancelled outgoing invoice may carry any CFOP.
     bool Validar();
     bool Incluir_Dados();
@@ -110,4 +116,5 @@ private:
     Moeda m_Val_Ipi_pago;
     Moeda m_Val_IPI_Isentos;
     Moeda m_Val_IPI_Outros;
+    bool m_VaziosComoNulos = false;
 };

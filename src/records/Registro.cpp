@@ -143,39 +143,70 @@ QString Condicao::sqlMarcado() const
 
 Comando &Comando::coluna(const QString &nome, const QString &valor, qint16 codigo)
 {
-    if (m_nomes.isEmpty()) {
-        m_nomes.reserve(32);
-        m_valores.reserve(32);
-        m_codigos.reserve(32);
-    }
-    m_nomes << nome;
-    m_valores << valor;
-    m_codigos << codigo;
-    ++m_n;
+    return coluna(nome, QString(valor), codigo);
+}
+
+Comando &Comando::coluna(const QString &nome, QString &&valor, qint16 codigo)
+{
+    if (m_colunas.empty())
+        m_colunas.reserve(32);
+    Coluna c;
+    c.nome = nome;
+    c.valor = std::move(valor);
+    c.codigo = codigo;
+    m_colunas.push_back(std::move(c));
     return *this;
 }
 
-namespace {
+Comando &Comando::coluna(const QString &nome, qint64 valor)
+{
+    if (m_colunas.empty())
+        m_colunas.reserve(32);
+    Coluna c;
+    c.nome = nome;
+    c.tipo = Coluna::Tipo::Inteiro;
+    c.inteiro = valor;
+    m_colunas.push_back(std::move(c));
+    return *this;
+}
 
-void encher(const QStringList &nomes, const QStringList &valores, const QList<qint16> &codigos)
+Comando &Comando::coluna(const QString &nome, const Moeda &valor)
+{
+    // Beyond the limit the stored amount would not read back as written: never store it.
+    if (!valor.dentroDoLimite())
+        falhar(textoValorAcimaDoLimite(valor.padrao()));
+    if (m_colunas.empty())
+        m_colunas.reserve(32);
+    Coluna c;
+    c.nome = nome;
+    c.tipo = Coluna::Tipo::Valor;
+    c.moeda = valor;
+    m_colunas.push_back(std::move(c));
+    return *this;
+}
+
+void Comando::encher() const
 {
     qint16 n = 0;
-    for (int i = 0; i < nomes.size(); ++i)
-        n = ModPelk::CriaColuna(nomes[i], valores[i], n, codigos[i]);
+    for (const Coluna &c : m_colunas) {
+        switch (c.tipo) {
+        case Coluna::Tipo::Texto: n = ModPelk::CriaColuna(c.nome, c.valor, n, c.codigo); break;
+        case Coluna::Tipo::Inteiro: n = ModPelk::CriaColunaNumero(c.nome, c.inteiro, n); break;
+        case Coluna::Tipo::Valor: n = ModPelk::CriaColunaNumero(c.nome, c.moeda, n); break;
+        }
+    }
     ModPelk::intQtdColunas = n;
 }
 
-}  // namespace
-
 bool Comando::inserir(const QString &tabela)
 {
-    encher(m_nomes, m_valores, m_codigos);
+    encher();
     return ModPelk::ExecutarQuery(ModPelk::PreparaInsert(tabela));
 }
 
 bool Comando::atualizar(const QString &tabela, const Condicao &condicao)
 {
-    encher(m_nomes, m_valores, m_codigos);
+    encher();
     return ModPelk::ExecutarQuery(ModPelk::PreparaUpdate(tabela, condicao.sql()));
 }
 

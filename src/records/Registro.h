@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <vector>
 
 namespace pelk::registro {
 
@@ -58,14 +59,30 @@ private:
 class Comando {
 public:
     Comando &coluna(const QString &nome, const QString &valor, qint16 codigo);
+    // A value made for the statement (a number written out, a text trimmed) is taken over, not
+    // shared: a batch adds a few dozen of them per row.
+    Comando &coluna(const QString &nome, QString &&valor, qint16 codigo);
+    // A number as a bare invariant literal (code 0): the same statement as its text with code 0,
+    // the number bound as it is. An amount beyond the limit raises here, as numero() does.
+    Comando &coluna(const QString &nome, qint64 valor);
+    Comando &coluna(const QString &nome, const Moeda &valor);
     bool inserir(const QString &tabela);
     bool atualizar(const QString &tabela, const Condicao &condicao);
-    qint16 quantidade() const { return m_n; }
+    qint16 quantidade() const { return qint16(m_colunas.size()); }
 
 private:
-    QStringList m_nomes, m_valores;
-    QList<qint16> m_codigos;
-    qint16 m_n = 0;
+    // The columns into the shared buffer, in order.
+    void encher() const;
+
+    struct Coluna {
+        enum class Tipo : quint8 { Texto, Inteiro, Valor };
+        QString nome, valor;
+        qint16 codigo = 0;
+        Tipo tipo = Tipo::Texto;
+        qint64 inteiro = 0;
+        Moeda moeda;
+    };
+    std::vector<Coluna> m_colunas;
 };
 
 // "SELECT * FROM <tabela> WHERE <condição>" into rs. True when it has a row. A query that

@@ -353,6 +353,59 @@ private slots:
 
     // ---- whole files -----------------------------------------------------------------------
 
+    // Each coupon's ICMS is the exact sum of its items however the file orders them: items coupon
+    // after coupon (summed while read; a lower-case serial is the same cash register), items out of
+    // order, a coupon after its items, a cash register met again, and an item the declaration held
+    // before the run, which belongs in its coupon's sum.
+    void icmsDosCuponsEmQualquerOrdem_data()
+    {
+        const auto cupom = [](const QByteArray &serial, qint64 n) {
+            paf::Cupom c;
+            c.serial = serial;
+            c.ccf = c.coo = n;
+            return c.linha();
+        };
+        const auto item = [](const QByteArray &serial, qint64 n, int numero, qint64 liquido, const QByteArray &tot) {
+            paf::Item i;
+            i.serial = serial;
+            i.ccf = i.coo = n;
+            i.item = numero;
+            i.liquido = liquido;
+            i.totalizador = tot;
+            return i.linha();
+        };
+        const QByteArray a11 = item("BE01", 1, 1, 1000, "01T1700"), a12 = item("BE01", 1, 2, 500, "01T1700");
+        const QByteArray a21 = item("BE01", 2, 1, 1000, "02T0700"), b11 = item("be02", 1, 1, 1000, "01T1700");
+        const QList<QByteArray> inicio{paf::u1(), paf::r01("BE01")};
+        const QList<QByteArray> cupons{cupom("BE01", 1), cupom("BE01", 2), cupom("BE02", 1)};
+        const QString somas = QStringLiteral("BE01|1.0|2.55;BE01|2.0|0.7;BE02|1.0|1.7");
+        QTest::addColumn<QList<QByteArray>>("linhas");
+        QTest::addColumn<bool>("itemAnterior");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("na ordem") << inicio + cupons + QList<QByteArray>{a11, a12, a21, b11} << false << somas;
+        QTest::newRow("fora de ordem") << inicio + cupons + QList<QByteArray>{a21, a11, b11, a12} << false << somas;
+        QTest::newRow("cupom depois dos itens")
+            << inicio + QList<QByteArray>{cupom("BE01", 1), cupom("BE02", 1), a11, a12, a21, b11, cupom("BE01", 2)}
+            << false << somas;
+        QTest::newRow("caixa de novo") << inicio + cupons + QList<QByteArray>{a11, b11, a12, a21} << false << somas;
+        QTest::newRow("item anterior") << inicio + cupons + QList<QByteArray>{a11, a12, a21, b11} << true
+                                       << QStringLiteral("BE01|1.0|2.55;BE01|2.0|1.7;BE02|1.0|1.7");
+    }
+    void icmsDosCuponsEmQualquerOrdem()
+    {
+        QFETCH(QList<QByteArray>, linhas);
+        QFETCH(bool, itemAnterior);
+        QFETCH(QString, esperado);
+        if (itemAnterior)
+            teste::executar("INSERT INTO PELK_ECF_Detalhe_R05 VALUES (281234566, 201507, 1, 'BE01', 2, 2, 9, '01T1700',"
+                            " 10, 1, 1)");
+        const Resultado r = importar(linhas);
+        QVERIFY2(r.ok(), qPrintable(r.mensagem));
+        QCOMPARE(teste::valor("SELECT group_concat(NFabricacao || '|' || CCFDocumento || '|' || ValorICMS, ';') FROM"
+                              " (SELECT * FROM PELK_ECF_Detalhe ORDER BY NFabricacao, CCFDocumento)"),
+                 esperado);
+    }
+
     void arquivoCompleto_data()
     {
         QTest::addColumn<int>("versao");

@@ -1,6 +1,7 @@
 // The database layer: the column/value buffer, statements, result sets and their failures.
 #include "ProgramaTestes.h"
 #include "ModPelk.h"
+#include "Moeda.h"
 #include "Config.h"
 #include "Erro.h"
 #include "PelkTeste.h"
@@ -98,6 +99,54 @@ private slots:
         }
         for (const char *coluna : {"X", "M"}) {
             const QString sql = QStringLiteral("SELECT typeof(%1) || ':' || quote(%1) FROM V WHERE K = %2");
+            QCOMPARE(teste::valor(sql.arg(QLatin1String(coluna)).arg(1)),
+                     teste::valor(sql.arg(QLatin1String(coluna)).arg(2)));
+        }
+        QVERIFY(msgs().mostradas().isEmpty());
+    }
+
+    // A number given as such fills the buffer as its text with code 0 does: the same literal, and
+    // the same value stored, of the same storage class (amounts past fifteen digits included).
+    void numeroComoSeuTexto_data()
+    {
+        QTest::addColumn<bool>("moeda");
+        QTest::addColumn<qint64>("valor");   // an amount in ten-thousandths
+        QTest::newRow("inteiro") << false << qint64(190000007);
+        QTest::newRow("inteiro negativo") << false << qint64(-7);
+        QTest::newRow("valor zero") << true << qint64(0);
+        QTest::newRow("valor inteiro") << true << qint64(420000);
+        QTest::newRow("valor negativo inteiro") << true << qint64(-50000);
+        QTest::newRow("valor com quatro casas") << true << qint64(12345);
+        QTest::newRow("valor negativo pequeno") << true << qint64(-5);
+        QTest::newRow("valor com uma casa") << true << qint64(12345000);
+        QTest::newRow("valor de quinze digitos") << true << qint64(999999999999999);
+        QTest::newRow("valor de dezesseis digitos") << true << qint64(1234567890123456);
+        QTest::newRow("valor negativo de dezesseis digitos") << true << qint64(-9876543210987651);
+    }
+    void numeroComoSeuTexto()
+    {
+        QFETCH(bool, moeda);
+        QFETCH(qint64, valor);
+        const Moeda m = Moeda::deDezMilesimos(valor);
+        const QString texto = moeda ? m.sql() : QString::number(valor);
+        teste::executar(QStringLiteral("CREATE TABLE V (K INTEGER, X, M CURRENCY)"));
+        for (int k : {1, 2}) {
+            qint16 n = 0;
+            n = ModPelk::CriaColuna(QStringLiteral("K"), QString::number(k), n, 0);
+            for (const QString &coluna : {QStringLiteral("X"), QStringLiteral("M")}) {
+                if (k == 2)
+                    n = ModPelk::CriaColuna(coluna, texto, n, 0);
+                else if (moeda)
+                    n = ModPelk::CriaColunaNumero(coluna, m, n);
+                else
+                    n = ModPelk::CriaColunaNumero(coluna, valor, n);
+            }
+            ModPelk::intQtdColunas = n;
+            QCOMPARE(ModPelk::VetValor[2], texto);
+            QVERIFY(ModPelk::ExecutarQuery(ModPelk::PreparaInsert(QStringLiteral("V"))));
+        }
+        for (const char *coluna : {"X", "M"}) {
+            const QString sql = QStringLiteral("SELECT typeof(%1) || ':' || printf('%.17g', %1) FROM V WHERE K = %2");
             QCOMPARE(teste::valor(sql.arg(QLatin1String(coluna)).arg(1)),
                      teste::valor(sql.arg(QLatin1String(coluna)).arg(2)));
         }

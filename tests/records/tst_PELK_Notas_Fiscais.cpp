@@ -118,6 +118,43 @@ private slots:
         QCOMPARE(msgs().mostradas().size(), 0);
     }
 
+    // A row read back from a declaration file stores an empty entry date and an exit's blank flag
+    // as Null; any other insert keeps the blank flag as text and refuses the empty date.
+    void vaziosComoNulos_data()
+    {
+        QTest::addColumn<int>("tipoNota");
+        QTest::addColumn<QString>("dataEntrada");
+        QTest::addColumn<QString>("cancelada");
+        QTest::addColumn<bool>("nulos");
+        QTest::addColumn<QString>("gravado");   // entry date|flag, "" when refused
+        QTest::newRow("saida em branco lida do arquivo") << 2 << QString() << QStringLiteral(" ") << true
+                                                         << QStringLiteral("NULL|NULL");
+        QTest::newRow("entrada sem data lida do arquivo") << 1 << QString() << QString() << true
+                                                          << QStringLiteral("NULL|NULL");
+        QTest::newRow("saida com valores lida do arquivo") << 2 << QStringLiteral("06/07/2015") << QStringLiteral("1")
+                                                           << true << QStringLiteral("2015-07-06|1");
+        QTest::newRow("saida em branco digitada") << 2 << QStringLiteral("06/07/2015") << QStringLiteral(" ") << false
+                                                  << QStringLiteral("2015-07-06| ");
+        QTest::newRow("entrada sem data digitada") << 1 << QString() << QString() << false << QString();
+    }
+    void vaziosComoNulos()
+    {
+        QFETCH(int, tipoNota);
+        QFETCH(QString, dataEntrada);
+        QFETCH(QString, cancelada);
+        QFETCH(bool, nulos);
+        QFETCH(QString, gravado);
+        PELK_Notas_Fiscais n = nota(qint16(tipoNota), 10, tipoNota == 1 ? 1102 : 5102);
+        n.setDataEntrada(dataEntrada);
+        n.setCancelada(cancelada);
+        n.setVaziosComoNulos(nulos);
+        QCOMPARE(n.Incluir_Dados(), !gravado.isEmpty());
+        QCOMPARE(linhas(), gravado.isEmpty() ? 0 : 1);
+        if (!gravado.isEmpty())
+            QCOMPARE(coluna(QStringLiteral("coalesce(DATAENTRADA, 'NULL') || '|' || coalesce(CANCELADA, 'NULL')")),
+                     gravado);
+    }
+
     void formasGravadas()
     {
         PELK_Notas_Fiscais e = nota(1, 10, 1102);

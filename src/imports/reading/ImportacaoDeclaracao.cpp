@@ -20,8 +20,6 @@
 
 #include <QDate>
 #include <QFile>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStringList>
 #include <exception>
 #include <memory>
@@ -61,7 +59,6 @@ private:
     void item(const Campos &c);
     void anexoSerieD(const Campos &c);
     void anexoEcf(const Campos &c);
-    QSqlQuery &limpeza(int nulos);
 
     QFile &m_arq;
     const Progresso &m_progresso;
@@ -75,7 +72,6 @@ private:
     qint64 m_ultimaNota = 0;
     int m_sequenciaNota = 0;
     NotasVistas m_notasVistas;
-    std::optional<QSqlQuery> m_limpeza[3];
 };
 
 void Importacao::exigirComprimento(const QByteArray &b, std::initializer_list<int> aceitos) const
@@ -184,14 +180,14 @@ void Importacao::notaFiscal(const Campos &c)
     n.setSerie(c.texto(12, 14, QStringLiteral("SERIE")).trimmed());
     n.setSubSerie(c.texto(15, 15, QStringLiteral("SUB_SERIE")).trimmed());
     n.setDataNota(c.data(16, QStringLiteral("DataEmissao")));
-    const QString dataEntrada = c.data(24, QStringLiteral("DataEntrada"), true);
-    // The record object always writes an entry date; a blank one is written as the issue date
-    // and cleared right after, so the row keeps the "no date" the file gives.
-    n.setDataEntrada(dataEntrada.isEmpty() ? n.DataNota() : dataEntrada);
+    // A blank entry date and an exit's blank cancelled flag are an older row's missing values,
+    // which the books count apart from an empty text: they go back in as Null.
+    n.setDataEntrada(c.data(24, QStringLiteral("DataEntrada"), true));
     const QString cancelada = c.texto(32, 32, QStringLiteral("Cancelada"));
     if (cancelada != QLatin1String("0") && cancelada != QLatin1String("1") && cancelada != QLatin1String(" "))
         recusar(QStringLiteral("Cancelada"), QStringLiteral("valor inválido"));
     n.setCancelada(cancelada);
+    n.setVaziosComoNulos(true);
     // The writer puts the CFOP as text: a cancelled exit's 0 is "0" and three blanks.
     const qint64 cfop = c.numeroAEsquerda(33, 36, QStringLiteral("CFOP"));
     n.setCFOP(qint32(cfop));
@@ -250,45 +246,6 @@ void Importacao::notaFiscal(const Campos &c)
     if (!n.Incluir_Dados())
         recusar(QStringLiteral("registro N"), QStringLiteral("nota fiscal não gravada"));
     m_notasVistas.marcar(n);
-    // The record object writes the exit's cancelled flag as a text: a blank one is an older row's
-    // missing flag, which the books count as not cancelled where an empty text is left out.
-    const int nulos = (dataEntrada.isEmpty() ? 1 : 0) | (tipoNota == 2 && cancelada == QLatin1String(" ") ? 2 : 0);
-    if (nulos != 0) {
-        QSqlQuery &q = limpeza(nulos);
-        const QVariant valores[] = {qint64(n.IE()), n.Periodo(), n.Tipo_Declaracao(), n.TipoNota(), n.Num_Nota(),
-                                    n.Modelo().trimmed(), n.Serie().trimmed(), n.SubSerie().trimmed(), n.CFOP(),
-                                    documento::uf(n.UFRemetDest()), documento::digitos(n.CNPJRemetDest())};
-        for (int i = 0; i < 11; ++i)
-            q.bindValue(i, valores[i]);
-        if (!q.exec() || q.numRowsAffected() != 1)
-            recusar(dataEntrada.isEmpty() ? QStringLiteral("DataEntrada") : QStringLiteral("Cancelada"),
-                    QStringLiteral("valor vazio não gravado"));
-    }
-}
-
-// The statement that clears an invoice's empty entry date (1), its blank exit flag (2) or both
-// (3): prepared once per run and shape, since a file can need it for every other invoice.
-QSqlQuery &Importacao::limpeza(int nulos)
-{
-    std::optional<QSqlQuery> &q = m_limpeza[nulos - 1];
-    if (!q) {
-        QStringList colunas;
-        if (nulos & 1)
-            colunas << QStringLiteral("DATAENTRADA = NULL");
-        if (nulos & 2)
-            colunas << QStringLiteral("CANCELADA = NULL");
-        q.emplace(ModPelk::cnnBanco.db());
-        if (!q->prepare(QStringLiteral("UPDATE PELK_NOTAS_FISCAIS SET ") + colunas.join(QStringLiteral(", "))
-                        + QStringLiteral(" WHERE IE = ? AND PERIODO = ? AND TIPO_DECLARACAO = ? AND TIPO = ?"
-                                         " AND NUM_NOTA = ? AND MODELO = ? AND SERIE = ? AND SUB_SERIE = ? AND CFOP = ?"
-                                         " AND UF_REMET_DEST = ? AND CNPJ_REMET_DEST = ?"))) {
-            const QString erro = q->lastError().text();
-            q.reset();
-            recusar((nulos & 1) ? QStringLiteral("DataEntrada") : QStringLiteral("Cancelada"),
-                    QStringLiteral("valor vazio não gravado: %1").arg(erro));
-        }
-    }
-    return *q;
 }
 
 void Importacao::notaTransporte(const Campos &c)

@@ -158,13 +158,18 @@ public:
     QString data(int ini, const QString &campo, bool brancoPermitido = false) const
     {
         exigir(ini, ini + 7, campo);
-        const QString t = texto(ini, ini + 7);
-        if (brancoPermitido && t.trimmed().isEmpty())
+        const int de = ini - 1;
+        if (brancoPermitido && QStringView(m_t).mid(de, 8).trimmed().isEmpty())
             return QString();
-        // Eight digits of a real day; the text is the same digits in the other order.
-        if (!soDigitos(t) || !QDate(t.left(4).toInt(), t.mid(4, 2).toInt(), t.mid(6, 2).toInt()).isValid())
+        // Eight digits of a real day, read in place (every invoice line has two dates); the text is
+        // the same digits in the other order, written into one string.
+        qint64 ano = 0, mes = 0, dia = 0;
+        if (!lerDigitos(de, de + 4, ano) || !lerDigitos(de + 4, de + 6, mes) || !lerDigitos(de + 6, de + 8, dia)
+            || !QDate(int(ano), int(mes), int(dia)).isValid())
             recusar(campo, QStringLiteral("data inválida"));
-        return t.mid(6, 2) + QLatin1Char('/') + t.mid(4, 2) + QLatin1Char('/') + t.left(4);
+        const QChar *t = m_t.constData() + de;
+        const QChar ddmmaaaa[] = {t[6], t[7], QLatin1Char('/'), t[4], t[5], QLatin1Char('/'), t[0], t[1], t[2], t[3]};
+        return QString(ddmmaaaa, 10);
     }
 
     // The value × 100 in digits, a leading minus allowed; `brancosFinais` for the fields written as
