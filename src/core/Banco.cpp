@@ -300,37 +300,56 @@ bool vincularValores(sqlite3_stmt *st, const QVariantList &valores)
 // Runs a statement with its values bound, through the prepared statement kept for its text. A
 // statement whose "?" do not match its values in number fails: a "?" left without its value would
 // compare with Null and quietly select nothing.
-bool executarVinculado(const ComandoSql &c, bool &generica)
+// One run of the statement kept for `texto`: found or prepared, its "?" counted and bound anew,
+// stepped and reset. No box is shown.
+ResultadoComando rodarGuardado(const QString &texto, const QVariantList &valores)
 {
+    ResultadoComando r;
     // The connection looked up once for the whole statement: an open one gives its handle.
     const QSqlDatabase db = cnnBanco.db();
     sqlite3 *h = db.isOpen() ? handleSqlite(db) : nullptr;
-    if (!h)
-        return false;
-    sqlite3_stmt *st = comandoGuardado(h, c.texto);
+    if (!h) {
+        r.erro = QStringLiteral("Operação não permitida quando o objeto está fechado.");
+        return r;
+    }
+    sqlite3_stmt *st = comandoGuardado(h, texto, &r.erro);
     if (!st)
-        return false;
-    if (sqlite3_bind_parameter_count(st) != c.valores.size()) {
-        qWarning("%s", qPrintable(QStringLiteral("O comando tem %1 valores para %2 marcas: %3")
-                                      .arg(c.valores.size())
-                                      .arg(sqlite3_bind_parameter_count(st))
-                                      .arg(c.texto)));
-        return false;
+        return r;
+    if (sqlite3_bind_parameter_count(st) != valores.size()) {
+        r.erro = QStringLiteral("O comando tem %1 valores para %2 marcas: %3")
+                     .arg(valores.size())
+                     .arg(sqlite3_bind_parameter_count(st))
+                     .arg(texto);
+        return r;
     }
-    bool ok = vincularValores(st, c.valores);
-    if (ok) {
+    if (vincularValores(st, valores)) {
         const int rc = sqlite3_step(st);
-        ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
-        if (!ok) {
-            generica = (sqlite3_extended_errcode(h) & 0xff) == SQLITE_CONSTRAINT;
-            qWarning("%s", sqlite3_errmsg(h));
+        r.ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
+        if (r.ok) {
+            r.linhas = sqlite3_changes(h);
+        } else {
+            r.erro = QString::fromUtf8(sqlite3_errmsg(h));
+            r.restricao = (sqlite3_extended_errcode(h) & 0xff) == SQLITE_CONSTRAINT;
         }
+    } else {
+        r.erro = QString::fromUtf8(sqlite3_errmsg(h));
     }
-    // The values stay bound: every run of a kept statement through here binds all its "?" anew
-    // (their number is checked above), and clearing them one by one cost a batch as much as
-    // binding them.
+    // The values stay bound: every run of a kept statement binds all its "?" anew (their number
+    // is checked above), and clearing them one by one cost a batch as much as binding them.
     sqlite3_reset(st);
-    return ok;
+    return r;
+}
+
+// The record classes' commands: a failure goes to the log, and the caller shows its box.
+bool executarVinculado(const ComandoSql &c, bool &generica)
+{
+    const ResultadoComando r = rodarGuardado(c.texto, c.valores);
+    if (!r.ok) {
+        generica = r.restricao;
+        if (!r.erro.isEmpty())
+            qWarning("%s", qPrintable(r.erro));
+    }
+    return r.ok;
 }
 
 }  // namespace
@@ -499,38 +518,7 @@ ResultadoComando ExecutarComando(const QString &sql, const QVariantList &paramet
 
 ResultadoComando ExecutarComandoGuardado(const QString &sql, const QVariantList &parametros)
 {
-    ResultadoComando r;
-    const QSqlDatabase db = cnnBanco.db();
-    sqlite3 *h = db.isOpen() ? handleSqlite(db) : nullptr;
-    if (!h) {
-        r.erro = QStringLiteral("Operação não permitida quando o objeto está fechado.");
-        return r;
-    }
-    sqlite3_stmt *st = comandoGuardado(h, sql, &r.erro);
-    if (!st)
-        return r;
-    if (sqlite3_bind_parameter_count(st) != parametros.size()) {
-        r.erro = QStringLiteral("O comando tem %1 valores para %2 marcas: %3")
-                     .arg(parametros.size())
-                     .arg(sqlite3_bind_parameter_count(st))
-                     .arg(sql);
-        return r;
-    }
-    // Every "?" is bound anew at each run, as for the record classes' statements.
-    if (vincularValores(st, parametros)) {
-        const int rc = sqlite3_step(st);
-        r.ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
-        if (r.ok) {
-            r.linhas = sqlite3_changes(h);
-        } else {
-            r.erro = QString::fromUtf8(sqlite3_errmsg(h));
-            r.restricao = (sqlite3_extended_errcode(h) & 0xff) == SQLITE_CONSTRAINT;
-        }
-    } else {
-        r.erro = QString::fromUtf8(sqlite3_errmsg(h));
-    }
-    sqlite3_reset(st);
-    return r;
+    return rodarGuardado(sql, parametros);
 }
 
 bool ExisteLinha(const QString &sql, const QVariantList &parametros, bool &existe, QString *erro)
