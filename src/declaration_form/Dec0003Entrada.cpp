@@ -7,6 +7,8 @@
 #include "ValoresFormulario.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -139,8 +141,12 @@ void Dec0003::Command6_Click()
 void Dec0003::keyPressEvent(QKeyEvent *evento)
 {
     const bool enter = evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter;
-    if (enter && evento->modifiers() == Qt::NoModifier
-        && !qobject_cast<QAbstractButton *>(QApplication::focusWidget())) {
+    // A command button acts on Enter itself; a check box or an option button is a field like
+    // any other, and Enter moves on from it.
+    QWidget *foco = QApplication::focusWidget();
+    const bool botaoDeComando = qobject_cast<QAbstractButton *>(foco) && !qobject_cast<QCheckBox *>(foco)
+                                && !qobject_cast<QRadioButton *>(foco);
+    if (enter && evento->modifiers() == Qt::NoModifier && !botaoDeComando) {
         m_Command3->click();
         evento->accept();
         return;

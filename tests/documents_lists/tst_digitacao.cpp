@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QAbstractButton>
 
 using namespace pelk;
 using namespace pelk::formulario;
@@ -450,6 +451,61 @@ private slots:
             QCoreApplication::processEvents();
             msgs().limpar();
         }
+    }
+
+    // Enter moves on from a check box or an option button as it does from a text box, and leaves
+    // the mark as it was: what the user types next lands in the next field (a box, or the next
+    // group of options, which Space then marks).
+    void enterSegueDaMarcacao_data()
+    {
+        QTest::addColumn<int>("ficha");
+        QTest::addColumn<QString>("cfop");      // written first where the sheet's fields depend on it
+        QTest::addColumn<QString>("antes");     // the box the user types in before the mark
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("marcacao");
+        QTest::addColumn<QString>("proxima");
+        QTest::addColumn<QString>("teclas");
+        QTest::newRow("saída cancelada, da data ao CFOP")
+            << 1 << "" << "MskSEmissao" << "05032024" << "ChkCancelada" << "TxtCFOPSaida" << "5102";
+        QTest::newRow("talão cancelado") << 2 << "" << "Txt3Final" << "20" << "Chk3Cancelar" << "Txt3ValContabil"
+                                         << "12,5";
+        QTest::newRow("transporte cancelado") << 4 << "" << "Msk5DataEmissao" << "05032024" << "Chk5Cancelar"
+                                              << "TxtCFOPNF" << "1352";
+        QTest::newRow("transporte, saída") << 4 << "5352" << "" << "" << "Opt5FOB" << "OptCIF" << " ";
+        QTest::newRow("transporte, frete CIF") << 4 << "5352" << "" << "" << "OptCIF" << "Txt5BaseCalculo" << "100";
+    }
+    void enterSegueDaMarcacao()
+    {
+        QFETCH(int, ficha);
+        QFETCH(QString, cfop);
+        QFETCH(QString, antes);
+        QFETCH(QString, digitado);
+        QFETCH(QString, marcacao);
+        QFETCH(QString, proxima);
+        QFETCH(QString, teclas);
+        f->TabDec()->setCurrentIndex(ficha);
+        if (!cfop.isEmpty())
+            escrever(*f, QStringLiteral("TxtCFOPNF"), cfop);
+        auto *marca = f->findChild<QAbstractButton *>(marcacao);
+        QVERIFY(marca);
+        if (!antes.isEmpty()) {
+            digitar(antes.toLatin1().constData(), digitado);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTRY_COMPARE(::pelk::teste::foco(), marcacao);
+        } else {
+            marca->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+        }
+        const bool marcada = marca->isChecked();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(::pelk::teste::foco(), proxima);
+        QCOMPARE(marca->isChecked(), marcada);
+        QTest::keyClicks(QApplication::focusWidget(), teclas);
+        if (auto *opcao = f->findChild<QAbstractButton *>(proxima))
+            QVERIFY(opcao->isChecked());
+        else
+            QCOMPARE(c(proxima.toLatin1().constData())->text(), teclas);
+        QVERIFY(msgs().mostradas().isEmpty());
     }
 
     // The fields keep their rules when a save fails its validator: the focus goes where the
