@@ -1,4 +1,5 @@
 #include "Dec0001.h"
+#include "EdicaoTexto.h"
 #include "Erro.h"
 #include "LimiteDigitacao.h"
 #include "ListView.h"
@@ -11,8 +12,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QHBoxLayout>
@@ -613,6 +616,13 @@ bool Dec0001::eventFilter(QObject *objeto, QEvent *evento)
     switch (evento->type()) {
     case QEvent::KeyPress: {
         auto *tecla = static_cast<QKeyEvent *>(evento);
+        // A paste is typing too: the same filter and the same limit, character by character.
+        if (tecla->matches(QKeySequence::Paste)) {
+            colarComoDigitadoNaCaixa(c, QGuiApplication::clipboard()->text(), [tipo](QChar ch, const QString &atual) {
+                return teclaDeControle(ch) ? QChar() : regras::filtrarTecla(tipo, atual, ch);
+            });
+            return true;
+        }
         if (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
             return false;
         const QString texto = tecla->text();

@@ -136,6 +136,28 @@ void colarComoDigitado(QLineEdit *caixa, const QString &texto, const AceitaCarac
         caixa->insert(aceitos);
 }
 
+void colarComoDigitadoNaCaixa(QLineEdit *caixa, const QString &texto, const CaractereDigitado &digitado)
+{
+    if (!caixa || caixa->isReadOnly() || !digitado)
+        return;
+    QString atual = caixa->text();
+    int cursor = caixa->cursorPosition();
+    if (caixa->hasSelectedText()) {
+        cursor = caixa->selectionStart();
+        atual.remove(cursor, caixa->selectedText().size());
+    }
+    QString aceitos;
+    for (const QChar c : texto) {
+        const QChar tomado = digitado(c, atual);
+        if (tomado.isNull())
+            continue;
+        atual.insert(cursor++, tomado);
+        aceitos.append(tomado);
+    }
+    if (!aceitos.isEmpty())
+        caixa->insert(aceitos);
+}
+
 AceitaCaractere aceitaComoTecla(FiltroCodigoTecla filtro)
 {
     return [filtro = std::move(filtro)](QChar c, const QString &atual) {

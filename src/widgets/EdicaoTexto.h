@@ -35,6 +35,14 @@ using AceitaCaractere = std::function<bool(QChar caractere, const QString &texto
 // Inserts `texto` at the cursor of `caixa` (in place of its selection) as if typed, through
 // `aceita`. The whole paste is one step of the box's undo.
 void colarComoDigitado(QLineEdit *caixa, const QString &texto, const AceitaCaractere &aceita);
+// The character a box keeps of one typed with its text as it will stand: the same one, another
+// (a box that turns what is typed to upper case), or QChar() where the box refuses it.
+using CaractereDigitado = std::function<QChar(QChar caractere, const QString &textoAtual)>;
+// Inserts `texto` as typed into a box whose filter may change what is typed, and before which a
+// selected text gives way to the key: each character is judged against the box's text without
+// its selection and with what was taken before it. The selection goes only when something is
+// taken. One step of the box's undo; the typing limit holds back what does not fit.
+void colarComoDigitadoNaCaixa(QLineEdit *caixa, const QString &texto, const CaractereDigitado &digitado);
 // A box's key filter (the code of a typed key and the box's text; 0 where the key is refused) as
 // the filter of a paste: only characters a key can type reach it, never a control code.
 using FiltroCodigoTecla = std::function<qint16(qint16 codigo, const QString &textoAtual)>;

@@ -6,11 +6,15 @@
 #include "ApoioShell.h"
 #include "DEC0002.h"
 #include "Dec0001.h"
+#include "EdicaoTexto.h"
 #include "LimiteDigitacao.h"
 #include "ListView.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QToolBar>
@@ -152,6 +156,80 @@ private slots:
         QCOMPARE(c->text(), fica);
         QTest::keyClick(c, Qt::Key_Backspace);
         QCOMPARE(c->text(), fica.chopped(1));
+    }
+
+    // A paste is typed: the box's filter and limit take it character by character, whichever
+    // paste the user makes (both shortcuts, the edit menu), and a selected text gives way to it.
+    void colarComoDigitado_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<QString>("colado");
+        QTest::addColumn<QString>("fica");
+        QTest::newRow("IE com rótulo e máscara") << "TxtInsc" << "" << "IE: 19.246.810-3" << "19246810-3";
+        QTest::newRow("IE: décimo dígito descartado") << "TxtInsc" << "" << "1924681039" << "192468103";
+        QTest::newRow("IE no lugar da selecionada") << "TxtInsc" << "190000007" << "19.246.810-3" << "19246810-3";
+        QTest::newRow("CNPJ mascarado: o hífen é digitável") << "TxtCNPJ" << "" << "11.222.333/0001-81"
+                                                             << "112223330001-81";
+        QTest::newRow("telefone com traço") << "TxtNumFone" << "" << "3222-1100" << "32221100";
+        QTest::newRow("DDD entre parênteses") << "TxtDDDFone" << "" << "(85)" << "85";
+        QTest::newRow("nome em maiúsculas") << "TxtNome" << "" << "Comércio d'Ávila" << "COMÉRCIO D'ÁVILA";
+        QTest::newRow("e-mail em minúsculas, sem quebra") << "TxtEmail" << "" << "Fiscal@X.COM\n" << "fiscal@x.com";
+    }
+    void colarComoDigitado()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, antes);
+        QFETCH(QString, colado);
+        QFETCH(QString, fica);
+        abrir();
+        QLineEdit *c = caixa(nome.toLatin1().constData());
+        QGuiApplication::clipboard()->setText(colado);
+        const auto preparar = [&] {
+            c->setFocus();
+            c->clear();
+            apoio::digitar(c, antes);
+            c->selectAll();
+        };
+        preparar();
+        QTest::keyClick(c, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(c->text(), fica);
+        preparar();
+        QTest::keyClick(c, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(c->text(), fica);
+        preparar();
+        std::unique_ptr<QMenu> menu(menuEdicao(c, cad));
+        for (QAction *a : menu->actions())
+            if (a->text() == QLatin1String("Colar"))
+                a->trigger();
+        QCOMPARE(c->text(), fica);
+        QVERIFY(textos().isEmpty());
+    }
+
+    // The IE and the CNPJ pasted as they are shown elsewhere (with a label, with their masks)
+    // are the taxpayer's: the boxes take them when left, and the taxpayer is saved under them.
+    void colarIEeCNPJEGravar()
+    {
+        abrir();
+        const auto colar = [this](const char *nome, const QString &texto) {
+            QLineEdit *c = caixa(nome);
+            c->setFocus();
+            QGuiApplication::clipboard()->setText(texto);
+            QTest::keyClick(c, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(c, Qt::Key_Tab);
+        };
+        colar("TxtInsc", QStringLiteral("IE: 19.246.810-3"));
+        colar("TxtCNPJ", QStringLiteral("11.222.333/0001-81"));
+        QVERIFY2(textos().isEmpty(), qPrintable(textos().join('|')));
+        QCOMPARE(caixa("TxtCNPJ")->text(), QStringLiteral("11.222.333/0001-81"));
+        preencher("TxtNome", QStringLiteral("colado"));
+        preencher("TxtDDDFone", QStringLiteral("85"));
+        preencher("TxtNumFone", QStringLiteral("32221100"));
+        preencher("TxtEmail", QStringLiteral("a@b"));
+        botao(2);
+        QCOMPARE(textos(), QStringList{QStringLiteral("Dados guardados com sucesso")});
+        QCOMPARE(apoio::coluna(QStringLiteral("192468103"), QStringLiteral("CNPJ/CPF")), QStringLiteral("11222333000181"));
+        QCOMPARE(apoio::coluna(QStringLiteral("192468103"), QStringLiteral("NOME")), QStringLiteral("COLADO"));
     }
 
     void digitarSobreTextoSelecionadoSubstitui()
