@@ -357,7 +357,7 @@ bool fg_JuntarArquivo(const QString &descritor, const QString &destino)
     QFile saida(destino);
     qint32 numero = 0;
     QString erro;
-    bool ok = saida.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    bool ok = criarSoDono(saida);
     if (!ok) {
         numero = ErroAcessoArquivo;
         erro = QStringLiteral("Não foi possível gravar o arquivo %1.").arg(QDir::toNativeSeparators(destino));
@@ -532,9 +532,10 @@ Extracao extrairEntrada(const QString &zip, const QString &nomeEntrada, const QS
         zip_discard(za);
         return Extracao::Danificado;
     }
+    // The database being restored: its owner's only from its first byte, as the set it came from.
     QFile saida(destino);
     Extracao r = Extracao::Ok;
-    if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!criarSoDono(saida)) {
         erro = saida.errorString();
         r = Extracao::FalhaEscrita;
     } else {

@@ -213,6 +213,13 @@ private slots:
             for (const QString &n : nomes)
                 QVERIFY2(ccModo(QDir(p).filePath(n)) == 0600u,
                          qPrintable(QStringLiteral("%1: %2").arg(QDir(p).filePath(n)).arg(ccModo(QDir(p).filePath(n)), 0, 8)));
+        // The archive the pieces are joined into again, over one readable by others.
+        const QString juntado = QDir(destino).filePath(QStringLiteral("PELKBD.zip"));
+        ccGravar(juntado, "arquivo antigo");
+        QVERIFY(QFile::setPermissions(juntado, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+        QVERIFY(mod_Util::fg_JuntarArquivo(QDir(destino).filePath(QStringLiteral("PELKBD.tpl")), juntado));
+        QCOMPARE(ccLer(juntado), ccLer(zip));
+        QCOMPARE(ccModo(juntado), 0600u);
     }
 
     // What a backup, a restore or a compaction killed midway left in the data folder is gone at
@@ -413,6 +420,44 @@ private slots:
         msgs().responder(Resposta::Nao);
         QVERIFY(!restaurarConjunto(destino, banco));
         QCOMPARE(ccLer(banco), atual);
+    }
+
+    // A restored database is its owner's only from its first byte, whatever the umask: the file
+    // being extracted is already so when the user is asked to replace the database, and so are
+    // the database and the copy of the one it replaced afterwards.
+    void restauradoSoDoDono()
+    {
+        struct Mascara {
+            mode_t antes;
+            ~Mascara() { ::umask(antes); }
+        } mascara{::umask(0022)};
+        const QString banco = caminhoBanco();
+        ModPelk::cnnBanco.Close();
+        const QString destino = pasta(QStringLiteral("pendrive"));
+        qint16 qtd = 0;
+        QVERIFY(gerarConjunto(banco, amb->pasta(), destino, qtd));
+        QVERIFY(copiarConjunto(amb->pasta(), destino, qtd));
+
+        // Looks at the data folder when the replacement is asked.
+        struct Observador : GravadorMensagens {
+            QString pasta;
+            QMap<QString, unsigned> modos;
+            Resposta mostrar(const Mensagem &m) override
+            {
+                if (m.titulo == QStringLiteral("Substituição"))
+                    for (const QString &n : QDir(pasta).entryList(QDir::Files))
+                        modos.insert(n, ccModo(QDir(pasta).filePath(n)));
+                return GravadorMensagens::mostrar(m);
+            }
+        } observador;
+        observador.pasta = amb->pasta();
+        const bool restaurado = restaurarConjunto(destino, banco);
+        instalarServicoMensagens(&msgs());
+        QVERIFY2(restaurado, qPrintable(observador.textos().join('|')));
+        QCOMPARE(observador.modos.value(NomeRestauradoTrabalho), 0600u);
+        for (const QString &n : {QFileInfo(banco).fileName(), QStringLiteral("Cópia de PELKBD.db")})
+            QVERIFY2(ccModo(QDir(amb->pasta()).filePath(n)) == 0600u,
+                     qPrintable(QStringLiteral("%1: %2").arg(n).arg(ccModo(QDir(amb->pasta()).filePath(n)), 0, 8)));
     }
 
     // Damaged, incomplete and foreign sets: refused with a box that says why, and the current
