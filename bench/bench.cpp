@@ -721,7 +721,7 @@ void outrasMedidas(int linhas, SemCaixas &semCaixas, QTextStream &out)
     // The writer's memory at a tenth of the rows too: streaming keeps it the same, not a tenth.
     const Arquivo a = medirArquivo(linhas);
     const Arquivo decimo = medirArquivo(std::max(1, linhas / 10));
-    out << QStringLiteral("arquivo   Gerar_Backup %1 s (%2 MB), SELECT cru das notas %3 s: razão %4\n")
+    out << QStringLiteral("arquivo   Gerar_Backup %1 s (%2 MB), SELECT cru das notas %3 s: razão %4 (meta <= 2)\n")
                .arg(a.escrita, 0, 'f', 3)
                .arg(a.bytesArquivo / 1e6, 0, 'f', 1)
                .arg(a.cru, 0, 'f', 3)
