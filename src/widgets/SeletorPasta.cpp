@@ -4,8 +4,10 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QScrollBar>
 #include <QStorageInfo>
 #include <QStyle>
 #include <QTreeView>
@@ -32,10 +34,79 @@ SeletorPasta::SeletorPasta(QWidget *pai, AposRecusa aposRecusa, QObject *dono)
 
     connect(m_unidades, &QComboBox::activated, this, [this] { unidadeEscolhida(); });
     connect(m_arvore->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { pastaEscolhida(); });
-    // The folders are read in the background: show the chosen one once its parent is read.
-    connect(m_modelo, &QFileSystemModel::directoryLoaded, this, [this] {
-        m_arvore->scrollTo(m_arvore->currentIndex(), QAbstractItemView::PositionAtCenter);
+    connect(m_modelo, &QFileSystemModel::directoryLoaded, this, [this](const QString &pasta) {
+        m_lidas.insert(pasta);
+        agendarMostrarAtual();
     });
+    m_arvore->installEventFilter(this);
+    m_arvore->viewport()->installEventFilter(this);
+    // Only the user moves a scroll bar through an action (a click, a drag, the wheel, a key).
+    for (QScrollBar *barra : {m_arvore->verticalScrollBar(), m_arvore->horizontalScrollBar()})
+        connect(barra, &QAbstractSlider::actionTriggered, this, [this] { m_mostrarAtual = false; });
+}
+
+bool SeletorPasta::eventFilter(QObject *objeto, QEvent *evento)
+{
+    switch (evento->type()) {
+    case QEvent::Show:
+        if (objeto == m_arvore)
+            agendarMostrarAtual();
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+        m_mostrarAtual = false;
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(objeto, evento);
+}
+
+void SeletorPasta::mostrarAtual()
+{
+    m_mostrarAtual = true;
+    agendarMostrarAtual();
+}
+
+void SeletorPasta::agendarMostrarAtual()
+{
+    if (!m_mostrarAtual || m_tentativaAgendada)
+        return;
+    // After what is already queued: the form lays out a tree just shown, the model files the
+    // rows of a folder just read.
+    m_tentativaAgendada = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_tentativaAgendada = false;
+        tentarMostrarAtual();
+    }, Qt::QueuedConnection);
+}
+
+void SeletorPasta::tentarMostrarAtual()
+{
+    if (!m_mostrarAtual || !m_arvore->isVisible() || !acimaDaAtualLidas())
+        return;
+    m_mostrarAtual = false;
+    // The model orders a folder's rows a moment after it reports the folder read: ordered now,
+    // the row scrolled to stays where it is shown.
+    m_modelo->sort(0);
+    m_arvore->scrollTo(m_arvore->currentIndex(), QAbstractItemView::PositionAtCenter);
+}
+
+bool SeletorPasta::acimaDaAtualLidas() const
+{
+    const QModelIndex raiz = m_arvore->rootIndex();
+    const QModelIndex atual = m_arvore->currentIndex();
+    if (!atual.isValid() || atual == raiz)
+        return true;
+    for (QModelIndex p = atual.parent(); p.isValid(); p = p.parent()) {
+        if (!m_lidas.contains(m_modelo->filePath(p)))
+            return false;
+        if (p == raiz)
+            return true;
+    }
+    return true;
 }
 
 QStringList SeletorPasta::unidadesDisponiveis()
@@ -72,6 +143,7 @@ void SeletorPasta::iniciar()
         m_arvore->expand(p);
     m_arvore->setCurrentIndex(casa);
     definirPasta(QDir::homePath());
+    mostrarAtual();
 }
 
 void SeletorPasta::unidadeEscolhida()
@@ -96,6 +168,7 @@ void SeletorPasta::unidadeEscolhida()
     m_arvore->setRootIndex(raiz);
     m_arvore->setCurrentIndex(raiz);
     definirPasta(unidade);
+    mostrarAtual();
 }
 
 void SeletorPasta::pastaEscolhida()

@@ -4,6 +4,7 @@
 // home folder and keeps the chosen folder; a volume that cannot be read is refused with the
 // system's message and the folder stays where it was.
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -49,8 +50,20 @@ public:
 signals:
     void pastaAlterada(const QString &pasta);
 
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
 private:
     void definirPasta(const QString &pasta);
+    // The tree's current folder is brought into view once, when the tree is shown and the folders
+    // above it are read (they are read in the background, and their rows push it down as they
+    // come). Until then it waits; the user's first touch of the tree (a click, the wheel, a key,
+    // the scroll bar) cancels it, so no row moves under the pointer afterwards. The program's own
+    // moves (the start, a volume chosen) ask for it again.
+    void mostrarAtual();
+    void agendarMostrarAtual();
+    void tentarMostrarAtual();
+    bool acimaDaAtualLidas() const;
 
     QComboBox *m_unidades = nullptr;
     QTreeView *m_arvore = nullptr;
@@ -58,6 +71,9 @@ private:
     AposRecusa m_aposRecusa;
     QString m_unidadeAtual;
     QString m_pasta;
+    QSet<QString> m_lidas;  // folders the model has read
+    bool m_mostrarAtual = false;
+    bool m_tentativaAgendada = false;
 };
 
 }  // namespace pelk

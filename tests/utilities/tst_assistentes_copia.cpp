@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTreeView>
 #include <QtTest>
@@ -139,6 +140,58 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(ModPelk::cnnBanco.aberta());
         servicos::limpar();
+    }
+
+    // On the destination screen the user clicks a folder, opens it with a double click and clicks
+    // it again: the set goes to that folder. The tree used to re-centre its current folder each
+    // time a folder was read (here the one opened), and the last click chose a folder above it.
+    void copia_para_a_pasta_clicada()
+    {
+        // The home folder among many, so the tree scrolls to it; the data folder stays where it is.
+        QDir base(QDir::homePath());
+        for (int i = 0; i < 40; ++i) {
+            base.mkpath(QStringLiteral("a%1").arg(i, 2, 10, QLatin1Char('0')));
+            base.mkpath(QStringLiteral("z%1").arg(i, 2, 10, QLatin1Char('0')));
+        }
+        base.mkpath(QStringLiteral("m-casa"));
+        const QString casa = base.filePath(QStringLiteral("m-casa"));
+        const QString destino = base.filePath(QStringLiteral("a38"));
+        qputenv("HOME", casa.toUtf8());
+
+        Dec0082 w;
+        auto *arvore = w.findChild<QTreeView *>(QStringLiteral("drtDestino"));
+        QVERIFY(arvore);
+        auto *modelo = qobject_cast<QFileSystemModel *>(arvore->model());
+        // Other programs' temporary folders come and go next to ours: unwatched, they move no row.
+        modelo->setOption(QFileSystemModel::DontWatchForChanges);
+        QStringList lidas;
+        connect(modelo, &QFileSystemModel::directoryLoaded, &w, [&](const QString &p) { lidas << p; });
+        const auto aVista = [&](const QString &pasta) {
+            const QRect r = arvore->visualRect(modelo->index(pasta));
+            return r.isValid() && r.top() >= 0 && r.bottom() < arvore->viewport()->height();
+        };
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        acBotao(w, 3)->click();
+        QCOMPARE(w.intTela, qint16(1));
+        // The tree scrolled down to the home folder once the folders above it were read.
+        QTRY_VERIFY(lidas.contains(base.path()) && arvore->verticalScrollBar()->value() > 0 && aVista(casa));
+
+        QVERIFY(aVista(destino));
+        const QPoint ponto = arvore->visualRect(modelo->index(destino)).center();
+        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, ponto);
+        QTest::mouseDClick(arvore->viewport(), Qt::LeftButton, {}, ponto);
+        QTRY_VERIFY(lidas.contains(destino));
+        QCoreApplication::processEvents();
+        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, ponto);
+        QCOMPARE(w.pastaEscolhida(), QDir::toNativeSeparators(destino));
+
+        acBotao(w, 3)->click();
+        QCOMPARE(w.intTela, qint16(998));
+        acBotao(w, 3)->click();
+        QCOMPARE(w.intTela, qint16(999));
+        QVERIFY(QFile::exists(QDir(destino).filePath(QStringLiteral("PELKBD.000"))));
+        acBotao(w, 4)->click();
     }
 
     void copia_para_pasta()
