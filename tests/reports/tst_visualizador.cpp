@@ -1,6 +1,7 @@
 // The preview window offscreen: its numbered tools, what the report changes on them, clicks that
-// reach the report first, page navigation, zoom, find, copy, print without a printer, and the
-// progress of laying out and printing the pages, which the user can stop.
+// reach the report first, page navigation, zoom, find, copy, print without a printer (the file it
+// proposes and where), and the progress of laying out and printing the pages, which the user can
+// stop.
 #include "ProgramaTestes.h"
 #include "ApoioRelatorios.h"
 #include "PelkTeste.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QtTest>
 
 using namespace pelk;
@@ -144,6 +146,11 @@ class TstVisualizador : public QObject {
         QAction *a = vis->acaoFerramenta(id);
         QVERIFY2(a, qPrintable(QString::number(id)));
         a->trigger();
+    }
+    // The tool's button as the user clicks it.
+    QWidget *botao(int id) const
+    {
+        return vis->findChild<QToolBar *>(QStringLiteral("barraFerramentas"))->widgetForAction(vis->acaoFerramenta(id));
     }
 
 private slots:
@@ -479,6 +486,33 @@ private slots:
         QCOMPARE(QFileInfo(arquivoProposto).fileName(), QStringLiteral("Documento de Teste.pdf"));
         QVERIFY(QFileInfo(arquivoProposto).isAbsolute());
         QVERIFY(QFileInfo(pdf).size() > 0);
+    }
+
+    // The proposed file goes to the documents folder, or, on a fresh account that has none yet
+    // (the dialog refuses a file in a folder that is not there), to the home folder.
+    void pastaProposta_data()
+    {
+        QTest::addColumn<bool>("comDocumentos");
+        QTest::newRow("conta nova, sem a pasta de documentos") << false;
+        QTest::newRow("com a pasta de documentos") << true;
+    }
+    void pastaProposta()
+    {
+        QFETCH(bool, comDocumentos);
+        const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QVERIFY(!QFileInfo::exists(documentos));
+        if (comDocumentos)
+            QVERIFY(QDir().mkpath(documentos));
+        QString arquivoProposto;
+        VisualizadorRelatorio::ganchos().haImpressora = [] { return false; };
+        VisualizadorRelatorio::ganchos().dialogoImpressao = [&](QPrinter &p, QWidget *) {
+            arquivoProposto = p.outputFileName();
+            return false;
+        };
+        QTest::mouseClick(botao(BarraFerramentas::Imprimir), Qt::LeftButton);
+        const QFileInfo proposto(arquivoProposto);
+        QCOMPARE(QDir::cleanPath(proposto.absolutePath()), QDir::cleanPath(comDocumentos ? documentos : QDir::homePath()));
+        QVERIFY(proposto.dir().exists());
     }
 
     // With a printer the dialog is left on it: no file is proposed, the report hears of no error.
