@@ -430,6 +430,8 @@ void VisualizadorRelatorio::executarAcao(Ferramenta::Acao acao, int id)
     case A::EscolhaZoom:
         if (m_escolhaZoom)
             definirZoom(m_escolhaZoom->currentData().toDouble());
+        // The zoom is chosen: Home, End and the paging keys move the pages again, not the box.
+        m_area->setFocus();
         break;
     case A::Anterior:
         navegar(m_pagina - 1, true);
@@ -446,6 +448,7 @@ void VisualizadorRelatorio::executarAcao(Ferramenta::Acao acao, int id)
             else
                 atualizarIndicador();
         }
+        m_area->setFocus();
         break;
     case A::Voltar:
         if (m_posHistorico > 0)

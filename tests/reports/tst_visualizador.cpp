@@ -1,13 +1,14 @@
 // The preview window offscreen: its numbered tools, what the report changes on them, clicks that
-// reach the report first, page navigation, zoom, find, copy, print without a printer (the file it
-// proposes and where), and the progress of laying out and printing the pages, which the user can
-// stop.
+// reach the report first, page navigation (the keys back on the pages after the toolbar's boxes),
+// zoom, find, copy, print without a printer (the file it proposes and where), and the progress of
+// laying out and printing the pages, which the user can stop.
 #include "ProgramaTestes.h"
 #include "ApoioRelatorios.h"
 #include "PelkTeste.h"
 #include "Relatorio.h"
 #include "Visualizador.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
@@ -437,6 +438,56 @@ private slots:
         // The find tool opens the find bar.
         clicar(BarraFerramentas::Localizar);
         QVERIFY(vis->findChild<QToolBar *>(QStringLiteral("barraLocalizar"))->isVisibleTo(vis));
+    }
+
+    // After choosing a zoom in its box (stepped with the arrow keys, or picked in its list opened
+    // with the mouse) or a page in the page box, Home and
+    // End move the pages at once: the keyboard is back on the pages, not left in the toolbar.
+    void teclasVoltamAsPaginas_data()
+    {
+        QTest::addColumn<QString>("uso");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<int>("paginaDepois");
+        QTest::newRow("zoom pelo teclado, End") << "zoom pelo teclado" << int(Qt::Key_End) << 3;
+        QTest::newRow("zoom pela lista, End") << "zoom pela lista" << int(Qt::Key_End) << 3;
+        QTest::newRow("caixa de página, Home") << "caixa de página" << int(Qt::Key_Home) << 1;
+    }
+    void teclasVoltamAsPaginas()
+    {
+        QFETCH(QString, uso);
+        QFETCH(int, tecla);
+        QFETCH(int, paginaDepois);
+        QVERIFY(QTest::qWaitForWindowExposed(vis));
+        // As wide as the whole toolbar asks (the test screen is narrower): both boxes on it.
+        vis->resize(vis->tamanhoPreferido().width(), vis->height());
+        auto *combo = vis->findChild<QComboBox *>(QStringLiteral("escolhaZoom"));
+        auto *caixa = vis->findChild<QLineEdit *>(QStringLiteral("indicadorPagina"));
+        QTRY_VERIFY(combo->isVisible() && caixa->isVisible());
+        if (uso == QLatin1String("zoom pelo teclado")) {
+            // Reached with Tab, stepped with the arrow key.
+            combo->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(vis->focusWidget(), Qt::Key_Down);
+            QCOMPARE(vis->zoom(), 1.25);
+        } else if (uso == QLatin1String("zoom pela lista")) {
+            // The box clicked open, the entry picked in its list.
+            QTest::mouseClick(combo, Qt::LeftButton);
+            QAbstractItemView *lista = combo->view();
+            QTRY_VERIFY(lista->isVisible());
+            for (int i = combo->currentIndex(); i < combo->findText(QStringLiteral("200%")); ++i)
+                QTest::keyClick(lista, Qt::Key_Down);
+            QTest::keyClick(lista, Qt::Key_Return);
+            QTRY_VERIFY(!lista->isVisible());
+            QCOMPARE(vis->zoom(), 2.0);
+        } else {
+            QTest::mouseClick(caixa, Qt::LeftButton);
+            QTest::keyClick(vis->focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(vis->focusWidget(), QStringLiteral("2"));
+            QTest::keyClick(vis->focusWidget(), Qt::Key_Return);
+            QCOMPARE(vis->paginaAtual(), 2);
+        }
+        QTest::keyClick(vis->focusWidget(), Qt::Key(tecla));
+        QCOMPARE(vis->paginaAtual(), paginaDepois);
+        QCOMPARE(indicador(), QStringLiteral("%1/3").arg(paginaDepois));
     }
 
     void copiar()
