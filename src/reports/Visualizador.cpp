@@ -634,10 +634,12 @@ void VisualizadorRelatorio::imprimir()
     impressora.setFullPage(true);
     impressora.setPageOrientation(m_doc.paisagem ? QPageLayout::Landscape : QPageLayout::Portrait);
     if (semImpressora) {
-        // Without a printer the dialog opens on what it can still do: a PDF file, named after the
-        // document, in the user's documents folder. A fresh account has no such folder yet, and the
+        // Without a printer the dialog opens on what it can still do: a PDF file named after the
+        // print, in the user's documents folder. A fresh account has no such folder yet, and the
         // dialog refuses a file in a folder that is not there: then the home folder.
-        QString nome = impressora.docName();
+        QString nome = m_relatorio ? m_relatorio->nomeArquivoProposto() : QString();
+        if (nome.isEmpty())
+            nome = impressora.docName();
         nome.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("-"));
         QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         if (pasta.isEmpty() || !QDir(pasta).exists())

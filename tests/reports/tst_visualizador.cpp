@@ -687,7 +687,7 @@ private slots:
     }
 
     // Without a printer the report's error event gets 5007 first; then the print dialog still
-    // opens, on printing to a PDF file named after the document, and what it accepts is printed.
+    // opens, on printing to a PDF file named after the print, and what it accepts is printed.
     void imprimirSemImpressora_data()
     {
         QTest::addColumn<bool>("cancelar");
@@ -720,7 +720,8 @@ private slots:
         QCOMPARE(amb->mensagens().textos().size(), cancelar ? 0 : 1);
         QCOMPARE(nomeTrabalho, QStringLiteral("Documento de Teste"));
         QCOMPARE(formatoProposto, QPrinter::PdfFormat);
-        QCOMPARE(QFileInfo(arquivoProposto).fileName(), QStringLiteral("Documento de Teste.pdf"));
+        // The file is named after the print (its caption), not after the job.
+        QCOMPARE(QFileInfo(arquivoProposto).fileName(), QStringLiteral("Relatório de Teste.pdf"));
         QVERIFY(QFileInfo(arquivoProposto).isAbsolute());
         QVERIFY(QFileInfo(pdf).size() > 0);
     }
