@@ -58,6 +58,16 @@ relatorios::VisualizadorRelatorio *PadraoRelatorio::abrir(std::unique_ptr<Padrao
     return r->mostrar(pai);
 }
 
+QString PadraoRelatorio::nomeArquivoProposto() const
+{
+    const QString legenda = Relatorio::nomeArquivoProposto();
+    if (!m_perfil.daDeclaracao || !m_chave.valida())
+        return legenda;
+    // The month as the prints show it, its slash (which no file name holds) as a hyphen.
+    const QString mes = periodoExibido(m_chave.periodoChave()).replace(QLatin1Char('/'), QLatin1Char('-'));
+    return QStringList{legenda, ModPelk::Mascara_Tudo(m_chave.ieTexto()), mes}.join(QStringLiteral(" - "));
+}
+
 void PadraoRelatorio::passo(const char *handler, int numero, const std::function<void()> &corpo) const
 {
     if (m_perfil.redacao == PerfilRelatorio::Redacao::Suporte)

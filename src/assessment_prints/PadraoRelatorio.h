@@ -40,6 +40,8 @@ struct PerfilRelatorio {
     bool aplicarAoIniciar = false; // set-up in the start event instead of the initialisation
     bool caixaSemImpressora = true;
     bool buscarNome = true;        // the taxpayer's name into `nome`
+    // A print of the open declaration: its proposed file name says whose and of which month.
+    bool daDeclaracao = true;
     Cabecalho cabecalho = Cabecalho::Completo;
     Redacao redacao = Redacao::Suporte;
 };
@@ -59,6 +61,10 @@ public:
 
     const ChaveDeclaracao &chave() const { return m_chave; }
     const PerfilRelatorio &perfil() const { return m_perfil; }
+
+    // "<caption> - <IE as the prints show it> - <MM-YYYY>" for a print of a declaration; the
+    // caption alone for one of none.
+    QString nomeArquivoProposto() const override;
 
     // Makes the report (initialisation with the current declaration), opens its preview, and
     // discards it when the preview closes: every opening is a new report with a fresh key.

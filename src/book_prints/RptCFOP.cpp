@@ -29,6 +29,7 @@ PerfilRelatorio cfopPerfil()
     p.orientacao = 1;   // the start event turns the printer to landscape
     p.caixaSemImpressora = true;
     p.buscarNome = false;   // no taxpayer: the listing is the same for all
+    p.daDeclaracao = false;
     p.cabecalho = PerfilRelatorio::Cabecalho::Nenhum;
     p.redacao = PerfilRelatorio::Redacao::Suporte;
     return p;

@@ -200,4 +200,12 @@ void RptDare::definirCodigoBarras(const QImage &imagem)
     img->visivel = !imagem.isNull();
 }
 
+QString RptDare::nomeArquivoProposto() const
+{
+    const ControleTexto *receita = controleTexto(QStringLiteral("Receita"));
+    const QString codigo = receita ? receita->texto.trimmed() : QString();
+    const QString nome = PadraoRelatorio::nomeArquivoProposto();
+    return codigo.isEmpty() ? nome : nome + QStringLiteral(" - ") + codigo;
+}
+
 }  // namespace pelk::recolhimento

@@ -18,6 +18,9 @@ public:
     void preencher(const QString &nomeContribuinte, const QString &texto);
     // The bar-code picture of the footer; a null picture hides it.
     void definirCodigoBarras(const QImage &imagem);
+
+    // The declaration's print name and the revenue code: two slips of one month are two files.
+    QString nomeArquivoProposto() const override;
 };
 
 }  // namespace pelk::recolhimento

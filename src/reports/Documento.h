@@ -40,6 +40,17 @@ struct ItemDesenho {
     ItemDesenho deslocado(double dx, double dy) const;
 };
 
+// Where a find matched: the page, the text item in it (its index in the page's items) and the
+// characters of the item's whole text.
+struct Ocorrencia {
+    int pagina = -1;
+    int item = -1;
+    int inicio = 0;
+    int comprimento = 0;
+
+    bool valida() const { return pagina >= 0; }
+};
+
 struct PaginaRelatorio {
     QVector<ItemDesenho> itens;
     // The page's texts in drawing order, one per line (what "find" searches).
@@ -60,8 +71,14 @@ public:
     // given resolution (dots per inch).
     void desenharPagina(QPainter &p, int indice, double pontosPorPolegada) const;
     QImage imagemPagina(int indice, double pontosPorPolegada) const;
-    // The first page, from `aPartirDe` on, whose texts hold `texto` (letter case ignored); -1.
-    int localizar(const QString &texto, int aPartirDe = 0) const;
+    // The first occurrence of `texto` (letter case ignored) at or after a place: the page, the
+    // item of the page (items in drawing order) and the character of its text. Invalid when none
+    // follows; the caller decides whether to wrap.
+    Ocorrencia localizarOcorrencia(const QString &texto, int pagina = 0, int item = 0, int caractere = 0) const;
+    // Where the occurrence's characters stand when its page is drawn at this resolution, in the
+    // device's units from the paper's corner: one rectangle per drawn line it touches, as tall as
+    // the line's type.
+    QVector<QRectF> areasOcorrencia(const Ocorrencia &ocorrencia, double pontosPorPolegada) const;
     // Every page on the device (A4, the document's orientation, no margins of its own: the
     // report's margins are in the pages). False when the device cannot be painted on.
     // `andamento`, when given, hears before each page how many are done out of how many; its

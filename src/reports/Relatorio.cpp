@@ -542,6 +542,11 @@ bool Relatorio::imprimirEm(QPagedPaintDevice &dispositivo)
     return executar().imprimirEm(dispositivo);
 }
 
+QString Relatorio::nomeArquivoProposto() const
+{
+    return legenda.trimmed();
+}
+
 bool Relatorio::gravarPdf(const QString &arquivo)
 {
     QPdfWriter pdf(arquivo);

@@ -73,6 +73,11 @@ public:
     // The preview window's caption and the print job's name.
     QString legenda;
     QString nomeDocumento;
+    // The name (without extension) the print dialog proposes for a PDF file when there is no
+    // printer: which print it is, so prints saved one after another do not overwrite each
+    // other. The caption here (empty: the job's name); a report that prints something of its
+    // own says which.
+    virtual QString nomeArquivoProposto() const;
     BarraFerramentas &barraFerramentas() { return m_barra; }
 
     // The page being laid out, 1 for the first; 0 outside a run.

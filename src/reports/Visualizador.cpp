@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -104,6 +105,17 @@ private:
 // Pages side by side when several are shown.
 constexpr int VisColunas = 2;
 constexpr int VisPaginasVarias = 4;
+
+// The found text marked as with a highlighter: the paper under it turns yellow, the ink stays.
+void visMarcar(QImage &pagina, const QVector<QRectF> &areas)
+{
+    if (areas.isEmpty())
+        return;
+    QPainter p(&pagina);
+    p.setCompositionMode(QPainter::CompositionMode_Multiply);
+    for (const QRectF &a : areas)
+        p.fillRect(a, QColor(255, 214, 0));
+}
 
 }  // namespace
 
@@ -430,6 +442,8 @@ void VisualizadorRelatorio::executarAcao(Ferramenta::Acao acao, int id)
     case A::EscolhaZoom:
         if (m_escolhaZoom)
             definirZoom(m_escolhaZoom->currentData().toDouble());
+        // The zoom is chosen: Home, End and the paging keys move the pages again, not the box.
+        m_area->setFocus();
         break;
     case A::Anterior:
         navegar(m_pagina - 1, true);
@@ -446,6 +460,7 @@ void VisualizadorRelatorio::executarAcao(Ferramenta::Acao acao, int id)
             else
                 atualizarIndicador();
         }
+        m_area->setFocus();
         break;
     case A::Voltar:
         if (m_posHistorico > 0)
@@ -532,7 +547,10 @@ void VisualizadorRelatorio::mostrarPaginas()
     for (int k = 0; k < quantas && m_pagina + k < m_doc.totalPaginas(); ++k) {
         auto *rotulo = new QLabel(m_folha);
         rotulo->setObjectName(QStringLiteral("paginaMostrada"));
-        rotulo->setPixmap(QPixmap::fromImage(m_doc.imagemPagina(m_pagina + k, dpi)));
+        QImage imagem = m_doc.imagemPagina(m_pagina + k, dpi);
+        if (m_marca.pagina == m_pagina + k)
+            visMarcar(imagem, m_doc.areasOcorrencia(m_marca, dpi));
+        rotulo->setPixmap(QPixmap::fromImage(imagem));
         m_grade->addWidget(rotulo, k / VisColunas, k % VisColunas);
         // A child made while the window is on screen stays hidden until the event loop shows it,
         // and the layout leaves hidden children out: the sheet would be sized without its pages.
@@ -543,22 +561,56 @@ void VisualizadorRelatorio::mostrarPaginas()
     m_folha->adjustSize();
 }
 
+void VisualizadorRelatorio::rolarAteMarca()
+{
+    QLayoutItem *item = m_marca.valida() ? m_grade->itemAt(m_marca.pagina - m_pagina) : nullptr;
+    if (!item || !item->widget())
+        return;
+    QRectF area;
+    for (const QRectF &a : m_doc.areasOcorrencia(m_marca, logicalDpiX() * m_zoom))
+        area |= a;
+    // The pages are placed on the sheet now, not when the loop next runs: the scroll goes to
+    // where the mark is.
+    m_grade->activate();
+    const QRect r = area.toAlignedRect().translated(item->widget()->pos());
+    const int folga = fontMetrics().height() * 2;
+    m_area->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + folga, r.height() / 2 + folga);
+}
+
 bool VisualizadorRelatorio::localizar(const QString &texto)
 {
     if (texto.isEmpty())
         return false;
-    // A repeated search goes on after the page found last.
-    const int inicio = texto.compare(m_ultimaBusca, Qt::CaseInsensitive) == 0 ? m_pagina + 1 : 0;
+    // The same text again goes on after the occurrence marked last while its page is shown, or
+    // from the top of the page shown when the reader went elsewhere; another text starts at the
+    // report's start. Past the last occurrence the search starts over from the first page.
+    int pagina = 0, item = 0, caractere = 0;
+    if (texto.compare(m_ultimaBusca, Qt::CaseInsensitive) == 0) {
+        const int mostradas = m_grade->count();
+        if (m_marca.valida() && m_marca.pagina >= m_pagina && m_marca.pagina < m_pagina + mostradas) {
+            pagina = m_marca.pagina;
+            item = m_marca.item;
+            caractere = m_marca.inicio + m_marca.comprimento;
+        } else {
+            pagina = m_pagina;
+        }
+    }
     m_ultimaBusca = texto;
-    int p = m_doc.localizar(texto, inicio);
-    if (p < 0 && inicio > 0)
-        p = m_doc.localizar(texto, 0);
-    if (p < 0) {
+    Ocorrencia achada = m_doc.localizarOcorrencia(texto, pagina, item, caractere);
+    if (!achada.valida() && (pagina > 0 || item > 0 || caractere > 0))
+        achada = m_doc.localizarOcorrencia(texto);
+    if (!achada.valida()) {
+        if (m_marca.valida()) {
+            m_marca = {};
+            mostrarPaginas();
+        }
         MsgBox(QStringLiteral("O texto \"%1\" não foi encontrado no relatório.").arg(texto), Botoes::Ok,
                Icone::Informacao);
         return false;
     }
-    navegar(p, true);
+    m_marca = achada;
+    navegar(achada.pagina, true);
+    rolarAteMarca();
     return true;
 }
 
@@ -582,12 +634,15 @@ void VisualizadorRelatorio::imprimir()
     impressora.setFullPage(true);
     impressora.setPageOrientation(m_doc.paisagem ? QPageLayout::Landscape : QPageLayout::Portrait);
     if (semImpressora) {
-        // Without a printer the dialog opens on what it can still do: a PDF file, named after the
-        // document, in the user's documents folder.
-        QString nome = impressora.docName();
+        // Without a printer the dialog opens on what it can still do: a PDF file named after the
+        // print, in the user's documents folder. A fresh account has no such folder yet, and the
+        // dialog refuses a file in a folder that is not there: then the home folder.
+        QString nome = m_relatorio ? m_relatorio->nomeArquivoProposto() : QString();
+        if (nome.isEmpty())
+            nome = impressora.docName();
         nome.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("-"));
         QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (pasta.isEmpty())
+        if (pasta.isEmpty() || !QDir(pasta).exists())
             pasta = QDir::homePath();
         impressora.setOutputFormat(QPrinter::PdfFormat);
         impressora.setOutputFileName(QDir(pasta).filePath(nome + QStringLiteral(".pdf")));

@@ -43,10 +43,11 @@ public:
     void irParaPagina(int numero);
     void definirZoom(double zoom);
     void definirVariasPaginas(bool varias);
-    // Goes to the first page holding the text (the next one on a repeated search); false, with a
-    // message, when no page holds it.
+    // Goes to the first occurrence of the text and marks it on its page, in view; a repeated
+    // search goes to the next occurrence (the next one on the page first, then later pages, then
+    // from the start again). False, with a message, when the report does not hold the text.
     bool localizar(const QString &texto);
-    // The current page as a picture on the clipboard.
+    // The current page as a picture on the clipboard (without the find's mark).
     void copiar();
     // Prints through the print dialog; without a printer the report's error event gets 5007 first.
     void imprimir();
@@ -79,6 +80,8 @@ private:
     void clicar(int id);
     void executarAcao(Ferramenta::Acao acao, int id);
     void mostrarPaginas();
+    // Scrolls the marked occurrence into view when its page is shown.
+    void rolarAteMarca();
     void atualizarIndicador();
     void navegar(int indice, bool registrar);
     void mudarZoom(int passo);
@@ -96,6 +99,7 @@ private:
     QVector<int> m_historico;
     int m_posHistorico = -1;
     QString m_ultimaBusca;
+    Ocorrencia m_marca;   // what the last search found, marked on its page in the preview only
     int m_rodaNaBorda = 0;   // wheel turned against the page's top or end, in eighths of a degree
 
     QToolBar *m_barra = nullptr;

@@ -1,22 +1,26 @@
 // The preview window offscreen: its numbered tools, what the report changes on them, clicks that
-// reach the report first, page navigation, zoom, find, copy, print without a printer, and the
-// progress of laying out and printing the pages, which the user can stop.
+// reach the report first, page navigation (the keys back on the pages after the toolbar's boxes),
+// zoom, find and its mark, copy, print without a printer (the file it proposes and where), and
+// the progress of laying out and printing the pages, which the user can stop.
 #include "ProgramaTestes.h"
 #include "ApoioRelatorios.h"
 #include "PelkTeste.h"
 #include "Relatorio.h"
 #include "Visualizador.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QtTest>
 
 using namespace pelk;
@@ -107,6 +111,85 @@ QString visFaltaPagina(VisualizadorRelatorio *v)
         .arg(v->paginaAtual()).arg(qRound(v->zoom() * 100)).arg(papel).arg(area).arg(tinta);
 }
 
+// The find's mark on a picture of a page: the paper under the found text turned yellow (ink
+// stays dark; white paper and grey fills have no yellow in them).
+bool visMarcado(QRgb c)
+{
+    return qRed(c) > 180 && qGreen(c) > 140 && qBlue(c) < 60;
+}
+
+// The marked pixels of a picture of a page: how many, and the rectangle round them.
+QRect visMarca(const QImage &pagina, qsizetype &quantos)
+{
+    const QImage img = pagina.convertToFormat(QImage::Format_RGB32);
+    QRect r;
+    quantos = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        const auto *linha = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if (visMarcado(linha[x])) {
+                ++quantos;
+                r |= QRect(x, y, 1, 1);
+            }
+    }
+    return r;
+}
+
+// Whether the pages shown carry the find's mark where it belongs: on page `pagina` only, over
+// the searched word that ends the row reading `texto` (not over the row's other words), and, with
+// `naVista`, inside what the page area shows. Empty when it does; else what is wrong.
+QString visFaltaMarca(VisualizadorRelatorio *v, int pagina, const QString &texto, bool naVista = true)
+{
+    const auto rotulos = v->findChildren<QLabel *>(QStringLiteral("paginaMostrada"));
+    bool achada = false;
+    for (int k = 0; k < rotulos.size(); ++k) {
+        const int numero = v->paginaAtual() + k;
+        const QImage img = rotulos[k]->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        qsizetype marcados = 0;
+        const QRect marca = visMarca(img, marcados);
+        if (numero != pagina) {
+            if (marcados > 0)
+                return QStringLiteral("página %1 marcada em %2,%3").arg(numero).arg(marca.x()).arg(marca.y());
+            continue;
+        }
+        achada = true;
+        if (marcados == 0)
+            return QStringLiteral("página %1 sem marca").arg(numero);
+        const ItemDesenho *item = nullptr;
+        for (const ItemDesenho &i : v->documento().paginas[numero - 1].itens)
+            if (i.texto == texto)
+                item = &i;
+        if (!item)
+            return QStringLiteral("página %1 sem a linha %2").arg(numero).arg(texto);
+        const double escala = img.width() / v->documento().tamanhoTwips.width();
+        const QRect caixa = QRectF(item->caixa.topLeft() * escala, item->caixa.size() * escala).toAlignedRect();
+        if (!caixa.adjusted(-2, -2, 2, 2).contains(marca))
+            return QStringLiteral("marca em %1,%2 %3x%4, fora da linha %5 (%6,%7 %8x%9)")
+                .arg(marca.x()).arg(marca.y()).arg(marca.width()).arg(marca.height()).arg(texto)
+                .arg(caixa.x()).arg(caixa.y()).arg(caixa.width()).arg(caixa.height());
+        // The row's ink: the mark covers its last word, from well inside the text to its end.
+        QRect tinta;
+        for (int y = caixa.top(); y <= caixa.bottom() && y < img.height(); ++y)
+            for (int x = qMax(0, caixa.left()); x <= caixa.right() && x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 100)
+                    tinta |= QRect(x, y, 1, 1);
+        const int largura = tinta.width();
+        if (largura <= 0 || qAbs(marca.right() - tinta.right()) > qMax(3, largura / 30)
+            || marca.left() < tinta.left() + largura * 0.45 || marca.left() > tinta.left() + largura * 0.75)
+            return QStringLiteral("marca de %1 a %2 sobre a tinta de %3 a %4 (%5)")
+                .arg(marca.left()).arg(marca.right()).arg(tinta.left()).arg(tinta.right()).arg(texto);
+        if (naVista) {
+            QWidget *tela = v->findChild<QScrollArea *>(QStringLiteral("areaPaginas"))->viewport();
+            const QRect vista(rotulos[k]->mapTo(tela, marca.topLeft()), marca.size());
+            if (!tela->rect().contains(vista))
+                return QStringLiteral("marca fora da vista: %1,%2 %3x%4 numa vista de %5x%6")
+                    .arg(vista.x()).arg(vista.y()).arg(vista.width()).arg(vista.height())
+                    .arg(tela->width()).arg(tela->height());
+        }
+    }
+    return achada ? QString() : QStringLiteral("página %1 não mostrada").arg(pagina);
+}
+
 // Watches the progress window while the work runs (its events run at each step): records each
 // text it shows and clicks its "Cancelar" when it shows `parar`.
 std::unique_ptr<QTimer> visOlharAndamento(QStringList &textos, const QString &parar)
@@ -144,6 +227,25 @@ class TstVisualizador : public QObject {
         QAction *a = vis->acaoFerramenta(id);
         QVERIFY2(a, qPrintable(QString::number(id)));
         a->trigger();
+    }
+    // The tool's button as the user clicks it.
+    QWidget *botao(int id) const
+    {
+        return vis->findChild<QToolBar *>(QStringLiteral("barraFerramentas"))->widgetForAction(vis->acaoFerramenta(id));
+    }
+    // The preview opened anew, on the rows as they are now.
+    void reabrir()
+    {
+        rel->fecharVisualizacao();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        vis = rel->mostrar();
+        QVERIFY(vis);
+        QVERIFY(QTest::qWaitForWindowExposed(vis));
+    }
+    // Rows 3 and 8 (first page) and 20 (second page) end in the word the find tests look for.
+    void marcarLinhasAlvo()
+    {
+        teste::executar(QStringLiteral("UPDATE rel_linhas SET nome = nome || ' ALVO' WHERE id IN (3, 8, 20)"));
     }
 
 private slots:
@@ -420,7 +522,7 @@ private slots:
         QCOMPARE(indicador(), QStringLiteral("2/3"));
         QVERIFY(vis->localizar(QStringLiteral("PREVIA")));
         QCOMPARE(vis->paginaAtual(), 1);
-        // Searching again goes on to the next page holding the text.
+        // Searching again goes on to the next occurrence: the heading, once a page, on the next page.
         QVERIFY(vis->localizar(QStringLiteral("PREVIA")));
         QCOMPARE(vis->paginaAtual(), 2);
         QVERIFY(amb->mensagens().textos().isEmpty());
@@ -430,6 +532,148 @@ private slots:
         // The find tool opens the find bar.
         clicar(BarraFerramentas::Localizar);
         QVERIFY(vis->findChild<QToolBar *>(QStringLiteral("barraLocalizar"))->isVisibleTo(vis));
+    }
+
+    // Each Enter in the find box marks the next occurrence: the next one on the same page, then
+    // the later page, then the first again; the box keeps the keyboard, and at twice the size
+    // (the rows lie below the first screenful) each mark is scrolled into view. The mark stands
+    // over the found word, whatever the text's alignment.
+    void localizarMarcaOcorrencias_data()
+    {
+        QTest::addColumn<int>("alinhamento");
+        QTest::newRow("esquerda") << int(Alinhamento::Esquerda);
+        QTest::newRow("centro") << int(Alinhamento::Centro);
+        QTest::newRow("direita") << int(Alinhamento::Direita);
+    }
+    void localizarMarcaOcorrencias()
+    {
+        QFETCH(int, alinhamento);
+        marcarLinhasAlvo();
+        rel->campo(QStringLiteral("nome"))->alinhamento = Alinhamento(alinhamento);
+        reabrir();
+        vis->definirZoom(2.0);
+        QTest::mouseClick(botao(BarraFerramentas::Localizar), Qt::LeftButton);
+        auto *caixa = vis->findChild<QLineEdit *>(QStringLiteral("textoLocalizar"));
+        QCOMPARE(vis->focusWidget(), caixa);
+        QTest::keyClicks(caixa, QStringLiteral("alvo"));
+        const struct {
+            int pagina;
+            const char *linha;
+        } passos[] = {{1, "ITEM 03 ALVO"}, {1, "ITEM 08 ALVO"}, {2, "ITEM 20 ALVO"}, {1, "ITEM 03 ALVO"}};
+        for (const auto &passo : passos) {
+            QTest::keyClick(vis->focusWidget(), Qt::Key_Return);
+            QCOMPARE(vis->focusWidget(), caixa);
+            QCOMPARE(vis->paginaAtual(), passo.pagina);
+            const QString falta = visFaltaMarca(vis, passo.pagina, QString::fromLatin1(passo.linha));
+            QVERIFY2(falta.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(passo.linha), falta)));
+        }
+        QVERIFY(amb->mensagens().textos().isEmpty());
+    }
+
+    // The mark follows the zoom and the several-pages view; what is copied or printed has none.
+    void marcaSoNaVisualizacao()
+    {
+        marcarLinhasAlvo();
+        reabrir();
+        QTest::mouseClick(botao(BarraFerramentas::Localizar), Qt::LeftButton);
+        auto *caixa = vis->findChild<QLineEdit *>(QStringLiteral("textoLocalizar"));
+        QTest::keyClicks(caixa, QStringLiteral("ALVO"));
+        QTest::keyClick(caixa, Qt::Key_Return);
+        const QString linha = QStringLiteral("ITEM 03 ALVO");
+        QString falta = visFaltaMarca(vis, 1, linha);
+        QVERIFY2(falta.isEmpty(), qPrintable(falta));
+        QTest::mouseClick(botao(BarraFerramentas::Ampliar), Qt::LeftButton);
+        falta = visFaltaMarca(vis, 1, linha, false);
+        QVERIFY2(falta.isEmpty(), qPrintable(QStringLiteral("Ampliar: ") + falta));
+        QTest::mouseClick(botao(BarraFerramentas::VariasPaginas), Qt::LeftButton);
+        QCOMPARE(vis->findChildren<QLabel *>(QStringLiteral("paginaMostrada")).size(), 3);
+        falta = visFaltaMarca(vis, 1, linha, false);
+        QVERIFY2(falta.isEmpty(), qPrintable(QStringLiteral("Várias páginas: ") + falta));
+        QTest::mouseClick(botao(BarraFerramentas::UmaPagina), Qt::LeftButton);
+
+        qsizetype marcados = -1;
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(botao(BarraFerramentas::Copiar), Qt::LeftButton);
+        const QImage copiada = QGuiApplication::clipboard()->image();
+        QVERIFY(!copiada.isNull());
+        visMarca(copiada, marcados);
+        QCOMPARE(marcados, qsizetype(0));
+
+        const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+        if (pdftoppm.isEmpty())
+            QFAIL("pdftoppm não encontrado: instale o pacote poppler-utils (scripts/setup.sh)");
+        const QString pdf = QDir(pasta->path()).filePath(QStringLiteral("marca.pdf"));
+        VisualizadorRelatorio::ganchos().haImpressora = [] { return true; };
+        VisualizadorRelatorio::ganchos().dialogoImpressao = [&](QPrinter &p, QWidget *) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(pdf);
+            return true;
+        };
+        QTest::mouseClick(botao(BarraFerramentas::Imprimir), Qt::LeftButton);
+        const QString png = QDir(pasta->path()).filePath(QStringLiteral("marca"));
+        QProcess ppm;
+        ppm.start(pdftoppm, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-f"),
+                             QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
+                             pdf, png});
+        QVERIFY(ppm.waitForFinished(60000));
+        QCOMPARE(ppm.exitCode(), 0);
+        const QImage impressa(png + QStringLiteral(".png"));
+        QVERIFY(!impressa.isNull());
+        visMarca(impressa, marcados);
+        QCOMPARE(marcados, qsizetype(0));
+        // The preview still shows it.
+        falta = visFaltaMarca(vis, 1, linha, false);
+        QVERIFY2(falta.isEmpty(), qPrintable(falta));
+    }
+
+    // After choosing a zoom in its box (stepped with the arrow keys, or picked in its list opened
+    // with the mouse) or a page in the page box, Home and
+    // End move the pages at once: the keyboard is back on the pages, not left in the toolbar.
+    void teclasVoltamAsPaginas_data()
+    {
+        QTest::addColumn<QString>("uso");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<int>("paginaDepois");
+        QTest::newRow("zoom pelo teclado, End") << "zoom pelo teclado" << int(Qt::Key_End) << 3;
+        QTest::newRow("zoom pela lista, End") << "zoom pela lista" << int(Qt::Key_End) << 3;
+        QTest::newRow("caixa de página, Home") << "caixa de página" << int(Qt::Key_Home) << 1;
+    }
+    void teclasVoltamAsPaginas()
+    {
+        QFETCH(QString, uso);
+        QFETCH(int, tecla);
+        QFETCH(int, paginaDepois);
+        QVERIFY(QTest::qWaitForWindowExposed(vis));
+        // As wide as the whole toolbar asks (the test screen is narrower): both boxes on it.
+        vis->resize(vis->tamanhoPreferido().width(), vis->height());
+        auto *combo = vis->findChild<QComboBox *>(QStringLiteral("escolhaZoom"));
+        auto *caixa = vis->findChild<QLineEdit *>(QStringLiteral("indicadorPagina"));
+        QTRY_VERIFY(combo->isVisible() && caixa->isVisible());
+        if (uso == QLatin1String("zoom pelo teclado")) {
+            // Reached with Tab, stepped with the arrow key.
+            combo->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(vis->focusWidget(), Qt::Key_Down);
+            QCOMPARE(vis->zoom(), 1.25);
+        } else if (uso == QLatin1String("zoom pela lista")) {
+            // The box clicked open, the entry picked in its list.
+            QTest::mouseClick(combo, Qt::LeftButton);
+            QAbstractItemView *lista = combo->view();
+            QTRY_VERIFY(lista->isVisible());
+            for (int i = combo->currentIndex(); i < combo->findText(QStringLiteral("200%")); ++i)
+                QTest::keyClick(lista, Qt::Key_Down);
+            QTest::keyClick(lista, Qt::Key_Return);
+            QTRY_VERIFY(!lista->isVisible());
+            QCOMPARE(vis->zoom(), 2.0);
+        } else {
+            QTest::mouseClick(caixa, Qt::LeftButton);
+            QTest::keyClick(vis->focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(vis->focusWidget(), QStringLiteral("2"));
+            QTest::keyClick(vis->focusWidget(), Qt::Key_Return);
+            QCOMPARE(vis->paginaAtual(), 2);
+        }
+        QTest::keyClick(vis->focusWidget(), Qt::Key(tecla));
+        QCOMPARE(vis->paginaAtual(), paginaDepois);
+        QCOMPARE(indicador(), QStringLiteral("%1/3").arg(paginaDepois));
     }
 
     void copiar()
@@ -443,7 +687,7 @@ private slots:
     }
 
     // Without a printer the report's error event gets 5007 first; then the print dialog still
-    // opens, on printing to a PDF file named after the document, and what it accepts is printed.
+    // opens, on printing to a PDF file named after the print, and what it accepts is printed.
     void imprimirSemImpressora_data()
     {
         QTest::addColumn<bool>("cancelar");
@@ -476,9 +720,37 @@ private slots:
         QCOMPARE(amb->mensagens().textos().size(), cancelar ? 0 : 1);
         QCOMPARE(nomeTrabalho, QStringLiteral("Documento de Teste"));
         QCOMPARE(formatoProposto, QPrinter::PdfFormat);
-        QCOMPARE(QFileInfo(arquivoProposto).fileName(), QStringLiteral("Documento de Teste.pdf"));
+        // The file is named after the print (its caption), not after the job.
+        QCOMPARE(QFileInfo(arquivoProposto).fileName(), QStringLiteral("Relatório de Teste.pdf"));
         QVERIFY(QFileInfo(arquivoProposto).isAbsolute());
         QVERIFY(QFileInfo(pdf).size() > 0);
+    }
+
+    // The proposed file goes to the documents folder, or, on a fresh account that has none yet
+    // (the dialog refuses a file in a folder that is not there), to the home folder.
+    void pastaProposta_data()
+    {
+        QTest::addColumn<bool>("comDocumentos");
+        QTest::newRow("conta nova, sem a pasta de documentos") << false;
+        QTest::newRow("com a pasta de documentos") << true;
+    }
+    void pastaProposta()
+    {
+        QFETCH(bool, comDocumentos);
+        const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QVERIFY(!QFileInfo::exists(documentos));
+        if (comDocumentos)
+            QVERIFY(QDir().mkpath(documentos));
+        QString arquivoProposto;
+        VisualizadorRelatorio::ganchos().haImpressora = [] { return false; };
+        VisualizadorRelatorio::ganchos().dialogoImpressao = [&](QPrinter &p, QWidget *) {
+            arquivoProposto = p.outputFileName();
+            return false;
+        };
+        QTest::mouseClick(botao(BarraFerramentas::Imprimir), Qt::LeftButton);
+        const QFileInfo proposto(arquivoProposto);
+        QCOMPARE(QDir::cleanPath(proposto.absolutePath()), QDir::cleanPath(comDocumentos ? documentos : QDir::homePath()));
+        QVERIFY(proposto.dir().exists());
     }
 
     // With a printer the dialog is left on it: no file is proposed, the report hears of no error.
