@@ -23,21 +23,6 @@ Q_DECLARE_METATYPE(pelk::SeletorPasta::AposRecusa)
 
 namespace {
 
-// A home folder among many: 40 folders above it (a00…a39) and 40 below (z00…z39), so a tree a
-// few rows high must scroll to show it. HOME points at it; its path is returned.
-QString casaEntreMuitas()
-{
-    QDir base(QDir::homePath());
-    for (int i = 0; i < 40; ++i) {
-        base.mkpath(QStringLiteral("a%1").arg(i, 2, 10, QLatin1Char('0')));
-        base.mkpath(QStringLiteral("z%1").arg(i, 2, 10, QLatin1Char('0')));
-    }
-    base.mkpath(QStringLiteral("m-casa"));
-    const QString casa = base.filePath(QStringLiteral("m-casa"));
-    qputenv("HOME", casa.toUtf8());
-    return casa;
-}
-
 // The picker in a small window, with the folders the model reported read. The model does not
 // watch the disk: the temporary folders other programs make and remove next to ours would move
 // the rows under the pointer while a test looks at them.
@@ -151,7 +136,7 @@ private slots:
     void casaAVistaAoMostrar()
     {
         QFETCH(bool, iniciadaEscondida);
-        const QString casa = casaEntreMuitas();
+        const QString casa = teste::casaEntreMuitasPastas();
         JanelaPastas j;
         if (iniciadaEscondida) {
             j.seletor.iniciar();
@@ -182,7 +167,7 @@ private slots:
     {
         QFETCH(QString, toque);
         QFETCH(QString, escolhida);
-        const QString casa = casaEntreMuitas();
+        const QString casa = teste::casaEntreMuitasPastas();
         const QDir base = QFileInfo(casa).dir();
         JanelaPastas j;
         j.janela.show();

@@ -129,4 +129,17 @@ void definirRegime(const QString &codigo)
     Contexto::atual().definirRegime(regimeDe(codigo));
 }
 
+QString casaEntreMuitasPastas()
+{
+    QDir base(QDir::homePath());
+    for (int i = 0; i < 40; ++i) {
+        base.mkpath(QStringLiteral("a%1").arg(i, 2, 10, QLatin1Char('0')));
+        base.mkpath(QStringLiteral("z%1").arg(i, 2, 10, QLatin1Char('0')));
+    }
+    base.mkpath(QStringLiteral("m-casa"));
+    const QString casa = base.filePath(QStringLiteral("m-casa"));
+    qputenv("HOME", casa.toUtf8());
+    return casa;
+}
+
 }  // namespace pelk::teste

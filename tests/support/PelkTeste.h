@@ -50,6 +50,11 @@ QStringList linhasConsulta(const QString &sql);
 // leave as it found it.
 QStringList bancoInteiro();
 
+// A home folder among many: 40 folders before it (a00…a39) and 40 after (z00…z39) under the
+// test's home, so a folder tree a few rows high must scroll to show it. HOME points at it from
+// then on; its path is returned.
+QString casaEntreMuitasPastas();
+
 }  // namespace pelk::teste
 
 // A message box's answer as test data.

@@ -148,15 +148,9 @@ private slots:
     void copia_para_a_pasta_clicada()
     {
         // The home folder among many, so the tree scrolls to it; the data folder stays where it is.
-        QDir base(QDir::homePath());
-        for (int i = 0; i < 40; ++i) {
-            base.mkpath(QStringLiteral("a%1").arg(i, 2, 10, QLatin1Char('0')));
-            base.mkpath(QStringLiteral("z%1").arg(i, 2, 10, QLatin1Char('0')));
-        }
-        base.mkpath(QStringLiteral("m-casa"));
-        const QString casa = base.filePath(QStringLiteral("m-casa"));
+        const QString casa = teste::casaEntreMuitasPastas();
+        const QDir base = QFileInfo(casa).dir();
         const QString destino = base.filePath(QStringLiteral("a38"));
-        qputenv("HOME", casa.toUtf8());
 
         Dec0082 w;
         auto *arvore = w.findChild<QTreeView *>(QStringLiteral("drtDestino"));
