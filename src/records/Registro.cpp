@@ -146,27 +146,28 @@ Comando &Comando::coluna(const QString &nome, const QString &valor, qint16 codig
     return coluna(nome, QString(valor), codigo);
 }
 
-Comando &Comando::coluna(const QString &nome, QString &&valor, qint16 codigo)
+Comando::Coluna &Comando::acrescentar(const QString &nome)
 {
     if (m_colunas.empty())
         m_colunas.reserve(32);
-    Coluna c;
+    Coluna &c = m_colunas.emplace_back();
     c.nome = nome;
+    return c;
+}
+
+Comando &Comando::coluna(const QString &nome, QString &&valor, qint16 codigo)
+{
+    Coluna &c = acrescentar(nome);
     c.valor = std::move(valor);
     c.codigo = codigo;
-    m_colunas.push_back(std::move(c));
     return *this;
 }
 
 Comando &Comando::coluna(const QString &nome, qint64 valor)
 {
-    if (m_colunas.empty())
-        m_colunas.reserve(32);
-    Coluna c;
-    c.nome = nome;
+    Coluna &c = acrescentar(nome);
     c.tipo = Coluna::Tipo::Inteiro;
     c.inteiro = valor;
-    m_colunas.push_back(std::move(c));
     return *this;
 }
 
@@ -175,13 +176,9 @@ Comando &Comando::coluna(const QString &nome, const Moeda &valor)
     // Beyond the limit the stored amount would not read back as written: never store it.
     if (!valor.dentroDoLimite())
         falhar(textoValorAcimaDoLimite(valor.padrao()));
-    if (m_colunas.empty())
-        m_colunas.reserve(32);
-    Coluna c;
-    c.nome = nome;
+    Coluna &c = acrescentar(nome);
     c.tipo = Coluna::Tipo::Valor;
     c.moeda = valor;
-    m_colunas.push_back(std::move(c));
     return *this;
 }
 

@@ -82,6 +82,8 @@ private:
         qint64 inteiro = 0;
         Moeda moeda;
     };
+    // A new column of that name at the end; the caller gives it its value.
+    Coluna &acrescentar(const QString &nome);
     std::vector<Coluna> m_colunas;
 };
 
