@@ -111,51 +111,55 @@ QMenu *menuEdicao(QLineEdit *caixa, QWidget *pai)
     return menu;
 }
 
-void colarComoDigitado(QLineEdit *caixa, const QString &texto, const AceitaCaractere &aceita)
-{
-    if (!caixa || caixa->isReadOnly() || !aceita)
-        return;
-    // The box as each character would find it: the first one typed takes the selection's place.
-    QString atual = caixa->text();
-    int inicioSelecao = caixa->hasSelectedText() ? caixa->selectionStart() : -1;
-    const int tamanhoSelecao = int(caixa->selectedText().size());
-    int cursor = caixa->cursorPosition();
-    QString aceitos;
-    for (const QChar c : texto) {
-        if (!aceita(c, atual))
-            continue;
-        if (inicioSelecao >= 0) {
-            atual.remove(inicioSelecao, tamanhoSelecao);
-            cursor = inicioSelecao;
-            inicioSelecao = -1;
-        }
-        atual.insert(cursor++, c);
-        aceitos.append(c);
-    }
-    if (!aceitos.isEmpty())
-        caixa->insert(aceitos);
-}
+namespace {
 
-void colarComoDigitadoNaCaixa(QLineEdit *caixa, const QString &texto, const CaractereDigitado &digitado)
+// Both pastes: each character offered to the box's filter with the box's text as it would stand
+// then. The selection gives way before the first character is judged (`selecaoCedeLogo`, as a
+// typed key does in a box that counts what it will hold) or only when one is taken.
+void colarPorCaractere(QLineEdit *caixa, const QString &texto, const CaractereDigitado &digitado,
+                       bool selecaoCedeLogo)
 {
     if (!caixa || caixa->isReadOnly() || !digitado)
         return;
     QString atual = caixa->text();
     int cursor = caixa->cursorPosition();
-    if (caixa->hasSelectedText()) {
-        cursor = caixa->selectionStart();
-        atual.remove(cursor, caixa->selectedText().size());
-    }
+    int inicioSelecao = caixa->hasSelectedText() ? caixa->selectionStart() : -1;
+    const int tamanhoSelecao = int(caixa->selectedText().size());
+    const auto cederSelecao = [&] {
+        if (inicioSelecao < 0)
+            return;
+        atual.remove(inicioSelecao, tamanhoSelecao);
+        cursor = inicioSelecao;
+        inicioSelecao = -1;
+    };
+    if (selecaoCedeLogo)
+        cederSelecao();
     QString aceitos;
     for (const QChar c : texto) {
         const QChar tomado = digitado(c, atual);
         if (tomado.isNull())
             continue;
+        cederSelecao();
         atual.insert(cursor++, tomado);
         aceitos.append(tomado);
     }
     if (!aceitos.isEmpty())
         caixa->insert(aceitos);
+}
+
+}  // namespace
+
+void colarComoDigitado(QLineEdit *caixa, const QString &texto, const AceitaCaractere &aceita)
+{
+    if (!aceita)
+        return;
+    colarPorCaractere(
+        caixa, texto, [&aceita](QChar c, const QString &atual) { return aceita(c, atual) ? c : QChar(); }, false);
+}
+
+void colarComoDigitadoNaCaixa(QLineEdit *caixa, const QString &texto, const CaractereDigitado &digitado)
+{
+    colarPorCaractere(caixa, texto, digitado, true);
 }
 
 AceitaCaractere aceitaComoTecla(FiltroCodigoTecla filtro)
